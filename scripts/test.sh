@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the project under AddressSanitizer/UBSan and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+qm_ensure_packages
+
+jobs=$(nproc)
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
