@@ -78,8 +78,7 @@ struct SPlaced
     uint32_t m_uHeight;
 };
 
-template <class Node>
-void CollectInTreeOrder(const Node& _Node, std::vector<SPlaced>& _Placed)
+template <class Node> void CollectInTreeOrder(const Node& _Node, std::vector<SPlaced>& _Placed)
 {
     // Iterative depth-first walk (first child first): trees of many elements
     // can be deep.
@@ -154,7 +153,8 @@ bool C2DBin::InsertInto(CNode& _Node, int _iId, uint32_t _uWidth, uint32_t _uHei
     // A cut leaves the first child off the edge it was cut from; in the mode
     // "Between" that adds padding, and a first child that would then reach
     // past the cell is not made (the cell is cut the other way, or taken whole).
-    auto CutVertically = [&]() {
+    auto CutVertically = [&]()
+    {
         const int iEdges = pNode->m_iEdges & ~BinEdge::Right;
         const uint64_t uWidth = PaddedSize(_uWidth, _uHeight, iEdges, m_Padding, m_eMode).m_uWidth;
         if (uWidth >= uNodeWidth)
@@ -168,7 +168,8 @@ bool C2DBin::InsertInto(CNode& _Node, int _iId, uint32_t _uWidth, uint32_t _uHei
         pNode->m_pSecond->m_iEdges = pNode->m_iEdges & ~BinEdge::Left;
         return true;
     };
-    auto CutHorizontally = [&]() {
+    auto CutHorizontally = [&]()
+    {
         const int iEdges = pNode->m_iEdges & ~BinEdge::Bottom;
         const uint64_t uHeight = PaddedSize(_uWidth, _uHeight, iEdges, m_Padding, m_eMode).m_uHeight;
         if (uHeight >= uNodeHeight)
@@ -183,7 +184,8 @@ bool C2DBin::InsertInto(CNode& _Node, int _iId, uint32_t _uWidth, uint32_t _uHei
         return true;
     };
 
-    const bool bCut = uDw > uDh ? (CutVertically() || CutHorizontally()) : (CutHorizontally() || CutVertically());
+    const bool bCut =
+        uDw > uDh ? (CutVertically() || CutHorizontally()) : (CutHorizontally() || CutVertically());
     if (!bCut)
     {
         PlaceIn(*pNode, _iId, _uWidth, _uHeight);
@@ -264,7 +266,8 @@ bool C2DBin::Grow(uint32_t _uMaxWidth, uint32_t _uMaxHeight)
         if (bAllPlaced)
             return true;
         next = GetNextGrowSize();
-        if (!Within(next, maxSize) || (next.m_uWidth == m_Size.m_uWidth && next.m_uHeight == m_Size.m_uHeight))
+        if (!Within(next, maxSize) ||
+            (next.m_uWidth == m_Size.m_uWidth && next.m_uHeight == m_Size.m_uHeight))
             break;
     }
 

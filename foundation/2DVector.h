@@ -10,8 +10,7 @@
 
 namespace Maths
 {
-template <class T>
-class C2DVector
+template <class T> class C2DVector
 {
 public:
     T x{};
@@ -94,8 +93,7 @@ public:
     }
 };
 
-template <class T>
-C2DVector<T> operator*(T _Factor, const C2DVector<T>& _v)
+template <class T> C2DVector<T> operator*(T _Factor, const C2DVector<T>& _v)
 {
     return _v * _Factor;
 }

@@ -28,15 +28,13 @@ Base::CString WriteFloats(const float* _pValues, uint32_t _uCount)
 }
 } // namespace
 
-template <>
-Base::CString ToString<CFloat2>(const CFloat2& _vValue)
+template <> Base::CString ToString<CFloat2>(const CFloat2& _vValue)
 {
     const float values[2] = {_vValue.x, _vValue.y};
     return WriteFloats(values, 2);
 }
 
-template <>
-CFloat2 FromString<CFloat2>(const Base::CString& _strText)
+template <> CFloat2 FromString<CFloat2>(const Base::CString& _strText)
 {
     float values[2];
     ReadFloats(_strText, values, 2);

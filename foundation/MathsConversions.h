@@ -18,16 +18,12 @@ namespace Maths
 // The number conversions stay visible next to the ones below.
 using Base::ConvertToString;
 
-template <class T>
-Base::CString ToString(const T& _Value);
-template <class T>
-T FromString(const Base::CString& _strText);
+template <class T> Base::CString ToString(const T& _Value);
+template <class T> T FromString(const Base::CString& _strText);
 
 // "x y".
-template <>
-Base::CString ToString<CFloat2>(const CFloat2& _vValue);
-template <>
-CFloat2 FromString<CFloat2>(const Base::CString& _strText);
+template <> Base::CString ToString<CFloat2>(const CFloat2& _vValue);
+template <> CFloat2 FromString<CFloat2>(const Base::CString& _strText);
 
 // "x y z".
 Base::CString ConvertToString(const CFloat3& _vValue);

@@ -22,7 +22,10 @@ float Trunc(float _fValue)
 
 float Round(float _fValue)
 {
-    return _fValue >= 0.0f ? std::trunc(_fValue + 0.5f) : std::trunc(_fValue - 0.5f);
+    // Halves away from zero, like trunc(x + 0.5) for x >= 0 and trunc(x - 0.5)
+    // below, but without the float sum's own rounding (which would take
+    // 0.49999997 to 1 and 8388609 to 8388610).
+    return std::round(_fValue);
 }
 
 float Sqrt(float _fValue)

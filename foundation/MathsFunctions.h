@@ -17,7 +17,7 @@ float Floor(float _fValue);
 float Ceil(float _fValue);
 // x with its fraction dropped toward zero.
 float Trunc(float _fValue);
-// Halves round away from zero: trunc(x + 0.5) for x >= 0, trunc(x - 0.5) below.
+// The nearest whole number; halves round away from zero (2.5 gives 3, -2.5 gives -3).
 float Round(float _fValue);
 // The standard functions, computed in double and returned as float.
 float Sqrt(float _fValue);
@@ -51,16 +51,14 @@ bool InterpolateLinear(const T* _pStart, const T* _pTarget, float _fElapsed, flo
 
 // Removes the element at _uIndex (which must be inside the list), moving the
 // later ones down.
-template <class T>
-void VectorRemoveAt(std::vector<T*>& _Vector, uint32_t _uIndex)
+template <class T> void VectorRemoveAt(std::vector<T*>& _Vector, uint32_t _uIndex)
 {
     ZK_CHECK(_uIndex < _Vector.size(), "Index out of the list");
     _Vector.erase(_Vector.begin() + _uIndex);
 }
 
 // Removes the first element equal to _pValue; nothing when it is absent.
-template <class T>
-void VectorRemove(std::vector<T*>& _Vector, const T* _pValue)
+template <class T> void VectorRemove(std::vector<T*>& _Vector, const T* _pValue)
 {
     for (uint32_t u = 0; u < _Vector.size(); ++u)
     {

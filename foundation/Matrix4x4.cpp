@@ -21,7 +21,8 @@ SSinCos SinCos(float _fAngle)
 
 const CMatrix4x4& CMatrix4x4::GetIdentity()
 {
-    static const CMatrix4x4 s_Identity = [] {
+    static const CMatrix4x4 s_Identity = []
+    {
         CMatrix4x4 m;
         m.SetIdentity();
         return m;

@@ -6,7 +6,8 @@ namespace Maths
 {
 bool CRect::Intersect(const CRect& _a, const CRect& _b, CRect& _Out)
 {
-    if (_b.m_Max.x < _a.m_Min.x || _b.m_Min.x > _a.m_Max.x || _b.m_Max.y < _a.m_Min.y || _b.m_Min.y > _a.m_Max.y)
+    if (_b.m_Max.x < _a.m_Min.x || _b.m_Min.x > _a.m_Max.x || _b.m_Max.y < _a.m_Min.y ||
+        _b.m_Min.y > _a.m_Max.y)
         return false;
     _Out = CRect(std::max(_a.m_Min.x, _b.m_Min.x), std::max(_a.m_Min.y, _b.m_Min.y),
                  std::min(_a.m_Max.x, _b.m_Max.x), std::min(_a.m_Max.y, _b.m_Max.y));

@@ -14,7 +14,8 @@ using namespace Base;
 
 namespace
 {
-const char* const g_pTooLarge = "Bin's maximum size is smaller than element, we will never be able to fit this in";
+const char* const g_pTooLarge =
+    "Bin's maximum size is smaller than element, we will never be able to fit this in";
 
 struct SPos
 {
@@ -114,8 +115,8 @@ std::vector<SPlacement> CheckLayout(const C2DBinPacker& _Packer, const std::vect
             const SPos& b = placements[j].rect;
             if (a.x0 == a.x1 || a.y0 == a.y1 || b.x0 == b.x1 || b.y0 == b.y1)
                 continue; // an empty element covers nothing
-            const bool bApart = a.x1 + uGapX <= b.x0 || b.x1 + uGapX <= a.x0 || a.y1 + uGapY <= b.y0 ||
-                                b.y1 + uGapY <= a.y0;
+            const bool bApart =
+                a.x1 + uGapX <= b.x0 || b.x1 + uGapX <= a.x0 || a.y1 + uGapY <= b.y0 || b.y1 + uGapY <= a.y0;
             EXPECT_TRUE(bApart) << "elements " << _Elements[i].iId << " and " << _Elements[j].iId;
         }
     }
@@ -285,8 +286,8 @@ TEST(BinPacker, RandomLayoutsKeepEveryPromiseAndRepeat)
     for (int iTrial = 0; iTrial < 24; ++iTrial)
     {
         const BinPadding::Type eMode = modes[iTrial % 4];
-        const uint32_t uPadX = random() % 4;
-        const uint32_t uPadY = random() % 4;
+        const uint32_t uPadX = uint32_t(random() % 4);
+        const uint32_t uPadY = uint32_t(random() % 4);
         const uint32_t uInitial = 16u << (random() % 3);
         const uint32_t uMax = iTrial % 3 == 0 ? 256 : 1024;
         const bool bGrow = iTrial % 5 != 4;
@@ -296,12 +297,14 @@ TEST(BinPacker, RandomLayoutsKeepEveryPromiseAndRepeat)
         for (int i = 0; i < iCount; ++i)
         {
             const uint32_t uSpread = random() % 4 == 0 ? uLimit : std::min(uLimit, 40u);
-            elements.push_back({i * 3 + 1, random() % (uSpread + 1), random() % (uSpread + 1)});
+            elements.push_back(
+                {i * 3 + 1, uint32_t(random() % (uSpread + 1)), uint32_t(random() % (uSpread + 1))});
         }
-        SCOPED_TRACE(testing::Message() << "trial " << iTrial << " mode " << eMode << " padding " << uPadX << ","
-                                        << uPadY << " initial " << uInitial << " max " << uMax);
+        SCOPED_TRACE(testing::Message() << "trial " << iTrial << " mode " << eMode << " padding " << uPadX
+                                        << "," << uPadY << " initial " << uInitial << " max " << uMax);
 
-        auto Pack = [&](C2DBinPacker& _Packer) {
+        auto Pack = [&](C2DBinPacker& _Packer)
+        {
             _Packer.SetPadding(eMode, uPadX, uPadY);
             _Packer.SetMaxSize(uMax, uMax);
             if (!bGrow)
@@ -313,8 +316,8 @@ TEST(BinPacker, RandomLayoutsKeepEveryPromiseAndRepeat)
         Pack(first);
         C2DBinPacker second(uInitial, uInitial);
         Pack(second);
-        const std::vector<SPlacement> a = CheckLayout(first, elements, eMode, uPadX, uPadY, std::max(uMax, uInitial),
-                                                      std::max(uMax, uInitial));
+        const std::vector<SPlacement> a = CheckLayout(first, elements, eMode, uPadX, uPadY,
+                                                      std::max(uMax, uInitial), std::max(uMax, uInitial));
         const std::vector<SPlacement> b = CheckLayout(second, elements, eMode, uPadX, uPadY,
                                                       std::max(uMax, uInitial), std::max(uMax, uInitial));
         EXPECT_TRUE(a == b);

@@ -175,7 +175,6 @@ TEST(CompressionBuffer, FailedUncompressKeepsTheCompressedData)
     ASSERT_TRUE(generous.Uncompress());
     EXPECT_EQ(plain, generous.GetBuffer());
     EXPECT_EQ(plain.GetSize(), generous.GetPlainSize());
-
 }
 
 TEST(CompressionBuffer, ClearKeepsTheForm)
@@ -241,7 +240,8 @@ TEST(CompressionBuffer, InflatesTheImageDataOfARealPng)
     ASSERT_GT(bytes.size(), 8u);
     ASSERT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), bytes.substr(0, 8));
 
-    auto BigEndian = [&](size_t _uAt) {
+    auto BigEndian = [&](size_t _uAt)
+    {
         return uint32_t(uint8_t(bytes[_uAt])) << 24 | uint32_t(uint8_t(bytes[_uAt + 1])) << 16 |
                uint32_t(uint8_t(bytes[_uAt + 2])) << 8 | uint32_t(uint8_t(bytes[_uAt + 3]));
     };

@@ -11,7 +11,8 @@ TEST(MathsConversions, WritesSixDecimalsWithSingleBlanks)
 {
     EXPECT_EQ(CString("1.500000 -2.000000"), ToString<CFloat2>(CFloat2(1.5f, -2.0f)));
     EXPECT_EQ(CString("0.000000 0.250000 100000000.000000"), ConvertToString(CFloat3(0.0f, 0.25f, 1e8f)));
-    EXPECT_EQ(CString("1.000000 0.500000 0.000000 1.000000"), ConvertToString(CColor(1.0f, 0.5f, 0.0f, 1.0f)));
+    EXPECT_EQ(CString("1.000000 0.500000 0.000000 1.000000"),
+              ConvertToString(CColor(1.0f, 0.5f, 0.0f, 1.0f)));
     EXPECT_EQ(CString("1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 "
                       "0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000"),
               ConvertToString(CMatrix4x4::GetIdentity()));

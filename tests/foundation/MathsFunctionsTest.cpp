@@ -1,7 +1,7 @@
 // Scalar functions, interpolation, the fast inverse square root and list removal.
 
-#include "foundation/2DVector.h"
 #include "foundation/MathsFunctions.h"
+#include "foundation/2DVector.h"
 
 #include "tests/support/CheckFailure.h"
 
@@ -23,11 +23,25 @@ TEST(MathsFunctions, RoundingTable)
         float fIn, fOut;
     };
     const SCase cases[] = {
-        {Floor, "Floor", 3.0f, 3.0f},   {Floor, "Floor", 2.5f, 2.0f},   {Floor, "Floor", -2.5f, -3.0f},
-        {Floor, "Floor", -3.0f, -3.0f}, {Floor, "Floor", 0.25f, 0.0f},  {Ceil, "Ceil", 2.5f, 3.0f},
-        {Ceil, "Ceil", -2.5f, -2.0f},   {Ceil, "Ceil", 4.0f, 4.0f},     {Trunc, "Trunc", -2.7f, -2.0f},
-        {Trunc, "Trunc", 2.7f, 2.0f},   {Round, "Round", 2.5f, 3.0f},   {Round, "Round", -2.5f, -3.0f},
-        {Round, "Round", 2.4f, 2.0f},   {Round, "Round", -2.4f, -2.0f}, {Round, "Round", 0.0f, 0.0f},
+        {Floor, "Floor", 3.0f, 3.0f},
+        {Floor, "Floor", 2.5f, 2.0f},
+        {Floor, "Floor", -2.5f, -3.0f},
+        {Floor, "Floor", -3.0f, -3.0f},
+        {Floor, "Floor", 0.25f, 0.0f},
+        {Ceil, "Ceil", 2.5f, 3.0f},
+        {Ceil, "Ceil", -2.5f, -2.0f},
+        {Ceil, "Ceil", 4.0f, 4.0f},
+        {Trunc, "Trunc", -2.7f, -2.0f},
+        {Trunc, "Trunc", 2.7f, 2.0f},
+        {Round, "Round", 2.5f, 3.0f},
+        {Round, "Round", -2.5f, -3.0f},
+        {Round, "Round", 2.4f, 2.0f},
+        {Round, "Round", -2.4f, -2.0f},
+        {Round, "Round", 0.0f, 0.0f},
+        // Exact where a float sum x + 0.5 would round on its own.
+        {Round, "Round", 0.49999997f, 0.0f},
+        {Round, "Round", -0.49999997f, -0.0f},
+        {Round, "Round", 8388609.0f, 8388609.0f},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(c.fOut, c.pFunction(c.fIn)) << c.pName << "(" << c.fIn << ")";
@@ -61,7 +75,7 @@ TEST(MathsFunctions, IsPowerOf2)
         int iIn;
         bool bOut;
     };
-    const SCase cases[] = {{0, false},  {-8, false}, {1, true},  {2, true},         {64, true},
+    const SCase cases[] = {{0, false},  {-8, false}, {1, true},       {2, true},        {64, true},
                            {96, false}, {3, false},  {1 << 30, true}, {INT_MIN, false}, {INT_MAX, false}};
     for (const SCase& c : cases)
         EXPECT_EQ(c.bOut, IsPowerOf2(c.iIn)) << c.iIn;
@@ -75,7 +89,8 @@ TEST(MathsFunctions, FastInvSqrtMatchesTheBitTrick)
         uint32_t uBits;
     };
     // One refinement step after 0x5F3759DF - (bits >> 1).
-    const SCase cases[] = {{1.0f, 0x3f7f910fu}, {4.0f, 0x3eff910fu}, {0.25f, 0x3fff910fu}, {100.0f, 0x3dcc7b79u}};
+    const SCase cases[] = {
+        {1.0f, 0x3f7f910fu}, {4.0f, 0x3eff910fu}, {0.25f, 0x3fff910fu}, {100.0f, 0x3dcc7b79u}};
     for (const SCase& c : cases)
     {
         const float fResult = FastInvSqrt(c.fIn);

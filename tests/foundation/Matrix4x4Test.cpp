@@ -42,7 +42,8 @@ TEST(Matrix4x4, NewMatrixIsZeroAndIdentityIsShared)
     ExpectElements({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, m);
     ExpectElements({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, CMatrix4x4::GetIdentity());
     EXPECT_EQ(&CMatrix4x4::GetIdentity(), &CMatrix4x4::GetIdentity());
-    EXPECT_EQ(&m[0], m.GetData());
+    CMatrix4x4 n;
+    EXPECT_EQ(&n[0], n.GetData());
 }
 
 TEST(Matrix4x4, ProductIsRowByColumn)
@@ -53,8 +54,8 @@ TEST(Matrix4x4, ProductIsRowByColumn)
         a[i] = float(i + 1);
         b[i] = float(i + 17);
     }
-    const float expected[16] = {250,  260,  270,  280,  618,  644,  670,  696,
-                                986,  1028, 1070, 1112, 1354, 1412, 1470, 1528};
+    const float expected[16] = {250, 260,  270,  280,  618,  644,  670,  696,
+                                986, 1028, 1070, 1112, 1354, 1412, 1470, 1528};
     ExpectElements(expected, FromElements(a) * FromElements(b));
 
     CMatrix4x4 m = FromElements(a);

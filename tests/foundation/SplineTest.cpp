@@ -1,6 +1,7 @@
 // Linear splines: lengths, points, directions and distances of points.
 
 #include "foundation/Spline.h"
+#include "foundation/Assert.h"
 
 #include "tests/support/CheckFailure.h"
 
@@ -92,8 +93,8 @@ TEST(Spline, DistanceOfPoint)
         float fDistance;
     };
     const SCase cases[] = {
-        {{1.5f, 2.0f}, 2.5f}, {{3.0f, 7.0f}, 8.0f},   {{4.0f, 4.0f}, -1.0f},
-        {{0.0f, 0.0f}, 0.0f}, {{6.0f, 8.0f}, -1.0f}, // on the first line, beyond the segment
+        {{1.5f, 2.0f}, 2.5f},   {{3.0f, 7.0f}, 8.0f},         {{4.0f, 4.0f}, -1.0f},
+        {{0.0f, 0.0f}, 0.0f},   {{6.0f, 8.0f}, -1.0f},        // on the first line, beyond the segment
         {{3.0f, 11.0f}, -1.0f}, {{3.0f + 5e-7f, 4.0f}, 5.0f}, // within the tolerance of a key
     };
     for (const SCase& c : cases)
@@ -102,23 +103,27 @@ TEST(Spline, DistanceOfPoint)
     EXPECT_EQ(-1.0f, CLinearSpline().GetDistanceOfPoint(CFloat2(0.0f, 0.0f)));
 }
 
-TEST(Spline, PointsOnAxisAlignedSegmentsAreFoundAgain)
+TEST(Spline, PointsComputedAlongThePathAreFoundAgain)
 {
-    // The collinearity test allows 1e-6 on normalised dot products: points
-    // computed along axis-aligned segments are found again exactly; on slanted
-    // segments float rounding of the computed point loses many of them.
-    CLinearSpline path;
-    path.AddKey(CFloat2(0.0f, 0.0f));
-    path.AddKey(CFloat2(40.0f, 0.0f));
-    path.AddKey(CFloat2(40.0f, 25.0f));
-    path.AddKey(CFloat2(-10.0f, 25.0f));
-    for (float d = 0.0f; d <= path.GetLength(); d += 0.37f)
-        EXPECT_NEAR(d, path.GetDistanceOfPoint(path.GetPointAt(d)), 1e-4f) << d;
+    // The collinearity test allows 1e-6 on normalised dot products. Points
+    // computed along axis-aligned segments are always found again; on slanted
+    // segments float rounding loses an odd one (1 in about a thousand here).
+    CLinearSpline square;
+    square.AddKey(CFloat2(0.0f, 0.0f));
+    square.AddKey(CFloat2(40.0f, 0.0f));
+    square.AddKey(CFloat2(40.0f, 25.0f));
+    square.AddKey(CFloat2(-10.0f, 25.0f));
+    for (float d = 0.0f; d <= square.GetLength(); d += 0.37f)
+        EXPECT_NEAR(d, square.GetDistanceOfPoint(square.GetPointAt(d)), 1e-4f) << d;
 
-    const CLinearSpline slanted = MakePath();
+    CLinearSpline slanted;
+    slanted.AddKey(CFloat2(0.0f, 0.0f));
+    slanted.AddKey(CFloat2(7.3f, 2.9f));
+    slanted.AddKey(CFloat2(-4.1f, 13.7f));
+    const float fStep = slanted.GetLength() / 997.0f;
     int iFound = 0;
     int iCount = 0;
-    for (float d = 0.1f; d < 5.0f; d += 0.1f, ++iCount)
+    for (float d = 0.01f; d < slanted.GetLength(); d += fStep, ++iCount)
     {
         const float fBack = slanted.GetDistanceOfPoint(slanted.GetPointAt(d));
         if (fBack != -1.0f)
@@ -127,8 +132,7 @@ TEST(Spline, PointsOnAxisAlignedSegmentsAreFoundAgain)
             ++iFound;
         }
     }
-    RecordProperty("SlantedFound", iFound);
-    RecordProperty("SlantedCount", iCount);
+    EXPECT_GE(iFound * 100, iCount * 99) << iFound << " of " << iCount;
 }
 
 TEST(Spline, CacheFollowsAddKeyAndClearButNotCopyKeys)

@@ -31,10 +31,8 @@ TEST(Vector2D, EqualityIsToleratedByOneMillionthPerComponent)
         bool bEqual;
     };
     const SCase cases[] = {
-        {{1.0f, 2.0f}, {1.0f + 5e-7f, 2.0f}, true},
-        {{1.0f, 2.0f}, {1.0f + 2e-6f, 2.0f}, false},
-        {{1.0f, 2.0f}, {1.0f, 2.0f - 2e-6f}, false},
-        {{0.0f, 0.0f}, {-9e-7f, 9e-7f}, true},
+        {{1.0f, 2.0f}, {1.0f + 5e-7f, 2.0f}, true},  {{1.0f, 2.0f}, {1.0f + 2e-6f, 2.0f}, false},
+        {{1.0f, 2.0f}, {1.0f, 2.0f - 2e-6f}, false}, {{0.0f, 0.0f}, {-9e-7f, 9e-7f}, true},
         {{0.0f, 0.0f}, {1e-6f, 0.0f}, false}, // the bound itself is outside
     };
     for (const SCase& c : cases)
@@ -98,8 +96,8 @@ TEST(Vector2D, Constants)
         float x, y;
     };
     const SCase cases[] = {
-        {float2_Null(), 0, 0},  {float2_XAxis(), 1, 0}, {float2_YAxis(), 0, 1},  {float2_Up(), 0, -1},
-        {float2_Down(), 0, 1},  {float2_Left(), -1, 0}, {float2_Right(), 1, 0}, {CFloat2::Null(), 0, 0},
+        {float2_Null(), 0, 0}, {float2_XAxis(), 1, 0}, {float2_YAxis(), 0, 1}, {float2_Up(), 0, -1},
+        {float2_Down(), 0, 1}, {float2_Left(), -1, 0}, {float2_Right(), 1, 0}, {CFloat2::Null(), 0, 0},
     };
     for (const SCase& c : cases)
     {
@@ -169,7 +167,8 @@ TEST(Color, NewColourIsZeroAndConstantsAreOpaque)
     EXPECT_EQ(CColor(1, 0, 0, 1), colorRed());
     EXPECT_EQ(CColor(0, 1, 0, 1), colorGreen());
     EXPECT_EQ(CColor(0, 0, 1, 1), colorBlue());
-    EXPECT_EQ(CColor(0.5f, 0.25f, 0.0f, 0.5f), CColor(1.0f, 0.5f, 0.25f, 1.0f) * CColor(0.5f, 0.5f, 0.0f, 0.5f));
+    EXPECT_EQ(CColor(0.5f, 0.25f, 0.0f, 0.5f),
+              CColor(1.0f, 0.5f, 0.25f, 1.0f) * CColor(0.5f, 0.5f, 0.0f, 0.5f));
 }
 
 TEST(Rect, TranslateAndSize)
@@ -195,9 +194,9 @@ TEST(Rect, IntersectTouchingRectanglesGivesAnEmptyStrip)
     };
     const SCase cases[] = {
         {CRect(5, 5, 20, 20), true, CRect(5, 5, 10, 10)},
-        {CRect(10, 0, 20, 10), true, CRect(10, 0, 10, 10)},   // shared right edge: zero width
-        {CRect(-5, 10, 5, 30), true, CRect(0, 10, 5, 10)},     // shared bottom edge: zero height
-        {CRect(2, 2, 3, 3), true, CRect(2, 2, 3, 3)},          // inside
+        {CRect(10, 0, 20, 10), true, CRect(10, 0, 10, 10)}, // shared right edge: zero width
+        {CRect(-5, 10, 5, 30), true, CRect(0, 10, 5, 10)},  // shared bottom edge: zero height
+        {CRect(2, 2, 3, 3), true, CRect(2, 2, 3, 3)},       // inside
         {CRect(10.5f, 0, 20, 10), false, CRect()},
         {CRect(0, -9, 10, -0.5f), false, CRect()},
     };
@@ -226,13 +225,10 @@ TEST(Rect, CircleIntersectsBox)
         bool bHit;
     };
     const SCase cases[] = {
-        {5, 5, 0, true},     // centre inside, even with no radius
-        {-3, 5, 3, true},    // left, exactly at the radius
-        {-3, 5, 2.9f, false},
-        {13, 14, 5, true},   // beyond the corner (10, 10): distance 5
-        {13, 14, 4.99f, false},
-        {5, -1, 1, true},
-        {5, 11.5f, 1, false},
+        {5, 5, 0, true},                           // centre inside, even with no radius
+        {-3, 5, 3, true},                          // left, exactly at the radius
+        {-3, 5, 2.9f, false},   {13, 14, 5, true}, // beyond the corner (10, 10): distance 5
+        {13, 14, 4.99f, false}, {5, -1, 1, true},  {5, 11.5f, 1, false},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(c.bHit, CircleIntersectsBox(c.x, c.y, c.r, box)) << c.x << ", " << c.y << " r " << c.r;
