@@ -3,7 +3,7 @@
 
 #include "tests/support/CheckFailure.h"
 
-#include <fcntl.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -100,8 +100,8 @@ TEST_F(FileSystemTest, CreateDirectoryTreeOfARelativePathKeepsTheWorkingFolder)
 TEST_F(FileSystemTest, GetFileDescribesAFileOrGivesAnEmptyEntry)
 {
     WriteFile(m_Root / "save.pvkvunsave", 5000);
-    timespec Times[2] = {{1000000000, 0}, {1234567890, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (m_Root / "save.pvkvunsave").c_str(), Times, 0), 0);
+    fs::last_write_time(m_Root / "save.pvkvunsave",
+                        std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1234567890))));
 
     Base::CFileName Name = Dir(m_Root) + Base::CFileName("save.pvkvunsave");
     Base::CFileSystemFile File = m_FileSystem.GetFile(Name);
