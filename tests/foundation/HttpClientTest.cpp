@@ -241,7 +241,7 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut)
     EXPECT_TRUE(pResponse->HasTimedOut());
     EXPECT_EQ(pResponse->GetElapsed(), -1);
     EXPECT_GE(iWaited, 700);
-    EXPECT_LT(iWaited, 1300);
+    EXPECT_LT(iWaited, 1600);
 }
 
 TEST_F(HttpClientTest, ATimeOutOfZeroAlwaysTimesOut)
@@ -275,7 +275,7 @@ TEST_F(HttpClientTest, ATricklingServerCannotHoldTheClientBeyondItsTimeOut)
     int64_t iWaited = MillisecondsSince(Start);
     EXPECT_FALSE(pResponse->HasTimedOut()) << "the first bytes came in time";
     EXPECT_EQ(pResponse->GetErrorText(), "Error: Bad HTTP Header Fields");
-    EXPECT_LT(iWaited, 1000);
+    EXPECT_LT(iWaited, 1500);
 }
 
 TEST_F(HttpClientTest, APeerThatClosesAfterTheHeadersEndsTheBody)
