@@ -16,7 +16,8 @@ using TestEvent = CEvent<bool(int)>;
 class CRecorder : public Base::CEventSubscriber<bool(int)>
 {
 public:
-    CRecorder(std::string _strName, std::vector<std::string>& _Calls) : m_strName(std::move(_strName)), m_Calls(_Calls)
+    CRecorder(std::string _strName, std::vector<std::string>& _Calls)
+        : m_strName(std::move(_strName)), m_Calls(_Calls)
     {
     }
 
@@ -61,7 +62,8 @@ TEST(EventTest, MemberSubscriberCallsTheMethod)
         std::vector<std::string> m_Lines;
     } listener;
     CEvent<void(const std::string&)> event;
-    Base::CEventMemberSubscriber<SListener, void(const std::string&)> subscriber(&listener, &SListener::OnLine);
+    Base::CEventMemberSubscriber<SListener, void(const std::string&)> subscriber(&listener,
+                                                                                 &SListener::OnLine);
     event.Subscribe(&subscriber);
     event.Raise("line");
     EXPECT_EQ(listener.m_Lines, std::vector<std::string>{"line"});
@@ -86,8 +88,10 @@ TEST(EventTest, ChangesDuringARaise)
          {"a1", "b1", "b2"},
          true},
         {"a adds c, first called by the next raise",
-         [](TestEvent& e, CRecorder& a, CRecorder&, CRecorder& c) {
-             a.m_Action = [&] {
+         [](TestEvent& e, CRecorder& a, CRecorder&, CRecorder& c)
+         {
+             a.m_Action = [&]
+             {
                  e.Subscribe(&c);
                  a.m_Action = nullptr;
              };
@@ -95,16 +99,20 @@ TEST(EventTest, ChangesDuringARaise)
          {"a1", "b1", "a2", "b2", "c2"},
          true},
         {"a removes b, which is not called",
-         [](TestEvent& e, CRecorder& a, CRecorder& b, CRecorder&) { a.m_Action = [&] { e.Unsubscribe(&b); }; },
+         [](TestEvent& e, CRecorder& a, CRecorder& b, CRecorder&)
+         { a.m_Action = [&] { e.Unsubscribe(&b); }; },
          {"a1", "a2"},
          true},
         {"b removes a, already called",
-         [](TestEvent& e, CRecorder& a, CRecorder& b, CRecorder&) { b.m_Action = [&] { e.Unsubscribe(&a); }; },
+         [](TestEvent& e, CRecorder& a, CRecorder& b, CRecorder&)
+         { b.m_Action = [&] { e.Unsubscribe(&a); }; },
          {"a1", "b1", "b2"},
          true},
         {"a unsubscribes everything",
-         [](TestEvent& e, CRecorder& a, CRecorder&, CRecorder&) {
-             a.m_Action = [&] {
+         [](TestEvent& e, CRecorder& a, CRecorder&, CRecorder&)
+         {
+             a.m_Action = [&]
+             {
                  e.UnsubscribeAll();
                  EXPECT_FALSE(e.HasSubscribers());
              };
@@ -112,7 +120,8 @@ TEST(EventTest, ChangesDuringARaise)
          {"a1"},
          false},
         {"a unsubscribes an unknown subscriber",
-         [](TestEvent& e, CRecorder& a, CRecorder&, CRecorder& c) { a.m_Action = [&] { e.Unsubscribe(&c); }; },
+         [](TestEvent& e, CRecorder& a, CRecorder&, CRecorder& c)
+         { a.m_Action = [&] { e.Unsubscribe(&c); }; },
          {"a1", "b1", "a2", "b2"},
          true},
     };
@@ -139,7 +148,8 @@ TEST(EventTest, TwoUnsubscribesDuringARaiseRemoveBothEntries)
     event.Subscribe(&a);
     event.Subscribe(&b);
     event.Subscribe(&a);
-    b.m_Action = [&] {
+    b.m_Action = [&]
+    {
         event.Unsubscribe(&a);
         event.Unsubscribe(&a);
     };
@@ -173,9 +183,11 @@ TEST(EventTest, NestedRaiseOfTheSameEvent)
     event.Subscribe(&b);
     event.Subscribe(&c);
     // a raises again; inside, b removes itself and c, and adds a second a.
-    a.m_Action = [&] {
+    a.m_Action = [&]
+    {
         a.m_Action = nullptr;
-        b.m_Action = [&] {
+        b.m_Action = [&]
+        {
             b.m_Action = nullptr;
             event.Unsubscribe(&b);
             event.Unsubscribe(&c);

@@ -133,10 +133,9 @@ TEST(DirNameTest, Checks)
         bool m_bValid;
     };
     const SCase cases[] = {
-        {"", true},           {"Data\\", true},       {"C:\\Games\\", true}, {":\\x\\", true},
-        {"C:\\a:b\\", false}, {"..\\x\\", true},      {".\\x\\", false},     {".x\\", false},
-        {"Data", false},      {"Da?ta\\", false},     {"a|b\\", false},      {"a<b>\\", false},
-        {"x\\.local\\", true}, {"\\home\\", true},
+        {"", true},        {"Data\\", true},  {"C:\\Games\\", true}, {":\\x\\", true},   {"C:\\a:b\\", false},
+        {"..\\x\\", true}, {".\\x\\", false}, {".x\\", false},       {"Data", false},    {"Da?ta\\", false},
+        {"a|b\\", false},  {"a<b>\\", false}, {"x\\.local\\", true}, {"\\home\\", true},
     };
     for (const SCase& test : cases)
         EXPECT_EQ(CDirName::IsValidText(test.m_pText), test.m_bValid) << test.m_pText;
@@ -153,8 +152,8 @@ TEST(DirNameTest, AbsolutePathsStayAbsolute)
         bool m_bNetwork;
     };
     const SCase cases[] = {
-        {"", true, false},           {"Data", true, false},           {"..\\Data", true, false},
-        {"C:\\Games", false, false}, {"/home/user", false, false},    {"\\\\server\\share", false, true},
+        {"", true, false},           {"Data", true, false},        {"..\\Data", true, false},
+        {"C:\\Games", false, false}, {"/home/user", false, false}, {"\\\\server\\share", false, true},
     };
     for (const SCase& test : cases)
     {
@@ -256,7 +255,8 @@ TEST(AlphabetEncoderTest, EncodesSevenBitGroupsMostSignificantFirst)
         const uint32_t uLength = encoder.GetEncodedLength(1, test.m_strInput.GetLength());
         EXPECT_GE(uLength, uint32_t(std::ceil(8.0 * test.m_strInput.size() / 7)) + 1);
         std::vector<char> output(uLength, 'X');
-        const uint32_t uWritten = encoder.Encode(output.data(), test.m_strInput.data(), test.m_strInput.GetLength());
+        const uint32_t uWritten =
+            encoder.Encode(output.data(), test.m_strInput.data(), test.m_strInput.GetLength());
         ASSERT_EQ(uWritten, test.m_Expected.size()) << test.m_strInput;
         EXPECT_EQ(output[uWritten], 0);
         for (uint32_t i = 0; i < uWritten; ++i)
@@ -270,7 +270,8 @@ TEST(AlphabetEncoderTest, EncodesSevenBitGroupsMostSignificantFirst)
         }
         std::vector<uint8_t> decoded(encoder.GetDecodedLength(uWritten) + 1);
         EXPECT_EQ(encoder.Decode(decoded.data(), strEncoded.c_str(), uWritten), test.m_strInput.size());
-        EXPECT_EQ(CString(reinterpret_cast<const char*>(decoded.data()), test.m_strInput.size()), test.m_strInput);
+        EXPECT_EQ(CString(reinterpret_cast<const char*>(decoded.data()), test.m_strInput.size()),
+                  test.m_strInput);
     }
     char unknown[4] = {};
     EXPECT_EQ(encoder.Decode(unknown, "ab.", 3), 0u);

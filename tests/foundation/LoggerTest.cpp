@@ -60,7 +60,8 @@ TEST_F(LoggerTest, RecordsBeforeTheFileNameAreWrittenFirst)
     EXPECT_EQ(m_Logger.GetLogs().size(), 2u);
     m_Logger.SetFileName(LogPath());
     m_Logger.Log("System Started");
-    EXPECT_EQ(ReadLog(), "[Information] Starting System\r\n[Warning] Early warning\r\n[Information] System Started\r\n");
+    EXPECT_EQ(ReadLog(),
+              "[Information] Starting System\r\n[Warning] Early warning\r\n[Information] System Started\r\n");
 }
 
 TEST_F(LoggerTest, ANewRunReplacesTheOldFile)

@@ -84,7 +84,8 @@ TEST(StreamReaderTest, TextReadsAtTheEnd)
 
 TEST(StreamReaderTest, LittleEndianValues)
 {
-    const CBuffer data = MakeBuffer({1, 2, 3, 4, 0xFE, 0xFF, 0x80, 1, 0x00, 0x00, 0x80, 0x3F, 8, 7, 6, 5, 4, 3, 2, 1});
+    const CBuffer data =
+        MakeBuffer({1, 2, 3, 4, 0xFE, 0xFF, 0x80, 1, 0x00, 0x00, 0x80, 0x3F, 8, 7, 6, 5, 4, 3, 2, 1});
     CStreamReader reader(data);
     uint32_t uValue = 0;
     int16_t iShort = 0;

@@ -39,8 +39,8 @@ TEST(StreamWriterTest, BinarySide)
     const uint8_t bytes[] = {9, 8};
     writer.Write(bytes, 2);
     writer.Write(MakeBuffer({7}));
-    EXPECT_EQ(buffer, MakeBuffer({4, 3, 2, 1, 'a', 'b', 'c', 0, 0xFE, 0xFF, 0x80, 1, 0, 0, 0x80, 0x3F, 'z', 'y', 0,
-                                  8, 7, 6, 5, 4, 3, 2, 1, 9, 8, 7}));
+    EXPECT_EQ(buffer, MakeBuffer({4,    3,   2,   1, 'a', 'b', 'c', 0, 0xFE, 0xFF, 0x80, 1, 0, 0, 0x80,
+                                  0x3F, 'z', 'y', 0, 8,   7,   6,   5, 4,    3,    2,    1, 9, 8, 7}));
 
     // Every byte 10 counts as a line.
     EXPECT_EQ(writer.GetLine(), 0u);
@@ -53,8 +53,8 @@ TEST(StreamWriterTest, RoundTripThroughTheReader)
     CBuffer buffer;
     {
         CStreamWriter writer(buffer);
-        writer << int64_t(-5) << uint32_t(4000000000u) << int32_t(-7) << uint16_t(65535) << uint8_t(200) << false
-               << 3.25f << CString("name") << CString();
+        writer << int64_t(-5) << uint32_t(4000000000u) << int32_t(-7) << uint16_t(65535) << uint8_t(200)
+               << false << 3.25f << CString("name") << CString();
     }
     Base::CStreamReader reader(buffer);
     int64_t iLong = 0;
