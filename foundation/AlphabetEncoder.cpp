@@ -9,7 +9,8 @@ namespace Base
 {
 const char* CAlphabetEncoder::GetFileNameAlphabet()
 {
-    static const CString s_Alphabet = [] {
+    static const CString s_Alphabet = []
+    {
         CString strAlphabet;
         for (int c = 0x21; c <= 0xFE; ++c)
         {

@@ -23,15 +23,16 @@ ErrorMessageHandler g_ErrorMessageHandler = nullptr;
 }
 } // namespace
 
-void FormatAssert(char (&buffer)[4096], std::string_view expression, std::string_view message, std::string_view file,
-                  int line)
+void FormatAssert(char (&buffer)[4096], std::string_view expression, std::string_view message,
+                  std::string_view file, int line)
 {
     std::snprintf(buffer, sizeof(buffer), "%.*s failed\n %.*s \nin %.*s at line %i", int(expression.size()),
-                  expression.data(), int(message.size()), message.data(), int(file.size()), file.data(), line);
+                  expression.data(), int(message.size()), message.data(), int(file.size()), file.data(),
+                  line);
 }
 
-void ReportAssert(bool bCondition, std::string_view expression, std::string_view message, std::string_view file,
-                  int line)
+void ReportAssert(bool bCondition, std::string_view expression, std::string_view message,
+                  std::string_view file, int line)
 {
     if (bCondition)
         return;

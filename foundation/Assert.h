@@ -17,8 +17,8 @@
 namespace Base
 {
 // Logs the formatted report when bCondition is false; never stops anything.
-void ReportAssert(bool bCondition, std::string_view expression, std::string_view message, std::string_view file,
-                  int line);
+void ReportAssert(bool bCondition, std::string_view expression, std::string_view message,
+                  std::string_view file, int line);
 void ReportAssert(bool bCondition, std::string_view expression, std::string_view file, int line);
 // The same report, shown with ShowErrorMessage instead of the log.
 void ReportAssertWithMessageBox(bool bCondition, std::string_view expression, std::string_view message,

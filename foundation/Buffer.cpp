@@ -18,9 +18,9 @@ void CBuffer::Read(void* _pDestination, uint32_t _uOffset, uint32_t _uLength) co
         return;
     if (uint64_t(_uOffset) + _uLength > m_Data.size())
     {
-        FailCheck("_uOffset + _uLength <= GetSize()", "CBuffer::Read of " + std::to_string(_uLength) +
-                                                          " bytes at " + std::to_string(_uOffset) +
-                                                          " outside a buffer of " + std::to_string(m_Data.size()));
+        FailCheck("_uOffset + _uLength <= GetSize()",
+                  "CBuffer::Read of " + std::to_string(_uLength) + " bytes at " + std::to_string(_uOffset) +
+                      " outside a buffer of " + std::to_string(m_Data.size()));
     }
     std::memcpy(_pDestination, m_Data.data() + _uOffset, _uLength);
 }
@@ -28,8 +28,8 @@ void CBuffer::Read(void* _pDestination, uint32_t _uOffset, uint32_t _uLength) co
 uint8_t* CBuffer::operator[](uint32_t _uIndex)
 {
     if (_uIndex >= m_Data.size())
-        FailCheck("_uIndex < GetSize()", "CBuffer index " + std::to_string(_uIndex) + " outside a buffer of " +
-                                             std::to_string(m_Data.size()));
+        FailCheck("_uIndex < GetSize()", "CBuffer index " + std::to_string(_uIndex) +
+                                             " outside a buffer of " + std::to_string(m_Data.size()));
     return &m_Data[_uIndex];
 }
 
@@ -51,7 +51,8 @@ void CBuffer::Resize(uint32_t _uSize)
 bool CBuffer::IsInside(const uint8_t* _pBytes) const
 {
     std::less_equal<const uint8_t*> lessEqual;
-    return !m_Data.empty() && lessEqual(m_Data.data(), _pBytes) && !lessEqual(m_Data.data() + m_Data.size(), _pBytes);
+    return !m_Data.empty() && lessEqual(m_Data.data(), _pBytes) &&
+           !lessEqual(m_Data.data() + m_Data.size(), _pBytes);
 }
 
 void CBuffer::Append(const CBuffer& _Other)

@@ -38,8 +38,7 @@ public:
 };
 } // namespace Base
 
-template <>
-struct std::hash<Base::CCRCString>
+template <> struct std::hash<Base::CCRCString>
 {
     size_t operator()(const Base::CCRCString& _Name) const noexcept { return _Name.GetValue(); }
 };

@@ -1,6 +1,6 @@
 #include "foundation/Clock.h"
 
-#include <ctime>
+#include <chrono>
 
 namespace Base
 {
@@ -18,11 +18,12 @@ uint64_t Scale(uint64_t _uCounter, uint64_t _uFactor, uint64_t _uFrequency)
 }
 } // namespace
 
+// The steady clock of the standard library is the monotonic clock of the
+// system (CLOCK_MONOTONIC), counted in nanoseconds.
 uint64_t GetPerformanceCounter()
 {
-    timespec Now{};
-    clock_gettime(CLOCK_MONOTONIC, &Now);
-    return static_cast<uint64_t>(Now.tv_sec) * NanosecondsPerSecond + static_cast<uint64_t>(Now.tv_nsec);
+    auto Now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(Now).count());
 }
 
 uint64_t GetPerformanceFrequency()

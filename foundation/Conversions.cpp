@@ -10,8 +10,7 @@ namespace Base
 {
 namespace
 {
-template <class T>
-CString IntegerToString(T _Value)
+template <class T> CString IntegerToString(T _Value)
 {
     char buffer[32];
     std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), _Value);

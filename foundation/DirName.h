@@ -38,7 +38,9 @@ public:
     bool IsEmpty() const { return m_strText.IsEmpty(); }
 
     // The directory's text followed by _strText, as a new directory.
+    // (A file name is joined with CDirName + CFileName instead.)
     CDirName operator+(const CString& _strText) const;
+    CDirName operator+(const char* _pText) const { return *this + CString(_pText); }
 
     bool operator==(const CDirName& _Other) const { return m_strText == _Other.m_strText; }
     bool operator!=(const CDirName& _Other) const { return m_strText != _Other.m_strText; }

@@ -20,19 +20,16 @@
 
 namespace Base
 {
-template <class F>
-class CEventSubscriber;
+template <class F> class CEventSubscriber;
 
-template <class R, class... Args>
-class CEventSubscriber<R(Args...)>
+template <class R, class... Args> class CEventSubscriber<R(Args...)>
 {
 public:
     virtual ~CEventSubscriber() = default;
     virtual R operator()(Args... _Args) = 0;
 };
 
-template <class C, class F>
-class CEventMemberSubscriber;
+template <class C, class F> class CEventMemberSubscriber;
 
 // Calls a member function of an object.
 template <class C, class R, class... Args>
@@ -53,11 +50,9 @@ private:
     Method m_pMethod;
 };
 
-template <class F>
-class CEvent;
+template <class F> class CEvent;
 
-template <class R, class... Args>
-class CEvent<R(Args...)>
+template <class R, class... Args> class CEvent<R(Args...)>
 {
 public:
     using Subscriber = CEventSubscriber<R(Args...)>;

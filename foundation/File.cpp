@@ -17,7 +17,8 @@ CFile::~CFile()
     Close();
 }
 
-bool CFile::Open(const CFileName& _FileName, const char* _pMode, const char* _pPurpose, bool _bAssertOnFailure)
+bool CFile::Open(const CFileName& _FileName, const char* _pMode, const char* _pPurpose,
+                 bool _bAssertOnFailure)
 {
     m_FileName = _FileName;
     const CString strFullName = _FileName.GetFullFileName();

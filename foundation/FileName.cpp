@@ -46,7 +46,8 @@ bool CFileName::IsValid() const
 
 bool CFileName::operator==(const CFileName& _Other) const
 {
-    return m_DirName == _Other.m_DirName && m_strName == _Other.m_strName && m_Extension == _Other.m_Extension;
+    return m_DirName == _Other.m_DirName && m_strName == _Other.m_strName &&
+           m_Extension == _Other.m_Extension;
 }
 
 bool CFileName::operator<(const CFileName& _Other) const

@@ -71,7 +71,8 @@ void CLogger::SetFileName(const CFileName& _FileName)
     m_FileName = _FileName;
 }
 
-void CLogger::WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint32_t _uCategoryFilter, bool _bClear)
+void CLogger::WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint32_t _uCategoryFilter,
+                          bool _bClear)
 {
     // While a write is under way (a record logged by the write itself), new
     // records wait for the next write.

@@ -78,7 +78,8 @@ class CLogger : public IUncopyable
     // each followed by CR LF, to the file (created the first time in the
     // process, appended to afterwards). Nothing happens while the file name is
     // not valid. With _bClear the record list is emptied (all records).
-    void WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint32_t _uCategoryFilter, bool _bClear);
+    void WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint32_t _uCategoryFilter,
+                     bool _bClear);
 
     // "[<category>]" (when the mask is not 0; the highest bit set names it),
     // then "[<Level>] " and the text; no line end.

@@ -92,9 +92,6 @@ class CStateMachine : public IUncopyable
         return pState;
     }
 
-protected:
-    bool IsUpdating() const { return m_bUpdating; }
-
 private:
     void DeletePendingStates();
 

@@ -27,18 +27,11 @@ CStreamReader::CStreamReader(CStream& _Stream) : m_pChunk(std::make_unique<CBuff
 CStreamReader::CStreamReader(const CBuffer& _Buffer) : m_pSource(&_Buffer) {}
 
 CStreamReader::CStreamReader(const CStreamReader& _Other)
-    : IStreamAttachable(_Other),
-      IAsciiStreamReader(_Other),
-      IBinaryStreamReader(_Other),
+    : IStreamAttachable(_Other), IAsciiStreamReader(_Other), IBinaryStreamReader(_Other),
       m_pChunk(_Other.m_pChunk ? std::make_unique<CBuffer>(*_Other.m_pChunk) : nullptr),
-      m_pSource(_Other.m_pSource),
-      m_pStream(_Other.m_pStream),
-      m_uBufferPosition(_Other.m_uBufferPosition),
-      m_uPosition(_Other.m_uPosition),
-      m_uLine(_Other.m_uLine),
-      m_uBitByte(_Other.m_uBitByte),
-      m_uBitsLeft(_Other.m_uBitsLeft),
-      m_bStreamDry(_Other.m_bStreamDry)
+      m_pSource(_Other.m_pSource), m_pStream(_Other.m_pStream), m_uBufferPosition(_Other.m_uBufferPosition),
+      m_uPosition(_Other.m_uPosition), m_uLine(_Other.m_uLine), m_uBitByte(_Other.m_uBitByte),
+      m_uBitsLeft(_Other.m_uBitsLeft), m_bStreamDry(_Other.m_bStreamDry)
 {
     if (m_pStream)
         m_pStream->Attach(this);

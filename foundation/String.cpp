@@ -16,8 +16,9 @@ CString CString::GetSubString(uint32_t _uStart, uint32_t _uCount) const
 {
     if (_uStart > size())
     {
-        CLogger::GetInstance().Log("GetSubString: start " + std::to_string(_uStart) + " is beyond the length " +
-                                       std::to_string(size()) + " of \"" + *this + "\"",
+        CLogger::GetInstance().Log("GetSubString: start " + std::to_string(_uStart) +
+                                       " is beyond the length " + std::to_string(size()) + " of \"" + *this +
+                                       "\"",
                                    LogLevel::Warning);
         return CString();
     }

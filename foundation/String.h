@@ -107,8 +107,10 @@ CString operator+(const CString& _strLeft, char _cRight);
 CString operator+(char _cLeft, const CString& _strRight);
 } // namespace Base
 
-template <>
-struct std::hash<Base::CString>
+template <> struct std::hash<Base::CString>
 {
-    size_t operator()(const Base::CString& _strText) const noexcept { return std::hash<std::string>()(_strText); }
+    size_t operator()(const Base::CString& _strText) const noexcept
+    {
+        return std::hash<std::string>()(_strText);
+    }
 };

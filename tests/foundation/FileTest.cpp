@@ -128,8 +128,9 @@ TEST_F(FileTest, FailedOpensAreFailedChecks)
 {
     CFile file;
     const CString strMissing = PathOf("missing.txt");
-    EXPECT_CHECK_FAILS(file.OpenForRead(strMissing),
-                       "m_pFile failed\n Cannot open file " + CFileName(strMissing).GetFullFileName() + " for read.");
+    EXPECT_CHECK_FAILS(file.OpenForRead(strMissing), "m_pFile failed\n Cannot open file " +
+                                                         CFileName(strMissing).GetFullFileName() +
+                                                         " for read.");
     EXPECT_CHECK_FAILS(file.OpenForCreation(PathOf("no/such/dir/x.txt")), " for creation.");
     EXPECT_CHECK_FAILS(file.OpenForAppend(PathOf("no/such/dir/x.txt")), " for append.");
     EXPECT_FALSE(file.OpenForRead(strMissing, false));
@@ -184,7 +185,8 @@ TEST_F(FileTest, NativePaths)
     const CString strRoot(m_strDir);
     EXPECT_EQ(Base::ResolveNativePath(strRoot + "\\SAVES\\profile.SAV"), strRoot + "/Saves/Profile.sav");
     EXPECT_EQ(Base::ResolveNativePath(strRoot + "/saves/"), strRoot + "/Saves/");
-    EXPECT_EQ(Base::ResolveNativePath(strRoot + "/saves/./../SAVES/none.txt"), strRoot + "/Saves/./../Saves/none.txt");
+    EXPECT_EQ(Base::ResolveNativePath(strRoot + "/saves/./../SAVES/none.txt"),
+              strRoot + "/Saves/./../Saves/none.txt");
     EXPECT_EQ(Base::ResolveNativePath(strRoot + "/nothing/here.txt"), strRoot + "/nothing/here.txt");
     EXPECT_EQ(Base::ResolveNativePath(""), "");
 
