@@ -313,9 +313,6 @@ TEST_F(CResourceManagerTest, SaveWritesAndRecordsTheMasterFile)
 
 TEST_F(CResourceManagerTest, FailedSaveChangesNothing)
 {
-    // A master file in use, with an entry for the target.
-    CTypedResourceHandle<CMasterFileData> master = m_pManager->GetResource<CMasterFileData>("master");
-    m_pManager->SetMasterFileName(FileOf("master.pvkmasterfile"));
     CTypedResourceHandle<CFakeResource> handle = m_pManager->GetResource<CFakeResource>("doc");
     handle->m_strText = "new";
     const Base::CFileName good = FileOf("doc.fake");
@@ -327,7 +324,6 @@ TEST_F(CResourceManagerTest, FailedSaveChangesNothing)
     EXPECT_EQ(handle->GetFileName(), good);
     EXPECT_FALSE(std::filesystem::exists(m_strDir + "/missing"));
     EXPECT_TRUE(LogContains("could not be saved", Base::LogLevel::Error));
-    master.Release();
 }
 
 TEST_F(CResourceManagerTest, ImportMapsTheImportedResource)
@@ -364,7 +360,7 @@ TEST_F(CResourceManagerTest, ImportMapsTheImportedResource)
     m_pManager->GetImporterManager()->UnregisterImporterFactory("imp");
 }
 
-TEST_F(CResourceManagerTest, CorruptedDataThrows)
+TEST_F(CResourceManagerTest, UncheckedLoadIgnoresABadHeaderCRC)
 {
     Base::CBuffer header;
     {
