@@ -1,6 +1,6 @@
-#include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/ResourceLoaderManager.h"
 
+#include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLoaderFactory.h"
 #include "engine/resources/ResourceLog.h"

@@ -1,6 +1,6 @@
-#include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/ResourceSaverManager.h"
 
+#include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLog.h"
 #include "engine/resources/ResourceSaverFactory.h"
