@@ -17,12 +17,20 @@
 namespace Base
 {
 // Logs the formatted report when bCondition is false; never stops anything.
-void ReportAssert(bool bCondition, std::string_view expression, std::string_view message, std::string_view file,
-                  int line);
+void ReportAssert(bool bCondition, std::string_view expression, std::string_view message,
+                  std::string_view file, int line);
 void ReportAssert(bool bCondition, std::string_view expression, std::string_view file, int line);
-// The same report, shown in an error box instead of the log.
+// The same report, shown with ShowErrorMessage instead of the log.
 void ReportAssertWithMessageBox(bool bCondition, std::string_view expression, std::string_view message,
                                 std::string_view file, int line);
+
+// Shows an error to the user: the text always goes to stderr, then to the error
+// box handler when the platform layer has installed one (a box captioned
+// "Error"; it must not block when there is no display).
+void ShowErrorMessage(std::string_view text);
+using ErrorMessageHandler = void (*)(const char* text);
+// Installs the error box handler (null: stderr only) and returns the previous one.
+ErrorMessageHandler SetErrorMessageHandler(ErrorMessageHandler handler);
 
 // Formats the report text: "%s failed\n %s \nin %s at line %i", at most 4095 characters.
 void FormatAssert(char (&buffer)[4096], std::string_view expression, std::string_view message,

@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 qm_ensure_packages
 
-jobs=$(nproc)
+# QM_JOBS limits the parallel jobs (all cores by default).
+jobs=${QM_JOBS:-$(nproc)}
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"

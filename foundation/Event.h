@@ -1,0 +1,170 @@
+#pragma once
+
+// Typed events: Base::CEvent<F> is an ordered list of subscribers over the
+// handler signature F (for instance void(const CString&) or
+// bool(const CMouse&, MouseButton::Type, bool)). A raise calls every active
+// subscriber in subscription order and ignores their results.
+//
+// Subscribing and unsubscribing are safe at any time, also from inside a
+// subscriber during a raise: an entry added during a raise is first called by
+// the next raise; an entry removed during a raise is no longer called and is
+// freed before the raise ends. A subscriber may raise the same event again
+// (nested raises): removed entries are then freed when the outermost raise ends.
+//
+// The event never owns or deletes its subscribers; they must outlive their
+// subscription or unsubscribe first.
+
+#include <cassert>
+#include <cstdint>
+#include <list>
+
+namespace Base
+{
+template <class F> class CEventSubscriber;
+
+template <class R, class... Args> class CEventSubscriber<R(Args...)>
+{
+public:
+    virtual ~CEventSubscriber() = default;
+    virtual R operator()(Args... _Args) = 0;
+};
+
+template <class C, class F> class CEventMemberSubscriber;
+
+// Calls a member function of an object.
+template <class C, class R, class... Args>
+class CEventMemberSubscriber<C, R(Args...)> : public CEventSubscriber<R(Args...)>
+{
+public:
+    using Method = R (C::*)(Args...);
+
+    CEventMemberSubscriber(C* _pObject, Method _pMethod) : m_pObject(_pObject), m_pMethod(_pMethod) {}
+
+    R operator()(Args... _Args) override { return (m_pObject->*m_pMethod)(static_cast<Args>(_Args)...); }
+
+    C* GetObject() const { return m_pObject; }
+    Method GetMethod() const { return m_pMethod; }
+
+private:
+    C* m_pObject;
+    Method m_pMethod;
+};
+
+template <class F> class CEvent;
+
+template <class R, class... Args> class CEvent<R(Args...)>
+{
+public:
+    using Subscriber = CEventSubscriber<R(Args...)>;
+
+    CEvent() = default;
+    CEvent(const CEvent&) = delete;
+    CEvent& operator=(const CEvent&) = delete;
+
+    // An event must not be destroyed from inside its own raise.
+    ~CEvent()
+    {
+        assert(m_uRaiseDepth == 0 && "event destroyed while it is being raised");
+        UnsubscribeAll();
+    }
+
+    // Appends the subscriber (active, or added while the event is being raised).
+    // The same subscriber may be subscribed twice; it is then called twice.
+    void Subscribe(Subscriber* _pSubscriber)
+    {
+        m_Entries.push_back(SEntry{m_uRaiseDepth > 0 ? State::Added : State::Active, _pSubscriber});
+    }
+
+    // Removes the first live entry holding this very subscriber (compared by
+    // address); nothing when there is none. During a raise the entry is only
+    // marked removed.
+    void Unsubscribe(Subscriber* _pSubscriber)
+    {
+        for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it)
+        {
+            if (it->m_pSubscriber != _pSubscriber || it->m_eState == State::Removed)
+                continue;
+            if (m_uRaiseDepth > 0)
+                it->m_eState = State::Removed;
+            else
+                m_Entries.erase(it);
+            return;
+        }
+    }
+
+    void UnsubscribeAll()
+    {
+        if (m_uRaiseDepth > 0)
+        {
+            for (SEntry& entry : m_Entries)
+                entry.m_eState = State::Removed;
+        }
+        else
+        {
+            m_Entries.clear();
+        }
+    }
+
+    // True when at least one entry is not marked removed.
+    bool HasSubscribers() const
+    {
+        for (const SEntry& entry : m_Entries)
+        {
+            if (entry.m_eState != State::Removed)
+                return true;
+        }
+        return false;
+    }
+
+    // Calls every active subscriber in order; their results are ignored.
+    void Raise(Args... _Args)
+    {
+        ++m_uRaiseDepth;
+        const bool bOutermost = m_uRaiseDepth == 1;
+        for (auto it = m_Entries.begin(); it != m_Entries.end();)
+        {
+            if (it->m_eState == State::Active)
+                (*it->m_pSubscriber)(static_cast<Args>(_Args)...);
+            if (bOutermost && it->m_eState == State::Removed)
+                it = m_Entries.erase(it);
+            else
+                ++it;
+        }
+        --m_uRaiseDepth;
+        if (bOutermost)
+        {
+            // Entries unsubscribed after the walk passed them, and entries added
+            // during this raise, which the next raise calls.
+            for (auto it = m_Entries.begin(); it != m_Entries.end();)
+            {
+                if (it->m_eState == State::Removed)
+                {
+                    it = m_Entries.erase(it);
+                    continue;
+                }
+                it->m_eState = State::Active;
+                ++it;
+            }
+        }
+    }
+
+    bool IsRaising() const { return m_uRaiseDepth > 0; }
+
+private:
+    enum class State : int32_t
+    {
+        Removed = 0,
+        Added = 1,
+        Active = 2
+    };
+
+    struct SEntry
+    {
+        State m_eState;
+        Subscriber* m_pSubscriber;
+    };
+
+    std::list<SEntry> m_Entries;
+    uint32_t m_uRaiseDepth = 0;
+};
+} // namespace Base

@@ -1,0 +1,132 @@
+#include "foundation/File.h"
+
+#include "foundation/Assert.h"
+#include "foundation/Buffer.h"
+#include "foundation/NativePath.h"
+
+#include <climits>
+
+#include <sys/stat.h>
+
+namespace Base
+{
+CFile::CFile() = default;
+
+CFile::~CFile()
+{
+    Close();
+}
+
+bool CFile::Open(const CFileName& _FileName, const char* _pMode, const char* _pPurpose,
+                 bool _bAssertOnFailure)
+{
+    m_FileName = _FileName;
+    const CString strFullName = _FileName.GetFullFileName();
+    m_pFile = std::fopen(ResolveNativePath(strFullName).c_str(), _pMode);
+    struct stat info;
+    if (m_pFile && (::fstat(::fileno(m_pFile), &info) != 0 || S_ISDIR(info.st_mode)))
+    {
+        // A folder opens like a file here; it is not one.
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    if (!m_pFile)
+    {
+        if (_bAssertOnFailure)
+            FailCheck("m_pFile", "Cannot open file " + strFullName + " for " + _pPurpose + ".");
+        return false;
+    }
+    m_bOpen = true;
+    m_uPosition = 0;
+    return true;
+}
+
+bool CFile::OpenForRead(const CFileName& _FileName, bool _bAssertOnFailure)
+{
+    if (!Open(_FileName, "rb", "read", _bAssertOnFailure))
+        return false;
+    m_bOpenForRead = true;
+    m_uSize = 0;
+    if (std::fseek(m_pFile, 0, SEEK_END) == 0)
+    {
+        long iSize = std::ftell(m_pFile);
+        if (iSize > 0)
+            m_uSize = iSize > long(UINT32_MAX) ? UINT32_MAX : uint32_t(iSize);
+    }
+    std::fseek(m_pFile, 0, SEEK_SET);
+    return true;
+}
+
+bool CFile::OpenForCreation(const CFileName& _FileName, bool _bAssertOnFailure)
+{
+    if (!Open(_FileName, "wb", "creation", _bAssertOnFailure))
+        return false;
+    m_bOpenForRead = false;
+    m_uSize = 0;
+    return true;
+}
+
+bool CFile::OpenForAppend(const CFileName& _FileName, bool _bAssertOnFailure)
+{
+    if (!Open(_FileName, "ab", "append", _bAssertOnFailure))
+        return false;
+    m_bOpenForRead = false;
+    // The write point of an append is the end of the file.
+    std::fseek(m_pFile, 0, SEEK_END);
+    long iSize = std::ftell(m_pFile);
+    m_uSize = iSize > 0 ? (iSize > long(UINT32_MAX) ? UINT32_MAX : uint32_t(iSize)) : 0;
+    return true;
+}
+
+void CFile::Close()
+{
+    m_bOpen = false;
+    if (m_pFile)
+    {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    m_bOpenForRead = false;
+    m_uSize = 0;
+}
+
+bool CFile::IsEndOfFile() const
+{
+    return !m_pFile || m_uPosition >= m_uSize;
+}
+
+int CFile::SetPosition(uint32_t _uOffset)
+{
+    if (!m_pFile)
+        return -1;
+    int iResult = std::fseek(m_pFile, long(_uOffset), SEEK_SET);
+    if (iResult == 0)
+        m_uPosition = _uOffset;
+    return iResult;
+}
+
+void CFile::Read(CBuffer& _Destination, uint32_t _uOffset, uint32_t _uLength)
+{
+    _Destination.Clear();
+    if (!m_pFile || _uLength == 0)
+        return;
+    if (_uOffset != m_uPosition && SetPosition(_uOffset) != 0)
+        return;
+    _Destination.Resize(_uLength);
+    size_t uRead = std::fread(_Destination.GetData(), 1, _uLength, m_pFile);
+    m_uPosition += uint32_t(uRead);
+    if (uRead < _uLength)
+        _Destination.Resize(uint32_t(uRead));
+}
+
+uint32_t CFile::Write(const CBuffer& _Buffer)
+{
+    if (!m_pFile || _Buffer.IsEmpty())
+        return 0;
+    size_t uWritten = std::fwrite(_Buffer.GetData(), 1, _Buffer.GetSize(), m_pFile);
+    // Push the bytes to the system now, so that a full disk shows here.
+    if (std::fflush(m_pFile) != 0)
+        return 0;
+    return uint32_t(uWritten);
+}
+} // namespace Base

@@ -1,0 +1,118 @@
+#pragma once
+
+// Base::CLogger: the process-wide log. Each record has a level (0 to 3) and a
+// category bit mask; it is formatted "[<category>][<Level>] <text>", handed to
+// the line listeners and written to the log file ("event.log" in the game's
+// folder) at once: the file is created at the first write of the run and
+// appended to and closed again for every record. Records logged before the
+// file name is known are kept and written with the first record after it.
+//
+// When the log file cannot be written, records go to stderr instead; the
+// program goes on.
+
+#include "foundation/Event.h"
+#include "foundation/FileName.h"
+#include "foundation/String.h"
+#include "foundation/Uncopyable.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Base
+{
+namespace LogLevel
+{
+enum Type : uint32_t
+{
+    Information = 0,
+    Warning = 1,
+    Error = 2,
+    CriticalError = 3
+};
+}
+
+class CLogger : public IUncopyable
+{
+    ZK_DECLARE_TYPE(CLogger, IUncopyable)
+
+    using LineSubscriber = CEventSubscriber<void(const CString&)>;
+
+    // One record.
+    class CLog
+    {
+        ZK_DECLARE_ROOT_TYPE(CLog)
+
+        CLog(uint32_t _uCategory, uint32_t _uLevel, const CString& _strText)
+            : m_uCategory(_uCategory), m_uLevel(_uLevel), m_strText(_strText)
+        {
+        }
+        virtual ~CLog() = default;
+
+        uint32_t m_uCategory;
+        uint32_t m_uLevel;
+        CString m_strText;
+    };
+
+    static constexpr uint32_t MaxCategories = 32;
+
+    // The single logger, built on first use. It is never destroyed, so that the
+    // destructors of other statics may still log at exit.
+    static CLogger& GetInstance();
+
+    // The bit mask of the category (1 << its index), registering the name when
+    // it is new. "" gives 1 and "Assert" 2. A 33rd name is refused with a
+    // warning and gives 0 (no category).
+    uint32_t RegisterCategory(const CString& _strName);
+
+    // Appends a record, raises the line event with its formatted line and writes
+    // the pending records to the log file. _uLevel is 0 to 3; _uCategory is 0
+    // or a mask from RegisterCategory.
+    void Log(const CString& _strText, uint32_t _uLevel = LogLevel::Information, uint32_t _uCategory = 0);
+
+    // The log file ("<game folder>event.log"); the empty name keeps records in memory.
+    void SetFileName(const CFileName& _FileName);
+    const CFileName& GetFileName() const { return m_FileName; }
+
+    // Writes the formatted lines of the records whose level is at least
+    // _uMinLevel and whose category is 0 or shares a bit with _uCategoryFilter,
+    // each followed by CR LF, to the file (created the first time in the
+    // process, appended to afterwards). Nothing happens while the file name is
+    // not valid. With _bClear the record list is emptied (all records).
+    void WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint32_t _uCategoryFilter,
+                     bool _bClear);
+
+    // "[<category>]" (when the mask is not 0; the highest bit set names it),
+    // then "[<Level>] " and the text; no line end.
+    CString Format(const CLog& _Log) const;
+
+    void SubscribeToLines(LineSubscriber* _pSubscriber) { m_LineEvent.Subscribe(_pSubscriber); }
+    void UnsubscribeFromLines(LineSubscriber* _pSubscriber) { m_LineEvent.Unsubscribe(_pSubscriber); }
+
+    // Drops the pending records without writing them.
+    void ClearLogs() { m_Logs.clear(); }
+    const std::vector<CLog>& GetLogs() const { return m_Logs; }
+
+    const CString& GetLevelName(uint32_t _uLevel) const;
+    const CString& GetCategoryName(uint32_t _uIndex) const;
+    uint32_t GetCategoryCount() const { return uint32_t(m_CategoryNames.size()); }
+
+    // Forgets that the file was written in this run, so the next write creates
+    // it again (for tests that simulate a new run).
+    void ResetFirstWrite() { m_bFirstWrite = true; }
+
+private:
+    CLogger();
+    ~CLogger() override;
+
+    void WriteToStandardError(const std::vector<CString>& _Lines);
+
+    bool m_bFirstWrite = true;
+    bool m_bWriting = false;
+    bool m_bFileFailureReported = false;
+    std::vector<CString> m_LevelNames;
+    std::vector<CString> m_CategoryNames;
+    std::vector<CLog> m_Logs;
+    CEvent<void(const CString&)> m_LineEvent;
+    CFileName m_FileName;
+};
+} // namespace Base

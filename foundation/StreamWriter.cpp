@@ -1,0 +1,195 @@
+#include "foundation/StreamWriter.h"
+
+#include "foundation/BinaryStreamReader.h"
+#include "foundation/Buffer.h"
+#include "foundation/Stream.h"
+
+#include <bit>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace Base
+{
+CStreamWriter::CStreamWriter(CBuffer& _Buffer) : m_pBuffer(&_Buffer) {}
+
+CStreamWriter::CStreamWriter(CStream& _Stream)
+    : m_pStream(&_Stream), m_pOwnBuffer(std::make_unique<CBuffer>())
+{
+    m_pBuffer = m_pOwnBuffer.get();
+    m_pStream->Attach(this);
+}
+
+CStreamWriter::~CStreamWriter()
+{
+    if (m_pStream)
+    {
+        Flush();
+        m_pStream->Detach(this);
+    }
+}
+
+bool CStreamWriter::Flush()
+{
+    if (!m_pStream || m_pBuffer->IsEmpty())
+        return !m_bError;
+    const uint32_t uPending = m_pBuffer->GetSize();
+    const uint32_t uWritten = m_pStream->Write(*m_pBuffer);
+    m_pBuffer->Clear();
+    m_uWritePosition = 0;
+    if (uWritten != uPending)
+    {
+        m_bError = true;
+        return false;
+    }
+    return !m_bError;
+}
+
+void CStreamWriter::WriteByte(uint8_t _uByte)
+{
+    if (_uByte == 10)
+        ++m_uLine;
+    if (m_uWritePosition < m_pBuffer->GetSize())
+        *(*m_pBuffer)[m_uWritePosition] = _uByte;
+    else
+        m_pBuffer->PushBack(_uByte);
+    ++m_uWritePosition;
+    OnByteWritten(_uByte);
+    if (m_pStream && m_uWritePosition >= FlushSize)
+        Flush();
+}
+
+void CStreamWriter::WriteBytes(const void* _pData, uint32_t _uLength)
+{
+    const uint8_t* pBytes = static_cast<const uint8_t*>(_pData);
+    std::vector<uint8_t> copy;
+    const uint8_t* pStart = m_pBuffer->GetData();
+    if (_uLength > 0 && pStart && std::less_equal<const uint8_t*>()(pStart, pBytes) &&
+        std::less<const uint8_t*>()(pBytes, pStart + m_pBuffer->GetSize()))
+    {
+        // Bytes of the writer's own buffer, which may move while it grows.
+        copy.assign(pBytes, pBytes + _uLength);
+        pBytes = copy.data();
+    }
+    if (!m_pStream && m_uWritePosition + uint64_t(_uLength) > m_pBuffer->GetSize())
+        m_pBuffer->Reserve(m_uWritePosition + _uLength);
+    for (uint32_t i = 0; i < _uLength; ++i)
+        WriteByte(pBytes[i]);
+}
+
+void CStreamWriter::WriteLittleEndian(const void* _pValue, uint32_t _uSize)
+{
+    static_assert(std::endian::native == std::endian::little);
+    WriteBytes(_pValue, _uSize);
+}
+
+void CStreamWriter::PutChar(char _cChar)
+{
+    WriteByte(uint8_t(_cChar));
+}
+
+void CStreamWriter::Write(const CString& _strText)
+{
+    WriteBytes(_strText.data(), _strText.GetLength());
+}
+
+void CStreamWriter::WriteWord(const CString& _strText)
+{
+    Write(_strText);
+    WriteByte(32);
+}
+
+void CStreamWriter::WriteLine(const CString& _strText)
+{
+    Write(_strText);
+    WriteByte(13);
+    WriteByte(10);
+}
+
+CStreamWriter& CStreamWriter::operator<<(const CString& _strValue)
+{
+    Write(_strValue);
+    WriteByte(0);
+    return *this;
+}
+
+CStreamWriter& CStreamWriter::operator<<(int64_t _iValue)
+{
+    WriteLittleEndian(&_iValue, 8);
+    return *this;
+}
+
+CStreamWriter& CStreamWriter::operator<<(uint64_t _uValue)
+{
+    WriteLittleEndian(&_uValue, 8);
+    return *this;
+}
+
+CStreamWriter& CStreamWriter::operator<<(float _fValue)
+{
+    WriteLittleEndian(&_fValue, 4);
+    return *this;
+}
+
+CStreamWriter& CStreamWriter::operator<<(int32_t _iValue)
+{
+    WriteLittleEndian(&_iValue, 4);
+    return *this;
+}
+
+CStreamWriter& CStreamWriter::operator<<(uint32_t _uValue)
+{
+    WriteLittleEndian(&_uValue, 4);
+    return *this;
+}
+
+CStreamWriter& CStreamWriter::operator<<(int16_t _iValue)
+{
+    WriteLittleEndian(&_iValue, 2);
+    return *this;
+}
+
+CStreamWriter& CStreamWriter::operator<<(uint16_t _uValue)
+{
+    WriteLittleEndian(&_uValue, 2);
+    return *this;
+}
+
+CStreamWriter& CStreamWriter::operator<<(int8_t _iValue)
+{
+    WriteByte(uint8_t(_iValue));
+    return *this;
+}
+
+CStreamWriter& CStreamWriter::operator<<(uint8_t _uValue)
+{
+    WriteByte(_uValue);
+    return *this;
+}
+
+CStreamWriter& CStreamWriter::operator<<(bool _bValue)
+{
+    WriteByte(_bValue ? 1 : 0);
+    return *this;
+}
+
+CStreamWriter& CStreamWriter::operator<<(IBinaryStreamReader& _Reader)
+{
+    while (!_Reader.IsEndOfStream())
+    {
+        if (_Reader.ReadInto(*this, 1) == 0)
+            break;
+    }
+    return *this;
+}
+
+void CStreamWriter::Write(const void* _pData, uint32_t _uLength)
+{
+    WriteBytes(_pData, _uLength);
+}
+
+void CStreamWriter::Write(const CBuffer& _Buffer)
+{
+    WriteBytes(_Buffer.GetData(), _Buffer.GetSize());
+}
+} // namespace Base

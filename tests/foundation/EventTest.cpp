@@ -1,0 +1,204 @@
+#include "foundation/Event.h"
+
+#include "tests/support/CheckFailure.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using Base::CEvent;
+
+namespace
+{
+using TestEvent = CEvent<bool(int)>;
+
+// Records its calls in a shared log and runs an optional action inside the call.
+class CRecorder : public Base::CEventSubscriber<bool(int)>
+{
+public:
+    CRecorder(std::string _strName, std::vector<std::string>& _Calls)
+        : m_strName(std::move(_strName)), m_Calls(_Calls)
+    {
+    }
+
+    bool operator()(int _iValue) override
+    {
+        m_Calls.push_back(m_strName + std::to_string(_iValue));
+        // A copy: the action may replace itself.
+        if (std::function<void()> action = m_Action)
+            action();
+        return true;
+    }
+
+    std::string m_strName;
+    std::vector<std::string>& m_Calls;
+    std::function<void()> m_Action;
+};
+
+using Calls = std::vector<std::string>;
+} // namespace
+
+TEST(EventTest, RaiseCallsEverySubscriberInOrderWhateverTheyReturn)
+{
+    TestEvent event;
+    event.Raise(0); // no subscriber: nothing happens
+    EXPECT_FALSE(event.HasSubscribers());
+
+    Calls calls;
+    CRecorder a("a", calls), b("b", calls);
+    event.Subscribe(&a);
+    event.Subscribe(&b);
+    event.Subscribe(&a);
+    event.Raise(1);
+    EXPECT_EQ(calls, (Calls{"a1", "b1", "a1"}));
+    EXPECT_TRUE(event.HasSubscribers());
+}
+
+TEST(EventTest, MemberSubscriberCallsTheMethod)
+{
+    struct SListener
+    {
+        void OnLine(const std::string& _strLine) { m_Lines.push_back(_strLine); }
+        std::vector<std::string> m_Lines;
+    } listener;
+    CEvent<void(const std::string&)> event;
+    Base::CEventMemberSubscriber<SListener, void(const std::string&)> subscriber(&listener,
+                                                                                 &SListener::OnLine);
+    event.Subscribe(&subscriber);
+    event.Raise("line");
+    EXPECT_EQ(listener.m_Lines, std::vector<std::string>{"line"});
+    event.Unsubscribe(&subscriber);
+    event.Raise("again");
+    EXPECT_EQ(listener.m_Lines.size(), 1u);
+}
+
+TEST(EventTest, ChangesDuringARaise)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        // Set up inside a, b and c; the event raised twice.
+        std::function<void(TestEvent&, CRecorder&, CRecorder&, CRecorder&)> m_Setup;
+        Calls m_Expected;
+        bool m_bHasSubscribers;
+    };
+    const SCase cases[] = {
+        {"a removes itself",
+         [](TestEvent& e, CRecorder& a, CRecorder&, CRecorder&) { a.m_Action = [&] { e.Unsubscribe(&a); }; },
+         {"a1", "b1", "b2"},
+         true},
+        {"a adds c, first called by the next raise",
+         [](TestEvent& e, CRecorder& a, CRecorder&, CRecorder& c)
+         {
+             a.m_Action = [&]
+             {
+                 e.Subscribe(&c);
+                 a.m_Action = nullptr;
+             };
+         },
+         {"a1", "b1", "a2", "b2", "c2"},
+         true},
+        {"a removes b, which is not called",
+         [](TestEvent& e, CRecorder& a, CRecorder& b, CRecorder&)
+         { a.m_Action = [&] { e.Unsubscribe(&b); }; },
+         {"a1", "a2"},
+         true},
+        {"b removes a, already called",
+         [](TestEvent& e, CRecorder& a, CRecorder& b, CRecorder&)
+         { b.m_Action = [&] { e.Unsubscribe(&a); }; },
+         {"a1", "b1", "b2"},
+         true},
+        {"a unsubscribes everything",
+         [](TestEvent& e, CRecorder& a, CRecorder&, CRecorder&)
+         {
+             a.m_Action = [&]
+             {
+                 e.UnsubscribeAll();
+                 EXPECT_FALSE(e.HasSubscribers());
+             };
+         },
+         {"a1"},
+         false},
+        {"a unsubscribes an unknown subscriber",
+         [](TestEvent& e, CRecorder& a, CRecorder&, CRecorder& c)
+         { a.m_Action = [&] { e.Unsubscribe(&c); }; },
+         {"a1", "b1", "a2", "b2"},
+         true},
+    };
+    for (const SCase& test : cases)
+    {
+        Calls calls;
+        CRecorder a("a", calls), b("b", calls), c("c", calls);
+        TestEvent event;
+        event.Subscribe(&a);
+        event.Subscribe(&b);
+        test.m_Setup(event, a, b, c);
+        event.Raise(1);
+        event.Raise(2);
+        EXPECT_EQ(calls, test.m_Expected) << test.m_pName;
+        EXPECT_EQ(event.HasSubscribers(), test.m_bHasSubscribers) << test.m_pName;
+    }
+}
+
+TEST(EventTest, TwoUnsubscribesDuringARaiseRemoveBothEntries)
+{
+    Calls calls;
+    CRecorder a("a", calls), b("b", calls);
+    TestEvent event;
+    event.Subscribe(&a);
+    event.Subscribe(&b);
+    event.Subscribe(&a);
+    b.m_Action = [&]
+    {
+        event.Unsubscribe(&a);
+        event.Unsubscribe(&a);
+    };
+    event.Raise(1);
+    event.Raise(2);
+    EXPECT_EQ(calls, (Calls{"a1", "b1", "b2"}));
+}
+
+TEST(EventTest, UnsubscribeOutsideARaise)
+{
+    Calls calls;
+    CRecorder a("a", calls), b("b", calls);
+    TestEvent event;
+    event.Unsubscribe(&a); // unknown: nothing happens
+    event.Subscribe(&a);
+    event.Subscribe(&b);
+    event.Subscribe(&a);
+    event.Unsubscribe(&a); // the first entry only
+    event.Raise(1);
+    EXPECT_EQ(calls, (Calls{"b1", "a1"}));
+    event.UnsubscribeAll();
+    EXPECT_FALSE(event.HasSubscribers());
+}
+
+TEST(EventTest, NestedRaiseOfTheSameEvent)
+{
+    Calls calls;
+    CRecorder a("a", calls), b("b", calls), c("c", calls);
+    TestEvent event;
+    event.Subscribe(&a);
+    event.Subscribe(&b);
+    event.Subscribe(&c);
+    // a raises again; inside, b removes itself and c, and adds a second a.
+    a.m_Action = [&]
+    {
+        a.m_Action = nullptr;
+        b.m_Action = [&]
+        {
+            b.m_Action = nullptr;
+            event.Unsubscribe(&b);
+            event.Unsubscribe(&c);
+            event.Subscribe(&a);
+        };
+        event.Raise(9);
+        // The outer walk goes on over entries the inner raise marked.
+    };
+    event.Raise(1);
+    EXPECT_EQ(calls, (Calls{"a1", "a9", "b9"}));
+    calls.clear();
+    event.Raise(2);
+    EXPECT_EQ(calls, (Calls{"a2", "a2"}));
+}

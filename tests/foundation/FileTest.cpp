@@ -1,0 +1,212 @@
+#include "foundation/File.h"
+
+#include "foundation/Assert.h"
+#include "foundation/Buffer.h"
+#include "foundation/NativePath.h"
+#include "foundation/StreamReader.h"
+
+#include "tests/support/CheckFailure.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using Base::CBuffer;
+using Base::CFile;
+using Base::CFileName;
+using Base::CString;
+
+namespace
+{
+CBuffer TestBytes(const char* _pText)
+{
+    CBuffer buffer;
+    buffer.Assign(_pText, uint32_t(std::strlen(_pText)));
+    return buffer;
+}
+
+class FileTest : public testing::Test
+{
+protected:
+    void SetUp() override { m_strDir = TestSupport::MakeTempDir("file"); }
+
+    CString PathOf(const std::string& _strName) const { return CString(m_strDir + "/" + _strName); }
+
+    void WriteFile(const std::string& _strName, const std::string& _strContents) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(PathOf(_strName)).parent_path());
+        std::ofstream(PathOf(_strName), std::ios::binary) << _strContents;
+    }
+
+    std::string ReadFile(const std::string& _strName) const
+    {
+        std::ifstream file(PathOf(_strName), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    std::string m_strDir;
+};
+} // namespace
+
+TEST_F(FileTest, ReadsATenByteFile)
+{
+    WriteFile("ten.bin", "0123456789");
+    CFile file;
+    EXPECT_TRUE(file.IsEndOfFile());
+    ASSERT_TRUE(file.OpenForRead(PathOf("ten.bin")));
+    EXPECT_EQ(file.GetSize(), 10u);
+    EXPECT_EQ(file.GetPosition(), 0u);
+    EXPECT_FALSE(file.IsEndOfFile());
+    EXPECT_TRUE(file.IsReadable());
+
+    CBuffer buffer;
+    file.Read(buffer, 0, 4096);
+    EXPECT_EQ(buffer.GetSize(), 10u);
+    EXPECT_EQ(file.GetPosition(), 10u);
+    EXPECT_TRUE(file.IsEndOfFile());
+    EXPECT_EQ(std::string(buffer.GetData(), buffer.GetData() + 10), "0123456789");
+}
+
+TEST_F(FileTest, ReadSeeksToTheOffset)
+{
+    WriteFile("ten.bin", "0123456789");
+    CFile file;
+    file.OpenForRead(PathOf("ten.bin"));
+    CBuffer buffer;
+    file.Read(buffer, 4, 3);
+    EXPECT_EQ(file.GetPosition(), 7u);
+    EXPECT_EQ(std::string(buffer.GetData(), buffer.GetData() + 3), "456");
+    file.Read(buffer, 1, 2);
+    EXPECT_EQ(std::string(buffer.GetData(), buffer.GetData() + 2), "12");
+    EXPECT_EQ(file.SetPosition(8), 0);
+    EXPECT_EQ(file.GetPosition(), 8u);
+}
+
+TEST_F(FileTest, CreationTruncatesAndAppendAddsAtTheEnd)
+{
+    WriteFile("log.txt", "old contents");
+    {
+        CFile file;
+        ASSERT_TRUE(file.OpenForCreation(PathOf("log.txt")));
+        EXPECT_EQ(file.GetSize(), 0u);
+        EXPECT_FALSE(file.IsOpenForRead());
+        EXPECT_EQ(file.Write(TestBytes("new")), 3u);
+        EXPECT_EQ(file.GetPosition(), 0u);
+    }
+    EXPECT_EQ(ReadFile("log.txt"), "new");
+    {
+        CFile file;
+        ASSERT_TRUE(file.OpenForAppend(PathOf("log.txt")));
+        EXPECT_EQ(file.GetSize(), 3u);
+        EXPECT_EQ(file.Write(TestBytes("er")), 2u);
+        EXPECT_EQ(file.GetSize(), 3u);
+    }
+    EXPECT_EQ(ReadFile("log.txt"), "newer");
+}
+
+TEST_F(FileTest, ClosedFileIsSafe)
+{
+    WriteFile("a.txt", "abc");
+    CFile file;
+    EXPECT_EQ(file.Write(TestBytes("x")), 0u);
+    file.OpenForRead(PathOf("a.txt"));
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.GetSize(), 0u);
+    EXPECT_TRUE(file.IsEndOfFile());
+    file.Close();
+    CBuffer buffer(3);
+    file.Read(buffer, 0, 3);
+    EXPECT_TRUE(buffer.IsEmpty());
+    EXPECT_EQ(file.Write(TestBytes("x")), 0u);
+    EXPECT_NE(file.SetPosition(1), 0);
+}
+
+TEST_F(FileTest, FailedOpensAreFailedChecks)
+{
+    CFile file;
+    const CString strMissing = PathOf("missing.txt");
+    EXPECT_CHECK_FAILS(file.OpenForRead(strMissing), "m_pFile failed\n Cannot open file " +
+                                                         CFileName(strMissing).GetFullFileName() +
+                                                         " for read.");
+    EXPECT_CHECK_FAILS(file.OpenForCreation(PathOf("no/such/dir/x.txt")), " for creation.");
+    EXPECT_CHECK_FAILS(file.OpenForAppend(PathOf("no/such/dir/x.txt")), " for append.");
+    EXPECT_FALSE(file.OpenForRead(strMissing, false));
+    EXPECT_FALSE(file.IsOpen());
+
+    // A folder is not a file.
+    std::filesystem::create_directories(m_strDir + "/folder.d");
+    EXPECT_FALSE(file.OpenForRead(PathOf("folder.d"), false));
+}
+
+using FileDeathTest = FileTest;
+
+TEST_F(FileDeathTest, MissingFileStopsTheProgram)
+{
+    EXPECT_EXIT(
+        {
+            Base::SetFailedCheckHandler(nullptr);
+            CFile file;
+            file.OpenForRead(PathOf("missing.txt"));
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "Cannot open file .*missing.txt for read.");
+}
+
+TEST_F(FileTest, ResolvesBackslashesAndLetterCase)
+{
+    WriteFile("Data/Textures/Cow.png", "cow");
+    const CString strRoot(m_strDir);
+
+    CFile file;
+    ASSERT_TRUE(file.OpenForRead(strRoot + "\\Data\\Textures\\Cow.png", false));
+    EXPECT_EQ(file.GetSize(), 3u);
+    file.Close();
+    ASSERT_TRUE(file.OpenForRead(strRoot + "/DATA/textures/COW.PNG", false));
+    EXPECT_EQ(file.GetSize(), 3u);
+    // The name keeps the text it was given.
+    EXPECT_EQ(file.GetFileName().GetFileName(), "COW.PNG");
+    file.Close();
+
+    // A new file in a folder written in another case lands in that folder.
+    ASSERT_TRUE(file.OpenForCreation(strRoot + "\\data\\TEXTURES\\new.txt", false));
+    file.Write(TestBytes("n"));
+    file.Close();
+    EXPECT_EQ(ReadFile("Data/Textures/new.txt"), "n");
+}
+
+TEST_F(FileTest, NativePaths)
+{
+    EXPECT_EQ(Base::ToNativePath("Data\\Scripts\\x.txt"), "Data/Scripts/x.txt");
+    EXPECT_EQ(Base::ToNativePath("\\home\\user\\"), "/home/user/");
+
+    WriteFile("Saves/Profile.sav", "s");
+    const CString strRoot(m_strDir);
+    EXPECT_EQ(Base::ResolveNativePath(strRoot + "\\SAVES\\profile.SAV"), strRoot + "/Saves/Profile.sav");
+    EXPECT_EQ(Base::ResolveNativePath(strRoot + "/saves/"), strRoot + "/Saves/");
+    EXPECT_EQ(Base::ResolveNativePath(strRoot + "/saves/./../SAVES/none.txt"),
+              strRoot + "/Saves/./../Saves/none.txt");
+    EXPECT_EQ(Base::ResolveNativePath(strRoot + "/nothing/here.txt"), strRoot + "/nothing/here.txt");
+    EXPECT_EQ(Base::ResolveNativePath(""), "");
+
+    // The cached listing sees a file added after it was read.
+    EXPECT_EQ(Base::ResolveNativePath(strRoot + "/saves/LATE.txt"), strRoot + "/Saves/LATE.txt");
+    WriteFile("Saves/late.txt", "l");
+    EXPECT_EQ(Base::ResolveNativePath(strRoot + "/saves/LATE.txt"), strRoot + "/Saves/late.txt");
+}
+
+TEST_F(FileTest, ReaderAttachesAndDetaches)
+{
+    WriteFile("a.txt", "abc");
+    CFile file;
+    file.OpenForRead(PathOf("a.txt"));
+    {
+        Base::CStreamReader reader(file);
+        EXPECT_TRUE(file.IsReferenced());
+        Base::CStreamReader copy(reader);
+        EXPECT_EQ(file.GetReferenceCount(), 2u);
+        EXPECT_EQ(reader.ReadAll(), "abc");
+    }
+    EXPECT_FALSE(file.IsReferenced());
+}

@@ -1,0 +1,219 @@
+#include "foundation/Logger.h"
+
+#include "foundation/Assert.h"
+#include "foundation/Exception.h"
+
+#include "tests/support/CheckFailure.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using Base::CLogger;
+using Base::CString;
+
+namespace
+{
+// Each test runs in a process of its own, so the logger starts fresh.
+class LoggerTest : public testing::Test
+{
+protected:
+    void SetUp() override { m_strDir = TestSupport::MakeTempDir("log"); }
+
+    CString LogPath() const { return CString(m_strDir + "/event.log"); }
+
+    std::string ReadLog() const
+    {
+        std::ifstream file(LogPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    std::string m_strDir;
+    CLogger& m_Logger = CLogger::GetInstance();
+};
+
+struct SLines
+{
+    void OnLine(const CString& _strLine) { m_Lines.push_back(_strLine); }
+    std::vector<CString> m_Lines;
+};
+} // namespace
+
+TEST_F(LoggerTest, WritesFormattedLinesWithCarriageReturnAndLineFeed)
+{
+    m_Logger.SetFileName(LogPath());
+    m_Logger.Log("Starting System", 0, 0);
+    const uint32_t uCommands = m_Logger.RegisterCategory("Command interpreter");
+    m_Logger.Log("Command x does not exist", 1, uCommands);
+    m_Logger.Log("Unnamed", 3, 1);
+    EXPECT_EQ(ReadLog(), "[Information] Starting System\r\n"
+                         "[Command interpreter][Warning] Command x does not exist\r\n"
+                         "[][Critical Error] Unnamed\r\n");
+    EXPECT_TRUE(m_Logger.GetLogs().empty());
+}
+
+TEST_F(LoggerTest, RecordsBeforeTheFileNameAreWrittenFirst)
+{
+    m_Logger.Log("Starting System");
+    m_Logger.Log("Early warning", 1);
+    EXPECT_EQ(m_Logger.GetLogs().size(), 2u);
+    m_Logger.SetFileName(LogPath());
+    m_Logger.Log("System Started");
+    EXPECT_EQ(ReadLog(),
+              "[Information] Starting System\r\n[Warning] Early warning\r\n[Information] System Started\r\n");
+}
+
+TEST_F(LoggerTest, ANewRunReplacesTheOldFile)
+{
+    {
+        std::ofstream(LogPath(), std::ios::binary) << "previous run\r\n";
+    }
+    m_Logger.SetFileName(LogPath());
+    m_Logger.Log("one");
+    m_Logger.Log("two");
+    EXPECT_EQ(ReadLog(), "[Information] one\r\n[Information] two\r\n");
+    m_Logger.ResetFirstWrite();
+    m_Logger.Log("three");
+    EXPECT_EQ(ReadLog(), "[Information] three\r\n");
+}
+
+TEST_F(LoggerTest, RegisterCategory)
+{
+    EXPECT_EQ(m_Logger.RegisterCategory(""), 1u);
+    EXPECT_EQ(m_Logger.RegisterCategory("Assert"), 2u);
+    EXPECT_EQ(m_Logger.RegisterCategory("System"), 4u);
+    EXPECT_EQ(m_Logger.RegisterCategory("Resources"), 8u);
+    EXPECT_EQ(m_Logger.RegisterCategory("System"), 4u);
+
+    for (int i = 4; i < 32; ++i)
+        EXPECT_EQ(m_Logger.RegisterCategory("Category " + std::to_string(i)), 1u << i);
+    EXPECT_EQ(m_Logger.RegisterCategory("Category 31"), 0x80000000u);
+    EXPECT_EQ(m_Logger.GetCategoryCount(), 32u);
+
+    // A 33rd is refused with a warning.
+    m_Logger.ClearLogs();
+    EXPECT_EQ(m_Logger.RegisterCategory("One too many"), 0u);
+    ASSERT_EQ(m_Logger.GetLogs().size(), 1u);
+    EXPECT_EQ(m_Logger.GetLogs()[0].m_uLevel, uint32_t(Base::LogLevel::Warning));
+    EXPECT_EQ(m_Logger.GetCategoryCount(), 32u);
+    // The highest bit of a mask names the category.
+    EXPECT_EQ(m_Logger.Format(CLogger::CLog(0x80000004u, 0, "x")), "[Category 31][Information] x");
+}
+
+TEST_F(LoggerTest, LineListenersGetEveryFormattedLine)
+{
+    SLines lines;
+    Base::CEventMemberSubscriber<SLines, void(const CString&)> subscriber(&lines, &SLines::OnLine);
+    m_Logger.SubscribeToLines(&subscriber);
+    m_Logger.Log("hello", 2, m_Logger.RegisterCategory("System"));
+    m_Logger.UnsubscribeFromLines(&subscriber);
+    m_Logger.Log("not heard");
+    EXPECT_EQ(lines.m_Lines, std::vector<CString>{"[System][Error] hello"});
+}
+
+TEST_F(LoggerTest, UnwritableFileGoesToStandardErrorAndTheProgramGoesOn)
+{
+    m_Logger.SetFileName(CString(m_strDir + "/missing/folder/event.log"));
+    testing::internal::CaptureStderr();
+    m_Logger.Log("first");
+    m_Logger.Log("second");
+    const std::string strErrors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(strErrors.find("Cannot write the log file"), std::string::npos);
+    EXPECT_NE(strErrors.find("[Information] first\n"), std::string::npos);
+    EXPECT_NE(strErrors.find("[Information] second\n"), std::string::npos);
+    EXPECT_TRUE(m_Logger.GetLogs().empty());
+
+    // Once the file can be written, records go there again.
+    m_Logger.SetFileName(LogPath());
+    m_Logger.Log("third");
+    EXPECT_EQ(ReadLog(), "[Information] third\r\n");
+}
+
+TEST_F(LoggerTest, WriteToFileFiltersByLevelAndCategory)
+{
+    const uint32_t uSystem = m_Logger.RegisterCategory("System");
+    const uint32_t uResources = m_Logger.RegisterCategory("Resources");
+    m_Logger.Log("info");
+    m_Logger.Log("system error", 2, uSystem);
+    m_Logger.Log("resources error", 2, uResources);
+    m_Logger.WriteToFile(LogPath(), 1, uSystem, false);
+    EXPECT_EQ(ReadLog(), "[System][Error] system error\r\n");
+    EXPECT_EQ(m_Logger.GetLogs().size(), 3u);
+}
+
+TEST_F(LoggerTest, ReportAssertLogsAtErrorWithTheUnnamedCategory)
+{
+    m_Logger.SetFileName(LogPath());
+    Base::ReportAssert(true, "p", "never", "", 0);
+    Base::ReportAssert(false, "m_pFile", "Cannot open file x.txt for read.", "", 0);
+    Base::ReportAssert(false, "IsValid()", "File.cpp", 12);
+    EXPECT_EQ(ReadLog(), "[][Error] m_pFile failed\n Cannot open file x.txt for read. \nin  at line 0\r\n"
+                         "[][Error] IsValid() failed\n  \nin File.cpp at line 12\r\n");
+}
+
+TEST_F(LoggerTest, LongReportsAreCutToTheBuffer)
+{
+    const std::string strLong(10000, 'x');
+    Base::ReportAssert(false, "cond", strLong, "", 0);
+    ASSERT_EQ(m_Logger.GetLogs().size(), 1u);
+    EXPECT_EQ(m_Logger.GetLogs()[0].m_strText.size(), 4095u);
+}
+
+TEST_F(LoggerTest, ExceptionIsLoggedBeforeItLeaves)
+{
+    m_Logger.SetFileName(LogPath());
+    try
+    {
+        throw Base::CException("false", "Cannot start Renderer", "", 0);
+    }
+    catch (const Base::CException& exception)
+    {
+        EXPECT_EQ(exception.GetMessage(), "Cannot start Renderer");
+        EXPECT_EQ(exception.GetExpression(), "false");
+        EXPECT_STREQ(exception.what(), "Cannot start Renderer");
+    }
+    EXPECT_EQ(ReadLog(), "[][Error] false failed\n Cannot start Renderer \nin  at line 0\r\n");
+}
+
+TEST_F(LoggerTest, DynamicCastOfNullLogsNothing)
+{
+    struct SRoot
+    {
+        ZK_DECLARE_ROOT_TYPE(SRoot)
+        virtual ~SRoot() = default;
+    };
+    SRoot* pNull = nullptr;
+    EXPECT_EQ(Base::DynamicCast<SRoot>(pNull, true), nullptr);
+    EXPECT_TRUE(m_Logger.GetLogs().empty());
+}
+
+TEST_F(LoggerTest, FailedCheckIsLogged)
+{
+    EXPECT_CHECK_FAILS(ZK_CHECK(1 > 2, "order"), "1 > 2 failed\n order \nin  at line 0");
+    ASSERT_EQ(m_Logger.GetLogs().size(), 1u);
+    EXPECT_EQ(m_Logger.Format(m_Logger.GetLogs()[0]), "[][Error] 1 > 2 failed\n order \nin  at line 0");
+}
+
+namespace
+{
+std::string g_strShown;
+void RecordBox(const char* _pText)
+{
+    g_strShown = _pText;
+}
+} // namespace
+
+TEST(ErrorMessageTest, GoesToStandardErrorAndToTheInstalledBox)
+{
+    testing::internal::CaptureStderr();
+    Base::ShowErrorMessage("no box installed");
+    Base::ErrorMessageHandler previous = Base::SetErrorMessageHandler(&RecordBox);
+    Base::ReportAssertWithMessageBox(false, "bFound", "No dummy", "", 0);
+    Base::SetErrorMessageHandler(previous);
+    const std::string strErrors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(strErrors.find("no box installed"), std::string::npos);
+    EXPECT_NE(strErrors.find("bFound failed\n No dummy \nin  at line 0"), std::string::npos);
+    EXPECT_EQ(g_strShown, "bFound failed\n No dummy \nin  at line 0");
+    EXPECT_TRUE(CLogger::GetInstance().GetLogs().empty());
+}
