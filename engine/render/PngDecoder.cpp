@@ -2,6 +2,11 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -60,17 +65,59 @@ struct SSpan
     uint32_t m_uSize;
 };
 
+// The Paeth predictor: the left byte when pa <= pb and pa <= pc, else the
+// upper-left one when pc < pb, else the one above; written without branches.
 inline uint8_t Paeth(int _iLeft, int _iUp, int _iUpperLeft)
 {
-    const int iPa = std::abs(_iUp - _iUpperLeft);
-    const int iPb = std::abs(_iLeft - _iUpperLeft);
-    const int iPc = std::abs(_iLeft + _iUp - 2 * _iUpperLeft);
-    if (iPa <= iPb && iPa <= iPc)
-        return uint8_t(_iLeft);
-    if (iPc < iPb)
-        return uint8_t(_iUpperLeft);
-    return uint8_t(_iUp);
+    const int iP = _iUp - _iUpperLeft;
+    const int iQ = _iLeft - _iUpperLeft;
+    const int iPa = std::abs(iP);
+    const int iPb = std::abs(iQ);
+    const int iPc = std::abs(iP + iQ);
+    const int iNearer = iPb < iPa ? _iUp : _iLeft;
+    const int iNearest = iPb < iPa ? iPb : iPa;
+    return uint8_t(iPc < iNearest ? _iUpperLeft : iNearer);
 }
+
+#if defined(__SSE2__)
+// The Paeth filter of a row of 3- or 4-byte pixels with a row above, one pixel
+// at a time in 16-bit lanes (the same selection as Paeth above). _pDest may be
+// _pSource.
+template <uint32_t Bpp>
+void UnpaethRowSimd(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pPrevious, uint32_t _uCount)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lowBytes = _mm_set1_epi16(0xFF);
+    const auto load = [&](const uint8_t* _pBytes) {
+        uint32_t uValue = 0;
+        std::memcpy(&uValue, _pBytes, Bpp);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(uValue)), zero);
+    };
+    const auto absolute = [&](__m128i _Value) { return _mm_max_epi16(_Value, _mm_sub_epi16(zero, _Value)); };
+    __m128i left = zero;
+    __m128i upperLeft = zero;
+    for (uint32_t i = 0; i < _uCount; i += Bpp)
+    {
+        const __m128i up = load(_pPrevious + i);
+        const __m128i filtered = load(_pSource + i);
+        const __m128i p = _mm_sub_epi16(up, upperLeft);
+        const __m128i q = _mm_sub_epi16(left, upperLeft);
+        const __m128i pa = absolute(p);
+        const __m128i pb = absolute(q);
+        const __m128i pc = absolute(_mm_add_epi16(p, q));
+        const __m128i upNearer = _mm_cmplt_epi16(pb, pa);
+        const __m128i nearer = _mm_or_si128(_mm_and_si128(upNearer, up), _mm_andnot_si128(upNearer, left));
+        const __m128i nearest = _mm_min_epi16(pa, pb);
+        const __m128i cornerNearest = _mm_cmplt_epi16(pc, nearest);
+        const __m128i predictor =
+            _mm_or_si128(_mm_and_si128(cornerNearest, upperLeft), _mm_andnot_si128(cornerNearest, nearer));
+        left = _mm_and_si128(_mm_add_epi16(filtered, predictor), lowBytes);
+        const uint32_t uValue = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(left, left)));
+        std::memcpy(_pDest + i, &uValue, Bpp);
+        upperLeft = up;
+    }
+}
+#endif
 
 // Reconstructs one row of _uCount bytes from the filtered bytes _pSource into
 // _pDest. _pPrevious is the reconstructed row above, or null for the first row
@@ -117,6 +164,13 @@ void UnfilterRow(uint8_t _uFilter, const uint8_t* _pSource, uint8_t* _pDest, con
                 _pDest[i] = uint8_t(_pSource[i] + _pDest[i - Bpp]);
             return;
         }
+#if defined(__SSE2__)
+        if constexpr (Bpp >= 3)
+        {
+            UnpaethRowSimd<Bpp>(_pSource, _pDest, _pPrevious, _uCount);
+            return;
+        }
+#endif
         // With no byte to the left, the predictor is the byte above.
         for (uint32_t i = 0; i < Bpp; ++i)
             _pDest[i] = uint8_t(_pSource[i] + _pPrevious[i]);
@@ -126,79 +180,121 @@ void UnfilterRow(uint8_t _uFilter, const uint8_t* _pSource, uint8_t* _pDest, con
     default:
         break;
     }
-    std::memcpy(_pDest, _pSource, _uCount);
+    if (_pDest != _pSource)
+        std::memmove(_pDest, _pSource, _uCount);
 }
 
-// Inflates the IDAT spans, in order, into exactly _uSize bytes.
-bool Inflate(const std::vector<SSpan>& _Spans, uint8_t* _pOutput, uint32_t _uSize)
+// Inflates the concatenated IDAT spans a block of rows at a time, then undoes
+// the row filters in place and appends each row's pixels to the output. The
+// stream must hold exactly height x (bytes per pixel x width + 1) bytes and end
+// there. Bpp is the file's bytes per pixel; grey (1) and grey + alpha (2) rows
+// are expanded to R, G, B and R, G, B, A as they are appended.
+template <uint32_t Bpp>
+bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint32_t _uWidth, uint32_t _uHeight, Base::CBuffer& _Output)
 {
+    constexpr uint32_t OutBpp = Bpp == 1 ? 3 : Bpp == 2 ? 4 : Bpp;
+    // Blocks of about 64 KiB: small enough to stay in the cache and off the
+    // page allocator, at least one row.
+    constexpr uint32_t BlockBudget = 64 * 1024;
+    const uint32_t uRowSize = Bpp * _uWidth;
+    const uint32_t uStride = uRowSize + 1;
+    const uint32_t uBlockRows = std::min(_uHeight, std::max(1u, BlockBudget / uStride));
+    const std::unique_ptr<uint8_t[]> pBlock(new uint8_t[size_t(uBlockRows) * uStride]);
+    // The last reconstructed row of the previous block ("up" of the next row).
+    std::vector<uint8_t> previousRow(uRowSize);
+    std::vector<uint8_t> expandedRow(Bpp < 3 ? size_t(_uWidth) * OutBpp : 0);
+
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
         return false;
-    stream.next_out = _pOutput;
-    stream.avail_out = _uSize;
-
+    size_t uNextSpan = 0;
     int iResult = Z_OK;
-    for (const SSpan& span : _Spans)
+    bool bFailed = false;
+    for (uint32_t y = 0; y < _uHeight && !bFailed;)
     {
-        stream.next_in = const_cast<Bytef*>(span.m_pData);
-        stream.avail_in = span.m_uSize;
-        while (stream.avail_in > 0)
+        const uint32_t uRows = std::min(uBlockRows, _uHeight - y);
+        stream.next_out = pBlock.get();
+        stream.avail_out = uRows * uStride;
+        while (stream.avail_out > 0)
         {
-            iResult = inflate(&stream, Z_NO_FLUSH);
-            if (iResult != Z_OK)
+            if (iResult == Z_STREAM_END)
+            {
+                // The stream ended short of the image.
+                bFailed = true;
                 break;
+            }
+            if (stream.avail_in == 0)
+            {
+                if (uNextSpan == _Spans.size())
+                {
+                    bFailed = true;
+                    break;
+                }
+                stream.next_in = const_cast<Bytef*>(_Spans[uNextSpan].m_pData);
+                stream.avail_in = _Spans[uNextSpan].m_uSize;
+                ++uNextSpan;
+            }
+            iResult = inflate(&stream, Z_NO_FLUSH);
+            if (iResult != Z_OK && iResult != Z_STREAM_END)
+            {
+                bFailed = true;
+                break;
+            }
         }
-        if (iResult != Z_OK)
+        if (bFailed)
             break;
-    }
-    const uLong uProduced = stream.total_out;
-    inflateEnd(&stream);
-    return iResult == Z_STREAM_END && uProduced == _uSize;
-}
 
-// Rows of _uBpp-byte pixels, unfiltered in place of their final position.
-template <uint32_t Bpp>
-void UnfilterRows(const uint8_t* _pRaw, uint8_t* _pOutput, uint32_t _uWidth, uint32_t _uHeight)
-{
-    const uint32_t uRowSize = Bpp * _uWidth;
-    const uint8_t* pPrevious = nullptr;
-    for (uint32_t y = 0; y < _uHeight; ++y)
-    {
-        const uint8_t* pSource = _pRaw + size_t(y) * (uRowSize + 1);
-        uint8_t* pDest = _pOutput + size_t(y) * uRowSize;
-        UnfilterRow<Bpp>(pSource[0], pSource + 1, pDest, pPrevious, uRowSize);
-        pPrevious = pDest;
-    }
-}
-
-// Grey (1 byte) or grey + alpha (2 bytes): rows are reconstructed in their own
-// size, then expanded to R, G, B or R, G, B, A.
-template <uint32_t Bpp>
-void UnfilterGreyRows(const uint8_t* _pRaw, uint8_t* _pOutput, uint32_t _uWidth, uint32_t _uHeight)
-{
-    const uint32_t uRowSize = Bpp * _uWidth;
-    std::vector<uint8_t> rows(size_t(uRowSize) * 2);
-    uint8_t* pCurrent = rows.data();
-    uint8_t* pPrevious = rows.data() + uRowSize;
-    constexpr uint32_t OutBpp = Bpp == 1 ? 3 : 4;
-    for (uint32_t y = 0; y < _uHeight; ++y)
-    {
-        const uint8_t* pSource = _pRaw + size_t(y) * (uRowSize + 1);
-        UnfilterRow<Bpp>(pSource[0], pSource + 1, pCurrent, y ? pPrevious : nullptr, uRowSize);
-        uint8_t* pDest = _pOutput + size_t(y) * _uWidth * OutBpp;
-        for (uint32_t x = 0; x < _uWidth; ++x)
+        for (uint32_t uRow = 0; uRow < uRows; ++uRow, ++y)
         {
-            const uint8_t uGrey = pCurrent[x * Bpp];
-            pDest[0] = uGrey;
-            pDest[1] = uGrey;
-            pDest[2] = uGrey;
-            if constexpr (Bpp == 2)
-                pDest[3] = pCurrent[x * Bpp + 1];
-            pDest += OutBpp;
+            uint8_t* pRow = pBlock.get() + size_t(uRow) * uStride;
+            const uint8_t* pPrevious =
+                y == 0 ? nullptr : uRow == 0 ? previousRow.data() : pRow - uStride + 1;
+            UnfilterRow<Bpp>(pRow[0], pRow + 1, pRow + 1, pPrevious, uRowSize);
+            if constexpr (Bpp >= 3)
+            {
+                _Output.Append(pRow + 1, uRowSize);
+            }
+            else
+            {
+                uint8_t* pDest = expandedRow.data();
+                for (uint32_t x = 0; x < _uWidth; ++x, pDest += OutBpp)
+                {
+                    const uint8_t uGrey = pRow[1 + x * Bpp];
+                    pDest[0] = uGrey;
+                    pDest[1] = uGrey;
+                    pDest[2] = uGrey;
+                    if constexpr (Bpp == 2)
+                        pDest[3] = pRow[2 + x * Bpp];
+                }
+                _Output.Append(expandedRow.data(), uint32_t(expandedRow.size()));
+            }
         }
-        std::swap(pCurrent, pPrevious);
+        std::memcpy(previousRow.data(), pBlock.get() + size_t(uRows - 1) * uStride + 1, uRowSize);
     }
+
+    // The image is complete: the stream must end here without more output.
+    uint8_t uExtra = 0;
+    while (!bFailed && iResult != Z_STREAM_END)
+    {
+        if (stream.avail_in == 0)
+        {
+            if (uNextSpan == _Spans.size())
+            {
+                bFailed = true;
+                break;
+            }
+            stream.next_in = const_cast<Bytef*>(_Spans[uNextSpan].m_pData);
+            stream.avail_in = _Spans[uNextSpan].m_uSize;
+            ++uNextSpan;
+        }
+        stream.next_out = &uExtra;
+        stream.avail_out = 1;
+        iResult = inflate(&stream, Z_NO_FLUSH);
+        if ((iResult != Z_OK && iResult != Z_STREAM_END) || stream.avail_out == 0)
+            bFailed = true;
+    }
+    inflateEnd(&stream);
+    return !bFailed;
 }
 } // namespace
 
@@ -290,28 +386,29 @@ PngResult::Type CPngDecoder::Decode(const uint8_t* _pData, size_t _uSize, CPngIm
     if (imageData.empty() || uImageDataSize * MaxInflateRatio + InflateSlack < uRawSize)
         return PngResult::NoImageData;
 
-    const std::unique_ptr<uint8_t[]> pRaw(new uint8_t[uRawSize]);
-    if (!Inflate(imageData, pRaw.get(), uint32_t(uRawSize)))
-        return PngResult::BadImageData;
-
     const bool bAlpha = uColorType == ColorType::RGBA || uColorType == ColorType::GreyAlpha;
     const uint32_t uOutBpp = bAlpha ? 4 : 3;
-    _Image.m_Pixels.Resize(uint32_t(uint64_t(uOutBpp) * uWidth * uHeight));
-    uint8_t* pOutput = _Image.m_Pixels.GetData();
+    _Image.m_Pixels.Reserve(uint32_t(uint64_t(uOutBpp) * uWidth * uHeight));
+    bool bDecoded = false;
     switch (uColorType)
     {
     case ColorType::Grey:
-        UnfilterGreyRows<1>(pRaw.get(), pOutput, uWidth, uHeight);
+        bDecoded = InflateAndUnfilter<1>(imageData, uWidth, uHeight, _Image.m_Pixels);
         break;
     case ColorType::GreyAlpha:
-        UnfilterGreyRows<2>(pRaw.get(), pOutput, uWidth, uHeight);
+        bDecoded = InflateAndUnfilter<2>(imageData, uWidth, uHeight, _Image.m_Pixels);
         break;
     case ColorType::RGB:
-        UnfilterRows<3>(pRaw.get(), pOutput, uWidth, uHeight);
+        bDecoded = InflateAndUnfilter<3>(imageData, uWidth, uHeight, _Image.m_Pixels);
         break;
     default:
-        UnfilterRows<4>(pRaw.get(), pOutput, uWidth, uHeight);
+        bDecoded = InflateAndUnfilter<4>(imageData, uWidth, uHeight, _Image.m_Pixels);
         break;
+    }
+    if (!bDecoded)
+    {
+        _Image = CPngImage();
+        return PngResult::BadImageData;
     }
     _Image.m_uWidth = uWidth;
     _Image.m_uHeight = uHeight;
