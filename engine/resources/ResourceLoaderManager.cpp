@@ -3,6 +3,8 @@
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLoaderFactory.h"
 #include "engine/resources/ResourceLog.h"
+#include "engine/resources/ScriptLoader.h"
+#include "engine/resources/ScriptProjectLoader.h"
 
 #include <memory>
 
@@ -36,17 +38,17 @@ constexpr int Binary = ResourceEncoding::Binary;
 // The engine's extensions, in registration order. A subsystem that builds one of
 // these loaders puts MakeFactory<its factory> in its row.
 const SLoaderRow g_EngineLoaders[] = {
-    {"pvkproj", "pvk", "proj", Text, false, nullptr},                          // CScriptProjectLoader
+    {"pvkproj", "pvk", "proj", Text, false, &MakeFactory<CScriptProjectLoaderFactory>},
     {"tvkmaterial", "tvk", "material", Text, true, nullptr},                   // CTvkMaterialLoader
     {"tvkskin", "tvk", "skin", Text, true, nullptr},                           // CTvkSkinDataLoader
     {"tvkanimation", "tvk", "animation", Text, true, nullptr},                 // CTvkAnimationLoader
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr}, // CTvkCompositeControllerDataLoader
     {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},             // CTvk2DCollisionLoader
     {"tvkfont", "tvk", "font", Text, true, nullptr},                           // CTvkFontLoader
-    {"pssource", "", "pssource", Text, false, nullptr},                        // CPixelShaderSourceLoader
-    {"psobject", "", "psobject", Binary, false, nullptr},                      // CPixelShaderObjectLoader
-    {"vssource", "", "vssource", Text, false, nullptr},                        // CVertexShaderSourceLoader
-    {"vsobject", "", "vsobject", Binary, false, nullptr},                      // CVertexShaderObjectLoader
+    {"pssource", "", "pssource", Text, false, &MakeFactory<CPixelShaderSourceLoaderFactory>},
+    {"psobject", "", "psobject", Binary, false, &MakeFactory<CPixelShaderObjectLoaderFactory>},
+    {"vssource", "", "vssource", Text, false, &MakeFactory<CVertexShaderSourceLoaderFactory>},
+    {"vsobject", "", "vsobject", Binary, false, &MakeFactory<CVertexShaderObjectLoaderFactory>},
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, nullptr},           // CTvkSoundMixDataLoader
     {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, nullptr},       // CTvkLocalizedTextLoader
     {"tvkvfx", "tvk", "vfx", Text, true, nullptr},                             // CTvkVfxDataLoader
