@@ -1,5 +1,9 @@
 #include "engine/resources/ResourceLoaderManager.h"
 
+#include "engine/render/PngLoader.h"
+#include "engine/render/TTFontLoader.h"
+#include "engine/render/TextureLoader.h"
+#include "engine/render/TvkFontLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLoaderFactory.h"
 #include "engine/resources/ResourceLog.h"
@@ -44,7 +48,7 @@ const SLoaderRow g_EngineLoaders[] = {
     {"tvkanimation", "tvk", "animation", Text, true, nullptr},                 // CTvkAnimationLoader
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr}, // CTvkCompositeControllerDataLoader
     {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},             // CTvk2DCollisionLoader
-    {"tvkfont", "tvk", "font", Text, true, nullptr},                           // CTvkFontLoader
+    {"tvkfont", "tvk", "font", Text, true, &MakeFactory<CTvkFontLoaderFactory>},
     {"pssource", "", "pssource", Text, false, &MakeFactory<CPixelShaderSourceLoaderFactory>},
     {"psobject", "", "psobject", Binary, false, &MakeFactory<CPixelShaderObjectLoaderFactory>},
     {"vssource", "", "vssource", Text, false, &MakeFactory<CVertexShaderSourceLoaderFactory>},
@@ -57,12 +61,12 @@ const SLoaderRow g_EngineLoaders[] = {
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileLoaderFactory>},
     {"wav", "", "wav", Binary, false, nullptr},                                // CWaveLoader
     {"ogg", "", "ogg", Binary, false, nullptr},                                // COggLoader
-    {"bmp", "", "bmp", Binary, false, nullptr},                                // CBmpLoader
-    {"dds", "", "dds", Binary, false, nullptr},                                // CDdsLoader
-    {"jpg", "", "jpg", Binary, false, nullptr},                                // CJpgLoader
-    {"png", "", "png", Binary, false, nullptr},                                // CPngLoader
-    {"tga", "", "tga", Binary, false, nullptr},                                // CTgaLoader
-    {"ttf", "", "ttf", Binary, false, nullptr},                                // CTTFontLoader
+    {"bmp", "", "bmp", Binary, false, &MakeFactory<CBmpLoaderFactory>},
+    {"dds", "", "dds", Binary, false, &MakeFactory<CDdsLoaderFactory>},
+    {"jpg", "", "jpg", Binary, false, &MakeFactory<CJpgLoaderFactory>},
+    {"png", "", "png", Binary, false, &MakeFactory<CPngLoaderFactory>},
+    {"tga", "", "tga", Binary, false, &MakeFactory<CTgaLoaderFactory>},
+    {"ttf", "", "ttf", Binary, false, &MakeFactory<CTTFontLoaderFactory>},
 };
 } // namespace
 

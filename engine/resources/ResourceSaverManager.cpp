@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceSaverManager.h"
 
+#include "engine/render/TvkFontLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLog.h"
 #include "engine/resources/ResourceSaverFactory.h"
@@ -41,7 +42,7 @@ const SSaverRow g_EngineSavers[] = {
     {"tvkanimation", "tvk", "animation", Text, true, nullptr},                 // CTvkAnimationSaver
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr}, // CTvkCompositeControllerDataSaver
     {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},             // CTvk2DCollisionSaver
-    {"tvkfont", "tvk", "font", Text, true, nullptr},                           // CTvkFontSaver
+    {"tvkfont", "tvk", "font", Text, true, &MakeFactory<CTvkFontSaverFactory>},
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, nullptr},           // CTvkSoundMixDataSaver
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileSaverFactory>},
 };
