@@ -4,6 +4,7 @@
 #include "engine/render/TTFontLoader.h"
 #include "engine/render/TextureLoader.h"
 #include "engine/render/TvkFontLoader.h"
+#include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLoaderFactory.h"
 #include "engine/resources/ResourceLog.h"
@@ -43,7 +44,7 @@ constexpr int Binary = ResourceEncoding::Binary;
 // these loaders puts MakeFactory<its factory> in its row.
 const SLoaderRow g_EngineLoaders[] = {
     {"pvkproj", "pvk", "proj", Text, false, &MakeFactory<CScriptProjectLoaderFactory>},
-    {"tvkmaterial", "tvk", "material", Text, true, nullptr},                   // CTvkMaterialLoader
+    {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialLoaderFactory>},
     {"tvkskin", "tvk", "skin", Text, true, nullptr},                           // CTvkSkinDataLoader
     {"tvkanimation", "tvk", "animation", Text, true, nullptr},                 // CTvkAnimationLoader
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr}, // CTvkCompositeControllerDataLoader
