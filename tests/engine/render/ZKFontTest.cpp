@@ -1,8 +1,12 @@
 #include "engine/render/ZKFont.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/SystemFont.h"
+#include "tests/engine/render/LibpngOracle.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/engine/resources/ResourceTestSupport.h"
 
 using namespace Engine;
 
@@ -276,4 +280,113 @@ TEST(SystemFontTest, StoresItsStyleAndDrawsNothing)
     EXPECT_TRUE(renderer.GetBatches().empty());
     renderer.EndScene();
     renderer.Shutdown();
+}
+
+namespace
+{
+// A font generated on disk (a PNG texture, its material and a "tvkfont"
+// file), loaded through the registry and drawn by the OpenGL back end.
+class ZKFontGLTest : public ResourceTest::CResourceManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        CResourceManagerTest::SetUp();
+        m_pManager->SetDeferredLoading(false);
+    }
+    void TearDown() override
+    {
+        if (m_pRenderer)
+            m_pRenderer->Shutdown();
+        CResourceManagerTest::TearDown();
+        m_pRenderer.reset();
+    }
+
+    // 32 x 16 texture, transparent but for two 8 x 8 glyphs: A red at
+    // (4, 0), B green at (16, 0).
+    void GenerateFont()
+    {
+        std::vector<uint8_t> pixels(32 * 16 * 4, 0);
+        for (uint32_t y = 0; y < 8; ++y)
+            for (uint32_t x = 0; x < 8; ++x)
+            {
+                uint8_t* pA = &pixels[(y * 32 + 4 + x) * 4];
+                pA[0] = 255;
+                pA[3] = 255;
+                uint8_t* pB = &pixels[(y * 32 + 16 + x) * 4];
+                pB[1] = 255;
+                pB[3] = 255;
+            }
+        const std::vector<uint8_t> png = TestSupport::EncodeWithLibpng(32, 16, 6, pixels, 4);
+        ResourceTest::WriteFile(PathOf("glyphs.png"), std::string(png.begin(), png.end()));
+
+        // The material and the font are made in code and saved: the files are
+        // what a content tool would write.
+        CResourceManager* pManager = m_pManager.get();
+        {
+            CTypedResourceHandle<CTexture> texture = pManager->GetResource<CTexture>(FileOf("glyphs.png").GetFullFileName());
+            CTypedResourceHandle<CMaterial> material =
+                pManager->GetResource<CMaterial>(FileOf("glyphs.tvkmaterial").GetFullFileName());
+            material->SetTexture(texture);
+            material->SetUVBottomRight(Maths::CFloat2(1.0f, 1.0f));
+            pManager->SaveResource(material, FileOf("glyphs.tvkmaterial"));
+            CTypedResourceHandle<CZKFont> font = pManager->GetResource<CZKFont>("generated");
+            font->SetMaterial(material);
+            font->AddCharacter(Character('A', 4, 0, 12, 8));
+            font->AddCharacter(Character('B', 16, 0, 24, 8));
+            pManager->SaveResource(font, FileOf("generated.tvkfont"));
+        }
+        ASSERT_EQ(pManager->GetResourceCount(), 0u);
+    }
+
+    std::unique_ptr<CGLRenderer> m_pRenderer;
+};
+} // namespace
+
+TEST_F(ZKFontGLTest, GeneratedFontDrawsATextInOneDrawCall)
+{
+    GenerateFont();
+    m_pRenderer = std::make_unique<CGLRenderer>(std::make_unique<CEGLOffscreenContext>(64, 48));
+    ASSERT_TRUE(m_pRenderer->Init(64, 48));
+    CTypedResourceHandle<CZKFont> font = m_pManager->LoadResource(FileOf("generated.tvkfont"));
+    ASSERT_TRUE(font->GetMaterial().IsValid());
+    ASSERT_TRUE(font->GetMaterial()->GetTexture()->IsCreated());
+    EXPECT_FLOAT_EQ(font->GetLineHeight(), 8.0f);
+
+    m_pRenderer->SetClearColor(Maths::CColor(0.0f, 0.0f, 1.0f, 1.0f));
+    m_pRenderer->SetDefaultRenderStates();
+    m_pRenderer->Clear(m_pRenderer->GetViewport());
+    m_pRenderer->BeginScene(m_pRenderer->GetViewport());
+    CCamera2D camera;
+    camera.Apply(CViewport(0, 0, 64, 48), m_pRenderer.get());
+    // Twice the font's size: 16 x 16 glyphs; "AB" on the first line, "B" on the second.
+    font->DrawText(Maths::CRect(8, 8, 60, 44), "AB\nB", TextAlign::LeftAligned, 16.0f, Maths::CColor(1, 1, 1, 1),
+                   *m_pRenderer);
+    EXPECT_EQ(m_pRenderer->GetBatches().size(), 1u);
+    m_pRenderer->EndScene();
+    m_pRenderer->Present();
+    Base::CBuffer frame;
+    uint32_t uWidth = 0;
+    uint32_t uHeight = 0;
+    ASSERT_TRUE(m_pRenderer->ReadBackBuffer(frame, uWidth, uHeight));
+    ASSERT_EQ(uWidth, 64u);
+    const auto expectPixel = [&](uint32_t _x, uint32_t _y, int _r, int _g, int _b, const char* _pWhat) {
+        const uint8_t* p = frame.GetData() + (size_t(_y) * uWidth + _x) * 4;
+        EXPECT_NEAR(p[0], _r, 1) << _pWhat << " at " << _x << "," << _y;
+        EXPECT_NEAR(p[1], _g, 1) << _pWhat << " at " << _x << "," << _y;
+        EXPECT_NEAR(p[2], _b, 1) << _pWhat << " at " << _x << "," << _y;
+    };
+    for (uint32_t y : {11u, 16u, 21u})
+    {
+        for (uint32_t x : {11u, 16u, 21u})
+        {
+            expectPixel(x, y, 255, 0, 0, "A");
+            expectPixel(x + 16, y, 0, 255, 0, "B, first line");
+            expectPixel(x, y + 16, 0, 255, 0, "B, second line");
+        }
+    }
+    expectPixel(4, 16, 0, 0, 255, "left of the text");
+    expectPixel(48, 16, 0, 0, 255, "right of the first line");
+    expectPixel(32, 32, 0, 0, 255, "right of the second line, under the line break's band");
+    expectPixel(16, 44, 0, 0, 255, "below the text");
 }
