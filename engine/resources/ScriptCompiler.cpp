@@ -5,6 +5,8 @@
 #include "foundation/Assert.h"
 #include "foundation/Conversions.h"
 
+#include <memory>
+
 namespace Engine
 {
 namespace
@@ -15,6 +17,19 @@ Base::CFileName GetSourceKey(const CSourceScript& _Script)
     return _Script.GetFileName().IsValid() ? _Script.GetFileName() : Base::CFileName(_Script.GetName());
 }
 } // namespace
+
+// Empties the pending sources when the build ends, however it ends.
+class CScriptCompiler::CSourcesGuard
+{
+public:
+    explicit CSourcesGuard(CScriptCompiler& _Compiler) : m_Compiler(_Compiler) {}
+    ~CSourcesGuard() { m_Compiler.ClearSources(); }
+    CSourcesGuard(const CSourcesGuard&) = delete;
+    CSourcesGuard& operator=(const CSourcesGuard&) = delete;
+
+private:
+    CScriptCompiler& m_Compiler;
+};
 
 CScriptCompiler::~CScriptCompiler()
 {
@@ -53,22 +68,24 @@ CProgram* CScriptCompiler::GetProgram(const Base::CString& _strName, const CType
     }
 
     ZK_CHECK(_Script.IsValid(), "A program needs a valid script");
-    CProgram* pProgram = CreateProgram(_strName, _Script->GetEntryPoint());
+    // Owned here until cached, so that a failed check while building leaves
+    // neither the program nor pending sources behind.
+    std::unique_ptr<CProgram> pProgram(CreateProgram(_strName, _Script->GetEntryPoint()));
     ZK_CHECK(pProgram != nullptr, "The compiler made no program for " + _strName);
+    CSourcesGuard sources(*this);
     if (_Script->IsKindOf(CSourceScript::StaticTypeId()))
     {
         AddSource(CTypedResourceHandle<CSourceScript>(_Script));
-        Build(pProgram);
-        Compile(pProgram);
-        ClearSources();
+        Build(pProgram.get());
+        Compile(pProgram.get());
     }
     else
     {
         pProgram->LoadObject(CTypedResourceHandle<CObjectScript>(_Script));
     }
     pProgram->AddReference();
-    m_Programs[key] = pProgram;
-    return pProgram;
+    m_Programs[key] = pProgram.get();
+    return pProgram.release();
 }
 
 CProgram* CScriptCompiler::GetProgram(const CTypedResourceHandle<CScriptProject>& _Project)
@@ -81,16 +98,16 @@ CProgram* CScriptCompiler::GetProgram(const CTypedResourceHandle<CScriptProject>
         return pCached;
     }
 
-    CProgram* pProgram = CreateProgram(_Project->GetName(), _Project->GetEntryPoint());
+    std::unique_ptr<CProgram> pProgram(CreateProgram(_Project->GetName(), _Project->GetEntryPoint()));
     ZK_CHECK(pProgram != nullptr, "The compiler made no program for " + _Project->GetName());
+    CSourcesGuard sources(*this);
     for (const CTypedResourceHandle<CSourceScript>& script : _Project->GetScripts())
         AddSource(script);
-    Build(pProgram);
-    Compile(pProgram);
-    ClearSources();
+    Build(pProgram.get());
+    Compile(pProgram.get());
     pProgram->AddReference();
-    m_Programs[key] = pProgram;
-    return pProgram;
+    m_Programs[key] = pProgram.get();
+    return pProgram.release();
 }
 
 void CScriptCompiler::ReleaseProgram(CProgram* _pProgram)

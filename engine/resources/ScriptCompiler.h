@@ -69,6 +69,8 @@ protected:
     void ClearSources() { m_Sources.clear(); }
 
 private:
+    class CSourcesGuard;
+
     SourceMap m_Sources;
     ProgramMap m_Programs;
 };
