@@ -19,8 +19,7 @@ namespace
 {
 using MakeFactoryFunction = CResourceLoaderFactory* (*)(const Base::CCRCString&);
 
-template <class TFactory>
-CResourceLoaderFactory* MakeFactory(const Base::CCRCString& _Key)
+template <class TFactory> CResourceLoaderFactory* MakeFactory(const Base::CCRCString& _Key)
 {
     return new TFactory(_Key);
 }
@@ -89,8 +88,8 @@ bool CResourceLoaderManager::Start()
             std::unique_ptr<CResourceLoaderFactory> pFactory(row.m_pMakeFactory(key));
             pLoader = pFactory->Create(key);
         }
-        RegisterLoader(key, new CResourceInfo(row.m_iEncoding, row.m_pFormat, row.m_pTypeName, 1, row.m_bHasHeader,
-                                              pLoader, nullptr));
+        RegisterLoader(key, new CResourceInfo(row.m_iEncoding, row.m_pFormat, row.m_pTypeName, 1,
+                                              row.m_bHasHeader, pLoader, nullptr));
     }
     return true;
 }

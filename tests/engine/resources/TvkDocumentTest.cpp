@@ -153,7 +153,8 @@ TEST(TvkDocument, WriterRefusesValuesItCannotReadBack)
     }
     bool bFound = false;
     for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
-        bFound = bFound || (log.m_uLevel == Base::LogLevel::Error && log.m_strText.find("Bad") != std::string::npos);
+        bFound = bFound ||
+                 (log.m_uLevel == Base::LogLevel::Error && log.m_strText.find("Bad") != std::string::npos);
     EXPECT_TRUE(bFound);
 }
 
