@@ -4,7 +4,7 @@
 QM_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev
+  zlib1g-dev libpng-dev adwaita-icon-theme
   libsdl2-dev libopenal-dev libvorbis-dev libogg-dev angelscript-dev
   libegl-dev libgl-dev libopengl-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev pngcheck

@@ -1,4 +1,6 @@
 #include "engine/render/GLRenderer.h"
+#include "engine/render/GLShaderManager.h"
+#include "engine/render/GLShaderWrap.h"
 
 #include "engine/render/DisplayMode.h"
 #include "engine/render/GeometryBufferManager.h"
@@ -518,27 +520,46 @@ void CGLRenderer::PopModelMatrix()
     SetCachedModelViewProjection(m_Matrices.GetProduct());
 }
 
-// The shader paths stay switched off: creation gives none, binding does nothing.
-CLibShaderWrap* CGLRenderer::CreateVertexShader(const Base::CString& /*_strCode*/)
+// Shader stages are separable GLSL programs (GLShaderWrap.h). The shader
+// switches stay off: nothing draws with them.
+CLibShaderWrap* CGLRenderer::CreateVertexShader(const Base::CString& _strCode)
 {
-    return nullptr;
+    return CGLShaderWrap::Create(true, _strCode);
 }
 
-CLibShaderWrap* CGLRenderer::CreatePixelShader(const Base::CString& /*_strCode*/)
+CLibShaderWrap* CGLRenderer::CreatePixelShader(const Base::CString& _strCode)
 {
-    return nullptr;
+    return CGLShaderWrap::Create(false, _strCode);
 }
 
-void CGLRenderer::DestroyVertexShader(CLibShaderWrap* /*_pShader*/) {}
-void CGLRenderer::DestroyPixelShader(CLibShaderWrap* /*_pShader*/) {}
-void CGLRenderer::SetVertexShader(CLibShaderWrap* /*_pShader*/) {}
-void CGLRenderer::SetPixelShader(CLibShaderWrap* /*_pShader*/) {}
-void CGLRenderer::SetVertexShaderConstant(CShaderParameter* /*_pParameter*/, const float* /*_pData*/) {}
+void CGLRenderer::DestroyVertexShader(CLibShaderWrap* _pShader)
+{
+    CGLShaderWrap::Destroy(_pShader);
+}
+
+void CGLRenderer::DestroyPixelShader(CLibShaderWrap* _pShader)
+{
+    CGLShaderWrap::Destroy(_pShader);
+}
+
+void CGLRenderer::SetVertexShader(CLibShaderWrap* _pShader)
+{
+    CGLShaderWrap::Bind(true, _pShader);
+}
+
+void CGLRenderer::SetPixelShader(CLibShaderWrap* _pShader)
+{
+    CGLShaderWrap::Bind(false, _pShader);
+}
+
+void CGLRenderer::SetVertexShaderConstant(CShaderParameter* _pParameter, const float* _pData)
+{
+    CGLShaderWrap::SetConstant(_pParameter, _pData);
+}
 
 CShaderManager* CGLRenderer::CreateShaderManager()
 {
-    // The shader facility is made by the shader issue's manager; none here.
-    return nullptr;
+    return new CGLShaderManager(this);
 }
 
 CVertexDeclaration* CGLRenderer::CreateVertexDeclaration(const VertexElementList& _Elements)

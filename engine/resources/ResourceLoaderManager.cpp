@@ -1,9 +1,15 @@
 #include "engine/resources/ResourceLoaderManager.h"
 
+#include "engine/render/PngLoader.h"
+#include "engine/render/TTFontLoader.h"
+#include "engine/render/TextureLoader.h"
+#include "engine/render/TvkFontLoader.h"
 #include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLoaderFactory.h"
 #include "engine/resources/ResourceLog.h"
+#include "engine/resources/ScriptLoader.h"
+#include "engine/resources/ScriptProjectLoader.h"
 
 #include <memory>
 
@@ -36,33 +42,31 @@ constexpr int Binary = ResourceEncoding::Binary;
 // The engine's extensions, in registration order. A subsystem that builds one of
 // these loaders puts MakeFactory<its factory> in its row.
 const SLoaderRow g_EngineLoaders[] = {
-    {"pvkproj", "pvk", "proj", Text, false, nullptr},          // CScriptProjectLoader
-    // CTvkMaterialLoader
+    {"pvkproj", "pvk", "proj", Text, false, &MakeFactory<CScriptProjectLoaderFactory>},
     {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialLoaderFactory>},
-    {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataLoader
-    {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationLoader
-    // CTvkCompositeControllerDataLoader
-    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr},
-    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},       // CTvk2DCollisionLoader
-    {"tvkfont", "tvk", "font", Text, true, nullptr},                     // CTvkFontLoader
-    {"pssource", "", "pssource", Text, false, nullptr},                  // CPixelShaderSourceLoader
-    {"psobject", "", "psobject", Binary, false, nullptr},                // CPixelShaderObjectLoader
-    {"vssource", "", "vssource", Text, false, nullptr},                  // CVertexShaderSourceLoader
-    {"vsobject", "", "vsobject", Binary, false, nullptr},                // CVertexShaderObjectLoader
-    {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, nullptr},     // CTvkSoundMixDataLoader
-    {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, nullptr}, // CTvkLocalizedTextLoader
-    {"tvkvfx", "tvk", "vfx", Text, true, nullptr},                       // CTvkVfxDataLoader
-    {"tvkrtc", "tvk", "rtc", Text, true, nullptr},                       // CTvkRtcLoader
-    {"tvktrail", "tvk", "trail", Text, true, nullptr},                   // CTvkTrailLoader
+    {"tvkskin", "tvk", "skin", Text, true, nullptr},                           // CTvkSkinDataLoader
+    {"tvkanimation", "tvk", "animation", Text, true, nullptr},                 // CTvkAnimationLoader
+    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr}, // CTvkCompositeControllerDataLoader
+    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},             // CTvk2DCollisionLoader
+    {"tvkfont", "tvk", "font", Text, true, &MakeFactory<CTvkFontLoaderFactory>},
+    {"pssource", "", "pssource", Text, false, &MakeFactory<CPixelShaderSourceLoaderFactory>},
+    {"psobject", "", "psobject", Binary, false, &MakeFactory<CPixelShaderObjectLoaderFactory>},
+    {"vssource", "", "vssource", Text, false, &MakeFactory<CVertexShaderSourceLoaderFactory>},
+    {"vsobject", "", "vsobject", Binary, false, &MakeFactory<CVertexShaderObjectLoaderFactory>},
+    {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, nullptr},           // CTvkSoundMixDataLoader
+    {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, nullptr},       // CTvkLocalizedTextLoader
+    {"tvkvfx", "tvk", "vfx", Text, true, nullptr},                             // CTvkVfxDataLoader
+    {"tvkrtc", "tvk", "rtc", Text, true, nullptr},                             // CTvkRtcLoader
+    {"tvktrail", "tvk", "trail", Text, true, nullptr},                         // CTvkTrailLoader
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileLoaderFactory>},
-    {"wav", "", "wav", Binary, false, nullptr}, // CWaveLoader
-    {"ogg", "", "ogg", Binary, false, nullptr}, // COggLoader
-    {"bmp", "", "bmp", Binary, false, nullptr}, // CBmpLoader
-    {"dds", "", "dds", Binary, false, nullptr}, // CDdsLoader
-    {"jpg", "", "jpg", Binary, false, nullptr}, // CJpgLoader
-    {"png", "", "png", Binary, false, nullptr}, // CPngLoader
-    {"tga", "", "tga", Binary, false, nullptr}, // CTgaLoader
-    {"ttf", "", "ttf", Binary, false, nullptr}, // CTTFontLoader
+    {"wav", "", "wav", Binary, false, nullptr},                                // CWaveLoader
+    {"ogg", "", "ogg", Binary, false, nullptr},                                // COggLoader
+    {"bmp", "", "bmp", Binary, false, &MakeFactory<CBmpLoaderFactory>},
+    {"dds", "", "dds", Binary, false, &MakeFactory<CDdsLoaderFactory>},
+    {"jpg", "", "jpg", Binary, false, &MakeFactory<CJpgLoaderFactory>},
+    {"png", "", "png", Binary, false, &MakeFactory<CPngLoaderFactory>},
+    {"tga", "", "tga", Binary, false, &MakeFactory<CTgaLoaderFactory>},
+    {"ttf", "", "ttf", Binary, false, &MakeFactory<CTTFontLoaderFactory>},
 };
 } // namespace
 

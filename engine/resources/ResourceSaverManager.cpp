@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceSaverManager.h"
 
+#include "engine/render/TvkFontLoader.h"
 #include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLog.h"
@@ -36,14 +37,13 @@ constexpr int Binary = ResourceEncoding::Binary;
 // The engine's extensions, in registration order. A subsystem that builds one of
 // these savers puts MakeFactory<its factory> in its row.
 const SSaverRow g_EngineSavers[] = {
-    // CTvkMaterialSaver
     {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialSaverFactory>},
     {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataSaver
     {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationSaver
     // CTvkCompositeControllerDataSaver
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr},
     {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},   // CTvk2DCollisionSaver
-    {"tvkfont", "tvk", "font", Text, true, nullptr},                 // CTvkFontSaver
+    {"tvkfont", "tvk", "font", Text, true, &MakeFactory<CTvkFontSaverFactory>},
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, nullptr}, // CTvkSoundMixDataSaver
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileSaverFactory>},
 };

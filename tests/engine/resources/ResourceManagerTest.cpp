@@ -239,7 +239,10 @@ TEST_F(CResourceManagerTest, StreamingErrors)
 TEST_F(CResourceManagerTest, LoadErrors)
 {
     EXPECT_CHECK_FAILS(m_pManager->LoadResource(FileOf("a.unknown")), "No loader Found for file ");
-    EXPECT_CHECK_FAILS(m_pManager->LoadResource(FileOf("a.png")), "pInfo && pInfo->m_pLoader failed");
+    // A registered extension without a loader.
+    m_pManager->GetLoaderManager()->RegisterLoader(
+        "noloader", new Engine::CResourceInfo(1, "", "noloader", 1, false, nullptr, nullptr));
+    EXPECT_CHECK_FAILS(m_pManager->LoadResource(FileOf("a.noloader")), "pInfo && pInfo->m_pLoader failed");
     Base::CStreamReader reader;
     EXPECT_CHECK_FAILS(m_pManager->LoadResource("thing", reader, Base::CCRCString("nope"), 0),
                        "No loader found for this stream (trying to load thing)");

@@ -1,0 +1,454 @@
+#include "engine/render/PngDecoder.h"
+
+#include <zlib.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace Engine
+{
+namespace
+{
+constexpr uint32_t MakeChunkType(const char (&_Name)[5])
+{
+    return (uint32_t(uint8_t(_Name[0])) << 24) | (uint32_t(uint8_t(_Name[1])) << 16) |
+           (uint32_t(uint8_t(_Name[2])) << 8) | uint32_t(uint8_t(_Name[3]));
+}
+
+constexpr uint32_t ChunkIHDR = MakeChunkType("IHDR");
+constexpr uint32_t ChunkPLTE = MakeChunkType("PLTE");
+constexpr uint32_t ChunkIDAT = MakeChunkType("IDAT");
+constexpr uint32_t ChunkIEND = MakeChunkType("IEND");
+
+// Length and type of a chunk, then its data, then the CRC.
+constexpr size_t ChunkHeaderSize = 8;
+constexpr size_t ChunkCRCSize = 4;
+constexpr uint32_t HeaderDataSize = 13;
+
+// Deflate never expands more than 1032 to 1 (a 258-byte match in 2 bits); a
+// stream shorter than that allows for cannot fill the image, whatever it holds.
+constexpr uint64_t MaxInflateRatio = 1032;
+constexpr uint64_t InflateSlack = 4096;
+
+// Texture formats (Texture.h).
+constexpr uint32_t FormatRGB = 1;
+constexpr uint32_t FormatRGBA = 3;
+
+namespace ColorType
+{
+enum Type : uint8_t
+{
+    Grey = 0,
+    RGB = 2,
+    Indexed = 3,
+    GreyAlpha = 4,
+    RGBA = 6
+};
+}
+
+uint32_t ReadBigEndian32(const uint8_t* _pBytes)
+{
+    return (uint32_t(_pBytes[0]) << 24) | (uint32_t(_pBytes[1]) << 16) | (uint32_t(_pBytes[2]) << 8) |
+           uint32_t(_pBytes[3]);
+}
+
+struct SSpan
+{
+    const uint8_t* m_pData;
+    uint32_t m_uSize;
+};
+
+// The Paeth predictor: the left byte when pa <= pb and pa <= pc, else the
+// upper-left one when pc < pb, else the one above; written without branches.
+inline uint8_t Paeth(int _iLeft, int _iUp, int _iUpperLeft)
+{
+    const int iP = _iUp - _iUpperLeft;
+    const int iQ = _iLeft - _iUpperLeft;
+    const int iPa = std::abs(iP);
+    const int iPb = std::abs(iQ);
+    const int iPc = std::abs(iP + iQ);
+    const int iNearer = iPb < iPa ? _iUp : _iLeft;
+    const int iNearest = iPb < iPa ? iPb : iPa;
+    return uint8_t(iPc < iNearest ? _iUpperLeft : iNearer);
+}
+
+#if defined(__SSE2__)
+// The Paeth filter of a row of 3- or 4-byte pixels with a row above, one pixel
+// at a time in 16-bit lanes (the same selection as Paeth above). _pDest may be
+// _pSource.
+template <uint32_t Bpp>
+void UnpaethRowSimd(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pPrevious, uint32_t _uCount)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lowBytes = _mm_set1_epi16(0xFF);
+    const auto load = [&](const uint8_t* _pBytes) {
+        uint32_t uValue = 0;
+        std::memcpy(&uValue, _pBytes, Bpp);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(uValue)), zero);
+    };
+    const auto absolute = [&](__m128i _Value) { return _mm_max_epi16(_Value, _mm_sub_epi16(zero, _Value)); };
+    __m128i left = zero;
+    __m128i upperLeft = zero;
+    for (uint32_t i = 0; i < _uCount; i += Bpp)
+    {
+        const __m128i up = load(_pPrevious + i);
+        const __m128i filtered = load(_pSource + i);
+        const __m128i p = _mm_sub_epi16(up, upperLeft);
+        const __m128i q = _mm_sub_epi16(left, upperLeft);
+        const __m128i pa = absolute(p);
+        const __m128i pb = absolute(q);
+        const __m128i pc = absolute(_mm_add_epi16(p, q));
+        const __m128i upNearer = _mm_cmplt_epi16(pb, pa);
+        const __m128i nearer = _mm_or_si128(_mm_and_si128(upNearer, up), _mm_andnot_si128(upNearer, left));
+        const __m128i nearest = _mm_min_epi16(pa, pb);
+        const __m128i cornerNearest = _mm_cmplt_epi16(pc, nearest);
+        const __m128i predictor =
+            _mm_or_si128(_mm_and_si128(cornerNearest, upperLeft), _mm_andnot_si128(cornerNearest, nearer));
+        left = _mm_and_si128(_mm_add_epi16(filtered, predictor), lowBytes);
+        const uint32_t uValue = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(left, left)));
+        std::memcpy(_pDest + i, &uValue, Bpp);
+        upperLeft = up;
+    }
+}
+#endif
+
+// Reconstructs one row of _uCount bytes from the filtered bytes _pSource into
+// _pDest. _pPrevious is the reconstructed row above, or null for the first row
+// (whose "up" bytes are all 0). Filter types above 4 leave the bytes unchanged.
+template <uint32_t Bpp>
+void UnfilterRow(uint8_t _uFilter, const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pPrevious,
+                 uint32_t _uCount)
+{
+    switch (_uFilter)
+    {
+    case 1: // Sub
+        for (uint32_t i = 0; i < Bpp; ++i)
+            _pDest[i] = _pSource[i];
+        for (uint32_t i = Bpp; i < _uCount; ++i)
+            _pDest[i] = uint8_t(_pSource[i] + _pDest[i - Bpp]);
+        return;
+    case 2: // Up
+        if (!_pPrevious)
+            break;
+        for (uint32_t i = 0; i < _uCount; ++i)
+            _pDest[i] = uint8_t(_pSource[i] + _pPrevious[i]);
+        return;
+    case 3: // Average
+        if (!_pPrevious)
+        {
+            for (uint32_t i = 0; i < Bpp; ++i)
+                _pDest[i] = _pSource[i];
+            for (uint32_t i = Bpp; i < _uCount; ++i)
+                _pDest[i] = uint8_t(_pSource[i] + (_pDest[i - Bpp] >> 1));
+            return;
+        }
+        for (uint32_t i = 0; i < Bpp; ++i)
+            _pDest[i] = uint8_t(_pSource[i] + (_pPrevious[i] >> 1));
+        for (uint32_t i = Bpp; i < _uCount; ++i)
+            _pDest[i] = uint8_t(_pSource[i] + ((uint32_t(_pDest[i - Bpp]) + _pPrevious[i]) >> 1));
+        return;
+    case 4: // Paeth
+        if (!_pPrevious)
+        {
+            // With no row above, the predictor is the left byte.
+            for (uint32_t i = 0; i < Bpp; ++i)
+                _pDest[i] = _pSource[i];
+            for (uint32_t i = Bpp; i < _uCount; ++i)
+                _pDest[i] = uint8_t(_pSource[i] + _pDest[i - Bpp]);
+            return;
+        }
+#if defined(__SSE2__)
+        if constexpr (Bpp >= 3)
+        {
+            UnpaethRowSimd<Bpp>(_pSource, _pDest, _pPrevious, _uCount);
+            return;
+        }
+#endif
+        // With no byte to the left, the predictor is the byte above.
+        for (uint32_t i = 0; i < Bpp; ++i)
+            _pDest[i] = uint8_t(_pSource[i] + _pPrevious[i]);
+        for (uint32_t i = Bpp; i < _uCount; ++i)
+            _pDest[i] = uint8_t(_pSource[i] + Paeth(_pDest[i - Bpp], _pPrevious[i], _pPrevious[i - Bpp]));
+        return;
+    default:
+        break;
+    }
+    if (_pDest != _pSource)
+        std::memmove(_pDest, _pSource, _uCount);
+}
+
+// Inflates the concatenated IDAT spans a block of rows at a time, then undoes
+// the row filters in place and appends each row's pixels to the output. The
+// stream must hold exactly height x (bytes per pixel x width + 1) bytes and end
+// there. Bpp is the file's bytes per pixel; grey (1) and grey + alpha (2) rows
+// are expanded to R, G, B and R, G, B, A as they are appended.
+template <uint32_t Bpp>
+bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint32_t _uWidth, uint32_t _uHeight, Base::CBuffer& _Output)
+{
+    constexpr uint32_t OutBpp = Bpp == 1 ? 3 : Bpp == 2 ? 4 : Bpp;
+    // Blocks of about 64 KiB: small enough to stay in the cache and off the
+    // page allocator, at least one row.
+    constexpr uint32_t BlockBudget = 64 * 1024;
+    const uint32_t uRowSize = Bpp * _uWidth;
+    const uint32_t uStride = uRowSize + 1;
+    const uint32_t uBlockRows = std::min(_uHeight, std::max(1u, BlockBudget / uStride));
+    const std::unique_ptr<uint8_t[]> pBlock(new uint8_t[size_t(uBlockRows) * uStride]);
+    // The last reconstructed row of the previous block ("up" of the next row).
+    std::vector<uint8_t> previousRow(uRowSize);
+    std::vector<uint8_t> expandedRow(Bpp < 3 ? size_t(_uWidth) * OutBpp : 0);
+
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    size_t uNextSpan = 0;
+    int iResult = Z_OK;
+    bool bFailed = false;
+    for (uint32_t y = 0; y < _uHeight && !bFailed;)
+    {
+        const uint32_t uRows = std::min(uBlockRows, _uHeight - y);
+        stream.next_out = pBlock.get();
+        stream.avail_out = uRows * uStride;
+        while (stream.avail_out > 0)
+        {
+            if (iResult == Z_STREAM_END)
+            {
+                // The stream ended short of the image.
+                bFailed = true;
+                break;
+            }
+            if (stream.avail_in == 0)
+            {
+                if (uNextSpan == _Spans.size())
+                {
+                    bFailed = true;
+                    break;
+                }
+                stream.next_in = const_cast<Bytef*>(_Spans[uNextSpan].m_pData);
+                stream.avail_in = _Spans[uNextSpan].m_uSize;
+                ++uNextSpan;
+            }
+            iResult = inflate(&stream, Z_NO_FLUSH);
+            if (iResult != Z_OK && iResult != Z_STREAM_END)
+            {
+                bFailed = true;
+                break;
+            }
+        }
+        if (bFailed)
+            break;
+
+        for (uint32_t uRow = 0; uRow < uRows; ++uRow, ++y)
+        {
+            uint8_t* pRow = pBlock.get() + size_t(uRow) * uStride;
+            const uint8_t* pPrevious =
+                y == 0 ? nullptr : uRow == 0 ? previousRow.data() : pRow - uStride + 1;
+            UnfilterRow<Bpp>(pRow[0], pRow + 1, pRow + 1, pPrevious, uRowSize);
+            if constexpr (Bpp >= 3)
+            {
+                _Output.Append(pRow + 1, uRowSize);
+            }
+            else
+            {
+                uint8_t* pDest = expandedRow.data();
+                for (uint32_t x = 0; x < _uWidth; ++x, pDest += OutBpp)
+                {
+                    const uint8_t uGrey = pRow[1 + x * Bpp];
+                    pDest[0] = uGrey;
+                    pDest[1] = uGrey;
+                    pDest[2] = uGrey;
+                    if constexpr (Bpp == 2)
+                        pDest[3] = pRow[2 + x * Bpp];
+                }
+                _Output.Append(expandedRow.data(), uint32_t(expandedRow.size()));
+            }
+        }
+        std::memcpy(previousRow.data(), pBlock.get() + size_t(uRows - 1) * uStride + 1, uRowSize);
+    }
+
+    // The image is complete: the stream must end here without more output.
+    uint8_t uExtra = 0;
+    while (!bFailed && iResult != Z_STREAM_END)
+    {
+        if (stream.avail_in == 0)
+        {
+            if (uNextSpan == _Spans.size())
+            {
+                bFailed = true;
+                break;
+            }
+            stream.next_in = const_cast<Bytef*>(_Spans[uNextSpan].m_pData);
+            stream.avail_in = _Spans[uNextSpan].m_uSize;
+            ++uNextSpan;
+        }
+        stream.next_out = &uExtra;
+        stream.avail_out = 1;
+        iResult = inflate(&stream, Z_NO_FLUSH);
+        if ((iResult != Z_OK && iResult != Z_STREAM_END) || stream.avail_out == 0)
+            bFailed = true;
+    }
+    inflateEnd(&stream);
+    return !bFailed;
+}
+} // namespace
+
+PngResult::Type CPngDecoder::Decode(const uint8_t* _pData, size_t _uSize, CPngImage& _Image)
+{
+    _Image = CPngImage();
+    if (_uSize <= 32 || !_pData)
+        return PngResult::TooShort;
+    if (std::memcmp(_pData, Signature, sizeof(Signature)) != 0)
+        return PngResult::BadSignature;
+
+    size_t uOffset = sizeof(Signature);
+    // The first chunk: a 13-byte IHDR (the size check above leaves room for it
+    // and its CRC).
+    const uint32_t uFirstLength = ReadBigEndian32(_pData + uOffset);
+    const uint32_t uFirstType = ReadBigEndian32(_pData + uOffset + 4);
+    if (uFirstType != ChunkIHDR || uFirstLength != HeaderDataSize)
+        return PngResult::NoHeader;
+    const uint8_t* pHeader = _pData + uOffset + ChunkHeaderSize;
+    const uint32_t uWidth = ReadBigEndian32(pHeader);
+    const uint32_t uHeight = ReadBigEndian32(pHeader + 4);
+    const uint8_t uDepth = pHeader[8];
+    const uint8_t uColorType = pHeader[9];
+    const uint8_t uCompressionMethod = pHeader[10];
+    const uint8_t uFilterMethod = pHeader[11];
+    const uint8_t uInterlaceMethod = pHeader[12];
+    uOffset += ChunkHeaderSize + HeaderDataSize + ChunkCRCSize;
+
+    if (uDepth != 8)
+        return PngResult::UnhandledDepth;
+    if (uInterlaceMethod != 0)
+        return PngResult::Interlaced;
+    if (uFilterMethod != 0)
+        return PngResult::BadFilterMethod;
+    if (uCompressionMethod != 0)
+        return PngResult::BadCompressionMethod;
+
+    uint32_t uBpp = 0;
+    switch (uColorType)
+    {
+    case ColorType::Grey:
+        uBpp = 1;
+        break;
+    case ColorType::RGB:
+        uBpp = 3;
+        break;
+    case ColorType::GreyAlpha:
+        uBpp = 2;
+        break;
+    case ColorType::RGBA:
+        uBpp = 4;
+        break;
+    case ColorType::Indexed:
+        // Refused when its PLTE chunk is reached.
+        break;
+    default:
+        return PngResult::UnhandledColorType;
+    }
+    if (uWidth == 0 || uHeight == 0 || uWidth > MaxSide || uHeight > MaxSide)
+        return PngResult::BadSize;
+
+    // The chunks up to IEND; the image data may be split over several IDATs.
+    std::vector<SSpan> imageData;
+    uint64_t uImageDataSize = 0;
+    for (;;)
+    {
+        if (_uSize - uOffset < ChunkHeaderSize)
+            return PngResult::Truncated;
+        const uint32_t uLength = ReadBigEndian32(_pData + uOffset);
+        const uint32_t uType = ReadBigEndian32(_pData + uOffset + 4);
+        uOffset += ChunkHeaderSize;
+        if (uint64_t(uLength) + ChunkCRCSize > _uSize - uOffset)
+            return PngResult::Truncated;
+        if (uType == ChunkPLTE)
+            return PngResult::Indexed;
+        if (uType == ChunkIDAT && uLength > 0)
+        {
+            imageData.push_back({_pData + uOffset, uLength});
+            uImageDataSize += uLength;
+        }
+        uOffset += uLength + ChunkCRCSize;
+        if (uType == ChunkIEND)
+            break;
+    }
+    if (uBpp == 0)
+        return PngResult::UnhandledColorType;
+
+    const uint64_t uRawSize = uint64_t(uHeight) * (uint64_t(uBpp) * uWidth + 1);
+    if (imageData.empty() || uImageDataSize * MaxInflateRatio + InflateSlack < uRawSize)
+        return PngResult::NoImageData;
+
+    const bool bAlpha = uColorType == ColorType::RGBA || uColorType == ColorType::GreyAlpha;
+    const uint32_t uOutBpp = bAlpha ? 4 : 3;
+    _Image.m_Pixels.Reserve(uint32_t(uint64_t(uOutBpp) * uWidth * uHeight));
+    bool bDecoded = false;
+    switch (uColorType)
+    {
+    case ColorType::Grey:
+        bDecoded = InflateAndUnfilter<1>(imageData, uWidth, uHeight, _Image.m_Pixels);
+        break;
+    case ColorType::GreyAlpha:
+        bDecoded = InflateAndUnfilter<2>(imageData, uWidth, uHeight, _Image.m_Pixels);
+        break;
+    case ColorType::RGB:
+        bDecoded = InflateAndUnfilter<3>(imageData, uWidth, uHeight, _Image.m_Pixels);
+        break;
+    default:
+        bDecoded = InflateAndUnfilter<4>(imageData, uWidth, uHeight, _Image.m_Pixels);
+        break;
+    }
+    if (!bDecoded)
+    {
+        _Image = CPngImage();
+        return PngResult::BadImageData;
+    }
+    _Image.m_uWidth = uWidth;
+    _Image.m_uHeight = uHeight;
+    _Image.m_uFormat = bAlpha ? FormatRGBA : FormatRGB;
+    return PngResult::Ok;
+}
+
+const char* CPngDecoder::GetResultText(PngResult::Type _eResult)
+{
+    switch (_eResult)
+    {
+    case PngResult::Ok:
+        return "Ok";
+    case PngResult::TooShort:
+        return "too short to be a PNG";
+    case PngResult::BadSignature:
+        return "Incorrect header for a PNG";
+    case PngResult::UnhandledDepth:
+        return "Unhandled PNG format";
+    case PngResult::Interlaced:
+        return "Interlaced PNG are not handled";
+    case PngResult::BadFilterMethod:
+        return "Filter method on PNG is not handled";
+    case PngResult::BadCompressionMethod:
+        return "Compression method on PNG is not handled";
+    case PngResult::Indexed:
+        return "Indexed PNG not handled";
+    case PngResult::NoHeader:
+        return "the first chunk is not a 13-byte IHDR";
+    case PngResult::BadSize:
+        return "image size is 0 or above 16384 on a side";
+    case PngResult::UnhandledColorType:
+        return "unhandled PNG colour type";
+    case PngResult::Truncated:
+        return "truncated PNG (a chunk runs past the end, or IEND is missing)";
+    case PngResult::NoImageData:
+        return "too little image data for the image's size";
+    case PngResult::BadImageData:
+        return "the image data does not inflate to the image's size";
+    }
+    return "unknown result";
+}
+} // namespace Engine

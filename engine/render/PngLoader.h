@@ -1,0 +1,28 @@
+#pragma once
+
+// Engine::CPngLoader: the "png" loader: the file's bytes go through the
+// program's own decoder (PngDecoder.h) and become the texture (format 1 for
+// R, G, B, format 3 for R, G, B, A, which the texture stores as B, G, R, A).
+//
+// Unhandled PNG kinds are failed checks, as the engine has always refused
+// them: a wrong signature ("Incorrect header for a PNG"), a bit depth other
+// than 8 ("Unhandled PNG format"), interlacing, another filter or compression
+// method, and palettes ("Indexed PNG not handled"). A file of 32 bytes or less
+// is left unloaded silently; a damaged file (truncated, bad sizes, bad image
+// data) is left unloaded with an error in the log.
+
+#include "engine/render/TextureLoader.h"
+
+namespace Engine
+{
+class CPngLoader : public CTextureLoader
+{
+    ZK_DECLARE_TYPE(CPngLoader, CTextureLoader)
+
+    // When the texture is not created yet: reads _uSize bytes and decodes them.
+    void Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader, uint32_t _uSize) override;
+    void Decode(Base::CBuffer& _Bytes, const CResourceHandle& _Handle) override;
+};
+
+using CPngLoaderFactory = CTypedResourceLoaderFactory<CPngLoader>;
+} // namespace Engine
