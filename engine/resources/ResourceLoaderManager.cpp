@@ -3,6 +3,7 @@
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLoaderFactory.h"
 #include "engine/resources/ResourceLog.h"
+#include "engine/resources/TvkLocalizedTextLoader.h"
 
 #include <memory>
 
@@ -48,7 +49,7 @@ const SLoaderRow g_EngineLoaders[] = {
     {"vssource", "", "vssource", Text, false, nullptr},                        // CVertexShaderSourceLoader
     {"vsobject", "", "vsobject", Binary, false, nullptr},                      // CVertexShaderObjectLoader
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, nullptr},           // CTvkSoundMixDataLoader
-    {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, nullptr},       // CTvkLocalizedTextLoader
+    {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, &MakeFactory<CTvkLocalizedTextLoaderFactory>},
     {"tvkvfx", "tvk", "vfx", Text, true, nullptr},                             // CTvkVfxDataLoader
     {"tvkrtc", "tvk", "rtc", Text, true, nullptr},                             // CTvkRtcLoader
     {"tvktrail", "tvk", "trail", Text, true, nullptr},                         // CTvkTrailLoader
