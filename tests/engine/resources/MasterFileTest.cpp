@@ -99,8 +99,8 @@ TEST_F(CMasterFileTest, OneEntryGivesA40ByteDataPart)
 TEST_F(CMasterFileTest, MissingOrShortTables)
 {
     // No "CRCS" chunk: an empty table. A partial last entry: missing bytes are 0.
-    const std::string strEmpty = U32(CPvkDocument::RootId) + U32(16) + U32(1) + U32(0) + U32(7) + U32(0) + U32(0) +
-                                 U32(0);
+    const std::string strEmpty =
+        U32(CPvkDocument::RootId) + U32(16) + U32(1) + U32(0) + U32(7) + U32(0) + U32(0) + U32(0);
     const std::string strShort = U32(CPvkDocument::RootId) + U32(28) + U32(1) + U32(0) +
                                  U32(MasterFileCRCsChunkId) + U32(12) + U32(0) + U32(0) + U32(1) + U32(2) +
                                  std::string("\x03\x00", 2);
@@ -174,7 +174,8 @@ TEST_F(CMasterFileTest, SavesAreRecordedAndChecked)
     CTypedResourceHandle<CFakeResource> changed = m_pManager->GetResource<CFakeResource>("changed");
     changed->m_strText = "changed";
     CFakeSaver saver;
-    saver.SaveToFile(changed, FileOf("doc.tvkfake"), *m_pManager->GetSaverManager()->GetResourceInfo("tvkfake"));
+    saver.SaveToFile(changed, FileOf("doc.tvkfake"),
+                     *m_pManager->GetSaverManager()->GetResourceInfo("tvkfake"));
     changed.Release();
     try
     {
@@ -183,7 +184,8 @@ TEST_F(CMasterFileTest, SavesAreRecordedAndChecked)
     }
     catch (const Base::CException& exception)
     {
-        EXPECT_EQ(exception.GetMessage(), FileOf("doc.tvkfake").GetFullFileName() + " : File data is corrupted");
+        EXPECT_EQ(exception.GetMessage(),
+                  FileOf("doc.tvkfake").GetFullFileName() + " : File data is corrupted");
     }
 
     // A file without header whose content changed fails at level 2 only.
@@ -191,16 +193,18 @@ TEST_F(CMasterFileTest, SavesAreRecordedAndChecked)
     for (ResourceCheck::Type eLevel : {ResourceCheck::None, ResourceCheck::DataCRC})
     {
         m_pManager->SetCheckLevel(eLevel);
-        EXPECT_EQ(CTypedResourceHandle<CFakeResource>(m_pManager->LoadResource(FileOf("raw.fake")))->m_strText,
-                  "RAW");
+        EXPECT_EQ(
+            CTypedResourceHandle<CFakeResource>(m_pManager->LoadResource(FileOf("raw.fake")))->m_strText,
+            "RAW");
     }
     m_pManager->SetCheckLevel(ResourceCheck::UseMasterFile);
     EXPECT_THROW(m_pManager->LoadResource(FileOf("raw.fake")), Base::CException);
 
     // A path the master file does not list loads at level 2.
     WriteFile(PathOf("unlisted.fake"), "free");
-    EXPECT_EQ(CTypedResourceHandle<CFakeResource>(m_pManager->LoadResource(FileOf("unlisted.fake")))->m_strText,
-              "free");
+    EXPECT_EQ(
+        CTypedResourceHandle<CFakeResource>(m_pManager->LoadResource(FileOf("unlisted.fake")))->m_strText,
+        "free");
     // Stop succeeds although the manager holds the master file.
 }
 
@@ -273,5 +277,6 @@ TEST_F(CMasterFileTest, MasterFileMadeByAnIndependentToolChecksOurFiles)
         CTypedResourceHandle<CFakeResource> loaded = m_pManager->LoadResource(Base::CFileName(pPath));
         EXPECT_TRUE(loaded->IsLoaded()) << pPath;
     }
-    EXPECT_THROW(m_pManager->LoadResource(Base::CFileName("resources/oracle/Tampered.fake")), Base::CException);
+    EXPECT_THROW(m_pManager->LoadResource(Base::CFileName("resources/oracle/Tampered.fake")),
+                 Base::CException);
 }

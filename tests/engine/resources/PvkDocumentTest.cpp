@@ -54,7 +54,9 @@ TEST(PvkDocument, EmptyDocumentIs16Bytes)
     CPvkDocument document;
     EXPECT_EQ(CPvkDocument::RootId, 0x526F6F74u);
     EXPECT_EQ(MakeChunkId("CRCS"), 0x43524353u);
-    EXPECT_EQ(WriteDocument(document), std::string("too" "R") + std::string(12, '\0'));
+    EXPECT_EQ(WriteDocument(document), std::string("too"
+                                                   "R") +
+                                           std::string(12, '\0'));
 }
 
 TEST(PvkDocument, RoundTripKeepsIdsCountsDataAndCRCs)
@@ -104,7 +106,8 @@ TEST(PvkDocument, RoundTripKeepsIdsCountsDataAndCRCs)
 TEST(PvkDocument, ReadChunksAreReadFromTheStartAndWrittenByAppending)
 {
     CPvkDocument document;
-    ReadDocument(document, ChunkHeader(CPvkDocument::RootId, 24, 1) + ChunkHeader(5, 8, 0) + U32(11) + U32(22));
+    ReadDocument(document,
+                 ChunkHeader(CPvkDocument::RootId, 24, 1) + ChunkHeader(5, 8, 0) + U32(11) + U32(22));
     CPvkChunk* pChunk = document.GetRoot()->FindChild(5);
     ASSERT_NE(pChunk, nullptr);
     uint32_t uFirst = 0;

@@ -73,8 +73,9 @@ std::string HeaderBytes(int _iEncoding)
 // Reads a header; a failed check must carry one of the header's own messages.
 void ReadHeader(const std::string& _strBytes, bool _bCheck)
 {
-    static const char* const s_Messages[] = {"Invalid file signature", "Invalid data format", "Invalid data length",
-                                             "Invalid file version", "Header CRC does not match"};
+    static const char* const s_Messages[] = {"Invalid file signature", "Invalid data format",
+                                             "Invalid data length", "Invalid file version",
+                                             "Header CRC does not match"};
     Base::CBuffer buffer = BufferOf(_strBytes);
     Base::CStreamReader reader(buffer);
     CResourceHeader header(_bCheck);
@@ -222,7 +223,8 @@ TEST(ResourceFuzz, ChunkTrees)
 TEST(ResourceFuzz, TextTrees)
 {
     CInputGenerator generator(0x7E77);
-    const std::string strValid = "ROOT \r\n{\r\n\tCount 3\r\n\tDamages \r\n\t{\r\n\t\tMaterial 1\r\n\t}\r\n}\r\n";
+    const std::string strValid =
+        "ROOT \r\n{\r\n\tCount 3\r\n\tDamages \r\n\t{\r\n\t\tMaterial 1\r\n\t}\r\n}\r\n";
     for (size_t uLength = 0; uLength <= strValid.size(); ++uLength)
         ReadText(strValid.substr(0, uLength));
     ReadText(strValid + strValid + generator.Bytes(100));

@@ -101,8 +101,9 @@ TEST(ResourceHeader, TextFormRoundTrip)
 {
     CResourceHeader header = SampleHeader(0);
     const std::string strText = Write(header);
-    const std::string strExpected = "ZKA\r\ntvk\r\nmaterial\r\n1 3\r\nCompressedData\r\n1234\r\n3405691582\r\n" +
-                                    std::to_string(header.GetHeaderCRC().GetValue()) + "\r\n";
+    const std::string strExpected =
+        "ZKA\r\ntvk\r\nmaterial\r\n1 3\r\nCompressedData\r\n1234\r\n3405691582\r\n" +
+        std::to_string(header.GetHeaderCRC().GetValue()) + "\r\n";
     EXPECT_EQ(strText, strExpected);
     EXPECT_EQ(header.GetHeaderCRC(), header.ComputeHeaderCRC());
 

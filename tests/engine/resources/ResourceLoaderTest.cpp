@@ -60,7 +60,8 @@ TEST_F(CResourceLoaderTest, SavedFileCarriesATextHeaderAndLoadsBack)
     EXPECT_EQ(header.GetDataCRC(), Base::CCRC32("ROOT \r\n{\r\n}\r\n", 13));
     EXPECT_EQ(strBytes.substr(reader.GetPosition()), "ROOT \r\n{\r\n}\r\n");
 
-    for (ResourceCheck::Type eLevel : {ResourceCheck::None, ResourceCheck::DataCRC, ResourceCheck::UseMasterFile})
+    for (ResourceCheck::Type eLevel :
+         {ResourceCheck::None, ResourceCheck::DataCRC, ResourceCheck::UseMasterFile})
         EXPECT_EQ(LoadText(*m_pManager, FileOf("a.tvkfake"), eLevel), "ROOT \r\n{\r\n}\r\n");
     EXPECT_EQ(Calls().back(), "Load " + FileOf("a.tvkfake").GetFullFileName() + " 13");
 }
@@ -92,7 +93,8 @@ TEST_F(CResourceLoaderTest, ChangedDataThrowsWhenChecked)
         }
         catch (const Base::CException& exception)
         {
-            EXPECT_EQ(exception.GetMessage(), "File data is corrupted in " + FileOf("a.tvkfake").GetFullFileName());
+            EXPECT_EQ(exception.GetMessage(),
+                      "File data is corrupted in " + FileOf("a.tvkfake").GetFullFileName());
         }
     }
 }
@@ -150,6 +152,7 @@ TEST_F(CResourceLoaderTest, BaseLoaderRefusesStreaming)
     CResourceHandle handle = m_pManager->GetResource<CFakeResource>("name");
     CFakeLoader loader;
     Base::CFile file;
-    EXPECT_CHECK_FAILS(loader.OpenStream(handle, file),
-                       "0 failed\n Cannot stream resource name.\nThis type of resource does not support streaming.");
+    EXPECT_CHECK_FAILS(
+        loader.OpenStream(handle, file),
+        "0 failed\n Cannot stream resource name.\nThis type of resource does not support streaming.");
 }

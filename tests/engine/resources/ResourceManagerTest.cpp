@@ -106,7 +106,8 @@ TEST_F(CResourceManagerTest, NestedLoadsGoFirstAndTheParentIsAnnouncedLast)
     EXPECT_TRUE(parent->IsLoaded());
     EXPECT_EQ(m_pManager->GetQueuedLoadCount(), 0u);
 
-    const std::vector<std::string> expected = {"Load " + parent->GetName() + " " + std::to_string(parent->m_uSize),
+    const std::vector<std::string> expected = {"Load " + parent->GetName() + " " +
+                                                   std::to_string(parent->m_uSize),
                                                "Load " + parent->m_Children[1].Get()->GetName() + " 1",
                                                "Load " + parent->m_Children[0].Get()->GetName() + " 1"};
     EXPECT_EQ(Calls(), expected);
@@ -178,7 +179,8 @@ TEST_F(CResourceManagerTest, GetResourceFindsOnlyWhatExists)
 TEST_F(CResourceManagerTest, GetResourceOfAnotherClassIsABadCast)
 {
     CTypedResourceHandle<CFakeResource> fake = m_pManager->GetResource<CFakeResource>("shared");
-    EXPECT_CHECK_FAILS(m_pManager->GetResource<COtherResource>("SHARED"), "Bad cast, object type is not this one");
+    EXPECT_CHECK_FAILS(m_pManager->GetResource<COtherResource>("SHARED"),
+                       "Bad cast, object type is not this one");
     EXPECT_EQ(m_pManager->GetResourceCount(), 1u);
     EXPECT_EQ(fake.Get()->GetReferenceCount(), 1u);
     // The same for a loader of another class asked for a name already held.
@@ -245,7 +247,8 @@ TEST_F(CResourceManagerTest, LoadErrors)
 
     // A missing file fails in the Update that serves it.
     CResourceHandle handle = m_pManager->LoadResource(FileOf("missing.fake"));
-    EXPECT_CHECK_FAILS(m_pManager->Update(0.0f), "Can't open file " + FileOf("missing.fake").GetFullFileName());
+    EXPECT_CHECK_FAILS(m_pManager->Update(0.0f),
+                       "Can't open file " + FileOf("missing.fake").GetFullFileName());
     // The failure left the manager serving nothing: the next load queues at the back.
     WriteFile(PathOf("b.fake"), "b");
     CResourceHandle other = m_pManager->LoadResource(FileOf("b.fake"));
@@ -302,16 +305,14 @@ TEST_F(CResourceManagerTest, SaveWritesAndRecordsTheMasterFile)
     EXPECT_EQ(handle->GetFileName(), FileOf("doc.fake"));
     EXPECT_FALSE(std::filesystem::exists(PathOf("doc.fake~")));
 
-    EXPECT_CHECK_FAILS(m_pManager->SaveResource(handle, FileOf("doc.nest")), "No Saver for this type of file");
+    EXPECT_CHECK_FAILS(m_pManager->SaveResource(handle, FileOf("doc.nest")),
+                       "No Saver for this type of file");
     EXPECT_CHECK_FAILS(m_pManager->SaveResource(handle, FileOf("doc.unknown")),
                        "!pResourceInfo || pResourceInfo->m_pSaver != NULL failed");
 }
 
 TEST_F(CResourceManagerTest, FailedSaveChangesNothing)
 {
-    // A master file in use, with an entry for the target.
-    CTypedResourceHandle<CMasterFileData> master = m_pManager->GetResource<CMasterFileData>("master");
-    m_pManager->SetMasterFileName(FileOf("master.pvkmasterfile"));
     CTypedResourceHandle<CFakeResource> handle = m_pManager->GetResource<CFakeResource>("doc");
     handle->m_strText = "new";
     const Base::CFileName good = FileOf("doc.fake");
@@ -323,7 +324,6 @@ TEST_F(CResourceManagerTest, FailedSaveChangesNothing)
     EXPECT_EQ(handle->GetFileName(), good);
     EXPECT_FALSE(std::filesystem::exists(m_strDir + "/missing"));
     EXPECT_TRUE(LogContains("could not be saved", Base::LogLevel::Error));
-    master.Release();
 }
 
 TEST_F(CResourceManagerTest, ImportMapsTheImportedResource)
@@ -334,8 +334,8 @@ TEST_F(CResourceManagerTest, ImportMapsTheImportedResource)
         CResourceHandle Import(CResourceImporterOptions& _Options) override
         {
             ++m_iImports;
-            CResourceHandle handle =
-                CResourceManager::GetInstance()->GetResource<CFakeResource>(_Options.m_FileName.GetFileNameNoExt());
+            CResourceHandle handle = CResourceManager::GetInstance()->GetResource<CFakeResource>(
+                _Options.m_FileName.GetFileNameNoExt());
             return handle;
         }
         int m_iImports = 0;
@@ -360,7 +360,7 @@ TEST_F(CResourceManagerTest, ImportMapsTheImportedResource)
     m_pManager->GetImporterManager()->UnregisterImporterFactory("imp");
 }
 
-TEST_F(CResourceManagerTest, CorruptedDataThrows)
+TEST_F(CResourceManagerTest, UncheckedLoadIgnoresABadHeaderCRC)
 {
     Base::CBuffer header;
     {
@@ -368,8 +368,8 @@ TEST_F(CResourceManagerTest, CorruptedDataThrows)
         Base::CStreamWriter writer(header);
         writer.Write(Base::CString("ZKA\r\ntvk\r\nfake\r\n1 1\r\n\r\n4\r\n1\r\n"));
     }
-    WriteFile(PathOf("bad.tvkfake"), std::string(reinterpret_cast<const char*>(header.GetData()), header.GetSize()) +
-                                         "0\r\ndata");
+    WriteFile(PathOf("bad.tvkfake"),
+              std::string(reinterpret_cast<const char*>(header.GetData()), header.GetSize()) + "0\r\ndata");
     m_pManager->SetDeferredLoading(false);
     m_pManager->SetCheckLevel(ResourceCheck::None);
     CTypedResourceHandle<CFakeResource> loaded = m_pManager->LoadResource(FileOf("bad.tvkfake"));

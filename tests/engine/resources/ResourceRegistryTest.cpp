@@ -71,11 +71,13 @@ TEST(ResourceRegistries, EngineRows)
     EXPECT_EQ(pMaster->m_iVersion, 1);
     EXPECT_TRUE(pMaster->m_pLoader && pMaster->m_pLoader->IsKindOf(CPvkMasterFileLoader::StaticTypeId()));
     EXPECT_EQ(pMaster->m_pSaver, nullptr);
-    EXPECT_TRUE(savers.GetResourceInfo("pvkmasterfile")->m_pSaver->IsKindOf(CPvkMasterFileSaver::StaticTypeId()));
+    EXPECT_TRUE(
+        savers.GetResourceInfo("pvkmasterfile")->m_pSaver->IsKindOf(CPvkMasterFileSaver::StaticTypeId()));
     EXPECT_EQ(loaders.GetResourceInfo("ttf")->m_strFormat, "");
 
     // Stop removes the engine's rows only, also after one was unregistered.
-    loaders.RegisterLoader("custom", new CResourceInfo(0, "tvk", "custom", 1, true, new CFakeLoader(), nullptr));
+    loaders.RegisterLoader("custom",
+                           new CResourceInfo(0, "tvk", "custom", 1, true, new CFakeLoader(), nullptr));
     loaders.UnregisterLoader("png");
     loaders.Stop();
     savers.Stop();
@@ -126,10 +128,12 @@ TEST(ResourceImporters, OneImporterPerExtensionMadeOnFirstUse)
     };
     static int s_iMade = 0;
     s_iMade = 0;
-    CSwfImporterFactory::SetCreateFunction([]() -> CResourceImporter* {
-        ++s_iMade;
-        return new CCountingImporter();
-    });
+    CSwfImporterFactory::SetCreateFunction(
+        []() -> CResourceImporter*
+        {
+            ++s_iMade;
+            return new CCountingImporter();
+        });
 
     CResourceImporterManager importers;
     ASSERT_TRUE(importers.Start());
@@ -187,9 +191,9 @@ TEST_F(CResourceManagerTest, LoadResourceCommand)
 
     // Lines that cannot load fail cleanly.
     for (const std::string& strLine :
-         {std::string("LoadResource"), "LoadResource " + PathOf("bad?name.fake"), "LoadResource " + PathOf("noext"),
-          "LoadResource " + PathOf("a.unknown"), "LoadResource " + PathOf("a.png"),
-          "LoadResource " + PathOf("missing.fake")})
+         {std::string("LoadResource"), "LoadResource " + PathOf("bad?name.fake"),
+          "LoadResource " + PathOf("noext"), "LoadResource " + PathOf("a.unknown"),
+          "LoadResource " + PathOf("a.png"), "LoadResource " + PathOf("missing.fake")})
     {
         EXPECT_NO_CHECK_FAILURE(EXPECT_FALSE(interpreter.ExecuteCommand(strLine)) << strLine);
     }

@@ -131,6 +131,10 @@ TEST(TvkDocument, ValueHelpers)
     EXPECT_EQ(node.GetValue(), "4294967295");
     node.SetValue("Data/Textures/Cow.png");
     EXPECT_EQ(node.GetValueString().GetFullFileName(), "Data\\Textures\\Cow.png");
+    node.SetValue("1.5 -2");
+    EXPECT_EQ(node.GetValueFloat2(), Maths::CFloat2(1.5f, -2.0f));
+    node.SetValue("3");
+    EXPECT_EQ(node.GetValueFloat2(), Maths::CFloat2(3.0f, 0.0f));
     node.SetName("Other");
     EXPECT_EQ(node.GetKey(), Base::CCRCString("Other"));
 }
@@ -149,7 +153,8 @@ TEST(TvkDocument, WriterRefusesValuesItCannotReadBack)
     }
     bool bFound = false;
     for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
-        bFound = bFound || (log.m_uLevel == Base::LogLevel::Error && log.m_strText.find("Bad") != std::string::npos);
+        bFound = bFound ||
+                 (log.m_uLevel == Base::LogLevel::Error && log.m_strText.find("Bad") != std::string::npos);
     EXPECT_TRUE(bFound);
 }
 
