@@ -296,8 +296,10 @@ TEST_F(SdlWindowTest, WindowAndInjectedInputReachTheApplication)
     EXPECT_EQ(moves.m_Records.back(), "100 200");
 
     // Right Ctrl arrives as the extended code 157 (xdotool may add the left
-    // Ctrl, 29, as the key's modifier).
-    Inject(*pApplication, {"key", "Control_R"});
+    // Ctrl, 29, as the key's modifier). Down and up in two steps, so that they
+    // fall in different frames however slow the frames are.
+    Inject(*pApplication, {"keydown", "Control_R"});
+    Inject(*pApplication, {"keyup", "Control_R"});
     EXPECT_NE(std::find(keyDowns.m_Records.begin(), keyDowns.m_Records.end(), "157"), keyDowns.m_Records.end());
     EXPECT_NE(std::find(keyUps.m_Records.begin(), keyUps.m_Records.end(), "157"), keyUps.m_Records.end());
     keyDowns.m_Records.clear();
@@ -310,7 +312,7 @@ TEST_F(SdlWindowTest, WindowAndInjectedInputReachTheApplication)
     // its character always comes.
     Inject(*pApplication, {"key", "--delay", "0", "BackSpace"});
     EXPECT_EQ(keyUps.m_Records, (Lines{"14"}));
-    Inject(*pApplication, {"type", "--delay", "150", "a\xc3\xa9"});
+    Inject(*pApplication, {"type", "--delay", "400", "a\xc3\xa9"});
     EXPECT_EQ(gui.m_Characters, (std::vector<int>{8, 'a', 0xE9}));
 
     // A click, as two steps so that the press and the release fall in

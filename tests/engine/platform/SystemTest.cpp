@@ -208,14 +208,14 @@ TEST(SystemTest, UserFolderOverride)
 
 TEST(SystemTest, OpenURLPassesOnlyHttpAddressesAsOneArgument)
 {
-    // A fake opener that appends its arguments, one per line, to a record.
+    // A fake opener that appends its arguments to a record, each as "[argument]"
+    // on a line of its own, in one write (two openers may run at once).
     const std::string strDir = TestSupport::MakeTempDir("open-url");
     const std::string strRecord = strDir + "/record.txt";
     const std::string strMarker = strDir + "/injected";
     {
         std::ofstream script(strDir + "/xdg-open");
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << strRecord << "'; done\n"
-               << "printf 'end\\n' >> '" << strRecord << "'\n";
+        script << "#!/bin/sh\nprintf '[%s]\\n' \"$@\" >> '" << strRecord << "'\n";
     }
     std::filesystem::permissions(strDir + "/xdg-open", std::filesystem::perms::owner_all);
     const char* pPath = std::getenv("PATH");
@@ -225,17 +225,19 @@ TEST(SystemTest, OpenURLPassesOnlyHttpAddressesAsOneArgument)
     for (const char* pRefused : {"HTTP://x", "https://x", "ftp://x", "", "http:/", " http://x"})
         system.OpenURL(pRefused);
     const std::string strHostile = "http://x/;touch " + strMarker + ";$(touch " + strMarker + ")`touch " +
-                                   strMarker + "`";
+                                   strMarker + "` '\"";
     system.OpenURL("http://x");
     system.OpenURL(strHostile);
 
-    const std::string strExpected = "http://x\nend\n" + strHostile + "\nend\n";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ReadFile(strRecord).size() < strExpected.size() && std::chrono::steady_clock::now() < deadline)
+    const std::string strPlain = "[http://x]\n";
+    const std::string strQuoted = "[" + strHostile + "]\n";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ReadFile(strRecord).size() < strPlain.size() + strQuoted.size() &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // Two openers ran, in any order; each saw the address as its one argument.
     const std::string strRecorded = ReadFile(strRecord);
-    EXPECT_TRUE(strRecorded == strExpected || strRecorded == strHostile + "\nend\nhttp://x\nend\n") << strRecorded;
+    EXPECT_TRUE(strRecorded == strPlain + strQuoted || strRecorded == strQuoted + strPlain) << strRecorded;
     EXPECT_FALSE(std::filesystem::exists(strMarker));
 
     // No opener at all: nothing happens.
