@@ -1,0 +1,414 @@
+#include "engine/resources/ResourceManager.h"
+
+#include "engine/resources/LoadResourceCommand.h"
+#include "engine/resources/MasterFileData.h"
+#include "engine/resources/ResourceImporterManager.h"
+#include "engine/resources/ResourceInfo.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/ResourceLoaderManager.h"
+#include "engine/resources/ResourceLog.h"
+#include "engine/resources/ResourceSaver.h"
+#include "engine/resources/ResourceSaverManager.h"
+
+#include "foundation/Assert.h"
+#include "foundation/CommandInterpreter.h"
+#include "foundation/Conversions.h"
+#include "foundation/Logger.h"
+
+#include <cctype>
+
+namespace Engine
+{
+namespace
+{
+// Clears the serving flag however the loader call ends.
+class CServingGuard
+{
+public:
+    explicit CServingGuard(bool& _bServing) : m_bServing(_bServing) { m_bServing = true; }
+    ~CServingGuard() { m_bServing = false; }
+    CServingGuard(const CServingGuard&) = delete;
+    CServingGuard& operator=(const CServingGuard&) = delete;
+
+private:
+    bool& m_bServing;
+};
+} // namespace
+
+CResourceManager::CResourceManager()
+    : m_uLogChannel(GetResourceLogCategory()),
+      m_pMasterFile(std::make_unique<CTypedResourceHandle<CMasterFileData>>())
+{
+    s_pInstance = this;
+}
+
+CResourceManager::~CResourceManager()
+{
+    // The queued requests and the master file hold references of their own.
+    while (!m_LoadQueue.empty())
+    {
+        SLoadRequest request = std::move(m_LoadQueue.front());
+        m_LoadQueue.pop_front();
+    }
+    m_pMasterFile->Release();
+    if (m_bCommandRegistered)
+    {
+        Base::CCommandInterpreter::UnregisterCommandFactory(CLoadResourceCommandFactory::Keyword);
+        m_bCommandRegistered = false;
+    }
+    DestroyRegistries();
+    if (!m_Resources.empty())
+    {
+        // Handles elsewhere still refer to them: deleting them here would leave
+        // those handles dangling.
+        Log(Base::ConvertToString(uint32_t(m_Resources.size())) +
+                " resources are still referenced when the resource manager is destroyed",
+            Base::LogLevel::Error);
+    }
+    m_Streams.clear();
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
+}
+
+Base::CString CResourceManager::MakeKey(const Base::CString& _strName)
+{
+    Base::CString strKey(_strName);
+    for (char& cChar : strKey)
+        cChar = char(std::toupper(static_cast<unsigned char>(cChar)));
+    return strKey;
+}
+
+bool CResourceManager::Start()
+{
+    DestroyRegistries();
+
+    m_pLoaderManager = new CResourceLoaderManager();
+    if (!m_pLoaderManager->Start())
+        return false;
+    m_pSaverManager = new CResourceSaverManager();
+    if (!m_pSaverManager->Start())
+        return false;
+    m_pImporterManager = new CResourceImporterManager();
+    if (!m_pImporterManager->Start())
+        return false;
+
+    Base::CCommandInterpreter::RegisterCommandFactory(new CLoadResourceCommandFactory());
+    m_bCommandRegistered = true;
+
+    if (m_MasterFileName.IsValid())
+        *m_pMasterFile = LoadResource(m_MasterFileName);
+    return true;
+}
+
+void CResourceManager::Stop()
+{
+    if (m_bCommandRegistered)
+    {
+        Base::CCommandInterpreter::UnregisterCommandFactory(CLoadResourceCommandFactory::Keyword);
+        m_bCommandRegistered = false;
+    }
+    // The manager's own reference to the master file is not a leak.
+    m_pMasterFile->Release();
+
+    ZK_CHECK_AS(m_ResourceMap.empty() && m_Resources.empty(), "m_ResourceMap.IsEmpty()",
+                "Some resources haven't been released!!");
+
+    DestroyRegistries();
+}
+
+void CResourceManager::DestroyRegistries()
+{
+    if (m_pImporterManager)
+    {
+        m_pImporterManager->Stop();
+        delete m_pImporterManager;
+        m_pImporterManager = nullptr;
+    }
+    if (m_pSaverManager)
+    {
+        m_pSaverManager->Stop();
+        delete m_pSaverManager;
+        m_pSaverManager = nullptr;
+    }
+    if (m_pLoaderManager)
+    {
+        m_pLoaderManager->Stop();
+        delete m_pLoaderManager;
+        m_pLoaderManager = nullptr;
+    }
+}
+
+void CResourceManager::Log(const Base::CString& _strText, uint32_t _uLevel) const
+{
+    Base::CLogger::GetInstance().Log(_strText, _uLevel, m_uLogChannel);
+}
+
+bool CResourceManager::FindPosition(const Base::CString& _strKey, ResourcePosition& _Position) const
+{
+    auto it = m_ResourceMap.find(_strKey);
+    if (it == m_ResourceMap.end())
+        return false;
+    _Position = it->second;
+    return true;
+}
+
+ResourcePosition CResourceManager::AddResource(IResource* _pResource, const Base::CString& _strName)
+{
+    ZK_CHECK(_pResource != nullptr, "The resource's creation function made no resource");
+    const ResourcePosition position = m_Resources.insert(m_Resources.end(), _pResource);
+    _pResource->SetName(_strName);
+    m_ResourceMap[MakeKey(_strName)] = position;
+    return position;
+}
+
+CResourceHandle CResourceManager::GetResource(const Base::CString& _strName)
+{
+    ResourcePosition position;
+    if (!FindPosition(MakeKey(_strName), position))
+        return CResourceHandle();
+    return CResourceHandle(position);
+}
+
+CMasterFileData* CResourceManager::GetMasterFileData() const
+{
+    return m_pMasterFile->IsValid() ? m_pMasterFile->Get() : nullptr;
+}
+
+Base::CCRC32 CResourceManager::GetMasterFileCRC(const Base::CFileName& _Path) const
+{
+    const CMasterFileData* pMasterFile = GetMasterFileData();
+    return pMasterFile ? pMasterFile->Get(_Path) : Base::CCRC32::Null();
+}
+
+void CResourceManager::QueueRequest(SLoadRequest&& _Request)
+{
+    for (const SLoadRequest& queued : m_LoadQueue)
+    {
+        if (queued.m_Handle == _Request.m_Handle)
+            return;
+    }
+    if (m_bServing)
+        m_LoadQueue.push_front(std::move(_Request));
+    else
+        m_LoadQueue.push_back(std::move(_Request));
+}
+
+CResourceHandle CResourceManager::LoadResource(const Base::CFileName& _Path)
+{
+    CResourceInfo* pInfo = m_pLoaderManager ? m_pLoaderManager->GetResourceInfo(_Path) : nullptr;
+    ZK_CHECK_AS(pInfo && pInfo->m_pLoader, "pInfo && pInfo->m_pLoader",
+                "No loader Found for file " + _Path.GetFullFileName());
+
+    CResourceHandle handle = pInfo->m_pLoader->CreateHandle(_Path.GetFullFileName());
+    IResource* pResource = handle.Get();
+    ZK_CHECK(pResource != nullptr, "The loader's CreateHandle gave no resource");
+    pResource->SetFileName(_Path);
+    if (pResource->IsLoadRequested())
+        return handle;
+
+    if (!m_bDeferredLoading)
+    {
+        pResource->m_bLoadRequested = true;
+        pInfo->m_pLoader->Open(handle, _Path, *pInfo, m_eCheckLevel, GetMasterFileCRC(_Path));
+        pResource->NotifyLoaded();
+        return handle;
+    }
+
+    SLoadRequest request;
+    request.m_pReader = std::make_unique<Base::CStreamReader>();
+    request.m_Handle = handle;
+    request.m_LoaderKey = CResourceLoaderManager::MakeKey(_Path);
+    QueueRequest(std::move(request));
+    return handle;
+}
+
+CResourceHandle CResourceManager::LoadResource(const Base::CString& _strName, Base::CStreamReader& _Reader,
+                                               const Base::CCRCString& _Key, uint32_t _uParameter)
+{
+    CResourceInfo* pInfo = m_pLoaderManager ? m_pLoaderManager->GetResourceInfo(_Key) : nullptr;
+    ZK_CHECK_AS(pInfo && pInfo->m_pLoader, "pInfo && pInfo->m_pLoader",
+                "No loader found for this stream (trying to load " + _strName + ")");
+
+    CResourceHandle handle = pInfo->m_pLoader->CreateHandle(_strName);
+    IResource* pResource = handle.Get();
+    ZK_CHECK(pResource != nullptr, "The loader's CreateHandle gave no resource");
+    if (pResource->IsLoadRequested())
+        return handle;
+
+    if (!m_bDeferredLoading)
+    {
+        pResource->m_bLoadRequested = true;
+        pInfo->m_pLoader->Load(handle, _Reader, _uParameter);
+        pResource->NotifyLoaded();
+        return handle;
+    }
+
+    SLoadRequest request;
+    request.m_pReader = std::make_unique<Base::CStreamReader>(_Reader);
+    request.m_Handle = handle;
+    request.m_uParameter = _uParameter;
+    request.m_LoaderKey = _Key;
+    QueueRequest(std::move(request));
+    return handle;
+}
+
+void CResourceManager::Update(float /*_fDt*/)
+{
+    if (m_LoadQueue.empty())
+        return;
+
+    SLoadRequest& front = m_LoadQueue.front();
+    const CResourceHandle handle = front.m_Handle;
+    IResource* pResource = handle.Get();
+
+    if (!pResource->IsLoadRequested())
+    {
+        const size_t uQueueSize = m_LoadQueue.size();
+        pResource->m_bLoadRequested = true;
+        {
+            CServingGuard serving(m_bServing);
+            CResourceInfo* pInfo = m_pLoaderManager ? m_pLoaderManager->GetResourceInfo(front.m_LoaderKey) : nullptr;
+            ZK_CHECK_AS(pInfo && pInfo->m_pLoader, "pInfo && pInfo->m_pLoader",
+                        "No loader Found for file " + pResource->GetName());
+            CResourceLoader* pLoader = pInfo->m_pLoader;
+            const Base::CFileName& fileName = pResource->GetFileName();
+            if (fileName.IsValid())
+            {
+                const Base::CFileName path(fileName);
+                const Base::CCRC32 expectedCRC = m_eCheckLevel == ResourceCheck::UseMasterFile
+                                                     ? GetMasterFileCRC(path)
+                                                     : Base::CCRC32::Null();
+                pLoader->Open(handle, path, *pInfo, m_eCheckLevel, expectedCRC);
+            }
+            else
+            {
+                pLoader->Load(handle, *front.m_pReader, front.m_uParameter);
+            }
+        }
+        // The loader queued loads of its own (at the front): this request is
+        // finished when it reaches the front again.
+        if (m_LoadQueue.size() != uQueueSize)
+            return;
+    }
+
+    // Pop first, so that Loaded subscribers see the queue without this request.
+    SLoadRequest finished = std::move(m_LoadQueue.front());
+    m_LoadQueue.pop_front();
+    if (!pResource->IsLoaded())
+        pResource->NotifyLoaded();
+}
+
+CResourceHandle CResourceManager::StreamResource(const Base::CFileName& _Path)
+{
+    CResourceInfo* pInfo = m_pLoaderManager ? m_pLoaderManager->GetResourceInfo(_Path) : nullptr;
+    ZK_CHECK_AS(pInfo && pInfo->m_pLoader, "!pInfo || pInfo->m_pLoader != NULL", "No loader for this type of file");
+
+    const Base::CString strFullName = _Path.GetFullFileName();
+    const Base::CString strKey = MakeKey(strFullName);
+    std::unique_ptr<Base::CFile>& pFile = m_Streams[strKey];
+    if (!pFile)
+    {
+        pFile = std::make_unique<Base::CFile>();
+        if (!pFile->OpenForRead(_Path, false))
+            Log("Cannot open " + strFullName + " for streaming", Base::LogLevel::Warning);
+    }
+
+    CResourceHandle handle = pInfo->m_pLoader->CreateHandle(strFullName);
+    IResource* pResource = handle.Get();
+    ZK_CHECK(pResource != nullptr, "The loader's CreateHandle gave no resource");
+    if (!pResource->IsLoadRequested())
+    {
+        pInfo->m_pLoader->OpenStream(handle, *pFile);
+        pResource->m_bStreamed = true;
+        pResource->SetFileName(_Path);
+        pResource->m_bLoadRequested = true;
+    }
+    return handle;
+}
+
+Base::CCRC32 CResourceManager::SaveResource(const CResourceHandle& _Handle, const Base::CFileName& _Path)
+{
+    CResourceInfo* pInfo = m_pSaverManager ? m_pSaverManager->GetResourceInfo(_Path) : nullptr;
+    ZK_CHECK_AS(pInfo && pInfo->m_pSaver, "!pResourceInfo || pResourceInfo->m_pSaver != NULL",
+                "No Saver for this type of file");
+    ZK_CHECK(_Handle.IsValid(), "Cannot save an invalid resource handle");
+
+    bool bSaved = false;
+    const Base::CCRC32 crc = pInfo->m_pSaver->SaveToFile(_Handle, _Path, *pInfo, &bSaved);
+    if (!bSaved)
+    {
+        // The old file is untouched: the resource keeps its file name and the
+        // master file its CRC.
+        Log("Resource " + _Handle.Get()->GetName() + " could not be saved to " + _Path.GetFullFileName(),
+            Base::LogLevel::Error);
+        return Base::CCRC32::Null();
+    }
+
+    _Handle.Get()->SetFileName(_Path);
+    CMasterFileData* pMasterFile = GetMasterFileData();
+    if (pMasterFile && _Path != m_MasterFileName)
+        pMasterFile->Set(_Path, crc);
+    return crc;
+}
+
+void CResourceManager::SaveMasterFile()
+{
+    if (m_pMasterFile->IsValid())
+        SaveResource(*m_pMasterFile, m_MasterFileName);
+}
+
+CResourceHandle CResourceManager::ImportResource(CResourceImporterOptions& _Options)
+{
+    CResourceImporter* pImporter = m_pImporterManager ? m_pImporterManager->GetImporter(_Options) : nullptr;
+    ZK_CHECK_AS(pImporter, "pResourceImporter", "No Importer for this type of file");
+
+    CResourceHandle handle = pImporter->Import(_Options);
+    if (handle.IsValid())
+        m_ResourceMap[MakeKey(handle.Get()->GetName())] = handle.GetPosition();
+    return handle;
+}
+
+void CResourceManager::RenameResource(const CResourceHandle& _Handle, const Base::CString& _strNewName)
+{
+    ZK_CHECK(_Handle.IsValid(), "Cannot rename an invalid resource handle");
+    IResource* pResource = _Handle.Get();
+    const Base::CString strOldKey = MakeKey(pResource->GetName());
+    const Base::CString strNewKey = MakeKey(_strNewName);
+    if (strOldKey == strNewKey)
+        return;
+
+    // A resource that held the new key keeps its own handles and lives on; it
+    // is only no longer found by name.
+    m_ResourceMap[strNewKey] = _Handle.GetPosition();
+    pResource->SetName(_strNewName);
+    auto old = m_ResourceMap.find(strOldKey);
+    if (old != m_ResourceMap.end() && old->second == _Handle.GetPosition())
+        m_ResourceMap.erase(old);
+}
+
+void CResourceManager::ReleaseResource(ResourcePosition _Position)
+{
+    IResource* pResource = *_Position;
+
+    // Its key goes only while it still names this resource (another resource
+    // may have been renamed or imported onto it).
+    auto key = m_ResourceMap.find(MakeKey(pResource->GetName()));
+    if (key != m_ResourceMap.end() && key->second == _Position)
+        m_ResourceMap.erase(key);
+    m_Resources.erase(_Position);
+
+    Base::CString strStreamKey;
+    if (pResource->IsStreamed())
+        strStreamKey = MakeKey(pResource->GetFileName().GetFullFileName());
+
+    // Deleting may release further resources (a pack's handles).
+    delete pResource;
+
+    if (!strStreamKey.IsEmpty())
+    {
+        auto stream = m_Streams.find(strStreamKey);
+        if (stream != m_Streams.end() && !stream->second->IsReferenced())
+            m_Streams.erase(stream);
+    }
+}
+} // namespace Engine

@@ -1,0 +1,65 @@
+#pragma once
+
+// Engine::CResourceSaverManager: the saver registry. It maps the key of a file
+// extension (a Base::CCRCString of the text after the last dot, letter case
+// kept: lookups are exact and case-sensitive) to a registration record
+// (CResourceInfo), which it owns.
+//
+// Start registers the engine's rows (extension, header values, saver made by
+// the saver's factory); a row whose saver is not part of the build yet is
+// registered with a null saver, so that its header values are known and a save
+// fails with "No Saver for this type of file". Stop removes the engine's rows
+// only; other subsystems register and unregister their own extensions.
+
+#include "engine/resources/ResourceInfo.h"
+
+#include "foundation/CRCString.h"
+#include "foundation/FileName.h"
+#include "foundation/Uncopyable.h"
+
+#include <map>
+
+namespace Engine
+{
+class CResourceSaverManager : public Base::IUncopyable
+{
+    ZK_DECLARE_TYPE(CResourceSaverManager, Base::IUncopyable)
+
+    using InfoMap = std::map<Base::CCRCString, CResourceInfo*>;
+
+    CResourceSaverManager() = default;
+    // Deletes the records still registered.
+    ~CResourceSaverManager() override;
+
+    // Registers the engine's rows; true.
+    virtual bool Start();
+    // Deletes the records of the engine's extensions and removes their keys.
+    virtual void Stop();
+
+    // Stores the record under the key and takes ownership; a record already
+    // stored under the key is deleted.
+    void RegisterSaver(const Base::CCRCString& _Key, CResourceInfo* _pInfo);
+    // Deletes the record stored under the key and removes the key; a key that is
+    // not registered logs a warning.
+    void UnregisterSaver(const Base::CCRCString& _Key);
+    // Removes the key without deleting the record, which goes back to the caller
+    // (null when the key was not registered).
+    CResourceInfo* RemoveSaver(const Base::CCRCString& _Key);
+
+    // The record stored under the key, or null.
+    CResourceInfo* GetResourceInfo(const Base::CCRCString& _Key) const;
+    // The record of the file name's extension, or null.
+    CResourceInfo* GetResourceInfo(const Base::CFileName& _FileName) const;
+    // True when the file name's extension has a record; *_pbHasHeader receives
+    // the record's has-header flag (false when there is none).
+    bool HasSaver(const Base::CFileName& _FileName, bool* _pbHasHeader = nullptr) const;
+
+    const InfoMap& GetInfos() const { return m_Infos; }
+
+    // The key of a file name: the CRC of its extension text.
+    static Base::CCRCString MakeKey(const Base::CFileName& _FileName);
+
+private:
+    InfoMap m_Infos;
+};
+} // namespace Engine

@@ -1,0 +1,449 @@
+#include "foundation/Buffer.h"
+#include "foundation/Clock.h"
+#include "foundation/HttpClient.h"
+#include "foundation/HttpResponse.h"
+#include "foundation/PosixNetworkManager.h"
+#include "foundation/PosixSocket.h"
+
+#include "tests/foundation/LoopbackServer.h"
+#include "tests/support/CheckFailure.h"
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <vector>
+
+using TestSupport::CLoopbackServer;
+
+namespace
+{
+// A stream over fixed bytes, for the parser.
+class CMemoryStream : public Base::CStream
+{
+    ZK_DECLARE_TYPE(CMemoryStream, Base::CStream)
+
+    explicit CMemoryStream(std::string _strData) : m_strData(std::move(_strData)) {}
+    uint32_t GetSize() const override { return uint32_t(m_strData.size()); }
+    uint32_t Write(const Base::CBuffer&) override { return 0; }
+    void Read(Base::CBuffer& _Destination, uint32_t _uOffset, uint32_t _uLength) override
+    {
+        uint32_t uCount = _uOffset >= m_strData.size() ? 0 : std::min<uint32_t>(_uLength, GetSize() - _uOffset);
+        _Destination.Assign(m_strData.data() + _uOffset, uCount);
+    }
+    bool IsReadable() const override { return true; }
+
+    std::string m_strData;
+};
+
+int64_t MillisecondsSince(std::chrono::steady_clock::time_point _Start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _Start).count();
+}
+
+// Answers with the given text after reading the request, then closes.
+CLoopbackServer::Scenario Answer(std::string _strAnswer)
+{
+    return [_strAnswer](CLoopbackServer&, int _iConnection, const std::string&) {
+        CLoopbackServer::SendAll(_iConnection, _strAnswer);
+    };
+}
+
+class HttpClientTest : public testing::Test
+{
+protected:
+    Base::CPosixNetworkManager m_Manager;
+};
+
+const std::string ServicePath = "games/vun/services/vunservice.php";
+} // namespace
+
+TEST(HttpResponseTest, StatusLines)
+{
+    struct SCase
+    {
+        const char* pStatusLine;
+        int iMajor, iMinor, iCode;
+        const char* pReason;
+        const char* pError;
+    };
+    const SCase Cases[] = {
+        {"HTTP/1.1 200 OK", 1, 1, 200, "OK", ""},
+        {"HTTP/1.0 404 Not Found", 1, 0, 404, "Not Found", ""},
+        {"HTTP/1.1 20 OK", 1, 1, 0, "", "Error: Bad HTTP Response Header - Ill formed status code"},
+        {"HTTP/1.1 2000 OK", 1, 1, 0, "", "Error: Bad HTTP Response Header - Ill formed status code"},
+        {"HTTP1.1 200 OK", 0, 0, 0, "", "Error: Bad HTTP Response Header - Ill formed version string"},
+        {"HTTP/11 200 OK", 0, 0, 0, "", "Error: Bad HTTP Response Header - Ill formed version string"},
+        {"", 0, 0, 0, "", "Error: Bad HTTP Response Header - Ill formed version string"},
+    };
+    for (const SCase& Case : Cases)
+    {
+        CMemoryStream Stream(std::string(Case.pStatusLine) + "\r\nContent-Length: 4\r\n\r\nbody");
+        Base::CHttpResponse Response(&Stream);
+        EXPECT_EQ(Response.ParseHeader(), std::string(Case.pError).empty()) << Case.pStatusLine;
+        EXPECT_EQ(Response.GetErrorText(), Case.pError) << Case.pStatusLine;
+        EXPECT_EQ(Response.GetMajorVersion(), Case.iMajor) << Case.pStatusLine;
+        EXPECT_EQ(Response.GetMinorVersion(), Case.iMinor) << Case.pStatusLine;
+        EXPECT_EQ(Response.GetStatusCode(), Case.iCode) << Case.pStatusLine;
+        EXPECT_EQ(Response.GetReasonPhrase(), Case.pReason) << Case.pStatusLine;
+    }
+}
+
+TEST(HttpResponseTest, HeaderFields)
+{
+    struct SCase
+    {
+        const char* pFields;
+        bool bParsed;
+        int iContentLength;
+        const char* pNextWord;
+    };
+    const SCase Cases[] = {
+        {"Server: test\r\nContent-Length: 5\r\n\r\nFALSE", true, 5, "FALSE"},
+        // A text/html answer without a length carries it on the next line.
+        {"Content-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nPong\r\n0\r\n\r\n", true, 4, "Pong"},
+        {"Content-Type: text/html\r\nContent-Length: 7\r\n\r\nPong ok", true, 7, "Pong"},
+        // The comparison is exact, and names are case-sensitive.
+        {"Content-Type: text/html; charset=UTF-8\r\n\r\nPong", false, -1, "Pong"},
+        {"content-length: 4\r\n\r\nPong", false, -1, "Pong"},
+        {"\r\nPong", false, -1, "Pong"},
+    };
+    for (const SCase& Case : Cases)
+    {
+        CMemoryStream Stream(std::string("HTTP/1.1 200 OK\r\n") + Case.pFields);
+        Base::CHttpResponse Response(&Stream);
+        EXPECT_EQ(Response.ParseHeader(), Case.bParsed) << Case.pFields;
+        EXPECT_EQ(Response.GetErrorText(), Case.bParsed ? "" : "Error: Bad HTTP Header Fields") << Case.pFields;
+        EXPECT_EQ(Response.GetContentLength(), Case.iContentLength) << Case.pFields;
+        EXPECT_EQ(Response.GetReader().ReadWord(), Case.pNextWord) << Case.pFields;
+    }
+    EXPECT_EQ(Base::CHttpResponse::GetResponseHeaderNames().size(), 9u);
+    EXPECT_EQ(Base::CHttpResponse::GetEntityHeaderNames()[5], "Content-Length");
+}
+
+TEST(HttpResponseTest, AResponseOverNothingIsAtItsEnd)
+{
+    Base::CHttpResponse Response(nullptr);
+    EXPECT_FALSE(Response.HasTimedOut());
+    EXPECT_EQ(Response.GetElapsed(), -1);
+    EXPECT_FALSE(Response.ParseHeader());
+    EXPECT_TRUE(Response.GetReader().IsEndOfStream());
+}
+
+TEST(HttpClientEncodingTest, FormValuesArePercentEncoded)
+{
+    const std::pair<const char*, const char*> Cases[] = {
+        {"Ping", "Ping"},
+        {"1.0.1", "1.0.1"},
+        {"IsGameUpToDate", "IsGameUpToDate"},
+        {"a b&c=d", "a%20b%26c%3Dd"},
+        {"x\r\ny", "x%0D%0Ay"},
+        {"\xE9-_.~", "%E9-_.~"},
+        {"", ""},
+    };
+    for (const auto& [pValue, pEncoded] : Cases)
+        EXPECT_EQ(Base::CHttpClient::EncodeFormValue(pValue), pEncoded) << pValue;
+}
+
+TEST_F(HttpClientTest, PostSendsTheExactRequestAndReadsTheAnswer)
+{
+    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE"));
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(2000);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    Base::CHttpResponse* pResult =
+        Client.Post(pResponse, ServicePath, {"Function", "Version"}, {"IsGameUpToDate", "1.0.1"});
+    ASSERT_EQ(pResult, pResponse.get());
+    EXPECT_FALSE(pResponse->HasTimedOut());
+    EXPECT_GE(pResponse->GetElapsed(), 0);
+    EXPECT_LT(pResponse->GetElapsed(), 2000);
+    EXPECT_EQ(pResponse->GetErrorText(), "");
+    EXPECT_EQ(pResponse->GetStatusCode(), 200);
+    EXPECT_EQ(pResponse->GetContentLength(), 5);
+    EXPECT_EQ(pResponse->GetReader().ReadWord(), "FALSE");
+    pResponse.reset();
+    Client.Disconnect();
+
+    EXPECT_EQ(Server.TakeRequest(), "POST /games/vun/services/vunservice.php HTTP/1.1\r\n"
+                                    "Host: " + Server.GetHost() + "\r\n"
+                                    "Content-Length: 37\r\n"
+                                    "Content-Type:application/x-www-form-urlencoded\r\n"
+                                    "\r\n"
+                                    "Function=IsGameUpToDate&Version=1.0.1");
+}
+
+TEST_F(HttpClientTest, APostWithoutKeysSendsAnEmptyBody)
+{
+    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"));
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(2000);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    Client.Post(pResponse, "p", {}, {});
+    EXPECT_FALSE(pResponse->HasTimedOut());
+    pResponse.reset();
+    Client.Disconnect();
+    EXPECT_EQ(Server.TakeRequest(), "POST /p HTTP/1.1\r\nHost: " + Server.GetHost() +
+                                        "\r\nContent-Length: 0\r\n"
+                                        "Content-Type:application/x-www-form-urlencoded\r\n\r\n");
+    EXPECT_CHECK_FAILS(Client.Post(pResponse, "p", {"a"}, {}), "as many values as keys");
+}
+
+TEST_F(HttpClientTest, GetSendsTheExactRequest)
+{
+    CLoopbackServer Server(Answer("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(2000);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    Client.Get(pResponse, "index.html");
+    EXPECT_FALSE(pResponse->HasTimedOut());
+    EXPECT_EQ(pResponse->GetStatusCode(), 404);
+    EXPECT_EQ(pResponse->GetReasonPhrase(), "Not Found");
+    pResponse.reset();
+    Client.Disconnect();
+    EXPECT_EQ(Server.TakeRequest(), "GET /index.html HTTP/1.1\r\nHost: " + Server.GetHost() + "\r\n\r\n");
+}
+
+TEST_F(HttpClientTest, AChunkedHtmlAnswerGivesItsFirstWord)
+{
+    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nDate: today\r\nContent-Type: text/html\r\n"
+                                  "Transfer-Encoding: chunked\r\n\r\n4\r\nPong\r\n0\r\n\r\n"));
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(2000);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    EXPECT_FALSE(pResponse->HasTimedOut());
+    EXPECT_EQ(pResponse->GetContentLength(), 4);
+    EXPECT_EQ(pResponse->GetReader().ReadWord(), "Pong");
+    // The rest of the body reads to its end without waiting for more.
+    auto Start = std::chrono::steady_clock::now();
+    pResponse->GetReader().ReadAll();
+    EXPECT_LT(MillisecondsSince(Start), 1500);
+    EXPECT_TRUE(pResponse->GetReader().IsEndOfStream());
+}
+
+TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut)
+{
+    CLoopbackServer Server([](CLoopbackServer& _Server, int, const std::string&) { _Server.WaitForStop(5000); });
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(800);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    auto Start = std::chrono::steady_clock::now();
+    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    int64_t iWaited = MillisecondsSince(Start);
+    EXPECT_TRUE(pResponse->HasTimedOut());
+    EXPECT_EQ(pResponse->GetElapsed(), -1);
+    EXPECT_GE(iWaited, 700);
+    EXPECT_LT(iWaited, 1600);
+}
+
+TEST_F(HttpClientTest, ATimeOutOfZeroAlwaysTimesOut)
+{
+    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nPong"));
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(1000);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    // Let the answer be there already.
+    Client.SetTimeOut(0);
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    EXPECT_TRUE(pResponse->HasTimedOut());
+    EXPECT_EQ(pResponse->GetElapsed(), -1);
+}
+
+TEST_F(HttpClientTest, ATricklingServerCannotHoldTheClientBeyondItsTimeOut)
+{
+    CLoopbackServer Server([](CLoopbackServer& _Server, int _iConnection, const std::string&) {
+        CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nX-Slow: ");
+        while (!_Server.WaitForStop(50))
+            CLoopbackServer::SendAll(_iConnection, "a");
+    });
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(600);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    auto Start = std::chrono::steady_clock::now();
+    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    pResponse->GetReader().ReadAll();
+    int64_t iWaited = MillisecondsSince(Start);
+    EXPECT_FALSE(pResponse->HasTimedOut()) << "the first bytes came in time";
+    EXPECT_EQ(pResponse->GetErrorText(), "Error: Bad HTTP Header Fields");
+    EXPECT_LT(iWaited, 1500);
+}
+
+TEST_F(HttpClientTest, APeerThatClosesAfterTheHeadersEndsTheBody)
+{
+    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nPo"));
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(3000);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    auto Start = std::chrono::steady_clock::now();
+    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    EXPECT_FALSE(pResponse->HasTimedOut());
+    EXPECT_EQ(pResponse->GetContentLength(), 100);
+    EXPECT_EQ(pResponse->GetReader().ReadAll(), "Po");
+    EXPECT_EQ(pResponse->GetReader().ReadWord(), "");
+    EXPECT_TRUE(pResponse->GetReader().IsEndOfStream());
+    EXPECT_LT(MillisecondsSince(Start), 1500) << "no wait for data that will not come";
+}
+
+TEST_F(HttpClientTest, APeerThatClosesWithoutAnAnswerFailsAtOnce)
+{
+    // Closed with a reset before the request goes out: sending must not raise SIGPIPE.
+    CLoopbackServer Server(
+        [](CLoopbackServer&, int _iConnection, const std::string&) {
+            linger Linger{1, 0};
+            setsockopt(_iConnection, SOL_SOCKET, SO_LINGER, &Linger, sizeof(Linger));
+        },
+        false);
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(3000);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    Server.TakeRequest();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    auto Start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i)
+    {
+        Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+        EXPECT_TRUE(pResponse->HasTimedOut());
+        EXPECT_EQ(pResponse->GetElapsed(), -1);
+    }
+    EXPECT_LT(MillisecondsSince(Start), 1500);
+}
+
+TEST_F(HttpClientTest, ConnectFailuresAndPostsWithoutAConnection)
+{
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(1000);
+    EXPECT_FALSE(Client.Connect("127.0.0.1:" + std::to_string(CLoopbackServer::GetClosedPort())));
+    EXPECT_FALSE(Client.IsConnected());
+    for (const char* pHost : {"127.0.0.1:", "127.0.0.1:0", "127.0.0.1:70000", "127.0.0.1:8x", ":80",
+                              "127.0.0.1\r\nX: y"})
+        EXPECT_FALSE(Client.Connect(pHost)) << pHost;
+
+    // A post on a client whose connection failed fails at once.
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    auto Start = std::chrono::steady_clock::now();
+    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    ASSERT_NE(pResponse, nullptr);
+    EXPECT_TRUE(pResponse->HasTimedOut());
+    EXPECT_EQ(pResponse->GetElapsed(), -1);
+    EXPECT_LT(MillisecondsSince(Start), 200);
+}
+
+TEST_F(HttpClientTest, APathWithALineBreakIsRefused)
+{
+    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"));
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(1000);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    Client.Get(pResponse, "a HTTP/1.1\r\nHost: elsewhere\r\n\r\nGET /b");
+    EXPECT_TRUE(pResponse->HasTimedOut());
+    pResponse.reset();
+    Client.Disconnect();
+    EXPECT_EQ(Server.TakeRequest(), "");
+}
+
+TEST_F(HttpClientTest, DisconnectTwiceAndWhileAResponseReads)
+{
+    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"));
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(2000);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    Client.Post(pResponse, "p", {}, {});
+    EXPECT_CHECK_FAILS(Client.Disconnect(), "Destroy the HTTP response before disconnecting");
+    EXPECT_TRUE(Client.IsConnected());
+    pResponse.reset();
+    Client.Disconnect();
+    EXPECT_FALSE(Client.IsConnected());
+    Client.Disconnect();
+}
+
+TEST_F(HttpClientTest, TheNetworkManagerMakesSockets)
+{
+    EXPECT_TRUE(m_Manager.Start());
+    Base::CSocket* pSocket = m_Manager.CreateSocket("127.0.0.1", 8080);
+    ASSERT_NE(pSocket, nullptr);
+    EXPECT_TRUE(pSocket->IsKindOf(Base::CPosixSocket::StaticTypeId()));
+    EXPECT_EQ(pSocket->GetPort(), 8080);
+    EXPECT_EQ(pSocket->GetTimeOut(), 200);
+    EXPECT_FALSE(pSocket->IsReadable()) << "not connected";
+    EXPECT_EQ(pSocket->GetSize(), 0u);
+    m_Manager.DestroySocket(pSocket);
+    m_Manager.DestroySocket(nullptr);
+    EXPECT_TRUE(m_Manager.Stop());
+}
+
+TEST(SocketTest, APeerThatClosesEndsTheData)
+{
+    CLoopbackServer Server(Answer("abc"), false);
+    Base::CPosixSocket Socket("127.0.0.1", Server.GetPort());
+    Socket.SetTimeOut(2000);
+    ASSERT_TRUE(Socket.Connect());
+    Server.TakeRequest();
+
+    Base::CBuffer Buffer;
+    EXPECT_EQ(Socket.GetSize(), 0xFFFFFFFFu);
+    EXPECT_EQ(Socket.Receive(Buffer, 100), 3);
+    EXPECT_EQ(Buffer.GetSize(), 3u);
+    auto Start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Socket.IsReadable());
+    EXPECT_TRUE(Socket.HasEnded());
+    EXPECT_EQ(Socket.GetSize(), 0u);
+    EXPECT_EQ(Socket.Receive(Buffer, 100), 0);
+    EXPECT_TRUE(Buffer.IsEmpty());
+    EXPECT_LT(MillisecondsSince(Start), 500);
+    Socket.Close();
+    Socket.Close();
+    EXPECT_EQ(Socket.Receive(Buffer, 100), -1);
+}
+
+TEST(SocketTest, ALargeSendIsContinuedUntilEverythingIsSent)
+{
+    const std::string strData(8 << 20, 'q');
+    std::string strReceived;
+    CLoopbackServer Server(
+        [&strReceived](CLoopbackServer&, int _iConnection, const std::string&) {
+            strReceived = CLoopbackServer::ReadAll(_iConnection, 5000);
+        },
+        false);
+    Base::CPosixSocket Socket("127.0.0.1", Server.GetPort());
+    Socket.SetTimeOut(3000);
+    ASSERT_TRUE(Socket.Connect());
+    Base::CBuffer Buffer;
+    Buffer.Assign(strData.data(), uint32_t(strData.size()));
+    EXPECT_EQ(Socket.Send(Buffer), int(strData.size()));
+    EXPECT_FALSE(Socket.HasFailed());
+    Socket.Close();
+    Server.TakeRequest();
+    EXPECT_EQ(strReceived.size(), strData.size());
+}
+
+TEST(SocketTest, ADeadlineEndsEveryWait)
+{
+    CLoopbackServer Server([](CLoopbackServer& _Server, int, const std::string&) { _Server.WaitForStop(5000); },
+                           false);
+    Base::CPosixSocket Socket("127.0.0.1", Server.GetPort());
+    Socket.SetTimeOut(5000);
+    ASSERT_TRUE(Socket.Connect());
+    auto Start = std::chrono::steady_clock::now();
+    Socket.SetDeadline(Base::GetTimeMilliseconds() + 200);
+    EXPECT_FALSE(Socket.IsReadable());
+    EXPECT_FALSE(Socket.IsReadable());
+    int64_t iWaited = MillisecondsSince(Start);
+    EXPECT_GE(iWaited, 150);
+    EXPECT_LT(iWaited, 1000);
+    EXPECT_FALSE(Socket.HasEnded());
+}

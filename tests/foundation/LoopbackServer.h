@@ -1,0 +1,54 @@
+#pragma once
+
+// A one-connection TCP server on 127.0.0.1 for the socket and HTTP tests. It
+// listens on a free port, accepts one connection in its own thread, reads the
+// request (up to the blank line and a Content-Length body, at most two
+// seconds) and hands the connection to the scenario. Destroying the server
+// wakes a scenario that waits (WaitForStop), then joins the thread.
+
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace TestSupport
+{
+class CLoopbackServer
+{
+public:
+    // Called with the accepted connection and the request read from it.
+    using Scenario = std::function<void(CLoopbackServer& _Server, int _iConnection, const std::string& _strRequest)>;
+
+    // _bReadRequest: read the request before the scenario runs.
+    explicit CLoopbackServer(Scenario _Scenario, bool _bReadRequest = true);
+    ~CLoopbackServer();
+    CLoopbackServer(const CLoopbackServer&) = delete;
+    CLoopbackServer& operator=(const CLoopbackServer&) = delete;
+
+    int GetPort() const { return m_iPort; }
+    // "127.0.0.1:<port>".
+    std::string GetHost() const { return "127.0.0.1:" + std::to_string(m_iPort); }
+    // The request as it was read (valid once the scenario ran; joins the thread).
+    std::string TakeRequest();
+
+    // Sends every byte (for the scenarios).
+    static void SendAll(int _iConnection, const std::string& _strText);
+    // Waits until the server is destroyed or _iMilliseconds have passed; true
+    // when it was told to stop.
+    bool WaitForStop(int _iMilliseconds);
+    // Reads everything until the peer closes or _iMilliseconds pass.
+    static std::string ReadAll(int _iConnection, int _iMilliseconds);
+
+    // A port on 127.0.0.1 that nothing listens on.
+    static int GetClosedPort();
+
+private:
+    void Run(Scenario _Scenario, bool _bReadRequest);
+    void Join();
+
+    int m_iListener = -1;
+    int m_iPort = 0;
+    int m_StopPipe[2] = {-1, -1};
+    std::string m_strRequest;
+    std::thread m_Thread;
+};
+} // namespace TestSupport
