@@ -50,6 +50,8 @@ class COpenALSoundTrack : public CSoundTrack
     int ApplyPitch() override;
 
     ALuint GetSource() const { return m_uSource; }
+    // The first or second buffer.
+    ALuint GetBuffer(int _iIndex) const { return m_Buffers[_iIndex & 1]; }
     // Bytes decoded per buffer fill (0 until prepared).
     uint32_t GetChunkSize() const { return m_uChunkSize; }
     // The track's own description of the PCM (null until prepared, or when
