@@ -58,7 +58,8 @@ bool CLoadResourceCommand::Execute()
 {
     if (m_bPathRejected)
     {
-        LogResource("LoadResource: \"" + m_strRejectedPath + "\" is not a valid file name", Base::LogLevel::Error);
+        LogResource("LoadResource: \"" + m_strRejectedPath + "\" is not a valid file name",
+                    Base::LogLevel::Error);
         return false;
     }
     if (!m_FileName.IsValid())
@@ -68,8 +69,9 @@ bool CLoadResourceCommand::Execute()
     }
     const Base::CString strPath = m_FileName.GetFullFileName();
     CResourceManager* pManager = CResourceManager::GetInstance();
-    const CResourceInfo* pInfo =
-        pManager && pManager->GetLoaderManager() ? pManager->GetLoaderManager()->GetResourceInfo(m_FileName) : nullptr;
+    const CResourceInfo* pInfo = pManager && pManager->GetLoaderManager()
+                                     ? pManager->GetLoaderManager()->GetResourceInfo(m_FileName)
+                                     : nullptr;
     if (!pInfo || !pInfo->m_pLoader)
     {
         LogResource("LoadResource: no loader found for file " + strPath, Base::LogLevel::Error);

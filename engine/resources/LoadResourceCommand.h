@@ -47,9 +47,14 @@ class CLoadResourceCommandFactory : public Base::CCommandFactory
     static constexpr const char* Keyword = "LoadResource";
 
     CLoadResourceCommandFactory() : Base::CCommandFactory(Keyword) {}
-    explicit CLoadResourceCommandFactory(const Base::CCRCString& _Keyword) : Base::CCommandFactory(_Keyword) {}
+    explicit CLoadResourceCommandFactory(const Base::CCRCString& _Keyword) : Base::CCommandFactory(_Keyword)
+    {
+    }
 
-    Base::CCommand* Create(const Base::CCRCString& _Keyword) override { return new CLoadResourceCommand(_Keyword); }
+    Base::CCommand* Create(const Base::CCRCString& _Keyword) override
+    {
+        return new CLoadResourceCommand(_Keyword);
+    }
     void Destroy(Base::CCommand* _pCommand) override { delete _pCommand; }
 };
 } // namespace Engine

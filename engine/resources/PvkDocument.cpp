@@ -64,8 +64,8 @@ bool CPvkDocument::Write(Base::IBinaryStreamWriter& _Writer)
 
 void CPvkDocument::WriteChunk(Base::IBinaryStreamWriter& _Writer, CPvkChunk* _pChunk)
 {
-    _Writer << _pChunk->GetId() << (_pChunk->GetTotalSize() - CPvkChunk::HeaderSize) << _pChunk->GetChildCount()
-            << _pChunk->GetCRC().GetValue();
+    _Writer << _pChunk->GetId() << (_pChunk->GetTotalSize() - CPvkChunk::HeaderSize)
+            << _pChunk->GetChildCount() << _pChunk->GetCRC().GetValue();
     for (CPvkChunk* pChild = _pChunk->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
         WriteChunk(_Writer, pChild);
     _pChunk->RewindReader();

@@ -37,8 +37,8 @@ public:
     bool Write(Base::IBinaryStreamWriter& _Writer);
 
 private:
-    void ReadChunks(Base::IBinaryStreamReader& _Reader, CPvkChunk* _pParent, uint32_t _uSize, uint32_t _uCount,
-                    uint32_t _uDepth);
+    void ReadChunks(Base::IBinaryStreamReader& _Reader, CPvkChunk* _pParent, uint32_t _uSize,
+                    uint32_t _uCount, uint32_t _uDepth);
     void WriteChunk(Base::IBinaryStreamWriter& _Writer, CPvkChunk* _pChunk);
 
     CPvkChunk* m_pRoot;

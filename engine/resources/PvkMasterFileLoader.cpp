@@ -6,7 +6,8 @@
 
 namespace Engine
 {
-void CPvkMasterFileLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader, uint32_t /*_uSize*/)
+void CPvkMasterFileLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader,
+                                uint32_t /*_uSize*/)
 {
     CTypedResourceHandle<CMasterFileData> handle(_Handle);
     CMasterFileData* pData = handle.Get();

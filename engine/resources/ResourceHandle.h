@@ -60,8 +60,7 @@ protected:
 
 // A handle that also keeps its resource as a T*. Made from a handle whose
 // resource is not a T, it fails the check "Bad cast, object type is not this one".
-template <class T>
-class CTypedResourceHandle : public CResourceHandle
+template <class T> class CTypedResourceHandle : public CResourceHandle
 {
     ZK_DECLARE_TYPE(CTypedResourceHandle, CResourceHandle)
 
@@ -71,7 +70,10 @@ class CTypedResourceHandle : public CResourceHandle
     {
     }
     CTypedResourceHandle(const CResourceHandle& _Other) : CResourceHandle(_Other), m_pResource(Cast()) {}
-    explicit CTypedResourceHandle(ResourcePosition _Position) : CResourceHandle(_Position), m_pResource(Cast()) {}
+    explicit CTypedResourceHandle(ResourcePosition _Position)
+        : CResourceHandle(_Position), m_pResource(Cast())
+    {
+    }
     ~CTypedResourceHandle() override = default;
 
     CTypedResourceHandle& operator=(const CTypedResourceHandle& _Other)

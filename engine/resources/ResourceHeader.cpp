@@ -128,8 +128,8 @@ void CResourceHeader::Read(Base::CStreamReader& _Reader)
 {
     for (char& cLetter : m_Signature)
         cLetter = _Reader.ReadChar();
-    if ((m_Signature[0] != 'Z' && m_Signature[0] != 'z') || (m_Signature[1] != 'K' && m_Signature[1] != 'k') ||
-        (!IsText() && !IsBinary()))
+    if ((m_Signature[0] != 'Z' && m_Signature[0] != 'z') ||
+        (m_Signature[1] != 'K' && m_Signature[1] != 'k') || (!IsText() && !IsBinary()))
         Base::FailCheck("0", "Invalid file signature");
 
     if (IsText())
@@ -160,7 +160,8 @@ void CResourceHeader::ReadText(Base::CStreamReader& _Reader)
     _Reader.ReadLine().Split(versionParts, " ");
     if (versionParts.size() != 2)
         Base::FailCheck("0", "Invalid file version");
-    m_uVersion = (Base::ConvertToUInt(versionParts[0]) << 16) | (Base::ConvertToUInt(versionParts[1]) & 0xFFFF);
+    m_uVersion =
+        (Base::ConvertToUInt(versionParts[0]) << 16) | (Base::ConvertToUInt(versionParts[1]) & 0xFFFF);
 
     m_uFlags = FlagsFromText(_Reader.ReadLine());
     m_uDataLength = Base::ConvertToUInt(_Reader.ReadLine());

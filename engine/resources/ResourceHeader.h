@@ -72,7 +72,10 @@ public:
     // Splits at "|"; each piece exactly equal to a flag name adds its bit.
     static uint32_t FlagsFromText(const Base::CString& _strText);
     // Keeps the two known flags.
-    static uint32_t MaskFlags(uint32_t _uFlags) { return _uFlags & (CheckDataLengthFlag | CompressedDataFlag); }
+    static uint32_t MaskFlags(uint32_t _uFlags)
+    {
+        return _uFlags & (CheckDataLengthFlag | CompressedDataFlag);
+    }
 
     // Third signature letter 'A'/'a' (text) or 'B'/'b' (binary).
     bool IsText() const { return m_Signature[2] == 'A' || m_Signature[2] == 'a'; }

@@ -27,8 +27,8 @@ class CResourceInfo : public Base::IUncopyable
     ZK_DECLARE_TYPE(CResourceInfo, Base::IUncopyable)
 
     // Takes ownership of the loader and the saver.
-    CResourceInfo(int _iEncoding, const Base::CString& _strFormat, const Base::CString& _strTypeName, int _iVersion,
-                  bool _bHasHeader, CResourceLoader* _pLoader, CResourceSaver* _pSaver);
+    CResourceInfo(int _iEncoding, const Base::CString& _strFormat, const Base::CString& _strTypeName,
+                  int _iVersion, bool _bHasHeader, CResourceLoader* _pLoader, CResourceSaver* _pSaver);
     // Deletes the loader and the saver.
     ~CResourceInfo() override;
 

@@ -28,8 +28,9 @@ CResourceManager& CResourceLoader::GetResourceManager()
     return *pManager;
 }
 
-void CResourceLoader::Open(const CResourceHandle& _Handle, const Base::CFileName& _Path, const CResourceInfo& _Info,
-                           ResourceCheck::Type _eCheckLevel, const Base::CCRC32& _CRCFromMasterFile)
+void CResourceLoader::Open(const CResourceHandle& _Handle, const Base::CFileName& _Path,
+                           const CResourceInfo& _Info, ResourceCheck::Type _eCheckLevel,
+                           const Base::CCRC32& _CRCFromMasterFile)
 {
     const Base::CString strPath = _Path.GetFullFileName();
 
@@ -81,9 +82,10 @@ void CResourceLoader::Open(const CResourceHandle& _Handle, const Base::CFileName
     else if (_eCheckLevel == ResourceCheck::UseMasterFile && _CRCFromMasterFile != dataCRC &&
              _CRCFromMasterFile != Base::CCRC32::Null())
     {
-        throw Base::CException("_checkLevel != ResourceCheck::UseMasterFile || _crcFromMasterFile == dataCRC || "
-                               "_crcFromMasterFile == Base::CCRC32::Null()",
-                               strPath + " : File data is corrupted");
+        throw Base::CException(
+            "_checkLevel != ResourceCheck::UseMasterFile || _crcFromMasterFile == dataCRC || "
+            "_crcFromMasterFile == Base::CCRC32::Null()",
+            strPath + " : File data is corrupted");
     }
 
     Base::CStreamReader dataReader(data);

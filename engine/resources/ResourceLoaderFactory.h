@@ -40,8 +40,7 @@ private:
     Base::CCRCString m_Key;
 };
 
-template <class TLoader>
-class CTypedResourceLoaderFactory : public CResourceLoaderFactory
+template <class TLoader> class CTypedResourceLoaderFactory : public CResourceLoaderFactory
 {
     ZK_DECLARE_TYPE(CTypedResourceLoaderFactory, CResourceLoaderFactory)
 

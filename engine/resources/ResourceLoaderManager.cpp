@@ -15,8 +15,7 @@ namespace
 {
 using MakeFactoryFunction = CResourceLoaderFactory* (*)(const Base::CCRCString&);
 
-template <class TFactory>
-CResourceLoaderFactory* MakeFactory(const Base::CCRCString& _Key)
+template <class TFactory> CResourceLoaderFactory* MakeFactory(const Base::CCRCString& _Key)
 {
     return new TFactory(_Key);
 }
@@ -39,31 +38,32 @@ constexpr int Binary = ResourceEncoding::Binary;
 // The engine's extensions, in registration order. A subsystem that builds one of
 // these loaders puts MakeFactory<its factory> in its row.
 const SLoaderRow g_EngineLoaders[] = {
-    {"pvkproj", "pvk", "proj", Text, false, nullptr},                          // CScriptProjectLoader
-    {"tvkmaterial", "tvk", "material", Text, true, nullptr},                   // CTvkMaterialLoader
-    {"tvkskin", "tvk", "skin", Text, true, nullptr},                           // CTvkSkinDataLoader
-    {"tvkanimation", "tvk", "animation", Text, true, nullptr},                 // CTvkAnimationLoader
-    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr}, // CTvkCompositeControllerDataLoader
-    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},             // CTvk2DCollisionLoader
-    {"tvkfont", "tvk", "font", Text, true, nullptr},                           // CTvkFontLoader
-    {"pssource", "", "pssource", Text, false, nullptr},                        // CPixelShaderSourceLoader
-    {"psobject", "", "psobject", Binary, false, nullptr},                      // CPixelShaderObjectLoader
-    {"vssource", "", "vssource", Text, false, nullptr},                        // CVertexShaderSourceLoader
-    {"vsobject", "", "vsobject", Binary, false, nullptr},                      // CVertexShaderObjectLoader
+    {"pvkproj", "pvk", "proj", Text, false, nullptr},          // CScriptProjectLoader
+    {"tvkmaterial", "tvk", "material", Text, true, nullptr},   // CTvkMaterialLoader
+    {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataLoader
+    {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationLoader
+    // CTvkCompositeControllerDataLoader
+    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr},
+    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},       // CTvk2DCollisionLoader
+    {"tvkfont", "tvk", "font", Text, true, nullptr},                     // CTvkFontLoader
+    {"pssource", "", "pssource", Text, false, nullptr},                  // CPixelShaderSourceLoader
+    {"psobject", "", "psobject", Binary, false, nullptr},                // CPixelShaderObjectLoader
+    {"vssource", "", "vssource", Text, false, nullptr},                  // CVertexShaderSourceLoader
+    {"vsobject", "", "vsobject", Binary, false, nullptr},                // CVertexShaderObjectLoader
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataLoaderFactory>},
-    {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, nullptr},       // CTvkLocalizedTextLoader
-    {"tvkvfx", "tvk", "vfx", Text, true, nullptr},                             // CTvkVfxDataLoader
-    {"tvkrtc", "tvk", "rtc", Text, true, nullptr},                             // CTvkRtcLoader
-    {"tvktrail", "tvk", "trail", Text, true, nullptr},                         // CTvkTrailLoader
+    {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, nullptr}, // CTvkLocalizedTextLoader
+    {"tvkvfx", "tvk", "vfx", Text, true, nullptr},                       // CTvkVfxDataLoader
+    {"tvkrtc", "tvk", "rtc", Text, true, nullptr},                       // CTvkRtcLoader
+    {"tvktrail", "tvk", "trail", Text, true, nullptr},                   // CTvkTrailLoader
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileLoaderFactory>},
     {"wav", "", "wav", Binary, false, &MakeFactory<CWaveLoaderFactory>},
     {"ogg", "", "ogg", Binary, false, &MakeFactory<COggLoaderFactory>},
-    {"bmp", "", "bmp", Binary, false, nullptr},                                // CBmpLoader
-    {"dds", "", "dds", Binary, false, nullptr},                                // CDdsLoader
-    {"jpg", "", "jpg", Binary, false, nullptr},                                // CJpgLoader
-    {"png", "", "png", Binary, false, nullptr},                                // CPngLoader
-    {"tga", "", "tga", Binary, false, nullptr},                                // CTgaLoader
-    {"ttf", "", "ttf", Binary, false, nullptr},                                // CTTFontLoader
+    {"bmp", "", "bmp", Binary, false, nullptr}, // CBmpLoader
+    {"dds", "", "dds", Binary, false, nullptr}, // CDdsLoader
+    {"jpg", "", "jpg", Binary, false, nullptr}, // CJpgLoader
+    {"png", "", "png", Binary, false, nullptr}, // CPngLoader
+    {"tga", "", "tga", Binary, false, nullptr}, // CTgaLoader
+    {"ttf", "", "ttf", Binary, false, nullptr}, // CTTFontLoader
 };
 } // namespace
 
@@ -85,8 +85,8 @@ bool CResourceLoaderManager::Start()
             std::unique_ptr<CResourceLoaderFactory> pFactory(row.m_pMakeFactory(key));
             pLoader = pFactory->Create(key);
         }
-        RegisterLoader(key, new CResourceInfo(row.m_iEncoding, row.m_pFormat, row.m_pTypeName, 1, row.m_bHasHeader,
-                                              pLoader, nullptr));
+        RegisterLoader(key, new CResourceInfo(row.m_iEncoding, row.m_pFormat, row.m_pTypeName, 1,
+                                              row.m_bHasHeader, pLoader, nullptr));
     }
     return true;
 }

@@ -267,7 +267,8 @@ void CResourceManager::Update(float /*_fDt*/)
         pResource->m_bLoadRequested = true;
         {
             CServingGuard serving(m_bServing);
-            CResourceInfo* pInfo = m_pLoaderManager ? m_pLoaderManager->GetResourceInfo(front.m_LoaderKey) : nullptr;
+            CResourceInfo* pInfo =
+                m_pLoaderManager ? m_pLoaderManager->GetResourceInfo(front.m_LoaderKey) : nullptr;
             ZK_CHECK_AS(pInfo && pInfo->m_pLoader, "pInfo && pInfo->m_pLoader",
                         "No loader Found for file " + pResource->GetName());
             CResourceLoader* pLoader = pInfo->m_pLoader;
@@ -301,7 +302,8 @@ void CResourceManager::Update(float /*_fDt*/)
 CResourceHandle CResourceManager::StreamResource(const Base::CFileName& _Path)
 {
     CResourceInfo* pInfo = m_pLoaderManager ? m_pLoaderManager->GetResourceInfo(_Path) : nullptr;
-    ZK_CHECK_AS(pInfo && pInfo->m_pLoader, "!pInfo || pInfo->m_pLoader != NULL", "No loader for this type of file");
+    ZK_CHECK_AS(pInfo && pInfo->m_pLoader, "!pInfo || pInfo->m_pLoader != NULL",
+                "No loader for this type of file");
 
     const Base::CString strFullName = _Path.GetFullFileName();
     const Base::CString strKey = MakeKey(strFullName);

@@ -72,8 +72,7 @@ class CResourceManager : public Base::IUncopyable
     // (T's creation function) named _strName and mapped. Loads nothing. A
     // resource of another class under that name fails "Bad cast, object type is
     // not this one".
-    template <class T>
-    CTypedResourceHandle<T> GetResource(const Base::CString& _strName);
+    template <class T> CTypedResourceHandle<T> GetResource(const Base::CString& _strName);
     // The resource already under that name, or an invalid handle (nothing is created).
     CResourceHandle GetResource(const Base::CString& _strName);
 
@@ -140,8 +139,7 @@ private:
         Base::CCRCString m_LoaderKey;
     };
 
-    template <class T>
-    static IResource* CreateResourceOf();
+    template <class T> static IResource* CreateResourceOf();
     // Appends the resource to the list, names it and maps its key.
     ResourcePosition AddResource(IResource* _pResource, const Base::CString& _strName);
     bool FindPosition(const Base::CString& _strKey, ResourcePosition& _Position) const;
@@ -170,8 +168,7 @@ private:
     bool m_bCommandRegistered = false;
 };
 
-template <class T>
-IResource* CResourceManager::CreateResourceOf()
+template <class T> IResource* CResourceManager::CreateResourceOf()
 {
     if constexpr (requires { T::CreateResource(); })
         return T::CreateResource();
@@ -179,8 +176,7 @@ IResource* CResourceManager::CreateResourceOf()
         return new T();
 }
 
-template <class T>
-CTypedResourceHandle<T> CResourceManager::GetResource(const Base::CString& _strName)
+template <class T> CTypedResourceHandle<T> CResourceManager::GetResource(const Base::CString& _strName)
 {
     ResourcePosition position;
     if (!FindPosition(MakeKey(_strName), position))

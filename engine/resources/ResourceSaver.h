@@ -37,7 +37,7 @@ class CResourceSaver : public Base::IUncopyable
     // written. When the file cannot be written, nothing changes on disk, an
     // error is logged and the null CRC is returned; *_pbSaved (when given)
     // tells the two cases apart, since empty data also has the CRC 0.
-    Base::CCRC32 SaveToFile(const CResourceHandle& _Handle, const Base::CFileName& _Path, const CResourceInfo& _Info,
-                            bool* _pbSaved = nullptr);
+    Base::CCRC32 SaveToFile(const CResourceHandle& _Handle, const Base::CFileName& _Path,
+                            const CResourceInfo& _Info, bool* _pbSaved = nullptr);
 };
 } // namespace Engine

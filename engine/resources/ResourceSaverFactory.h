@@ -32,8 +32,7 @@ private:
     Base::CCRCString m_Key;
 };
 
-template <class TSaver>
-class CTypedResourceSaverFactory : public CResourceSaverFactory
+template <class TSaver> class CTypedResourceSaverFactory : public CResourceSaverFactory
 {
     ZK_DECLARE_TYPE(CTypedResourceSaverFactory, CResourceSaverFactory)
 

@@ -13,8 +13,7 @@ namespace
 {
 using MakeFactoryFunction = CResourceSaverFactory* (*)(const Base::CCRCString&);
 
-template <class TFactory>
-CResourceSaverFactory* MakeFactory(const Base::CCRCString& _Key)
+template <class TFactory> CResourceSaverFactory* MakeFactory(const Base::CCRCString& _Key)
 {
     return new TFactory(_Key);
 }
@@ -37,12 +36,13 @@ constexpr int Binary = ResourceEncoding::Binary;
 // The engine's extensions, in registration order. A subsystem that builds one of
 // these savers puts MakeFactory<its factory> in its row.
 const SSaverRow g_EngineSavers[] = {
-    {"tvkmaterial", "tvk", "material", Text, true, nullptr},                   // CTvkMaterialSaver
-    {"tvkskin", "tvk", "skin", Text, true, nullptr},                           // CTvkSkinDataSaver
-    {"tvkanimation", "tvk", "animation", Text, true, nullptr},                 // CTvkAnimationSaver
-    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr}, // CTvkCompositeControllerDataSaver
-    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},             // CTvk2DCollisionSaver
-    {"tvkfont", "tvk", "font", Text, true, nullptr},                           // CTvkFontSaver
+    {"tvkmaterial", "tvk", "material", Text, true, nullptr},   // CTvkMaterialSaver
+    {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataSaver
+    {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationSaver
+    // CTvkCompositeControllerDataSaver
+    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr},
+    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},   // CTvk2DCollisionSaver
+    {"tvkfont", "tvk", "font", Text, true, nullptr},                 // CTvkFontSaver
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataSaverFactory>},
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileSaverFactory>},
 };
@@ -66,8 +66,8 @@ bool CResourceSaverManager::Start()
             std::unique_ptr<CResourceSaverFactory> pFactory(row.m_pMakeFactory(key));
             pSaver = pFactory->Create(key);
         }
-        RegisterSaver(key, new CResourceInfo(row.m_iEncoding, row.m_pFormat, row.m_pTypeName, 1, row.m_bHasHeader,
-                                             nullptr, pSaver));
+        RegisterSaver(key, new CResourceInfo(row.m_iEncoding, row.m_pFormat, row.m_pTypeName, 1,
+                                             row.m_bHasHeader, nullptr, pSaver));
     }
     return true;
 }

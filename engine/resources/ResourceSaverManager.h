@@ -48,6 +48,11 @@ class CResourceSaverManager : public Base::IUncopyable
 
     // The record stored under the key, or null.
     CResourceInfo* GetResourceInfo(const Base::CCRCString& _Key) const;
+    // A text names an extension ("png"), not a file.
+    CResourceInfo* GetResourceInfo(const char* _pExtension) const
+    {
+        return GetResourceInfo(Base::CCRCString(_pExtension));
+    }
     // The record of the file name's extension, or null.
     CResourceInfo* GetResourceInfo(const Base::CFileName& _FileName) const;
     // True when the file name's extension has a record; *_pbHasHeader receives

@@ -8,7 +8,8 @@ namespace
 {
 bool IsLetterOrDigit(char _cChar)
 {
-    return (_cChar >= '0' && _cChar <= '9') || (_cChar >= 'A' && _cChar <= 'Z') || (_cChar >= 'a' && _cChar <= 'z');
+    return (_cChar >= '0' && _cChar <= '9') || (_cChar >= 'A' && _cChar <= 'Z') ||
+           (_cChar >= 'a' && _cChar <= 'z');
 }
 
 bool IsWhitespace(char _cChar)

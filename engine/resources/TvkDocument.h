@@ -8,10 +8,10 @@
 // with children, is followed by a "{" line, its children one level deeper, and
 // a "}" line at its own indentation:
 //
-//     ROOT 
+//     ROOT
 //     {
 //     	Count 3
-//     	Damages 
+//     	Damages
 //     	{
 //     		Material 1
 //     	}

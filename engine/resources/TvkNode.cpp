@@ -1,6 +1,7 @@
 #include "engine/resources/TvkNode.h"
 
 #include "foundation/Conversions.h"
+#include "foundation/MathsConversions.h"
 
 namespace Engine
 {
@@ -62,6 +63,11 @@ CTvkNode* CTvkNode::AddChild(const Base::CString& _strName, const Base::CString&
     CTvkNode* pChild = new CTvkNode(_strName, _strValue);
     AddChildOnEnd(pChild);
     return pChild;
+}
+
+Maths::CFloat2 CTvkNode::GetValueFloat2() const
+{
+    return Maths::FromString<Maths::CFloat2>(m_strValue);
 }
 
 void CTvkNode::SetValueBool(bool _bValue)

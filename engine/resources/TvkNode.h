@@ -6,6 +6,7 @@
 // which are case-sensitive), a value text, and children in insertion order,
 // which it owns.
 
+#include "foundation/2DVector.h"
 #include "foundation/CRCString.h"
 #include "foundation/FileName.h"
 #include "foundation/Node.h"
@@ -45,6 +46,8 @@ class CTvkNode : public Base::CNode<CTvkNode>
     // The value as a file name (a value that is not a valid path fails the
     // file name's check; the empty value gives the empty name).
     Base::CFileName GetValueString() const { return Base::CFileName(m_strValue); }
+    // The value as two floats "x y" (missing words read as 0).
+    Maths::CFloat2 GetValueFloat2() const;
     // "true" / "false", decimal, six decimals.
     void SetValueBool(bool _bValue);
     void SetValueUInt(uint32_t _uValue);

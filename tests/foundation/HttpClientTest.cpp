@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <future>
 #include <memory>
 #include <string>
 #include <sys/socket.h>
@@ -298,16 +299,21 @@ TEST_F(HttpClientTest, APeerThatClosesAfterTheHeadersEndsTheBody)
 TEST_F(HttpClientTest, APeerThatClosesWithoutAnAnswerFailsAtOnce)
 {
     // Closed with a reset before the request goes out: sending must not raise SIGPIPE.
+    std::promise<void> Connected;
+    std::shared_future<void> WhenConnected = Connected.get_future().share();
     CLoopbackServer Server(
-        [](CLoopbackServer&, int _iConnection, const std::string&) {
+        [WhenConnected](CLoopbackServer&, int _iConnection, const std::string&) {
+            WhenConnected.wait_for(std::chrono::seconds(2));
             linger Linger{1, 0};
             setsockopt(_iConnection, SOL_SOCKET, SO_LINGER, &Linger, sizeof(Linger));
         },
         false);
     Base::CHttpClient Client(&m_Manager);
     Client.SetTimeOut(3000);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    bool bConnected = Client.Connect(Server.GetHost());
+    Connected.set_value();
     Server.TakeRequest();
+    ASSERT_TRUE(bConnected);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     std::unique_ptr<Base::CHttpResponse> pResponse;
