@@ -3,6 +3,7 @@
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLoaderFactory.h"
 #include "engine/resources/ResourceLog.h"
+#include "engine/resources/TvkLocalizedTextLoader.h"
 #include "engine/sound/OggLoader.h"
 #include "engine/sound/TvkSoundMixDataLoader.h"
 #include "engine/sound/WaveLoader.h"
@@ -51,7 +52,7 @@ const SLoaderRow g_EngineLoaders[] = {
     {"vssource", "", "vssource", Text, false, nullptr},                  // CVertexShaderSourceLoader
     {"vsobject", "", "vsobject", Binary, false, nullptr},                // CVertexShaderObjectLoader
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataLoaderFactory>},
-    {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, nullptr}, // CTvkLocalizedTextLoader
+    {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, &MakeFactory<CTvkLocalizedTextLoaderFactory>},
     {"tvkvfx", "tvk", "vfx", Text, true, nullptr},                       // CTvkVfxDataLoader
     {"tvkrtc", "tvk", "rtc", Text, true, nullptr},                       // CTvkRtcLoader
     {"tvktrail", "tvk", "trail", Text, true, nullptr},                   // CTvkTrailLoader

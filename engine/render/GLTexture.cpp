@@ -1,0 +1,74 @@
+#include "engine/render/GLTexture.h"
+
+#include <epoxy/gl.h>
+
+namespace Engine
+{
+CGLTexture::CGLTexture(std::weak_ptr<CGLContextToken> _pToken) : m_pToken(std::move(_pToken)) {}
+
+CGLTexture::~CGLTexture()
+{
+    const std::shared_ptr<CGLContextToken> pToken = m_pToken.lock();
+    if (m_uName != 0 && pToken && pToken->m_bAlive)
+    {
+        const GLuint uName = m_uName;
+        glDeleteTextures(1, &uName);
+    }
+}
+
+bool CGLTexture::Bind()
+{
+    const SurfacePtr& pSurface = GetSurface();
+    if (!pSurface)
+        return false;
+    if (m_uName == 0)
+    {
+        GLuint uName = 0;
+        glGenTextures(1, &uName);
+        m_uName = uName;
+        m_bDirty = true;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_uName);
+    if (m_bDirty)
+    {
+        m_bDirty = false;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const GLsizei iWidth = GLsizei(pSurface->GetWidth());
+        const GLsizei iHeight = GLsizei(pSurface->GetHeight());
+        if (pSurface->GetFormat() == PixelFormat::RGB24)
+        {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, iWidth, iHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                         pSurface->GetBytes().GetData());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        }
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, iWidth, iHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         pSurface->GetBytes().GetData());
+    }
+    return true;
+}
+
+bool CGLTexture::ReadBack(Base::CBuffer& _Pixels)
+{
+    if (m_uName == 0 || m_bDirty || !GetSurface())
+        return false;
+    const CSurface& Surface = *GetSurface();
+    _Pixels.Resize(Surface.GetBytes().GetSize());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_uName);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (Surface.GetFormat() == PixelFormat::RGB24)
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, _Pixels.GetData());
+    else
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, _Pixels.GetData());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return true;
+}
+} // namespace Engine

@@ -1,0 +1,48 @@
+#pragma once
+
+// Engine::CGLTexture: the OpenGL form of a texture. The pixels are kept in
+// memory (CMemoryTexture) and uploaded to a GL texture of one level (clamped,
+// linear filtering) when the texture is first bound after a change: format 2
+// as B, G, R, A bytes into RGBA8, format 1 as R, G, B with a row alignment of
+// 1. Rows are uploaded top row first, so v = 0 is the image's top as on the
+// original device. Without a current context nothing is uploaded, so loaders
+// and tools work with it too.
+
+#include "engine/render/Texture.h"
+
+#include <memory>
+
+namespace Engine
+{
+// Shared by a GL renderer and its textures: false once the renderer's context
+// is gone, so late texture destruction does not call GL.
+class CGLContextToken
+{
+public:
+    bool m_bAlive = true;
+};
+
+class CGLTexture : public CMemoryTexture
+{
+    ZK_DECLARE_TYPE(CGLTexture, CMemoryTexture)
+
+    explicit CGLTexture(std::weak_ptr<CGLContextToken> _pToken);
+    ~CGLTexture() override;
+
+    // Binds the texture to texture unit 0, uploading it first when needed;
+    // false (and nothing bound) when the texture has no pixels.
+    bool Bind();
+    // The GL texture name (0 before the first upload).
+    uint32_t GetName() const { return m_uName; }
+    // Reads level 0 back from GL (B, G, R, A or R, G, B bytes); false when not uploaded.
+    bool ReadBack(Base::CBuffer& _Pixels);
+
+protected:
+    void OnSurfaceChanged() override { m_bDirty = true; }
+
+private:
+    std::weak_ptr<CGLContextToken> m_pToken;
+    uint32_t m_uName = 0;
+    bool m_bDirty = false;
+};
+} // namespace Engine

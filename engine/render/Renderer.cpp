@@ -1,0 +1,359 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/GeometryBuffer.h"
+#include "engine/render/GeometryBufferManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine
+{
+namespace
+{
+CRenderer* s_pActiveRenderer = nullptr;
+
+bool SameMaterial(const CTypedResourceHandle<CMaterial>& _a, const CTypedResourceHandle<CMaterial>& _b)
+{
+    if (_a.IsValid() != _b.IsValid())
+        return false;
+    return !_a.IsValid() || _a.Get() == _b.Get();
+}
+
+uint32_t PackChannel(float _fValue)
+{
+    const float fScaled = _fValue * 255.0f;
+    if (!(fScaled > 0.0f))
+        return 0; // negative or NaN
+    if (fScaled >= 255.0f)
+        return 255;
+    return uint32_t(fScaled); // truncated toward zero
+}
+} // namespace
+
+CRenderBatch::CRenderBatch()
+{
+    m_ModelViewProjection.SetIdentity();
+}
+
+CRenderer::CRenderer()
+{
+    m_ModelViewProjection.SetIdentity();
+}
+
+CRenderer::~CRenderer()
+{
+    if (s_pActiveRenderer == this)
+        s_pActiveRenderer = nullptr;
+}
+
+CRenderer* CRenderer::GetActive()
+{
+    return s_pActiveRenderer;
+}
+
+bool CRenderer::Init(uint32_t _uWidth, uint32_t _uHeight)
+{
+    m_uReferenceWidth = _uWidth;
+    m_uReferenceHeight = _uHeight;
+    m_Viewport = CViewport(0, 0, int32_t(_uWidth), int32_t(_uHeight));
+    m_pShaderManager = CreateShaderManager();
+    if (!CreateDevice())
+        return false;
+    m_pBufferManager = new CGeometryBufferManager(*this);
+    s_pActiveRenderer = this;
+    return true;
+}
+
+void CRenderer::Shutdown()
+{
+    m_Batches.clear();
+    m_pQuadGeometry.reset();
+    m_pQuadrilateralGeometry.reset();
+    m_pLineGeometry.reset();
+    for (CVertexDeclaration* pDeclaration : m_Declarations)
+        DestroyVertexDeclaration(pDeclaration);
+    m_Declarations.clear();
+    m_DeclarationDescriptions.clear();
+    delete m_pBufferManager;
+    m_pBufferManager = nullptr;
+    ReleaseDevice();
+    delete m_pShaderManager;
+    m_pShaderManager = nullptr;
+    if (s_pActiveRenderer == this)
+        s_pActiveRenderer = nullptr;
+}
+
+void CRenderer::SetFullscreen(bool _bFullscreen)
+{
+    if (_bFullscreen == m_bFullscreen)
+        return;
+    m_bFullscreen = _bFullscreen;
+    ApplyDisplayMode();
+}
+
+void CRenderer::BeginScene(const CViewport& /*_Viewport*/)
+{
+    if (m_pBufferManager)
+        m_pBufferManager->BeginFrame();
+}
+
+void CRenderer::SetShaderProgram(CShaderProgram* _pProgram)
+{
+    if (_pProgram && m_bVertexShaders)
+        m_pShaderProgram = _pProgram;
+}
+
+uint32_t CRenderer::GetVertexDeclarationIndex(const VertexElementList& _Elements)
+{
+    for (size_t i = 0; i < m_DeclarationDescriptions.size(); ++i)
+        if (m_DeclarationDescriptions[i] == _Elements)
+            return uint32_t(i);
+    m_Declarations.push_back(CreateVertexDeclaration(_Elements));
+    m_DeclarationDescriptions.push_back(_Elements);
+    return uint32_t(m_Declarations.size() - 1);
+}
+
+CVertexDeclaration* CRenderer::GetVertexDeclaration(uint32_t _uIndex) const
+{
+    return _uIndex < m_Declarations.size() ? m_Declarations[_uIndex] : nullptr;
+}
+
+void CRenderer::ResetBatches()
+{
+    if (m_pBufferManager)
+    {
+        m_pBufferManager->ResetIndexBuffers();
+        m_pBufferManager->ResetVertexBuffers();
+    }
+    m_Batches.clear();
+    m_ModelViewProjection.SetIdentity();
+}
+
+void CRenderer::DrawGeometry(const CGeometry& _Geometry, const CTypedResourceHandle<CMaterial>& _Material)
+{
+    if (!m_pBufferManager)
+        return;
+    CRenderBatch Batch;
+    Batch.m_uVertexCount = _Geometry.GetVertexCount();
+    Batch.m_uIndexCount = _Geometry.GetIndexCount();
+    Batch.m_Material = _Material;
+    if (_Material.IsValid())
+        Batch.m_uMaterialFlags = _Material.Get()->GetFlags();
+    Batch.m_uPrimitiveType = _Geometry.GetPrimitiveType();
+    // A geometry made before this renderer (or for another one) is matched by its elements.
+    int32_t iDeclaration = _Geometry.GetDeclarationIndex();
+    if (iDeclaration < 0 || size_t(iDeclaration) >= m_DeclarationDescriptions.size() ||
+        m_DeclarationDescriptions[size_t(iDeclaration)] != _Geometry.GetElements())
+        iDeclaration = int32_t(GetVertexDeclarationIndex(_Geometry.GetElements()));
+    Batch.m_iDeclaration = iDeclaration;
+    Batch.m_ModelViewProjection = m_ModelViewProjection;
+
+    const CGeometryBufferManager::SAppendResult Vertices = m_pBufferManager->AppendVertices(
+        _Geometry.GetVertexData().GetData(), Batch.m_uVertexCount, _Geometry.GetStride());
+    if (Vertices.m_iBuffer == -1)
+        return;
+    const CGeometryBufferManager::SAppendResult Indices =
+        m_pBufferManager->AppendIndices(_Geometry.GetIndexData().GetData(), Batch.m_uIndexCount, 4);
+    if (Indices.m_iBuffer == -1)
+        return;
+    Batch.m_iVertexBuffer = Vertices.m_iBuffer;
+    Batch.m_iFirstVertex = int32_t(Vertices.m_uFirst);
+    Batch.m_iIndexBuffer = Indices.m_iBuffer;
+    Batch.m_iFirstIndex = int32_t(Indices.m_uFirst);
+    m_Batches.push_back(std::move(Batch));
+}
+
+void CRenderer::FlushBatches()
+{
+    if (!m_pBufferManager)
+        return;
+    m_pBufferManager->Upload();
+    CRenderBatch Previous;
+    uint32_t uPreviousStride = 0;
+    for (CRenderBatch& Batch : m_Batches)
+    {
+        CVertexDeclaration* pDeclaration = m_Declarations[size_t(Batch.m_iDeclaration)];
+        const uint32_t uStride = pDeclaration ? pDeclaration->GetStride() : 0;
+        if (Batch.m_iDeclaration != Previous.m_iDeclaration)
+            SetVertexDeclaration(pDeclaration);
+        if (Batch.m_iVertexBuffer != Previous.m_iVertexBuffer || uStride != uPreviousStride)
+            SetStreamSource(static_cast<CVertexBuffer*>(
+                                m_pBufferManager->GetVertexBuffer(uint32_t(Batch.m_iVertexBuffer))),
+                            0, uStride);
+        if (Batch.m_iIndexBuffer != Previous.m_iIndexBuffer)
+            SetIndices(
+                static_cast<CIndexBuffer*>(m_pBufferManager->GetIndexBuffer(uint32_t(Batch.m_iIndexBuffer))));
+        if (!SameMaterial(Batch.m_Material, Previous.m_Material) ||
+            Batch.m_uMaterialFlags != Previous.m_uMaterialFlags)
+            SetMaterial(Batch.m_Material.IsValid() ? Batch.m_Material.Get() : nullptr, &Batch.m_uMaterialFlags);
+        SetModelProjMatrix(Batch.m_ModelViewProjection);
+        DrawIndexedPrimitive(Batch.m_uPrimitiveType, Batch.m_iFirstVertex, 0, Batch.m_uVertexCount,
+                             uint32_t(Batch.m_iFirstIndex), Batch.m_uIndexCount);
+        Previous = Batch;
+        uPreviousStride = uStride;
+    }
+}
+
+uint32_t CRenderer::PackColor(const Maths::CColor& _Color)
+{
+    return (PackChannel(_Color.a) << 24) | (PackChannel(_Color.r) << 16) | (PackChannel(_Color.g) << 8) |
+           PackChannel(_Color.b);
+}
+
+bool CRenderer::GetTextureSize(const CTypedResourceHandle<CMaterial>& _Material, float& _fWidth, float& _fHeight)
+{
+    if (!_Material.IsValid())
+        return false;
+    const CTypedResourceHandle<CTexture>& Texture = _Material.Get()->GetTexture();
+    if (!Texture.IsValid())
+        return false;
+    const CTexture* pTexture = Texture.Get();
+    if (pTexture->GetWidth() == 0 || pTexture->GetHeight() == 0)
+        return false;
+    _fWidth = float(pTexture->GetWidth());
+    _fHeight = float(pTexture->GetHeight());
+    return true;
+}
+
+bool CRenderer::GetUVRect(const CTypedResourceHandle<CMaterial>& _Material, Maths::CFloat2& _Min,
+                          Maths::CFloat2& _Max)
+{
+    if (!_Material.IsValid())
+    {
+        _Min = Maths::CFloat2(0.0f, 0.0f);
+        _Max = Maths::CFloat2(0.0f, 0.0f);
+        return false;
+    }
+    _Min = _Material.Get()->GetUVTopLeft();
+    _Max = _Material.Get()->GetUVBottomRight();
+    return true;
+}
+
+void CRenderer::DrawQuadGeometry(const Maths::CRect& _Positions, const Maths::CFloat2 (&_UVs)[4],
+                                 const CTypedResourceHandle<CMaterial>& _Material, const Maths::CColor& _Color)
+{
+    if (!m_pQuadGeometry)
+    {
+        m_pQuadGeometry = std::make_unique<CGeometry>(
+            CGeometryFormat(4, 4, true, true, false, PrimitiveType::TriangleStrip), this);
+        for (uint32_t i = 0; i < 4; ++i)
+            m_pQuadGeometry->SetIndex(i, i);
+    }
+    CGeometry& Geometry = *m_pQuadGeometry;
+    Geometry.SetPosition(0, _Positions.m_Min.x, _Positions.m_Min.y, 0.0f);
+    Geometry.SetPosition(1, _Positions.m_Max.x, _Positions.m_Min.y, 0.0f);
+    Geometry.SetPosition(2, _Positions.m_Min.x, _Positions.m_Max.y, 0.0f);
+    Geometry.SetPosition(3, _Positions.m_Max.x, _Positions.m_Max.y, 0.0f);
+    const uint32_t uColor = PackColor(_Color);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        Geometry.SetUV(i, _UVs[i].x, _UVs[i].y);
+        Geometry.SetColor(i, uColor);
+    }
+    DrawGeometry(Geometry, _Material);
+}
+
+void CRenderer::DrawQuad(const Maths::CRect& _Rect, const CTypedResourceHandle<CMaterial>& _Material,
+                         const Maths::CColor& _Color)
+{
+    Maths::CFloat2 UVMin;
+    Maths::CFloat2 UVMax;
+    GetUVRect(_Material, UVMin, UVMax);
+    float fHalfU = 0.0f;
+    float fHalfV = 0.0f;
+    float fWidth = 0.0f;
+    float fHeight = 0.0f;
+    if (GetTextureSize(_Material, fWidth, fHeight))
+    {
+        fHalfU = 0.5f / fWidth;
+        fHalfV = 0.5f / fHeight;
+    }
+    const Maths::CFloat2 UVs[4] = {
+        Maths::CFloat2(UVMin.x + fHalfU, UVMin.y + fHalfV), Maths::CFloat2(UVMax.x + fHalfU, UVMin.y + fHalfV),
+        Maths::CFloat2(UVMin.x + fHalfU, UVMax.y + fHalfV), Maths::CFloat2(UVMax.x + fHalfU, UVMax.y + fHalfV)};
+    DrawQuadGeometry(_Rect, UVs, _Material, _Color);
+}
+
+void CRenderer::DrawQuadPart(const Maths::CRect& _Full, const Maths::CRect& _Part,
+                             const CTypedResourceHandle<CMaterial>& _Material, const Maths::CColor& _Color)
+{
+    const float fWidth = _Full.m_Max.x - _Full.m_Min.x;
+    const float fHeight = _Full.m_Max.y - _Full.m_Min.y;
+    if (fWidth == 0.0f || fHeight == 0.0f)
+        return;
+    Maths::CFloat2 UVMin;
+    Maths::CFloat2 UVMax;
+    GetUVRect(_Material, UVMin, UVMax);
+    const float fDu = UVMax.x - UVMin.x;
+    const float fDv = UVMax.y - UVMin.y;
+    const Maths::CFloat2 A((_Part.m_Min.x - _Full.m_Min.x) / fWidth * fDu,
+                           (_Part.m_Min.y - _Full.m_Min.y) / fHeight * fDv);
+    const Maths::CFloat2 B(fDu * (_Full.m_Max.x - _Part.m_Max.x) / fWidth,
+                           fDv * (_Full.m_Max.y - _Part.m_Max.y) / fHeight);
+    float fHalfU = 0.0f;
+    float fHalfV = 0.0f;
+    float fTexWidth = 0.0f;
+    float fTexHeight = 0.0f;
+    if (GetTextureSize(_Material, fTexWidth, fTexHeight))
+    {
+        fHalfU = 0.5f / fTexWidth;
+        fHalfV = 0.5f / fTexHeight;
+    }
+    const Maths::CFloat2 UVs[4] = {
+        Maths::CFloat2(UVMin.x + A.x + fHalfU, UVMin.y + A.y + fHalfV),
+        Maths::CFloat2(UVMax.x - B.x + fHalfU, UVMin.y + A.y + fHalfV),
+        Maths::CFloat2(UVMin.x + A.x + fHalfU, UVMax.y - B.y + fHalfV),
+        Maths::CFloat2(UVMax.x - B.x + fHalfU, UVMax.y - B.y + fHalfV)};
+    DrawQuadGeometry(_Part, UVs, _Material, _Color);
+}
+
+void CRenderer::DrawQuadrilateral(const Maths::CFloat2& _TopLeft, const Maths::CFloat2& _TopRight,
+                                  const Maths::CFloat2& _BottomLeft, const Maths::CFloat2& _BottomRight,
+                                  const CTypedResourceHandle<CMaterial>& _Material, const Maths::CColor& _Color)
+{
+    if (!m_pQuadrilateralGeometry)
+    {
+        m_pQuadrilateralGeometry = std::make_unique<CGeometry>(
+            CGeometryFormat(4, 6, true, true, false, PrimitiveType::TriangleList), this);
+        const uint32_t Indices[6] = {0, 1, 2, 1, 3, 2};
+        for (uint32_t i = 0; i < 6; ++i)
+            m_pQuadrilateralGeometry->SetIndex(i, Indices[i]);
+    }
+    Maths::CFloat2 UVMin;
+    Maths::CFloat2 UVMax;
+    GetUVRect(_Material, UVMin, UVMax);
+    CGeometry& Geometry = *m_pQuadrilateralGeometry;
+    const Maths::CFloat2 Corners[4] = {_TopLeft, _TopRight, _BottomLeft, _BottomRight};
+    const Maths::CFloat2 UVs[4] = {UVMin, Maths::CFloat2(UVMax.x, UVMin.y), Maths::CFloat2(UVMin.x, UVMax.y),
+                                   UVMax};
+    const uint32_t uColor = PackColor(_Color);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        Geometry.SetPosition(i, Corners[i].x, Corners[i].y, 0.0f);
+        Geometry.SetUV(i, UVs[i].x, UVs[i].y);
+        Geometry.SetColor(i, uColor);
+    }
+    DrawGeometry(Geometry, _Material);
+}
+
+void CRenderer::DrawLine(const Maths::CFloat3& _From, const Maths::CFloat3& _To, const Maths::CColor& _Color)
+{
+    if (!m_pLineGeometry)
+    {
+        m_pLineGeometry = std::make_unique<CGeometry>(
+            CGeometryFormat(2, 2, true, false, false, PrimitiveType::LineList), this);
+        m_pLineGeometry->SetIndex(0, 0);
+        m_pLineGeometry->SetIndex(1, 1);
+    }
+    CGeometry& Geometry = *m_pLineGeometry;
+    Geometry.SetPosition(0, _From.x, _From.y, _From.z);
+    Geometry.SetPosition(1, _To.x, _To.y, _To.z);
+    const uint32_t uColor = PackColor(_Color);
+    Geometry.SetColor(0, uColor);
+    Geometry.SetColor(1, uColor);
+    DrawGeometry(Geometry, CTypedResourceHandle<CMaterial>());
+}
+} // namespace Engine

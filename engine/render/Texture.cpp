@@ -1,0 +1,90 @@
+#include "engine/render/Texture.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureData.h"
+#include "foundation/Assert.h"
+
+#include <cstring>
+
+namespace Engine
+{
+namespace
+{
+constexpr uint32_t MaxSide = 0x4000;
+constexpr uint8_t ColorKey[4] = {0xFF, 0x00, 0x00, 0x00}; // ARGB 0x000000FF as B, G, R, A bytes
+} // namespace
+
+bool CTexture::Create(const Base::CBuffer& /*_Pixels*/)
+{
+    NotifyLoaded();
+    return true;
+}
+
+CTexture* CTexture::CreateResource()
+{
+    if (CRenderer* pRenderer = CRenderer::GetActive())
+        if (CTexture* pTexture = pRenderer->CreateTexture())
+            return pTexture;
+    return new CMemoryTexture();
+}
+
+bool CMemoryTexture::Create(const Base::CBuffer& _Pixels)
+{
+    const uint32_t uFormat = m_uFormat;
+    if (uFormat < PixelFormat::RGB24 || uFormat > PixelFormat::Converted32 || m_uWidth == 0 || m_uHeight == 0 ||
+        m_uWidth > MaxSide || m_uHeight > MaxSide)
+        return false;
+    const uint32_t uStoredFormat = uFormat == PixelFormat::RGB24 ? uint32_t(PixelFormat::RGB24)
+                                                                 : uint32_t(PixelFormat::ARGB32);
+    SurfacePtr pSurface = std::make_shared<CSurface>(m_uWidth, m_uHeight, uStoredFormat);
+    Base::CBuffer& Bytes = pSurface->GetBytes();
+    if (_Pixels.GetSize() < Bytes.GetSize())
+        return false;
+    std::memcpy(Bytes.GetData(), _Pixels.GetData(), Bytes.GetSize());
+    if (uFormat == PixelFormat::Converted32)
+        SwapRedBlue(Bytes);
+
+    // The resource is announced before the device copy exists; subscribers
+    // read only the size and format at that point.
+    CTexture::Create(_Pixels);
+    m_uFormat = uStoredFormat;
+    return SetSurface(pSurface);
+}
+
+bool CMemoryTexture::SetSurface(const SurfacePtr& _pSurface)
+{
+    m_pSurface = _pSurface;
+    m_uWidth = _pSurface->GetWidth();
+    m_uHeight = _pSurface->GetHeight();
+    m_uFormat = _pSurface->GetFormat();
+    OnSurfaceChanged();
+    return true;
+}
+
+bool CMemoryTexture::CreateFromTextureData(CTextureData& _Data)
+{
+    CMemoryTextureData* pData = Base::DynamicCast<CMemoryTextureData>(&_Data, true);
+    if (!pData->GetSurface())
+        return false;
+    const CSurface& Source = *pData->GetSurface();
+    if (Source.GetFormat() != PixelFormat::RGB24 && Source.GetFormat() != PixelFormat::ARGB32)
+        return false;
+    SurfacePtr pSurface = std::make_shared<CSurface>(Source);
+    if (pSurface->GetFormat() == PixelFormat::ARGB32)
+    {
+        uint8_t* pBytes = pSurface->GetBytes().GetData();
+        for (uint32_t i = 0; i + 4 <= pSurface->GetBytes().GetSize(); i += 4)
+            if (std::memcmp(pBytes + i, ColorKey, 4) == 0)
+                std::memset(pBytes + i, 0, 4);
+    }
+    return SetSurface(pSurface);
+}
+
+bool CMemoryTexture::CopyToTextureData(uint32_t _uLevel, CTextureData& _Data)
+{
+    CMemoryTextureData* pData = Base::DynamicCast<CMemoryTextureData>(&_Data, true);
+    if (_uLevel != 0 || !m_pSurface)
+        return false;
+    return pData->AttachSurface(std::make_shared<CSurface>(*m_pSurface));
+}
+} // namespace Engine

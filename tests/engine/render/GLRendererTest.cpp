@@ -1,0 +1,312 @@
+// The OpenGL back end under EGL (no display): pixels read back from the
+// offscreen frame, compared with a tolerance of 1 and away from filtered edges.
+
+#include "engine/render/Camera.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/GeometryBufferManager.h"
+#include "tests/engine/render/PngTestSupport.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+#include <cmath>
+
+using namespace Engine;
+
+namespace
+{
+struct SPixel
+{
+    int r, g, b;
+};
+
+class GLRendererTest : public testing::Test
+{
+protected:
+    // Reference 64 x 48 on a 96 x 48 "desktop": full screen gives 16-pixel bars left and right.
+    void Start(uint32_t _uDesktopWidth = 64, uint32_t _uDesktopHeight = 48)
+    {
+        m_pRenderer = std::make_unique<CGLRenderer>(
+            std::make_unique<CEGLOffscreenContext>(_uDesktopWidth, _uDesktopHeight));
+        ASSERT_TRUE(m_pRenderer->Init(64, 48));
+    }
+    void TearDown() override
+    {
+        if (m_pRenderer)
+            m_pRenderer->Shutdown();
+        m_pRenderer.reset();
+    }
+
+    void BeginFrame()
+    {
+        m_pRenderer->SetDefaultRenderStates();
+        m_pRenderer->Clear(m_pRenderer->GetViewport());
+        m_pRenderer->BeginScene(m_pRenderer->GetViewport());
+        CCamera2D Camera;
+        Camera.Apply(CViewport(0, 0, 64, 48), m_pRenderer.get());
+    }
+    void EndFrame()
+    {
+        m_pRenderer->EndScene();
+        m_pRenderer->Present();
+        ASSERT_TRUE(m_pRenderer->ReadBackBuffer(m_Frame, m_uWidth, m_uHeight));
+    }
+    // A pixel of the back buffer, top-down.
+    SPixel At(uint32_t _x, uint32_t _y) const
+    {
+        const uint8_t* p = m_Frame.GetData() + (size_t(_y) * m_uWidth + _x) * 4;
+        return SPixel{p[0], p[1], p[2]};
+    }
+    // A pixel of the reference area (the viewport).
+    SPixel AtReference(uint32_t _x, uint32_t _y) const
+    {
+        const CViewport& Viewport = m_pRenderer->GetViewport();
+        return At(uint32_t(Viewport.GetX()) + _x, uint32_t(Viewport.GetY()) + _y);
+    }
+    void ExpectPixel(const SPixel& _Actual, const SPixel& _Expected, const char* _pWhat)
+    {
+        EXPECT_NEAR(_Actual.r, _Expected.r, 1) << _pWhat;
+        EXPECT_NEAR(_Actual.g, _Expected.g, 1) << _pWhat;
+        EXPECT_NEAR(_Actual.b, _Expected.b, 1) << _pWhat;
+    }
+
+    CTypedResourceHandle<CMaterial> SolidMaterial(const std::string& _strName, uint8_t _r, uint8_t _g, uint8_t _b,
+                                                  uint8_t _a, uint32_t _uFlags)
+    {
+        auto Texture = RenderTest::MakeTexture(m_Manager, _strName + ".png", 4, 4,
+                                               RenderTest::SolidPixels(4, 4, _b, _g, _r, _a));
+        return RenderTest::MakeMaterial(m_Manager, _strName + ".tvkmaterial", Texture, _uFlags);
+    }
+
+    CResourceManager m_Manager;
+    std::unique_ptr<CGLRenderer> m_pRenderer;
+    Base::CBuffer m_Frame;
+    uint32_t m_uWidth = 0;
+    uint32_t m_uHeight = 0;
+};
+
+// A channel as the vertex colour carries it: packed to a byte, then normalised.
+float Packed(float _fChannel)
+{
+    return float(CRenderer::PackColor(Maths::CColor(0, 0, _fChannel, 0)) & 0xFF) / 255.0f;
+}
+
+int ToByte(float _fValue)
+{
+    return int(std::lround(std::min(1.0f, std::max(0.0f, _fValue)) * 255.0f));
+}
+} // namespace
+
+TEST_F(GLRendererTest, ClearColourInsideTheViewportAndBlackBars)
+{
+    Start(96, 48);
+    EXPECT_EQ(m_pRenderer->GetViewport(), CViewport(16, 0, 64, 48));
+    m_pRenderer->SetClearColor(Maths::CColor(0.5f, 0.25f, 1.0f, 1.0f));
+    BeginFrame();
+    EndFrame();
+    ASSERT_EQ(m_uWidth, 96u);
+    ASSERT_EQ(m_uHeight, 48u);
+    for (uint32_t y : {0u, 24u, 47u})
+    {
+        ExpectPixel(At(0, y), {0, 0, 0}, "left bar");
+        ExpectPixel(At(15, y), {0, 0, 0}, "left bar, last column");
+        ExpectPixel(At(16, y), {127, 63, 255}, "viewport, first column");
+        ExpectPixel(At(79, y), {127, 63, 255}, "viewport, last column");
+        ExpectPixel(At(80, y), {0, 0, 0}, "right bar");
+    }
+}
+
+TEST_F(GLRendererTest, MaterialModesOnAKnownTexelAndVertexColour)
+{
+    Start();
+    m_pRenderer->SetClearColor(Maths::CColor(0.2f, 0.2f, 0.2f, 1.0f));
+    const Maths::CColor Vertex(0.5f, 1.0f, 0.25f, 1.0f);
+    const float Texel[3] = {200 / 255.0f, 100 / 255.0f, 50 / 255.0f};
+    const float VertexRGB[3] = {Packed(Vertex.r), Packed(Vertex.g), Packed(Vertex.b)};
+    const float fBackground = Packed(0.2f);
+    auto Plain = SolidMaterial("plain", 200, 100, 50, 255, 0);
+    auto Add = SolidMaterial("add", 200, 100, 50, 255, MaterialFlag::ColorAdd);
+    auto Additive = SolidMaterial("additive", 200, 100, 50, 255, MaterialFlag::Additive);
+    auto Both = SolidMaterial("both", 200, 100, 50, 255, MaterialFlag::Additive | MaterialFlag::ColorAdd);
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 16, 16), Plain, Vertex);
+    m_pRenderer->DrawQuad(Maths::CRect(16, 0, 32, 16), Add, Vertex);
+    m_pRenderer->DrawQuad(Maths::CRect(32, 0, 48, 16), Additive, Vertex);
+    m_pRenderer->DrawQuad(Maths::CRect(48, 0, 64, 16), Both, Vertex);
+    EndFrame();
+
+    SPixel Modulated{}, Added{}, OverBackground{};
+    int* pModulated[3] = {&Modulated.r, &Modulated.g, &Modulated.b};
+    int* pAdded[3] = {&Added.r, &Added.g, &Added.b};
+    int* pOver[3] = {&OverBackground.r, &OverBackground.g, &OverBackground.b};
+    for (int i = 0; i < 3; ++i)
+    {
+        *pModulated[i] = ToByte(Texel[i] * VertexRGB[i]);
+        *pAdded[i] = ToByte(Texel[i] + VertexRGB[i]);
+        *pOver[i] = ToByte(fBackground + float(ToByte(Texel[i] * VertexRGB[i])) / 255.0f);
+    }
+    ExpectPixel(AtReference(8, 8), Modulated, "plain: texture x diffuse");
+    ExpectPixel(AtReference(24, 8), Added, "colour add: texture + diffuse, saturated");
+    ExpectPixel(AtReference(40, 8), OverBackground, "additive: ONE/ONE over the background");
+    ExpectPixel(AtReference(56, 8), OverBackground, "both flags draw additively");
+    ExpectPixel(AtReference(8, 30), {51, 51, 51}, "background");
+}
+
+TEST_F(GLRendererTest, AlphaStaysTheTexturesUntilAPlainMaterialWasSet)
+{
+    Start();
+    const Maths::CColor HalfAlpha(1.0f, 1.0f, 1.0f, 0.5f);
+    auto Add = SolidMaterial("add", 255, 0, 0, 255, MaterialFlag::ColorAdd);
+    auto Plain = SolidMaterial("plain", 255, 0, 0, 255, 0);
+    const Maths::CColor Red(0.0f, 0.0f, 0.0f, 0.5f);
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 16, 16), Add, Red);    // alpha = texture's 1: opaque
+    m_pRenderer->DrawQuad(Maths::CRect(16, 0, 32, 16), Plain, HalfAlpha); // alpha modulated from now on
+    m_pRenderer->DrawQuad(Maths::CRect(32, 0, 48, 16), Add, Red);   // now blended at 0.5
+    EndFrame();
+    const int iHalf = ToByte(Packed(0.5f));
+    ExpectPixel(AtReference(8, 8), {255, 0, 0}, "colour add before any plain material");
+    ExpectPixel(AtReference(24, 8), {iHalf, 0, 0}, "plain at half alpha over black");
+    ExpectPixel(AtReference(40, 8), {iHalf, 0, 0}, "colour add after a plain material");
+}
+
+TEST_F(GLRendererTest, OneToOneTexturedQuadIsTexelExact)
+{
+    Start();
+    std::vector<uint8_t> Pixels;
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            Pixels.insert(Pixels.end(), {uint8_t(100), uint8_t(y * 30), uint8_t(x * 30), uint8_t(255)});
+    auto Texture = RenderTest::MakeTexture(m_Manager, "grid.png", 8, 8, Pixels);
+    auto Material = RenderTest::MakeMaterial(m_Manager, "grid.tvkmaterial", Texture);
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(10, 20, 18, 28), Material, Maths::CColor(1, 1, 1, 1));
+    EndFrame();
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            ExpectPixel(AtReference(10 + x, 20 + y), {int(x * 30), int(y * 30), 100}, "texel");
+    ExpectPixel(AtReference(9, 20), {0, 0, 0}, "left of the quad");
+    ExpectPixel(AtReference(18, 27), {0, 0, 0}, "right of the quad");
+    ExpectPixel(AtReference(10, 28), {0, 0, 0}, "below the quad");
+}
+
+TEST_F(GLRendererTest, EachPrimitiveType)
+{
+    Start();
+    BeginFrame();
+    // Triangle list: a quadrilateral without material draws white x colour.
+    m_pRenderer->DrawQuadrilateral(Maths::CFloat2(0, 0), Maths::CFloat2(8, 0), Maths::CFloat2(0, 8),
+                                   Maths::CFloat2(8, 8), CTypedResourceHandle<CMaterial>(),
+                                   Maths::CColor(0, 1, 0, 1));
+    // Triangle strip.
+    m_pRenderer->DrawQuad(Maths::CRect(10, 0, 18, 8), CTypedResourceHandle<CMaterial>(), Maths::CColor(0, 0, 1, 1));
+    // Line list along row 20.
+    m_pRenderer->DrawLine(Maths::CFloat3(2, 20, 0), Maths::CFloat3(40, 20, 0), Maths::CColor(1, 0, 0, 1));
+    // Point list: two points on pixel centres, without colour (constant white).
+    CGeometry Points(CGeometryFormat(2, 2, false, false, false, PrimitiveType::PointList), m_pRenderer.get());
+    Points.SetPosition(0, 30, 30, 0);
+    Points.SetPosition(1, 33, 35, 0);
+    Points.SetIndex(0, 0);
+    Points.SetIndex(1, 1);
+    m_pRenderer->DrawGeometry(Points, CTypedResourceHandle<CMaterial>());
+    // An unknown primitive type draws nothing.
+    CGeometry Unknown(CGeometryFormat(3, 3, false, false, false, 9), m_pRenderer.get());
+    Unknown.SetPosition(1, 64, 0, 0);
+    Unknown.SetPosition(2, 0, 48, 0);
+    Unknown.SetIndex(1, 1);
+    Unknown.SetIndex(2, 2);
+    m_pRenderer->DrawGeometry(Unknown, CTypedResourceHandle<CMaterial>());
+    EndFrame();
+
+    ExpectPixel(AtReference(4, 4), {0, 255, 0}, "triangle list");
+    ExpectPixel(AtReference(14, 4), {0, 0, 255}, "triangle strip");
+    ExpectPixel(AtReference(20, 20), {255, 0, 0}, "line");
+    ExpectPixel(AtReference(20, 19), {0, 0, 0}, "above the line");
+    ExpectPixel(AtReference(20, 21), {0, 0, 0}, "below the line");
+    ExpectPixel(AtReference(30, 30), {255, 255, 255}, "point");
+    ExpectPixel(AtReference(33, 35), {255, 255, 255}, "second point");
+    ExpectPixel(AtReference(31, 30), {0, 0, 0}, "beside the point");
+    ExpectPixel(AtReference(5, 40), {0, 0, 0}, "where the unknown type would have drawn");
+}
+
+TEST_F(GLRendererTest, TwentyFourBitTexturesKeepTheirByteOrder)
+{
+    Start();
+    auto Texture = RenderTest::MakeTexture(m_Manager, "rgb.png", 2, 2, std::vector<uint8_t>(4 * 3, 0),
+                                           PixelFormat::RGB24);
+    Base::CBuffer Rgb = RenderTest::ToBuffer({255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30});
+    Texture->Create(Rgb);
+    auto Material = RenderTest::MakeMaterial(m_Manager, "rgb.tvkmaterial", Texture);
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 2, 2), Material, Maths::CColor(1, 1, 1, 1));
+    EndFrame();
+    ExpectPixel(AtReference(0, 0), {255, 0, 0}, "R, G, B bytes: red");
+    ExpectPixel(AtReference(1, 0), {0, 255, 0}, "green");
+    ExpectPixel(AtReference(0, 1), {0, 0, 255}, "blue");
+    ExpectPixel(AtReference(1, 1), {10, 20, 30}, "grey");
+
+    // The texture read back from GL equals what was uploaded.
+    Base::CBuffer ReadBack;
+    ASSERT_TRUE(dynamic_cast<CGLTexture*>(Texture.Get())->ReadBack(ReadBack));
+    EXPECT_EQ(ReadBack, Rgb);
+}
+
+TEST_F(GLRendererTest, ResetsHappenAtPresent)
+{
+    Start(96, 48);
+    EXPECT_TRUE(m_pRenderer->IsResetPending());
+    BeginFrame();
+    EndFrame();
+    EXPECT_EQ(m_pRenderer->GetResetCount(), 1u); // the first Present resets once
+
+    m_pRenderer->SetFullscreen(false);
+    m_pRenderer->SetFullscreen(false);
+    EXPECT_EQ(m_pRenderer->GetViewport(), CViewport(0, 0, 64, 48));
+    BeginFrame();
+    EndFrame();
+    EXPECT_EQ(m_pRenderer->GetResetCount(), 2u);
+    EXPECT_EQ(m_uWidth, 64u);
+    BeginFrame();
+    EndFrame();
+    EXPECT_EQ(m_pRenderer->GetResetCount(), 2u);
+
+    // A lost device: the buffers go at the next Present and come back on demand.
+    m_pRenderer->DrawLine(Maths::CFloat3(0, 0, 0), Maths::CFloat3(1, 1, 0), Maths::CColor(1, 1, 1, 1));
+    m_pRenderer->SimulateDeviceLoss();
+    m_pRenderer->Present();
+    EXPECT_EQ(m_pRenderer->GetResetCount(), 3u);
+    EXPECT_EQ(m_pRenderer->GetGeometryBufferManager()->GetVertexBufferCount(), 0u);
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 64, 48), CTypedResourceHandle<CMaterial>(), Maths::CColor(1, 1, 1, 1));
+    EndFrame();
+    EXPECT_EQ(m_pRenderer->GetGeometryBufferManager()->GetVertexBufferCount(), 1u);
+    ExpectPixel(AtReference(32, 24), {255, 255, 255}, "drawn after the loss");
+}
+
+TEST_F(GLRendererTest, ScreenshotOfATestSceneDecodes)
+{
+    Start(96, 48);
+    m_pRenderer->SetClearColor(Maths::CColor(0.1f, 0.3f, 0.5f, 1.0f));
+    std::vector<uint8_t> Pixels;
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+            Pixels.insert(Pixels.end(), {uint8_t(x * 16), uint8_t(y * 16), uint8_t(255 - x * 8), uint8_t(255)});
+    auto Texture = RenderTest::MakeTexture(m_Manager, "scene.png", 16, 16, Pixels);
+    auto Material = RenderTest::MakeMaterial(m_Manager, "scene.tvkmaterial", Texture);
+    auto Glow = SolidMaterial("glow", 255, 200, 0, 255, MaterialFlag::Additive);
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(4, 4, 36, 36), Material, Maths::CColor(1, 1, 1, 1));
+    m_pRenderer->DrawQuad(Maths::CRect(28, 20, 60, 44), Glow, Maths::CColor(0.5f, 0.5f, 0.5f, 1));
+    m_pRenderer->DrawLine(Maths::CFloat3(0, 46, 0), Maths::CFloat3(64, 46, 0), Maths::CColor(1, 1, 0, 1));
+    EndFrame();
+
+    const std::string strPath = TestSupport::MakeTempDir("screenshot") + "/scene.png";
+    ASSERT_TRUE(m_pRenderer->SaveScreenshot(strPath));
+    std::cout << "Screenshot: " << strPath << std::endl;
+    EXPECT_TRUE(RenderTest::PngCheckAccepts(strPath));
+    std::vector<uint8_t> Decoded;
+    uint32_t uWidth = 0;
+    uint32_t uHeight = 0;
+    ASSERT_TRUE(RenderTest::DecodePng(strPath, Decoded, uWidth, uHeight));
+    EXPECT_EQ(uWidth, 96u);
+    EXPECT_EQ(uHeight, 48u);
+    EXPECT_EQ(Decoded, std::vector<uint8_t>(m_Frame.GetData(), m_Frame.GetData() + m_Frame.GetSize()));
+}
