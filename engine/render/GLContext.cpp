@@ -23,7 +23,8 @@ void CEGLOffscreenContext::Destroy()
         eglMakeCurrent(pDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (m_pContext)
             eglDestroyContext(pDisplay, static_cast<EGLContext>(m_pContext));
-        eglTerminate(pDisplay);
+        // The display stays initialised for the rest of the process:
+        // terminating it unloads the driver, which leaves its caches behind.
         eglReleaseThread();
     }
     m_pDisplay = nullptr;

@@ -402,7 +402,14 @@ void CGLRenderer::BeginScene(const CViewport& _Viewport)
     glBindVertexArray(m_uVertexArray);
     const float fWidth = Viewport.GetWidth() > 0 ? float(Viewport.GetWidth()) : 1.0f;
     const float fHeight = Viewport.GetHeight() > 0 ? float(Viewport.GetHeight()) : 1.0f;
-    glUniform2f(m_iPixelOffsetLocation, 1.0f / fWidth, -1.0f / fHeight);
+    // Pixel centres at integer coordinates, as on the original device: the
+    // geometry moves right by half a pixel and down by half a pixel less one
+    // subpixel step. GL includes a pixel whose centre lies exactly on a
+    // polygon's lower edge in window space (the picture's bottom), the original
+    // device the one on the top edge; stopping 1/256 pixel short of the tie
+    // keeps the top row and drops the bottom one, and moves texture sampling
+    // by a negligible 1/256 pixel.
+    glUniform2f(m_iPixelOffsetLocation, 1.0f / fWidth, -(1.0f - 1.0f / 128.0f) / fHeight);
     m_bAttributesDirty = true;
 }
 

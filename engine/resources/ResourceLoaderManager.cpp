@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceLoaderManager.h"
 
+#include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLoaderFactory.h"
 #include "engine/resources/ResourceLog.h"
@@ -40,7 +41,7 @@ constexpr int Binary = ResourceEncoding::Binary;
 // these loaders puts MakeFactory<its factory> in its row.
 const SLoaderRow g_EngineLoaders[] = {
     {"pvkproj", "pvk", "proj", Text, false, nullptr},          // CScriptProjectLoader
-    {"tvkmaterial", "tvk", "material", Text, true, nullptr},   // CTvkMaterialLoader
+    {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialLoaderFactory>},
     {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataLoader
     {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationLoader
     // CTvkCompositeControllerDataLoader

@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceSaverManager.h"
 
+#include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLog.h"
 #include "engine/resources/ResourceSaverFactory.h"
@@ -36,7 +37,7 @@ constexpr int Binary = ResourceEncoding::Binary;
 // The engine's extensions, in registration order. A subsystem that builds one of
 // these savers puts MakeFactory<its factory> in its row.
 const SSaverRow g_EngineSavers[] = {
-    {"tvkmaterial", "tvk", "material", Text, true, nullptr},   // CTvkMaterialSaver
+    {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialSaverFactory>},
     {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataSaver
     {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationSaver
     // CTvkCompositeControllerDataSaver

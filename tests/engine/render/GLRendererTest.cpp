@@ -8,6 +8,7 @@
 #include "tests/engine/render/RenderTestSupport.h"
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace Engine;
 
@@ -24,6 +25,10 @@ protected:
     // Reference 64 x 48 on a 96 x 48 "desktop": full screen gives 16-pixel bars left and right.
     void Start(uint32_t _uDesktopWidth = 64, uint32_t _uDesktopHeight = 48)
     {
+        // The test main asks for windowed renderers; these tests start full screen as the game does.
+        if (const char* pWindowed = std::getenv("QUILLMOOR_WINDOWED"))
+            m_strWindowed = pWindowed;
+        unsetenv("QUILLMOOR_WINDOWED");
         m_pRenderer = std::make_unique<CGLRenderer>(
             std::make_unique<CEGLOffscreenContext>(_uDesktopWidth, _uDesktopHeight));
         ASSERT_TRUE(m_pRenderer->Init(64, 48));
@@ -33,6 +38,8 @@ protected:
         if (m_pRenderer)
             m_pRenderer->Shutdown();
         m_pRenderer.reset();
+        if (!m_strWindowed.empty())
+            setenv("QUILLMOOR_WINDOWED", m_strWindowed.c_str(), 1);
     }
 
     void BeginFrame()
@@ -78,6 +85,7 @@ protected:
 
     CResourceManager m_Manager;
     std::unique_ptr<CGLRenderer> m_pRenderer;
+    std::string m_strWindowed;
     Base::CBuffer m_Frame;
     uint32_t m_uWidth = 0;
     uint32_t m_uHeight = 0;

@@ -56,12 +56,7 @@ protected:
         m_pManager = std::make_unique<CResourceManager>();
         ASSERT_TRUE(m_pManager->Start());
         m_pManager->SetDeferredLoading(false);
-        m_pManager->GetLoaderManager()->RegisterLoader(
-            "tvkmaterial", new CResourceInfo(ResourceEncoding::Text, "tvk", "material", 1, true,
-                                             new CTvkMaterialLoader(), nullptr));
-        m_pManager->GetSaverManager()->RegisterSaver(
-            "tvkmaterial", new CResourceInfo(ResourceEncoding::Text, "tvk", "material", 1, true, nullptr,
-                                             new CTvkMaterialSaver()));
+        // "tvkmaterial" is one of the registries' own rows.
         // Hand-written files without the resource header.
         m_pManager->GetLoaderManager()->RegisterLoader(
             "rawmaterial",
