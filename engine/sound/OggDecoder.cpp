@@ -169,8 +169,9 @@ uint32_t COggDecoder::Read(Base::CBuffer& _Buffer, uint32_t _uCount, Base::CStre
     while (uTotal < uCount)
     {
         int iBitStream = 0;
-        const long iRead = ov_read(pFile, reinterpret_cast<char*>(_Buffer.GetData()) + uTotal, int(uCount - uTotal),
-                                   0 /* little-endian */, 2 /* 16-bit words */, 1 /* signed */, &iBitStream);
+        const long iRead =
+            ov_read(pFile, reinterpret_cast<char*>(_Buffer.GetData()) + uTotal, int(uCount - uTotal),
+                    0 /* little-endian */, 2 /* 16-bit words */, 1 /* signed */, &iBitStream);
         if (iRead == OV_HOLE)
             continue;
         if (iRead <= 0)

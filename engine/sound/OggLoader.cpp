@@ -4,7 +4,5 @@
 
 namespace Engine
 {
-COggLoader::COggLoader() : CSoundLoader(COggDecoder::GetInstance())
-{
-}
+COggLoader::COggLoader() : CSoundLoader(COggDecoder::GetInstance()) {}
 } // namespace Engine

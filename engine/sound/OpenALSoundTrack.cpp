@@ -137,7 +137,8 @@ uint32_t COpenALSoundTrack::ReadChunk()
     CSoundDecoder* pDecoder = GetDecoder();
     if (!pDecoder || !m_pSoundInfo)
         return 0;
-    uint32_t uRead = m_bEndOfData ? 0 : pDecoder->Read(m_Chunk, m_uChunkSize, GetReader(), m_pSoundInfo.get());
+    uint32_t uRead =
+        m_bEndOfData ? 0 : pDecoder->Read(m_Chunk, m_uChunkSize, GetReader(), m_pSoundInfo.get());
     if (uRead == 0 && IsLooping())
     {
         GetReader().SetPosition(0);
@@ -157,7 +158,8 @@ ALenum COpenALSoundTrack::FillFreeBuffers()
         if (uBytes == 0)
             break;
         const ALuint uBuffer = m_FreeBuffers.front();
-        alBufferData(uBuffer, m_eFormat, m_Chunk.GetData(), ALsizei(uBytes), ALsizei(m_pSoundInfo->m_uSampleRate));
+        alBufferData(uBuffer, m_eFormat, m_Chunk.GetData(), ALsizei(uBytes),
+                     ALsizei(m_pSoundInfo->m_uSampleRate));
         if (const ALenum eData = alGetError(); eData != AL_NO_ERROR)
         {
             eError = eData;

@@ -41,7 +41,10 @@ class CSoundMixData : public IResource
     ~CSoundMixData() override = default;
 
     // Stores a copy of the entry under the name, replacing an entry of that name.
-    void SetEntry(const Base::CString& _strName, const CSoundMixEntry& _Entry) { m_Entries[_strName] = _Entry; }
+    void SetEntry(const Base::CString& _strName, const CSoundMixEntry& _Entry)
+    {
+        m_Entries[_strName] = _Entry;
+    }
     const EntryMap& GetEntries() const { return m_Entries; }
 
 private:

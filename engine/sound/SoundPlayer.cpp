@@ -9,7 +9,8 @@
 namespace Engine
 {
 CSoundPlayer::CSoundPlayer()
-    : m_pMixer(std::make_unique<CSoundMixer>()), m_VolumeChangedSubscriber(this, &CSoundPlayer::OnVolumeChanged)
+    : m_pMixer(std::make_unique<CSoundMixer>()),
+      m_VolumeChangedSubscriber(this, &CSoundPlayer::OnVolumeChanged)
 {
     m_pMixer->RegisterToEventVolumeChanged(&m_VolumeChangedSubscriber);
 }
@@ -97,8 +98,8 @@ bool CSoundPlayer::RegisterTrack(CSoundTrack* _pTrack)
     const float fPitch =
         Maths::CRandom::GetDefault().GetFloat(Maths::CFloat2(entry.m_fMinPitchRatio, entry.m_fMaxPitchRatio));
     if (!(fPitch > 0.0f))
-        Base::CLogger::GetInstance().Log("Sound " + strPath + " plays at pitch " + Base::ConvertToString(fPitch) +
-                                             ": it will not advance",
+        Base::CLogger::GetInstance().Log("Sound " + strPath + " plays at pitch " +
+                                             Base::ConvertToString(fPitch) + ": it will not advance",
                                          Base::LogLevel::Warning);
     _pTrack->SetPitch(fPitch);
     return true;

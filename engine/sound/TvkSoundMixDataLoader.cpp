@@ -8,7 +8,8 @@
 
 namespace Engine
 {
-void CTvkSoundMixDataLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader, uint32_t /*_uSize*/)
+void CTvkSoundMixDataLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader,
+                                  uint32_t /*_uSize*/)
 {
     CSoundMixData* pMix = Base::DynamicCast<CSoundMixData>(_Handle.Get(), true);
     ZK_CHECK(pMix != nullptr, "A sound mix is loaded into no resource");
@@ -24,7 +25,8 @@ CResourceHandle CTvkSoundMixDataLoader::CreateHandle(const Base::CString& _strNa
 
 void CTvkSoundMixDataLoader::ReadSoundMix(const CTvkDocument& _Document, CSoundMixData& _Mix)
 {
-    for (const CTvkNode* pSound = _Document.GetRoot()->GetFirstChild(); pSound; pSound = pSound->GetNextSibling())
+    for (const CTvkNode* pSound = _Document.GetRoot()->GetFirstChild(); pSound;
+         pSound = pSound->GetNextSibling())
     {
         CSoundMixEntry entry;
         if (const CTvkNode* pNode = pSound->FindNode("Volume"))

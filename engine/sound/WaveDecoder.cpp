@@ -59,8 +59,8 @@ bool CWaveDecoder::Open(Base::CStreamReader& _Reader, CSoundInfo*& _pInfo)
         uint8_t sizeBytes[4] = {};
         if (_Reader.ReadBytes(id, 4) != 4 || _Reader.ReadBytes(sizeBytes, 4) != 4)
             break;
-        const uint32_t uSize = uint32_t(sizeBytes[0]) | uint32_t(sizeBytes[1]) << 8 | uint32_t(sizeBytes[2]) << 16 |
-                               uint32_t(sizeBytes[3]) << 24;
+        const uint32_t uSize = uint32_t(sizeBytes[0]) | uint32_t(sizeBytes[1]) << 8 |
+                               uint32_t(sizeBytes[2]) << 16 | uint32_t(sizeBytes[3]) << 24;
 
         if (std::memcmp(id, "fmt ", 4) == 0)
         {
@@ -74,7 +74,8 @@ bool CWaveDecoder::Open(Base::CStreamReader& _Reader, CSoundInfo*& _pInfo)
             _Reader >> _pInfo->m_uChannels >> _pInfo->m_uSampleRate >> _pInfo->m_uBytesPerSecond >>
                 _pInfo->m_uBlockAlignment >> _pInfo->m_uBitsPerSample;
             if (_pInfo->m_uChannels != 1 && _pInfo->m_uChannels != 2)
-                return Fail(_pInfo, "channels == 1 || channels == 2", "Unhandled wave format (mono or stereo wanted)");
+                return Fail(_pInfo, "channels == 1 || channels == 2",
+                            "Unhandled wave format (mono or stereo wanted)");
             if (_pInfo->m_uBitsPerSample != 8 && _pInfo->m_uBitsPerSample != 16)
                 return Fail(_pInfo, "bitsPerSample == 8 || bitsPerSample == 16",
                             "Unhandled wave format (8 or 16 bits wanted)");

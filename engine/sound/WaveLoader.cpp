@@ -58,7 +58,5 @@ void CSoundLoader::OpenStream(const CResourceHandle& _Handle, Base::CFile& _File
     pSound->SetStream(&_File);
 }
 
-CWaveLoader::CWaveLoader() : CSoundLoader(CWaveDecoder::GetInstance())
-{
-}
+CWaveLoader::CWaveLoader() : CSoundLoader(CWaveDecoder::GetInstance()) {}
 } // namespace Engine

@@ -3,8 +3,8 @@
 // test can tell every frame of a sound from silence.
 //
 // Build and run from this folder (needs libvorbis-dev):
-//     g++ -std=c++20 -O2 make_fixtures.cpp -o /tmp/make_fixtures $(pkg-config --cflags --libs vorbisenc vorbis ogg)
-//     /tmp/make_fixtures
+//     g++ -std=c++20 -O2 make_fixtures.cpp -o /tmp/make_fixtures $(pkg-config --cflags --libs vorbisenc
+//     vorbis ogg) /tmp/make_fixtures
 //
 // The Vorbis files depend on the encoder's version; tests compare the decoded
 // PCM with what vorbisfile reports for the same file, never with fixed numbers.
@@ -74,7 +74,8 @@ void WriteFile(const std::string& _strName, const std::vector<uint8_t>& _Bytes)
     std::printf("%s: %zu bytes\n", _strName.c_str(), _Bytes.size());
 }
 
-void MakeWave(const std::string& _strName, uint32_t _uRate, uint16_t _uChannels, uint16_t _uBits, uint32_t _uFrames)
+void MakeWave(const std::string& _strName, uint32_t _uRate, uint16_t _uChannels, uint16_t _uBits,
+              uint32_t _uFrames)
 {
     std::vector<uint8_t> samples;
     for (uint32_t uFrame = 0; uFrame < _uFrames; ++uFrame)
@@ -127,7 +128,8 @@ void MakeOgg(const std::string& _strName, uint32_t _uRate, int _iChannels, uint3
     ogg_stream_init(&stream, 20240601 + int(_uRate) + _iChannels);
 
     std::vector<uint8_t> bytes;
-    auto Append = [&bytes](const ogg_page& _Page) {
+    auto Append = [&bytes](const ogg_page& _Page)
+    {
         bytes.insert(bytes.end(), _Page.header, _Page.header + _Page.header_len);
         bytes.insert(bytes.end(), _Page.body, _Page.body + _Page.body_len);
     };
@@ -155,7 +157,8 @@ void MakeOgg(const std::string& _strName, uint32_t _uRate, int _iChannels, uint3
             float** ppBuffer = vorbis_analysis_buffer(&dsp, int(uCount));
             for (uint32_t i = 0; i < uCount; ++i)
                 for (int iChannel = 0; iChannel < _iChannels; ++iChannel)
-                    ppBuffer[iChannel][i] = float(Tone(uDone + i, _uRate, 440.0 + 220.0 * iChannel, 0.3 + iChannel));
+                    ppBuffer[iChannel][i] =
+                        float(Tone(uDone + i, _uRate, 440.0 + 220.0 * iChannel, 0.3 + iChannel));
             vorbis_analysis_wrote(&dsp, int(uCount));
             uDone += uCount;
         }

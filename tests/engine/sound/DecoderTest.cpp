@@ -35,10 +35,10 @@ std::vector<SWaveCase> WaveCases()
     const Bytes list = Chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 0});
     return {
         {"canonical 16-byte format", Wave({fmt16, data}), "", 400},
-        {"18-byte format with a zero extra count", Wave({Chunk("fmt ", Format(1, 2, 44100, 16, {0, 0})), data}), "",
-         400},
-        {"extended format and fact", Wave({Chunk("fmt ", Format(1, 2, 44100, 16, {2, 0, 7, 7})),
-                                           Chunk("fact", {100, 0, 0, 0}), data}),
+        {"18-byte format with a zero extra count",
+         Wave({Chunk("fmt ", Format(1, 2, 44100, 16, {0, 0})), data}), "", 400},
+        {"extended format and fact",
+         Wave({Chunk("fmt ", Format(1, 2, 44100, 16, {2, 0, 7, 7})), Chunk("fact", {100, 0, 0, 0}), data}),
          "", 400},
         {"list before data", Wave({fmt16, list, data}), "", 400},
         {"list after data (not played)", Wave({fmt16, data, list}), "", 400},
@@ -52,7 +52,8 @@ std::vector<SWaveCase> WaveCases()
         {"data before any format", Wave({data, fmt16}), "Not a wave file (fmt)", 0},
         {"format chunk too short", Wave({Chunk("fmt ", Bytes(14, 1)), data}), "Not a wave file (fmt)", 0},
         {"no data chunk", Wave({fmt16, list}), "Wave header is ill-formed (data)", 0},
-        {"floating point", Wave({Chunk("fmt ", Format(3, 2, 44100, 32)), data}), "Uncompressed wave wanted", 0},
+        {"floating point", Wave({Chunk("fmt ", Format(3, 2, 44100, 32)), data}), "Uncompressed wave wanted",
+         0},
         {"extensible format", Wave({Chunk("fmt ", Format(0xFFFE, 2, 44100, 16, Bytes(24, 0))), data}),
          "Uncompressed wave wanted", 0},
         {"24 bits", Wave({Chunk("fmt ", Format(1, 2, 44100, 24)), data}), "8 or 16 bits wanted", 0},
@@ -93,8 +94,8 @@ TEST(WaveDecoderTest, HeaderVariants)
 TEST(WaveDecoderTest, CanonicalHeaderDescribesThePcmAndDeliversTheDataChunk)
 {
     const Bytes samples = Samples(1000);
-    const Base::CBuffer file = ToBuffer(Wave({Chunk("fmt ", Format(1, 1, 22050, 16)), Chunk("data", samples),
-                                              Chunk("LIST", Bytes(40, 0xEE))}));
+    const Base::CBuffer file = ToBuffer(Wave(
+        {Chunk("fmt ", Format(1, 1, 22050, 16)), Chunk("data", samples), Chunk("LIST", Bytes(40, 0xEE))}));
     Base::CStreamReader reader(file);
     CSoundInfo* pInfo = nullptr;
     ASSERT_TRUE(CWaveDecoder::GetInstance().Open(reader, pInfo));
@@ -245,7 +246,8 @@ TEST(OggDecoderTest, DecodesFromAFileStream)
 
 TEST(OggDecoderTest, RefusalsAreLoggedAndLeaveNoInfo)
 {
-    for (const Bytes& data : {Bytes{}, Bytes(300, 0x55), ReadFileBytes(TestSupport::DataPath("sound/tone_8000_mono8.wav"))})
+    for (const Bytes& data :
+         {Bytes{}, Bytes(300, 0x55), ReadFileBytes(TestSupport::DataPath("sound/tone_8000_mono8.wav"))})
     {
         Base::CLogger::GetInstance().ClearLogs();
         const Base::CBuffer file = ToBuffer(data);

@@ -84,8 +84,8 @@ protected:
     {
         CResourceTest::SetUp();
         ASSERT_TRUE(alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"));
-        m_pOpenLoopback =
-            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        m_pOpenLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         m_pRenderSamples =
             reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         ASSERT_TRUE(m_pOpenLoopback && m_pRenderSamples);
@@ -156,8 +156,13 @@ protected:
         return pInfo ? DecodeAll(*_Sound->GetDecoder(), reader, pInfo) : Bytes();
     }
 
-    static constexpr ALCint LoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                                    ALC_FLOAT_SOFT, ALC_FREQUENCY, Rate, 0};
+    static constexpr ALCint LoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                                    ALC_STEREO_SOFT,
+                                                    ALC_FORMAT_TYPE_SOFT,
+                                                    ALC_FLOAT_SOFT,
+                                                    ALC_FREQUENCY,
+                                                    Rate,
+                                                    0};
 
     LPALCLOOPBACKOPENDEVICESOFT m_pOpenLoopback = nullptr;
     LPALCRENDERSAMPLESSOFT m_pRenderSamples = nullptr;
@@ -255,9 +260,11 @@ TEST_F(OpenALSoundTest, PitchShortensAndVolumeScalesTheOutput)
 {
     const auto sound = Keep(LoadSound(DataFile("tone_44100_stereo16.wav")));
     const Base::CString strPath = Engine::CSoundPlayer::GetSoundPath(*sound);
-    auto PlayWith = [&](float _fVolume, float _fPitch) {
+    auto PlayWith = [&](float _fVolume, float _fPitch)
+    {
         auto mix = m_pManager->GetResource<Engine::CSoundMixData>("mix");
-        mix->SetEntry(strPath, Engine::CSoundMixEntry{_fVolume, _fPitch, _fPitch, 5, 5, Engine::SoundType::FX});
+        mix->SetEntry(strPath,
+                      Engine::CSoundMixEntry{_fVolume, _fPitch, _fPitch, 5, 5, Engine::SoundType::FX});
         m_pPlayer->GetSoundMixer()->LoadSoundMix(mix);
         EXPECT_NE(Play(sound), nullptr);
         const SHeard heard = Measure(Render(WaveFrames + 20 * Block));
@@ -357,7 +364,8 @@ TEST_F(OpenALSoundTest, ChunksAreHalfASecondOfWholeFrames)
     {
         SCOPED_TRACE(test.m_pName);
         const bool bOgg = std::string(test.m_pName) == "Ogg";
-        const auto sound = Keep(LoadBytes("chunk" + std::to_string(iFile++) + (bOgg ? ".ogg" : ".wav"), test.m_File));
+        const auto sound =
+            Keep(LoadBytes("chunk" + std::to_string(iFile++) + (bOgg ? ".ogg" : ".wav"), test.m_File));
         COpenALSoundTrack* pTrack = Play(sound);
         ASSERT_NE(pTrack, nullptr);
         EXPECT_EQ(pTrack->GetChunkSize(), test.m_uChunk);
@@ -366,11 +374,12 @@ TEST_F(OpenALSoundTest, ChunksAreHalfASecondOfWholeFrames)
     }
 
     // 48 kHz mono with 137090 bytes of data: buffers of 48000, 48000 and 41090 bytes.
-    const auto sound = Keep(
-        LoadBytes("front.wav", Wave({Chunk("fmt ", Format(1, 1, 48000, 16)), Chunk("data", Samples(137090))})));
+    const auto sound = Keep(LoadBytes(
+        "front.wav", Wave({Chunk("fmt ", Format(1, 1, 48000, 16)), Chunk("data", Samples(137090))})));
     COpenALSoundTrack* pTrack = Play(sound);
     ASSERT_NE(pTrack, nullptr);
-    auto Sizes = [pTrack] {
+    auto Sizes = [pTrack]
+    {
         std::vector<ALint> sizes(2);
         alGetBufferi(pTrack->GetBuffer(0), AL_SIZE, &sizes[0]);
         alGetBufferi(pTrack->GetBuffer(1), AL_SIZE, &sizes[1]);
@@ -410,7 +419,8 @@ TEST_F(OpenALSoundTest, SoundShorterThanAChunkFillsOneBuffer)
 TEST_F(OpenALSoundTest, RefusedSoundEndsItsTrack)
 {
     const auto noise = Keep(LoadBytes("noise.wav", Bytes(64, 0x33)));
-    const auto wide = Keep(LoadBytes("wide.wav", Wave({Chunk("fmt ", Format(1, 6, 44100, 16)), Chunk("data", Samples(1200))})));
+    const auto wide = Keep(
+        LoadBytes("wide.wav", Wave({Chunk("fmt ", Format(1, 6, 44100, 16)), Chunk("data", Samples(1200))})));
     for (const auto& sound : {noise, wide})
     {
         Base::CLogger::GetInstance().ClearLogs();
@@ -466,8 +476,8 @@ TEST(OpenALSoundPlayerTest, WithoutADeviceThereIsNoPlayer)
     EXPECT_EQ(player.CreateTrack(Engine::CTypedResourceHandle<CSound>()), nullptr);
 
     // A loopback device without its output format cannot have a context.
-    auto pOpenLoopback =
-        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto pOpenLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     ASSERT_NE(pOpenLoopback, nullptr);
     COpenALSoundPlayer noContext(pOpenLoopback(nullptr), nullptr);
     EXPECT_FALSE(noContext.IsOpen());

@@ -43,7 +43,6 @@ TEST_F(SoundLoaderTest, WaveLoadsWholeWithItsDescription)
     EXPECT_EQ(sound->GetSoundInfo()->m_uBytesPerSecond, 176400u);
     EXPECT_EQ(sound->GetSoundInfo()->m_uBlockAlignment, 4);
     EXPECT_EQ(sound->GetSoundInfo()->m_uBitsPerSample, 16);
-
 }
 
 TEST_F(SoundLoaderTest, OggLoadsWholeOrStreams)

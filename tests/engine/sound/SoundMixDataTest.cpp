@@ -1,11 +1,11 @@
 // The sound mix format: the loader's defaults and type names, the saver's
 // order and number format, and a round trip through files.
 
+#include "engine/sound/SoundMixData.h"
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceLoaderManager.h"
 #include "engine/resources/ResourceSaverManager.h"
 #include "engine/resources/TvkDocument.h"
-#include "engine/sound/SoundMixData.h"
 #include "engine/sound/SoundType.h"
 #include "engine/sound/TvkSoundMixDataLoader.h"
 #include "engine/sound/TvkSoundMixDataSaver.h"
@@ -106,14 +106,16 @@ TEST(SoundMixDataTest, SaverWritesByteOrderWithSixDecimals)
     mix.SetEntry("b", entry);
     mix.SetEntry("a", CSoundMixEntry());
     mix.SetEntry("B", CSoundMixEntry());
-    EXPECT_EQ(WriteMix(mix), "ROOT \r\n{\r\n"
-                             "\tSound B\r\n\t{\r\n\t\tVolume 1.000000\r\n\t\tMinPitchRatio 1.000000\r\n"
-                             "\t\tMaxPitchRatio 1.000000\r\n\t\tPriority 5\r\n\t\tMaxInstance 5\r\n\t\tType FX\r\n\t}\r\n"
-                             "\tSound a\r\n\t{\r\n\t\tVolume 1.000000\r\n\t\tMinPitchRatio 1.000000\r\n"
-                             "\t\tMaxPitchRatio 1.000000\r\n\t\tPriority 5\r\n\t\tMaxInstance 5\r\n\t\tType FX\r\n\t}\r\n"
-                             "\tSound b\r\n\t{\r\n\t\tVolume 0.500000\r\n\t\tMinPitchRatio 1.000000\r\n"
-                             "\t\tMaxPitchRatio 1.000000\r\n\t\tPriority 5\r\n\t\tMaxInstance 5\r\n\t\tType Jingle\r\n\t}\r\n"
-                             "}\r\n");
+    EXPECT_EQ(
+        WriteMix(mix),
+        "ROOT \r\n{\r\n"
+        "\tSound B\r\n\t{\r\n\t\tVolume 1.000000\r\n\t\tMinPitchRatio 1.000000\r\n"
+        "\t\tMaxPitchRatio 1.000000\r\n\t\tPriority 5\r\n\t\tMaxInstance 5\r\n\t\tType FX\r\n\t}\r\n"
+        "\tSound a\r\n\t{\r\n\t\tVolume 1.000000\r\n\t\tMinPitchRatio 1.000000\r\n"
+        "\t\tMaxPitchRatio 1.000000\r\n\t\tPriority 5\r\n\t\tMaxInstance 5\r\n\t\tType FX\r\n\t}\r\n"
+        "\tSound b\r\n\t{\r\n\t\tVolume 0.500000\r\n\t\tMinPitchRatio 1.000000\r\n"
+        "\t\tMaxPitchRatio 1.000000\r\n\t\tPriority 5\r\n\t\tMaxInstance 5\r\n\t\tType Jingle\r\n\t}\r\n"
+        "}\r\n");
 }
 
 using SoundMixFileTest = CResourceTest;

@@ -126,8 +126,8 @@ protected:
         return sound;
     }
 
-    Engine::CTypedResourceHandle<CSoundMixData> Mix(const char* _pName,
-                                                   const std::vector<std::pair<const char*, CSoundMixEntry>>& _Entries)
+    Engine::CTypedResourceHandle<CSoundMixData>
+    Mix(const char* _pName, const std::vector<std::pair<const char*, CSoundMixEntry>>& _Entries)
     {
         Engine::CTypedResourceHandle<CSoundMixData> mix = m_pManager->GetResource<CSoundMixData>(_pName);
         for (const auto& [pPath, entry] : _Entries)
@@ -136,7 +136,8 @@ protected:
         return mix;
     }
 
-    CFakeTrack* Play(const Engine::CTypedResourceHandle<CSound>& _Sound, bool _bLoop = false, float _fFadeIn = 0.0f)
+    CFakeTrack* Play(const Engine::CTypedResourceHandle<CSound>& _Sound, bool _bLoop = false,
+                     float _fFadeIn = 0.0f)
     {
         return static_cast<CFakeTrack*>(m_pPlayer->Play(_Sound, _bLoop, _fFadeIn));
     }
@@ -154,7 +155,10 @@ protected:
 
 struct SVolumeCounter : Engine::CSoundMixer::VolumeChangedSubscriber
 {
-    void operator()(SoundType::Type _eType, float _fVolume) override { m_Calls.emplace_back(_eType, _fVolume); }
+    void operator()(SoundType::Type _eType, float _fVolume) override
+    {
+        m_Calls.emplace_back(_eType, _fVolume);
+    }
     std::vector<std::pair<SoundType::Type, float>> m_Calls;
 };
 } // namespace
@@ -193,9 +197,10 @@ TEST_F(SoundPlayerTest, MixEntriesGiveTypeVolumeLimitAndPitchRange)
     const auto never = Sound("Data\\Sounds\\Never.wav");
     const auto varied = Sound("Data\\Sounds\\Varied.wav");
     const auto music = Sound("Data\\Music\\Theme.ogg");
-    m_pPlayer->GetSoundMixer()->LoadSoundMix(Mix("mix", {{"Data\\Sounds\\Never.wav", {1.0f, 1.0f, 1.0f, 5, 0, SoundType::FX}},
-                                                         {"Data\\Sounds\\Varied.wav", {0.5f, 0.9f, 1.1f, 5, 1000, SoundType::Voice}},
-                                                         {"Data\\Music\\Theme.ogg", {0.8f, 1.0f, 1.0f, 5, 1, SoundType::Music}}}));
+    m_pPlayer->GetSoundMixer()->LoadSoundMix(
+        Mix("mix", {{"Data\\Sounds\\Never.wav", {1.0f, 1.0f, 1.0f, 5, 0, SoundType::FX}},
+                    {"Data\\Sounds\\Varied.wav", {0.5f, 0.9f, 1.1f, 5, 1000, SoundType::Voice}},
+                    {"Data\\Music\\Theme.ogg", {0.8f, 1.0f, 1.0f, 5, 1, SoundType::Music}}}));
 
     EXPECT_EQ(Play(never), nullptr);
     EXPECT_EQ(m_pPlayer->GetInstanceCount("Data\\Sounds\\Never.wav"), 0u);
@@ -224,12 +229,22 @@ TEST_F(SoundPlayerTest, MixEntriesGiveTypeVolumeLimitAndPitchRange)
     EXPECT_LT(fMin, 0.92f);
     EXPECT_GT(fMax, 1.08f);
     EXPECT_EQ(m_pPlayer->GetInstanceCount("Data\\Sounds\\Varied.wav"), 0u);
+
+    // A pitch of 0 would never advance: it plays, with a warning in the log.
+    const auto frozen = Sound("Data\\Sounds\\Frozen.wav");
+    m_pPlayer->GetSoundMixer()->LoadSoundMix(
+        Mix("frozen", {{"Data\\Sounds\\Frozen.wav", {1.0f, 0.0f, 0.0f, 5, 5, SoundType::FX}}}));
+    CFakeTrack* pFrozen = Play(frozen);
+    ASSERT_NE(pFrozen, nullptr);
+    EXPECT_EQ(pFrozen->GetPitch(), 0.0f);
+    EXPECT_TRUE(LogHas("Data\\Sounds\\Frozen.wav plays at pitch 0.000000"));
 }
 
 TEST_F(SoundPlayerTest, FadeInReachesTheVolumeAndNeverOvershoots)
 {
     const auto sound = Sound("Data\\Sounds\\Wind.wav");
-    m_pPlayer->GetSoundMixer()->LoadSoundMix(Mix("mix", {{"Data\\Sounds\\Wind.wav", {0.5f, 1.0f, 1.0f, 5, 5, SoundType::FX}}}));
+    m_pPlayer->GetSoundMixer()->LoadSoundMix(
+        Mix("mix", {{"Data\\Sounds\\Wind.wav", {0.5f, 1.0f, 1.0f, 5, 5, SoundType::FX}}}));
 
     CFakeTrack* pTrack = Play(sound, false, 2.0f);
     ASSERT_NE(pTrack, nullptr);
@@ -309,7 +324,8 @@ TEST_F(SoundPlayerTest, StopTwiceGivesBackOneInstanceOnly)
     EXPECT_EQ(CFakeTrack::s_iStops, 1);
 
     // Stopped twice during the player's update: the deletion waits for its end.
-    pSecond->m_OnUpdate = [pSecond] {
+    pSecond->m_OnUpdate = [pSecond]
+    {
         pSecond->Stop(0.0f);
         pSecond->Stop(0.0f);
     };
@@ -323,7 +339,8 @@ TEST_F(SoundPlayerTest, GeneralVolumeReachesOnlyItsTypeAtOnce)
 {
     const auto music = Sound("Data\\Music\\Theme.ogg");
     const auto step = Sound("Data\\Sounds\\Step.wav");
-    m_pPlayer->GetSoundMixer()->LoadSoundMix(Mix("mix", {{"Data\\Music\\Theme.ogg", {0.8f, 1.0f, 1.0f, 5, 5, SoundType::Music}}}));
+    m_pPlayer->GetSoundMixer()->LoadSoundMix(
+        Mix("mix", {{"Data\\Music\\Theme.ogg", {0.8f, 1.0f, 1.0f, 5, 5, SoundType::Music}}}));
     SVolumeCounter counter;
     m_pPlayer->GetSoundMixer()->RegisterToEventVolumeChanged(&counter);
 
@@ -356,14 +373,16 @@ TEST_F(SoundPlayerTest, GeneralVolumeReachesOnlyItsTypeAtOnce)
     EXPECT_FLOAT_EQ(pLater->LastGain(), 0.4f);
     m_pPlayer->GetSoundMixer()->UnregisterFromEventVolumeChanged(&counter);
 
-    EXPECT_CHECK_FAILS(m_pPlayer->GetSoundMixer()->SetGeneralVolume(SoundType::Type(4), 1.0f), "Unknown sound type");
+    EXPECT_CHECK_FAILS(m_pPlayer->GetSoundMixer()->SetGeneralVolume(SoundType::Type(4), 1.0f),
+                       "Unknown sound type");
 }
 
 TEST_F(SoundPlayerTest, PauseFreezesAFadeOfItsTypeAndResumeContinuesIt)
 {
     const auto music = Sound("Data\\Music\\Theme.ogg");
     const auto step = Sound("Data\\Sounds\\Step.wav");
-    m_pPlayer->GetSoundMixer()->LoadSoundMix(Mix("mix", {{"Data\\Music\\Theme.ogg", {1.0f, 1.0f, 1.0f, 5, 5, SoundType::Music}}}));
+    m_pPlayer->GetSoundMixer()->LoadSoundMix(
+        Mix("mix", {{"Data\\Music\\Theme.ogg", {1.0f, 1.0f, 1.0f, 5, 5, SoundType::Music}}}));
     CFakeTrack* pMusic = Play(music, true, 2.0f);
     CFakeTrack* pStep = Play(step, false, 2.0f);
     ASSERT_TRUE(pMusic && pStep);

@@ -114,8 +114,8 @@ inline void WriteFileBytes(const std::string& _strPath, const Bytes& _Bytes)
 }
 
 // Every byte the decoder gives, chunk by chunk.
-inline Bytes DecodeAll(Engine::CSoundDecoder& _Decoder, Base::CStreamReader& _Reader, Engine::CSoundInfo* _pInfo,
-                       uint32_t _uChunk = 88200)
+inline Bytes DecodeAll(Engine::CSoundDecoder& _Decoder, Base::CStreamReader& _Reader,
+                       Engine::CSoundInfo* _pInfo, uint32_t _uChunk = 88200)
 {
     Bytes pcm;
     Base::CBuffer buffer;
@@ -156,7 +156,10 @@ protected:
         m_pManager.reset();
     }
 
-    static std::string DataFile(const std::string& _strName) { return TestSupport::DataPath("sound/" + _strName); }
+    static std::string DataFile(const std::string& _strName)
+    {
+        return TestSupport::DataPath("sound/" + _strName);
+    }
 
     Engine::CTypedResourceHandle<Engine::CSound> LoadSound(const std::string& _strPath)
     {
