@@ -112,6 +112,15 @@ GLuint MakeBuffer(size_t _uSize)
     return uName;
 }
 
+// Sets an int uniform only when its value changes.
+void SetUniform(int32_t _iLocation, int& _iCached, int _iValue)
+{
+    if (_iCached == _iValue)
+        return;
+    _iCached = _iValue;
+    glUniform1i(_iLocation, _iValue);
+}
+
 float Unpack(uint32_t _uPacked, uint32_t _uShift)
 {
     return float((_uPacked >> _uShift) & 0xFF) / 255.0f;
@@ -260,6 +269,9 @@ bool CGLRenderer::CompileProgram()
     glUniform1i(m_iModeLocation, ModeModulate);
     glUniform1i(m_iHasTextureLocation, 0);
     glUniform1i(m_iAlphaModulateLocation, 0);
+    m_iModeValue = ModeModulate;
+    m_iHasTextureValue = 0;
+    m_iAlphaModulateValue = 0;
     return true;
 }
 
@@ -287,6 +299,10 @@ void CGLRenderer::ReleaseDevice()
     m_pToken.reset();
     m_pDeclaration = nullptr;
     m_pVertexBuffer = nullptr;
+    m_PendingCounts.clear();
+    m_PendingOffsets.clear();
+    m_PendingBaseVertices.clear();
+    m_bMatrixUploaded = false;
     m_bDeviceCreated = false;
 }
 
@@ -355,6 +371,7 @@ void CGLRenderer::SetDefaultRenderStates()
 {
     if (!m_bDeviceCreated)
         return;
+    FlushDraws();
     BindFramebuffer();
     glUseProgram(m_uProgram);
     glBindVertexArray(m_uVertexArray);
@@ -363,6 +380,7 @@ void CGLRenderer::SetDefaultRenderStates()
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_bAdditiveBlend = false;
 }
 
 void CGLRenderer::Clear(const CViewport& /*_Viewport*/)
@@ -370,6 +388,8 @@ void CGLRenderer::Clear(const CViewport& /*_Viewport*/)
     ResetBatches();
     if (!m_bDeviceCreated)
         return;
+    FlushDraws();
+    m_bMatrixUploaded = false;
     BindFramebuffer();
     const GLsizei iBackWidth = GLsizei(GetBackBufferWidth());
     const GLsizei iBackHeight = GLsizei(GetBackBufferHeight());
@@ -395,6 +415,7 @@ void CGLRenderer::BeginScene(const CViewport& _Viewport)
     CRenderer::BeginScene(_Viewport);
     if (!m_bDeviceCreated)
         return;
+    FlushDraws();
     const CViewport& Viewport = GetViewport();
     glViewport(Viewport.GetX(), GLint(GetBackBufferHeight()) - Viewport.GetY() - Viewport.GetHeight(),
                Viewport.GetWidth(), Viewport.GetHeight());
@@ -416,12 +437,14 @@ void CGLRenderer::BeginScene(const CViewport& _Viewport)
 void CGLRenderer::EndScene()
 {
     FlushBatches();
+    FlushDraws();
 }
 
 void CGLRenderer::Present()
 {
     if (!m_bDeviceCreated)
         return;
+    FlushDraws();
     m_pContext->Present();
     if (m_bResetPending || m_bDeviceLost)
         Reset();
@@ -532,12 +555,14 @@ void CGLRenderer::DestroyVertexDeclaration(CVertexDeclaration* _pDeclaration)
 
 void CGLRenderer::SetVertexDeclaration(CVertexDeclaration* _pDeclaration)
 {
+    FlushDraws();
     m_pDeclaration = Base::DynamicCast<CGLVertexDeclaration>(_pDeclaration, true);
     m_bAttributesDirty = true;
 }
 
 void CGLRenderer::SetStreamSource(CVertexBuffer* _pBuffer, uint32_t /*_uOffset*/, uint32_t _uStride)
 {
+    FlushDraws();
     m_pVertexBuffer = Base::DynamicCast<CGLVertexBuffer>(_pBuffer, true);
     m_uStride = _uStride;
     m_bAttributesDirty = true;
@@ -546,6 +571,7 @@ void CGLRenderer::SetStreamSource(CVertexBuffer* _pBuffer, uint32_t /*_uOffset*/
 void CGLRenderer::SetIndices(CIndexBuffer* _pBuffer)
 {
     CGLIndexBuffer* pBuffer = Base::DynamicCast<CGLIndexBuffer>(_pBuffer, true);
+    FlushDraws();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pBuffer ? pBuffer->GetName() : 0);
 }
 
@@ -611,34 +637,71 @@ void CGLRenderer::DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirst
     if (!m_bDeviceCreated || !m_pDeclaration || !m_pVertexBuffer || _uIndexCount == 0)
         return;
     if (m_bAttributesDirty)
+    {
+        FlushDraws();
         BindAttributes();
-    glDrawElementsBaseVertex(eMode, GLsizei(_uIndexCount), GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(uintptr_t(_uFirstIndex) * 4), _iFirstVertex);
+    }
+    // Consecutive draws with nothing changed between them go to the device as
+    // one multi-draw: still one primitive run per batch, but one call.
+    if (!m_PendingCounts.empty() && m_ePendingMode != eMode)
+        FlushDraws();
+    m_ePendingMode = eMode;
+    m_PendingCounts.push_back(GLsizei(_uIndexCount));
+    m_PendingOffsets.push_back(reinterpret_cast<const void*>(uintptr_t(_uFirstIndex) * 4));
+    m_PendingBaseVertices.push_back(_iFirstVertex);
+}
+
+void CGLRenderer::FlushDraws()
+{
+    if (m_PendingCounts.empty())
+        return;
+    if (m_PendingCounts.size() == 1)
+        glDrawElementsBaseVertex(m_ePendingMode, m_PendingCounts[0], GL_UNSIGNED_INT, m_PendingOffsets[0],
+                                 m_PendingBaseVertices[0]);
+    else
+        glMultiDrawElementsBaseVertex(m_ePendingMode, m_PendingCounts.data(), GL_UNSIGNED_INT,
+                                      m_PendingOffsets.data(), GLsizei(m_PendingCounts.size()),
+                                      m_PendingBaseVertices.data());
+    m_PendingCounts.clear();
+    m_PendingOffsets.clear();
+    m_PendingBaseVertices.clear();
 }
 
 void CGLRenderer::SetModelProjMatrix(const Maths::CMatrix4x4& _Matrix)
 {
     // Row-major for row vectors, uploaded as is: GLSL's column-vector product
     // with the transposed matrix is the same transformation.
+    if (m_bMatrixUploaded && std::memcmp(m_UploadedMatrix.GetData(), _Matrix.GetData(), 64) == 0)
+        return;
+    FlushDraws();
+    m_UploadedMatrix = _Matrix;
+    m_bMatrixUploaded = true;
     glUniformMatrix4fv(m_iMVPLocation, 1, GL_FALSE, _Matrix.GetData());
 }
 
 void CGLRenderer::SetMaterial(CMaterial* _pMaterial, const uint32_t* _pFlags)
 {
+    FlushDraws();
     const uint32_t uFlags = _pFlags ? *_pFlags : 0;
     int iMode = ModeModulate;
-    if (_pMaterial && (uFlags & MaterialFlag::Additive) == MaterialFlag::Additive)
-        glBlendFunc(GL_ONE, GL_ONE);
-    else
+    const bool bAdditive = _pMaterial && (uFlags & MaterialFlag::Additive) == MaterialFlag::Additive;
+    if (bAdditive != m_bAdditiveBlend)
     {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        m_bAdditiveBlend = bAdditive;
+        if (bAdditive)
+            glBlendFunc(GL_ONE, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (!bAdditive)
+    {
         if (_pMaterial && (uFlags & MaterialFlag::ColorAdd) == MaterialFlag::ColorAdd)
             iMode = ModeAdd;
         else
             m_bAlphaModulate = true; // the plain case sets the alpha operation, which then stays
     }
-    glUniform1i(m_iModeLocation, iMode);
-    glUniform1i(m_iAlphaModulateLocation, m_bAlphaModulate ? 1 : 0);
+    SetUniform(m_iModeLocation, m_iModeValue, iMode);
+    SetUniform(m_iAlphaModulateLocation, m_iAlphaModulateValue, m_bAlphaModulate ? 1 : 0);
     SetTexture(_pMaterial ? _pMaterial->GetTexture().Get() : nullptr, 0);
 }
 
@@ -646,6 +709,7 @@ void CGLRenderer::SetTexture(CTexture* _pTexture, uint32_t _uStage)
 {
     if (_uStage != 0)
         return;
+    FlushDraws();
     CGLTexture* pTexture = Base::DynamicCast<CGLTexture>(_pTexture, true);
     const bool bBound = pTexture && pTexture->Bind();
     if (!bBound)
@@ -653,7 +717,7 @@ void CGLRenderer::SetTexture(CTexture* _pTexture, uint32_t _uStage)
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    glUniform1i(m_iHasTextureLocation, bBound ? 1 : 0);
+    SetUniform(m_iHasTextureLocation, m_iHasTextureValue, bBound ? 1 : 0);
 }
 
 CVertexBuffer* CGLRenderer::CreateVertexBuffer(uint32_t _uSize)
@@ -665,6 +729,7 @@ CVertexBuffer* CGLRenderer::CreateVertexBuffer(uint32_t _uSize)
 
 void CGLRenderer::DestroyVertexBuffer(CVertexBuffer* _pBuffer)
 {
+    FlushDraws();
     if (_pBuffer == m_pVertexBuffer)
     {
         m_pVertexBuffer = nullptr;
@@ -682,6 +747,7 @@ CIndexBuffer* CGLRenderer::CreateIndexBuffer(uint32_t _uSize)
 
 void CGLRenderer::DestroyIndexBuffer(CIndexBuffer* _pBuffer)
 {
+    FlushDraws();
     delete _pBuffer;
 }
 
@@ -689,6 +755,7 @@ bool CGLRenderer::ReadBackBuffer(Base::CBuffer& _Rgba, uint32_t& _uWidth, uint32
 {
     if (!m_bDeviceCreated)
         return false;
+    FlushDraws();
     _uWidth = GetBackBufferWidth();
     _uHeight = GetBackBufferHeight();
     const uint32_t uRow = _uWidth * 4;

@@ -152,6 +152,8 @@ private:
     void BindFramebuffer();
     void BindAttributes();
     bool CompileProgram();
+    // Sends the queued draws.
+    void FlushDraws();
 
     std::unique_ptr<IGLContext> m_pContext;
     std::shared_ptr<CGLContextToken> m_pToken;
@@ -175,6 +177,18 @@ private:
     int32_t m_iAlphaModulateLocation = -1;
     int32_t m_iTextureLocation = -1;
     bool m_bAlphaModulate = false;
+    // Device state as last set, to skip repeated calls.
+    bool m_bAdditiveBlend = false;
+    int m_iModeValue = 0;
+    int m_iHasTextureValue = 0;
+    int m_iAlphaModulateValue = 0;
+    bool m_bMatrixUploaded = false;
+    Maths::CMatrix4x4 m_UploadedMatrix;
+    // Draws queued since the last state change (one multi-draw).
+    uint32_t m_ePendingMode = 0;
+    std::vector<int32_t> m_PendingCounts;
+    std::vector<const void*> m_PendingOffsets;
+    std::vector<int32_t> m_PendingBaseVertices;
 
     CGLVertexDeclaration* m_pDeclaration = nullptr;
     CGLVertexBuffer* m_pVertexBuffer = nullptr;

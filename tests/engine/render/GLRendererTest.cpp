@@ -306,7 +306,9 @@ TEST_F(GLRendererTest, ScreenshotOfATestSceneDecodes)
     m_pRenderer->DrawLine(Maths::CFloat3(0, 46, 0), Maths::CFloat3(64, 46, 0), Maths::CColor(1, 1, 0, 1));
     EndFrame();
 
-    const std::string strPath = TestSupport::MakeTempDir("screenshot") + "/scene.png";
+    // QM_SCREENSHOT_DIR keeps the picture for a person to look at.
+    const char* pKeep = std::getenv("QM_SCREENSHOT_DIR");
+    const std::string strPath = (pKeep ? std::string(pKeep) : TestSupport::MakeTempDir("screenshot")) + "/scene.png";
     ASSERT_TRUE(m_pRenderer->SaveScreenshot(strPath));
     std::cout << "Screenshot: " << strPath << std::endl;
     EXPECT_TRUE(RenderTest::PngCheckAccepts(strPath));
