@@ -113,6 +113,13 @@ public:
     static void Quit(int32_t _iExitCode);
     static bool IsQuitting() { return s_bQuit; }
     static int32_t GetExitCode() { return s_iExitCode; }
+    // For tests that run several applications in one process: clears the quit
+    // flag and the exit code. The program itself never calls it.
+    static void ResetQuit()
+    {
+        s_bQuit = false;
+        s_iExitCode = 0;
+    }
 
     // QueueInitActions, then Tick until the quit flag is set; Shutdown when the
     // exit code is 0; returns the exit code.
