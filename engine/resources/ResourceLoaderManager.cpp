@@ -5,6 +5,9 @@
 #include "engine/resources/ResourceLoaderFactory.h"
 #include "engine/resources/ResourceLog.h"
 #include "engine/resources/TvkLocalizedTextLoader.h"
+#include "engine/sound/OggLoader.h"
+#include "engine/sound/TvkSoundMixDataLoader.h"
+#include "engine/sound/WaveLoader.h"
 
 #include <memory>
 
@@ -49,14 +52,14 @@ const SLoaderRow g_EngineLoaders[] = {
     {"psobject", "", "psobject", Binary, false, nullptr},                // CPixelShaderObjectLoader
     {"vssource", "", "vssource", Text, false, nullptr},                  // CVertexShaderSourceLoader
     {"vsobject", "", "vsobject", Binary, false, nullptr},                // CVertexShaderObjectLoader
-    {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, nullptr},     // CTvkSoundMixDataLoader
+    {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataLoaderFactory>},
     {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, &MakeFactory<CTvkLocalizedTextLoaderFactory>},
     {"tvkvfx", "tvk", "vfx", Text, true, nullptr},                       // CTvkVfxDataLoader
     {"tvkrtc", "tvk", "rtc", Text, true, nullptr},                       // CTvkRtcLoader
     {"tvktrail", "tvk", "trail", Text, true, nullptr},                   // CTvkTrailLoader
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileLoaderFactory>},
-    {"wav", "", "wav", Binary, false, nullptr}, // CWaveLoader
-    {"ogg", "", "ogg", Binary, false, nullptr}, // COggLoader
+    {"wav", "", "wav", Binary, false, &MakeFactory<CWaveLoaderFactory>},
+    {"ogg", "", "ogg", Binary, false, &MakeFactory<COggLoaderFactory>},
     {"bmp", "", "bmp", Binary, false, nullptr}, // CBmpLoader
     {"dds", "", "dds", Binary, false, nullptr}, // CDdsLoader
     {"jpg", "", "jpg", Binary, false, nullptr}, // CJpgLoader

@@ -4,6 +4,7 @@
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLog.h"
 #include "engine/resources/ResourceSaverFactory.h"
+#include "engine/sound/TvkSoundMixDataSaver.h"
 
 #include <memory>
 
@@ -43,7 +44,7 @@ const SSaverRow g_EngineSavers[] = {
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr},
     {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},   // CTvk2DCollisionSaver
     {"tvkfont", "tvk", "font", Text, true, nullptr},                 // CTvkFontSaver
-    {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, nullptr}, // CTvkSoundMixDataSaver
+    {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataSaverFactory>},
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileSaverFactory>},
 };
 } // namespace
