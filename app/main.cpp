@@ -24,7 +24,8 @@ class CFullScreenToggle : public Engine::CApplication::KeySubscriber
 public:
     explicit CFullScreenToggle(Engine::CApplication& _Application) : m_Application(_Application) {}
 
-    bool operator()(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey, bool /*_bHandled*/) override
+    bool operator()(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey,
+                    bool /*_bHandled*/) override
     {
         if (_eKey != Engine::KeyScanCode::Return || !_Keyboard.IsKeyDown(Engine::KeyScanCode::LeftAlt))
             return false;
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
         if (!pApplication->Init("Quillmoor v1.0.1", "Quillmoor", 0, 0, 1024, 768))
             Engine::CApplication::Quit(-1);
         if (Engine::CResourceManager* pResources = pApplication->GetResourceManager())
-            pResources->SetCheckLevel(bUnsafe ? Engine::ResourceCheck::None : Engine::ResourceCheck::UseMasterFile);
+            pResources->SetCheckLevel(bUnsafe ? Engine::ResourceCheck::None
+                                              : Engine::ResourceCheck::UseMasterFile);
 
         CFullScreenToggle toggle(*pApplication);
         pApplication->RegisterToEventKeyDown(&toggle);

@@ -31,7 +31,7 @@ private:
     int32_t m_iMessageTypeId;
 };
 
-#define ZK_ANIMATION_MESSAGE_HANDLER(Class, Name, Id)                                                         \
+#define ZK_ANIMATION_MESSAGE_HANDLER(Class, Name, Id)                                                        \
     class Class : public CAnimationMessageHandler                                                            \
     {                                                                                                        \
         ZK_DECLARE_TYPE(Class, CAnimationMessageHandler)                                                     \

@@ -38,6 +38,7 @@ const Base::CString& CAnimationPlayer::GetMessageName(int32_t _iTypeId) const
     for (const CAnimationMessageHandler* pHandler : m_Handlers)
         if (pHandler->GetMessageTypeId() == _iTypeId)
             return pHandler->GetName();
-    Base::FailCheck("0", "Type " + Base::ConvertToString(uint32_t(_iTypeId)) + " is an unknown message Type ID");
+    Base::FailCheck("0",
+                    "Type " + Base::ConvertToString(uint32_t(_iTypeId)) + " is an unknown message Type ID");
 }
 } // namespace Engine

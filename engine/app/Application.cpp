@@ -5,7 +5,6 @@
 #include "engine/animation/VfxManager.h"
 #include "engine/app/GuiManager.h"
 #include "engine/app/InitActions.h"
-#include "engine/app/SoundPlayerActor.h"
 #include "engine/platform/InputManager.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
@@ -18,6 +17,7 @@
 #include "engine/resources/LocalizedTexts.h"
 #include "engine/resources/Localizer.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/SoundPlayer.h"
 #include "foundation/Clock.h"
 #include "foundation/CommandInterpreter.h"
 #include "foundation/Conversions.h"
@@ -31,8 +31,7 @@ namespace Engine
 namespace
 {
 // Queues a new action of T with its parameters.
-template <class TAction, class TParams>
-void Queue(CApplication& _Application, TParams* _pParams)
+template <class TAction, class TParams> void Queue(CApplication& _Application, TParams* _pParams)
 {
     TAction* pAction = new TAction();
     pAction->Init(_pParams);
@@ -107,16 +106,19 @@ bool CApplication::Init(const Base::CString& _strTitle, const Base::CString& _st
     m_pResourceManager = new CResourceManager();
     Queue<CCreateResourceManagerState>(*this, new CInitActionParams(uChannel));
     Queue<CCreateDefaultShadersState>(*this, new CInitActionParams(uChannel));
-    Queue<CCreateInputManagerState>(*this, new CTypedInitActionParams<CInputManager*>(uChannel, &m_pInputManager));
+    Queue<CCreateInputManagerState>(*this,
+                                    new CTypedInitActionParams<CInputManager*>(uChannel, &m_pInputManager));
     Queue<CCreateCommandInterpreterState>(
         *this, new CTypedInitActionParams<Base::CCommandInterpreter*>(uChannel, &m_pCommandInterpreter));
-    Queue<CCreateDebugDisplayState>(*this, new CTypedInitActionParams<CDebugDisplay*>(uChannel, &m_pDebugDisplay));
-    Queue<CCreateAnimationPlayerState>(*this,
-                                       new CTypedInitActionParams<CAnimationPlayer*>(uChannel, &m_pAnimationPlayer));
+    Queue<CCreateDebugDisplayState>(*this,
+                                    new CTypedInitActionParams<CDebugDisplay*>(uChannel, &m_pDebugDisplay));
+    Queue<CCreateAnimationPlayerState>(
+        *this, new CTypedInitActionParams<CAnimationPlayer*>(uChannel, &m_pAnimationPlayer));
     Queue<CCreateRtcPlayerState>(*this, new CTypedInitActionParams<CRtcPlayer*>(uChannel, &m_pRtcPlayer));
     Queue<CCreateVfxManagerState>(*this, new CTypedInitActionParams<CVfxManager*>(uChannel, &m_pVfxManager));
     Queue<CCreateLocalizerState>(*this, new CTypedInitActionParams<CLocalizer*>(uChannel, &m_pLocalizer));
-    Queue<CCreateSoundPlayerState>(*this, new CTypedInitActionParams<CSoundPlayer*>(uChannel, &m_pSoundPlayer));
+    Queue<CCreateSoundPlayerState>(*this,
+                                   new CTypedInitActionParams<CSoundPlayer*>(uChannel, &m_pSoundPlayer));
     Queue<CLastInitAction>(*this, new CInitActionParams(uChannel));
     return true;
 }
@@ -209,23 +211,23 @@ void CApplication::Render()
 void CApplication::Shutdown()
 {
     Base::CLogger& logger = Base::CLogger::GetInstance();
-    const auto log = [&logger, this](const char* _pText) {
-        logger.Log(_pText, Base::LogLevel::Information, m_uLogChannel);
-    };
+    const auto log = [&logger, this](const char* _pText)
+    { logger.Log(_pText, Base::LogLevel::Information, m_uLogChannel); };
     // Every service actor leaves the main actor before it is deleted, and the
     // main actor is empty when it goes.
-    const auto detach = [this](Base::CActor* _pActor) {
+    const auto detach = [this](Base::CActor* _pActor)
+    {
         if (_pActor && m_pMainActor && _pActor->GetParent() == m_pMainActor)
             m_pMainActor->RemoveChild(_pActor);
     };
 
     // 1. The sound player.
-    if (Base::CActor* pSoundPlayer = GetSoundPlayerActor(m_pSoundPlayer))
+    if (m_pSoundPlayer)
     {
-        detach(pSoundPlayer);
-        delete pSoundPlayer;
+        detach(m_pSoundPlayer);
+        delete m_pSoundPlayer;
+        m_pSoundPlayer = nullptr;
     }
-    m_pSoundPlayer = nullptr;
     // 2-3.
     log("Stopping Application (Release)");
     delete m_pCamera2D;
@@ -332,7 +334,8 @@ void CApplication::AddInitAction(CInitAction* _pAction)
 
     // 1. Behind the action that completes the dependencies (the front when there are none).
     std::vector<bool> found(dependencies.size(), false);
-    const auto allFound = [&found]() { return std::all_of(found.begin(), found.end(), [](bool b) { return b; }); };
+    const auto allFound = [&found]()
+    { return std::all_of(found.begin(), found.end(), [](bool b) { return b; }); };
     auto it = m_InitActions.begin();
     while (!allFound() && it != m_InitActions.end())
     {
@@ -362,10 +365,13 @@ void CApplication::RemoveInitAction(int32_t _iId)
     // The dependants: each removal may in turn remove its own dependants.
     for (;;)
     {
-        auto dependant = std::find_if(m_InitActions.begin(), m_InitActions.end(), [_iId](const CInitAction* _pAction) {
-            const std::vector<int32_t>& dependencies = _pAction->GetDependencies();
-            return std::find(dependencies.begin(), dependencies.end(), _iId) != dependencies.end();
-        });
+        auto dependant = std::find_if(
+            m_InitActions.begin(), m_InitActions.end(),
+            [_iId](const CInitAction* _pAction)
+            {
+                const std::vector<int32_t>& dependencies = _pAction->GetDependencies();
+                return std::find(dependencies.begin(), dependencies.end(), _iId) != dependencies.end();
+            });
         if (dependant == m_InitActions.end())
             break;
         RemoveInitAction((*dependant)->GetId());

@@ -77,8 +77,9 @@ public:
     ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
     bool IsKindOf(::Base::TypeId _Id) const override
     {
-        return _Id == StaticTypeId() || Base::IUncopyable::IsKindOf(_Id) || IHandlesMouseEvents::IsKindOf(_Id) ||
-               IHandlesKeyboardEvents::IsKindOf(_Id) || IHandlesFocusEvents::IsKindOf(_Id);
+        return _Id == StaticTypeId() || Base::IUncopyable::IsKindOf(_Id) ||
+               IHandlesMouseEvents::IsKindOf(_Id) || IHandlesKeyboardEvents::IsKindOf(_Id) ||
+               IHandlesFocusEvents::IsKindOf(_Id);
     }
 
     using KeyEvent = Base::CEvent<bool(const CKeyboard&, KeyScanCode::Value, bool)>;
@@ -86,7 +87,8 @@ public:
     using MouseButtonEvent = Base::CEvent<bool(const CMouse&, MouseButton::Type, bool)>;
     using MouseButtonSubscriber = Base::CEventSubscriber<bool(const CMouse&, MouseButton::Type, bool)>;
     using MouseMoveEvent = Base::CEvent<bool(const CMouse&, const Maths::C2DVector<float>&, bool)>;
-    using MouseMoveSubscriber = Base::CEventSubscriber<bool(const CMouse&, const Maths::C2DVector<float>&, bool)>;
+    using MouseMoveSubscriber =
+        Base::CEventSubscriber<bool(const CMouse&, const Maths::C2DVector<float>&, bool)>;
     using MouseWheelEvent = Base::CEvent<bool(const CMouse&, float, bool)>;
     using MouseWheelSubscriber = Base::CEventSubscriber<bool(const CMouse&, float, bool)>;
     // The clock of the frame loop, in microseconds (Base::GetTimeMicroseconds).
@@ -234,12 +236,18 @@ public:
     {
         m_EventMouseButtonUp.Unsubscribe(_pSubscriber);
     }
-    void RegisterToEventMouseMove(MouseMoveSubscriber* _pSubscriber) { m_EventMouseMove.Subscribe(_pSubscriber); }
+    void RegisterToEventMouseMove(MouseMoveSubscriber* _pSubscriber)
+    {
+        m_EventMouseMove.Subscribe(_pSubscriber);
+    }
     void UnregisterFromEventMouseMove(MouseMoveSubscriber* _pSubscriber)
     {
         m_EventMouseMove.Unsubscribe(_pSubscriber);
     }
-    void RegisterToEventMouseWheel(MouseWheelSubscriber* _pSubscriber) { m_EventMouseWheel.Subscribe(_pSubscriber); }
+    void RegisterToEventMouseWheel(MouseWheelSubscriber* _pSubscriber)
+    {
+        m_EventMouseWheel.Subscribe(_pSubscriber);
+    }
     void UnregisterFromEventMouseWheel(MouseWheelSubscriber* _pSubscriber)
     {
         m_EventMouseWheel.Unsubscribe(_pSubscriber);

@@ -21,7 +21,6 @@ class IGuiManager : public IRenderable, public IHandlesMouseEvents, public IHand
                IHandlesKeyboardEvents::IsKindOf(_Id);
     }
 
-
     ~IGuiManager() override = default;
 };
 } // namespace Engine

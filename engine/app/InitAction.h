@@ -36,12 +36,12 @@ class CInitActionParams : public Base::CStateParams
     uint32_t m_uLogChannel;
 };
 
-template <class T>
-class CTypedInitActionParams : public CInitActionParams
+template <class T> class CTypedInitActionParams : public CInitActionParams
 {
     ZK_DECLARE_TYPE(CTypedInitActionParams, CInitActionParams)
 
-    CTypedInitActionParams(uint32_t _uLogChannel, T* _pTarget) : CInitActionParams(_uLogChannel), m_pTarget(_pTarget)
+    CTypedInitActionParams(uint32_t _uLogChannel, T* _pTarget)
+        : CInitActionParams(_uLogChannel), m_pTarget(_pTarget)
     {
     }
     ~CTypedInitActionParams() override = default;
@@ -74,11 +74,11 @@ class CInitAction : public Base::CState
 protected:
     // The target member of typed parameters of T; other parameters fail the
     // check "Bad cast, object type is not this one".
-    template <class T>
-    T* GetTarget() const
+    template <class T> T* GetTarget() const
     {
         const auto* pParams = Base::DynamicCast<CTypedInitActionParams<T>>(m_pParams, true);
-        ZK_CHECK_AS(pParams, "!_bAssertIfNULL || (_bAssertIfNULL && p)", "Bad cast, object type is not this one");
+        ZK_CHECK_AS(pParams, "!_bAssertIfNULL || (_bAssertIfNULL && p)",
+                    "Bad cast, object type is not this one");
         return pParams->m_pTarget;
     }
     uint32_t GetLogChannel() const { return m_pParams ? m_pParams->m_uLogChannel : 0; }

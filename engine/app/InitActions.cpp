@@ -5,7 +5,6 @@
 #include "engine/animation/RtcPlayer.h"
 #include "engine/animation/VfxManager.h"
 #include "engine/app/Application.h"
-#include "engine/app/SoundPlayerActor.h"
 #include "engine/platform/InputManager.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
@@ -14,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Localizer.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/SoundPlayer.h"
 #include "foundation/CommandInterpreter.h"
 #include "foundation/Exception.h"
 #include "foundation/FileSystem.h"
@@ -92,8 +92,8 @@ bool CCreateRendererState::Update(float _fDt)
     CSystem* pSystem = application.GetSystem();
     ZK_CHECK(pSystem, "No system to create the renderer");
     *ppRenderer = pSystem->CreateRenderer();
-    if (!*ppRenderer || !(*ppRenderer)->Init(uint32_t(application.GetWindowWidth()),
-                                             uint32_t(application.GetWindowHeight())))
+    if (!*ppRenderer ||
+        !(*ppRenderer)->Init(uint32_t(application.GetWindowWidth()), uint32_t(application.GetWindowHeight())))
         throw Base::CException("false", "Cannot start Renderer");
     pSystem->HideCursor();
     PopSelf();
@@ -240,17 +240,16 @@ bool CCreateSoundPlayerState::Update(float _fDt)
     Log("Starting Sound player");
     CSoundPlayer** ppPlayer = GetTarget<CSoundPlayer*>();
     CApplication& application = App();
-    *ppPlayer = application.CreateSoundPlayer();
-    Base::CActor* pActor = GetSoundPlayerActor(*ppPlayer);
-    if (!pActor)
+    CSoundPlayer* pPlayer = application.CreateSoundPlayer();
+    *ppPlayer = pPlayer;
+    if (!pPlayer)
     {
-        *ppPlayer = nullptr;
         Log("Cannot start sound player", Base::LogLevel::Warning);
     }
     else
     {
-        application.GetRootActor()->AddChild(pActor);
-        pActor->Activate();
+        application.GetRootActor()->AddChild(pPlayer);
+        pPlayer->Activate();
     }
     PopSelf();
     return true;

@@ -29,8 +29,7 @@
 namespace Engine
 {
 // The id, priority and dependency list of an engine action.
-template <int32_t Id, int32_t Priority, int32_t... Dependencies>
-class CEngineInitAction : public CInitAction
+template <int32_t Id, int32_t Priority, int32_t... Dependencies> class CEngineInitAction : public CInitAction
 {
 public:
     int32_t GetPriority() const override { return Priority; }

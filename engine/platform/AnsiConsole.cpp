@@ -6,7 +6,9 @@ namespace Engine
 {
 CAnsiConsole::CAnsiConsole() : m_pOutput(stdout), m_bColours(isatty(STDOUT_FILENO) == 1) {}
 
-CAnsiConsole::CAnsiConsole(std::FILE* _pOutput, bool _bColours) : m_pOutput(_pOutput), m_bColours(_bColours) {}
+CAnsiConsole::CAnsiConsole(std::FILE* _pOutput, bool _bColours) : m_pOutput(_pOutput), m_bColours(_bColours)
+{
+}
 
 uint32_t CAnsiConsole::ToAnsiColour(uint16_t _uColour)
 {
@@ -19,7 +21,8 @@ Base::CString CAnsiConsole::MakeSequence(uint16_t _uAttribute)
     const uint16_t uBackground = (_uAttribute >> 4) & 0x0F;
     const uint32_t uForegroundCode = ((uForeground & 8) ? 90 : 30) + ToAnsiColour(uForeground);
     const uint32_t uBackgroundCode = ((uBackground & 8) ? 100 : 40) + ToAnsiColour(uBackground);
-    return Base::CString("\x1b[") + std::to_string(uForegroundCode) + ";" + std::to_string(uBackgroundCode) + "m";
+    return Base::CString("\x1b[") + std::to_string(uForegroundCode) + ";" + std::to_string(uBackgroundCode) +
+           "m";
 }
 
 void CAnsiConsole::Apply()

@@ -73,7 +73,10 @@ class CMouse : public IController
     const std::vector<IHandlesMouseEvents*>& GetListeners() const { return m_Listeners; }
 
 private:
-    static bool IsDown(int32_t _iState) { return _iState == InputState::Pressed || _iState == InputState::Held; }
+    static bool IsDown(int32_t _iState)
+    {
+        return _iState == InputState::Pressed || _iState == InputState::Held;
+    }
     int32_t* GetButton(uint32_t _uBit);
     void DispatchButton(MouseButton::Type _eButton);
 

@@ -36,7 +36,8 @@ void SetIcon(SDL_Window* _pWindow)
         "ggggwwwwwwwwgggg", "ggggppppppppgggg", "gggppkppppkpgggg", "gggppkppppkppggg",
         "ggggppppppppgggg", "gggggppppppggggg", "gggggggggggggggg", "gggggggggggggggg"};
     constexpr int Scale = 2;
-    SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormat(0, 16 * Scale, 16 * Scale, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* pSurface =
+        SDL_CreateRGBSurfaceWithFormat(0, 16 * Scale, 16 * Scale, 32, SDL_PIXELFORMAT_RGBA32);
     if (!pSurface)
         return;
     for (int y = 0; y < 16 * Scale; ++y)
@@ -110,15 +111,16 @@ CSysConsole* CSdlSystem::CreateConsole()
     return m_pConsole;
 }
 
-void CSdlSystem::CreateMainWindow(const Base::CString& _strTitle, int32_t /*_iX*/, int32_t /*_iY*/, int32_t _iWidth,
-                                  int32_t _iHeight)
+void CSdlSystem::CreateMainWindow(const Base::CString& _strTitle, int32_t /*_iX*/, int32_t /*_iY*/,
+                                  int32_t _iWidth, int32_t _iHeight)
 {
     if (!StartVideo())
         return;
     if (m_pWindow)
         SDL_DestroyWindow(m_pWindow);
     CSDLGLContext::PrepareWindowAttributes();
-    m_pWindow = SDL_CreateWindow(_strTitle.c_str(), 0, 0, _iWidth, _iHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    m_pWindow =
+        SDL_CreateWindow(_strTitle.c_str(), 0, 0, _iWidth, _iHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!m_pWindow)
     {
         LogWarning(Base::CString("Cannot create the main window: ") + SDL_GetError());
@@ -208,7 +210,8 @@ Language::Type CSdlSystem::GetDefaultLanguage()
     if (pLocales)
     {
         const bool bFound = pLocales[0].language != nullptr;
-        const Language::Type eLanguage = bFound ? LanguageFromLocale(pLocales[0].language) : Language::English;
+        const Language::Type eLanguage =
+            bFound ? LanguageFromLocale(pLocales[0].language) : Language::English;
         SDL_free(pLocales);
         if (bFound)
             return eLanguage;

@@ -40,7 +40,8 @@ Base::CDirName CSystem::GetUserFolderOverride()
         return Base::CDirName();
     Base::CDirName folder = MakeDirName(pFolder);
     if (folder.IsEmpty())
-        Base::CLogger::GetInstance().Log(Base::CString("QUILLMOOR_USER_DIR is not a usable folder name: ") + pFolder,
+        Base::CLogger::GetInstance().Log(Base::CString("QUILLMOOR_USER_DIR is not a usable folder name: ") +
+                                             pFolder,
                                          Base::LogLevel::Warning);
     return folder;
 }

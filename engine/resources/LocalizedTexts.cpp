@@ -10,8 +10,8 @@ namespace
 {
 void RefuseLanguage(int _iLanguage)
 {
-    Base::CLogger::GetInstance().Log("Localized entry of unknown language " + Base::ConvertToString(int32_t(_iLanguage)) +
-                                         " ignored",
+    Base::CLogger::GetInstance().Log("Localized entry of unknown language " +
+                                         Base::ConvertToString(int32_t(_iLanguage)) + " ignored",
                                      Base::LogLevel::Warning);
 }
 
@@ -19,8 +19,8 @@ void RefuseLanguage(int _iLanguage)
 // first language that names it; the value replaces the one at the index,
 // or is appended at the list's end (after padding when the list is short).
 template <class T>
-int AddEntry(std::map<Base::CString, int>& _Indices, std::vector<T>& _List, const Base::CString& _strIdentifier,
-             const T& _Value, const T& _Padding)
+int AddEntry(std::map<Base::CString, int>& _Indices, std::vector<T>& _List,
+             const Base::CString& _strIdentifier, const T& _Value, const T& _Padding)
 {
     auto it = _Indices.find(_strIdentifier);
     int iIndex;
@@ -164,7 +164,8 @@ void ReadLocalizedTexts(const CTvkNode& _Node, std::vector<CLocalizedTextEntry>*
             if (pEntry->GetKey() == s_TextKey)
             {
                 if (_pTexts)
-                    _pTexts->emplace_back(iLanguage, ValueOf(*pEntry, "Identifier"), ValueOf(*pEntry, "Value"));
+                    _pTexts->emplace_back(iLanguage, ValueOf(*pEntry, "Identifier"),
+                                          ValueOf(*pEntry, "Value"));
             }
             else if (pEntry->GetKey() == s_ResourceKey)
             {
@@ -180,7 +181,8 @@ void WriteLocalizedTexts(CTvkNode& _Node, const std::vector<CLocalizedTextEntry>
                          const std::vector<CLocalizedResourceEntry>& _Resources)
 {
     std::vector<int> languages;
-    const auto gather = [&languages](int _iLanguage) {
+    const auto gather = [&languages](int _iLanguage)
+    {
         for (int iKnown : languages)
             if (iKnown == _iLanguage)
                 return;
@@ -209,7 +211,8 @@ void WriteLocalizedTexts(CTvkNode& _Node, const std::vector<CLocalizedTextEntry>
             CTvkNode* pEntry = pBlock->AddChild("LocalizedResource");
             pEntry->AddChild("Identifier", entry.m_strIdentifier);
             // An empty name is written empty, so that it reads back as empty.
-            pEntry->AddChild("Value", entry.m_File.IsValid() ? entry.m_File.GetFullFileName() : Base::CString());
+            pEntry->AddChild("Value",
+                             entry.m_File.IsValid() ? entry.m_File.GetFullFileName() : Base::CString());
         }
     }
 }

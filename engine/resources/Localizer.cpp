@@ -9,8 +9,8 @@ void CLocalizer::SetLanguage(int _iLanguage)
 {
     if (!Language::IsValid(_iLanguage))
     {
-        Base::CLogger::GetInstance().Log("SetLanguage: unknown language " + Base::ConvertToString(int32_t(_iLanguage)) +
-                                             " ignored",
+        Base::CLogger::GetInstance().Log("SetLanguage: unknown language " +
+                                             Base::ConvertToString(int32_t(_iLanguage)) + " ignored",
                                          Base::LogLevel::Warning);
         return;
     }

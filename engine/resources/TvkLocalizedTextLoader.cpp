@@ -9,7 +9,8 @@
 
 namespace Engine
 {
-void CTvkLocalizedTextLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader, uint32_t /*_uSize*/)
+void CTvkLocalizedTextLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader,
+                                   uint32_t /*_uSize*/)
 {
     CTypedResourceHandle<CLocalizedTexts> texts(_Handle);
     CLocalizedTexts* pTexts = texts.Get();

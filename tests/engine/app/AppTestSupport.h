@@ -10,6 +10,7 @@
 #include "engine/platform/NullSystem.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/SoundPlayer.h"
 #include "foundation/Actor.h"
 
 #include <functional>
@@ -119,6 +120,23 @@ public:
     int m_iUpdates = 0;
 };
 
+// A sound player without a device (it makes no tracks).
+class CTestSoundPlayer : public Engine::CSoundPlayer
+{
+public:
+    CTestSoundPlayer() { ++LiveCount(); }
+    ~CTestSoundPlayer() override { --LiveCount(); }
+    Engine::CSoundTrack* CreateTrack(const Engine::CTypedResourceHandle<Engine::CSound>& /*_Sound*/) override
+    {
+        return nullptr;
+    }
+    static int& LiveCount()
+    {
+        static int s_iLive = 0;
+        return s_iLive;
+    }
+};
+
 class CTestApplication : public Engine::CApplication
 {
 public:
@@ -135,6 +153,10 @@ public:
 
     Engine::CSystem* CreateSystem() override { return new CTestSystem(); }
     void OnInitialized() override { ++m_iInitialized; }
+    Engine::CSoundPlayer* CreateSoundPlayer() override
+    {
+        return m_bWithSoundPlayer ? new CTestSoundPlayer() : nullptr;
+    }
     void Update(float _fDt) override
     {
         m_Steps.push_back(_fDt);
@@ -166,7 +188,10 @@ public:
         m_pResourceManager = _pManager;
     }
     CTestRenderer* GetTestRenderer() const { return static_cast<CTestRenderer*>(GetRenderer()); }
-    CTestInputManager* GetTestInputManager() const { return static_cast<CTestInputManager*>(GetInputManager()); }
+    CTestInputManager* GetTestInputManager() const
+    {
+        return static_cast<CTestInputManager*>(GetInputManager());
+    }
     using Engine::CApplication::ConvertMousePosition;
 
     // The clock (microseconds) the application reads.
@@ -174,6 +199,7 @@ public:
     static inline uint64_t s_uNow = 1000000;
 
     int m_iInitialized = 0;
+    bool m_bWithSoundPlayer = false;
     std::vector<float> m_Steps;
     std::function<void(float)> m_OnUpdate;
 };

@@ -14,6 +14,7 @@
 #include "engine/render/DebugDisplay.h"
 #include "engine/render/DisplayTree.h"
 #include "engine/resources/Localizer.h"
+#include "engine/sound/SoundPlayer.h"
 #include "foundation/CommandInterpreter.h"
 #include "foundation/Exception.h"
 #include "foundation/FileSystem.h"
@@ -82,7 +83,10 @@ public:
         text << "move " << _Movement.x << " " << _Movement.y << At(_Mouse);
         return Record(text.str());
     }
-    bool OnMouseWheel(CMouse& /*_Mouse*/, float _fDelta) override { return Record("wheel " + std::to_string(int(_fDelta))); }
+    bool OnMouseWheel(CMouse& /*_Mouse*/, float _fDelta) override
+    {
+        return Record("wheel " + std::to_string(int(_fDelta)));
+    }
     bool OnKeyDown(CKeyboard& /*_Keyboard*/, KeyScanCode::Value _eKey) override
     {
         return Record("key down " + std::to_string(_eKey));
@@ -251,8 +255,8 @@ TEST_F(ApplicationTest, StartUpRunsOneActionPerFrameAndLogsIt)
          pChild = pChild->GetNextSibling())
         children.push_back(pChild);
     EXPECT_EQ(children, (std::vector<Base::CActor*>{pPlayer, m_pApplication->GetRtcPlayer(),
-                                                      m_pApplication->GetVfxManager(),
-                                                      m_pApplication->GetCommandInterpreter()}));
+                                                    m_pApplication->GetVfxManager(),
+                                                    m_pApplication->GetCommandInterpreter()}));
     EXPECT_TRUE(pPlayer->IsActive() && m_pApplication->GetRtcPlayer()->IsActive() &&
                 m_pApplication->GetVfxManager()->IsActive());
 }
@@ -353,7 +357,8 @@ TEST_F(ApplicationTest, QuitWithZeroRendersTheFrameThenShutsDown)
     int iFramesAfterStart = 0;
     int iPresentsAtQuit = -1;
     CCountingActor* pLevel = nullptr;
-    m_pApplication->m_OnUpdate = [&](float) {
+    m_pApplication->m_OnUpdate = [&](float)
+    {
         if (!m_pApplication->m_iInitialized)
             return;
         if (!pLevel)
@@ -391,9 +396,31 @@ TEST_F(ApplicationTest, QuitWithZeroRendersTheFrameThenShutsDown)
                                            "[System][Information] Stopping Application (Release) OK"}));
 }
 
+TEST_F(ApplicationTest, SoundPlayerRunsUnderTheMainActorUntilShutdown)
+{
+    m_pApplication->m_bWithSoundPlayer = true;
+    CSoundPlayer* pPlayer = nullptr;
+    m_pApplication->m_OnUpdate = [&](float)
+    {
+        if (!m_pApplication->m_iInitialized)
+            return;
+        pPlayer = m_pApplication->GetSoundPlayer();
+        ASSERT_NE(pPlayer, nullptr);
+        EXPECT_EQ(pPlayer->GetParent(), m_pApplication->GetRootActor());
+        EXPECT_TRUE(pPlayer->IsActive());
+        CApplication::Quit(0);
+    };
+    EXPECT_EQ(m_pApplication->Run(), 0);
+    EXPECT_NE(pPlayer, nullptr);
+    EXPECT_EQ(AppTest::CTestSoundPlayer::LiveCount(), 0);
+    EXPECT_EQ(m_pApplication->GetSoundPlayer(), nullptr);
+    EXPECT_TRUE(LogLines("Cannot start sound player").empty());
+}
+
 TEST_F(ApplicationTest, QuitWithMinusOneEndsWithoutShutdown)
 {
-    m_pApplication->m_OnUpdate = [&](float) {
+    m_pApplication->m_OnUpdate = [&](float)
+    {
         if (m_pApplication->m_iInitialized)
             CApplication::Quit(-1);
     };
@@ -405,7 +432,8 @@ TEST_F(ApplicationTest, QuitWithMinusOneEndsWithoutShutdown)
 
 TEST_F(ApplicationTest, QuitDuringStartUpShutsDownWhatExists)
 {
-    m_pApplication->m_OnUpdate = [&](float) {
+    m_pApplication->m_OnUpdate = [&](float)
+    {
         if (m_pApplication->GetInputManager())
             CApplication::Quit(0);
     };
@@ -460,7 +488,8 @@ TEST_F(ApplicationTest, MousePositionsAreConvertedOnceToRenderCoordinates)
     // and the event see (512, 384); the movement of the same frame is not
     // scaled again (the click converted the position first).
     AppTest::CTestInputManager* pInput = m_pApplication->GetTestInputManager();
-    pInput->m_Pump = [](AppTest::CTestInputManager& _Manager) {
+    pInput->m_Pump = [](AppTest::CTestInputManager& _Manager)
+    {
         _Manager.GetMouse()->Press(MouseButton::LeftButton);
         _Manager.GetMouse()->SetPosition({640.0f, 480.0f});
     };
@@ -470,7 +499,9 @@ TEST_F(ApplicationTest, MousePositionsAreConvertedOnceToRenderCoordinates)
     gui.m_Records.clear();
 
     // A movement that its handler sees first is scaled with the position.
-    pInput->m_Pump = [](AppTest::CTestInputManager& _Manager) { _Manager.GetMouse()->SetPosition({704.0f, 528.0f}); };
+    pInput->m_Pump = [](AppTest::CTestInputManager& _Manager) {
+        _Manager.GetMouse()->SetPosition({704.0f, 528.0f});
+    };
     m_pApplication->Tick();
     EXPECT_EQ(gui.m_Records, (Lines{"move 51.2 38.4 at 563.2 422.4"}));
     EXPECT_EQ(moves.m_Records.back(), "563.2 422.4");
@@ -566,8 +597,9 @@ TEST_F(ApplicationTest, LocalizedTextsTakeTheSystemLanguage)
 {
     m_pApplication->RunStartUp();
     const std::string strFile = TestSupport::MakeTempDir("texts") + "/Texts.tvklocalizedtexts";
-    LocalizerTest::WriteTextsFile(strFile, LocalizerTest::SectionText({{Language::French, "Hello", "Bonjour"},
-                                                                       {Language::English, "Hello", "Hello!"}}));
+    LocalizerTest::WriteTextsFile(strFile,
+                                  LocalizerTest::SectionText({{Language::French, "Hello", "Bonjour"},
+                                                              {Language::English, "Hello", "Hello!"}}));
     const char* pOld = std::getenv("LC_ALL");
     const std::string strOld = pOld ? pOld : "";
     setenv("LC_ALL", "en_GB.UTF-8", 1);

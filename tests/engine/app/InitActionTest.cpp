@@ -80,7 +80,8 @@ TEST_F(InitActionTest, InsertionSteps)
     {
         CTestApplication* pApplication = CTestApplication::Create();
         for (const SAction& action : test.m_Actions)
-            pApplication->AddInitAction(new CTestAction(action.m_iId, action.m_iPriority, action.m_Dependencies));
+            pApplication->AddInitAction(
+                new CTestAction(action.m_iId, action.m_iPriority, action.m_Dependencies));
         EXPECT_EQ(IdsOf(*pApplication), test.m_Expected) << test.m_pName;
         AppTest::DestroyApplication();
     }
@@ -105,16 +106,16 @@ TEST_F(InitActionTest, EngineAndGameOrder)
     ASSERT_TRUE(pApplication->InitDefault());
     // The game layer's two actions, then the game's, as they queue them.
     const std::vector<SAction> game = {
-        {16, 4, {7}},  {15, 5, {7}},        {19, 5, {7}},  {20, 2, {7}},  {18, 2, {1}},     {26, 3, {16}},
-        {22, 3, {7}},  {23, 3, {22, 26, 4}}, {21, 2, {23}}, {24, 2, {19}}, {25, 2, {19}}, {27, 3, {7, 0}},
+        {16, 4, {7}}, {15, 5, {7}},         {19, 5, {7}},  {20, 2, {7}},  {18, 2, {1}},  {26, 3, {16}},
+        {22, 3, {7}}, {23, 3, {22, 26, 4}}, {21, 2, {23}}, {24, 2, {19}}, {25, 2, {19}}, {27, 3, {7, 0}},
     };
     for (const SAction& action : game)
         pApplication->AddInitAction(new CTestAction(action.m_iId, action.m_iPriority, action.m_Dependencies));
     auto* pNetwork = new CCreateNetworkManagerState();
     pNetwork->Init(new CTypedInitActionParams<Base::CNetworkManager*>(0, nullptr));
     pApplication->AddInitAction(pNetwork);
-    EXPECT_EQ(IdsOf(*pApplication),
-              (Ids{9, 5, 6, 3, 7, 10, 15, 19, 16, 0, 12, 13, 4, 8, 26, 22, 27, 1, 23, 2, 20, 18, 21, 24, 25, 11, 14}));
+    EXPECT_EQ(IdsOf(*pApplication), (Ids{9,  5,  6,  3, 7,  10, 15, 19, 16, 0,  12, 13, 4, 8,
+                                         26, 22, 27, 1, 23, 2,  20, 18, 21, 24, 25, 11, 14}));
 }
 
 TEST_F(InitActionTest, RemovalTakesTheDependantsAlong)

@@ -17,8 +17,7 @@ using Records = std::vector<std::string>;
 namespace
 {
 // One frame of a device: begin, what happened during the frame, dispatch.
-template <class TDevice, class F>
-void Frame(TDevice& _Device, F&& _During)
+template <class TDevice, class F> void Frame(TDevice& _Device, F&& _During)
 {
     _Device.BeginFrame();
     _During();
@@ -61,19 +60,23 @@ TEST(InputStateTest, KeyStatesAgeOverFramesAndDispatchOncePerChange)
     EXPECT_EQ(recorder.Take(), (Records{"key down 30", "key held 30", "key held 30", "key up 30"}));
 
     // Pressed and released within one frame: the release only.
-    Frame(keyboard, [&] {
-        keyboard.Press(KeyScanCode::RightControl);
-        keyboard.Release(KeyScanCode::RightControl);
-    });
+    Frame(keyboard,
+          [&]
+          {
+              keyboard.Press(KeyScanCode::RightControl);
+              keyboard.Release(KeyScanCode::RightControl);
+          });
     Frame(keyboard, [] {});
     EXPECT_EQ(recorder.Take(), (Records{"key up 157"}));
 
     // Keys go in ascending order, whatever order they came in.
-    Frame(keyboard, [&] {
-        keyboard.Press(KeyScanCode::Escape);
-        keyboard.Press(KeyScanCode::Space);
-        keyboard.Press(KeyScanCode::LeftControl);
-    });
+    Frame(keyboard,
+          [&]
+          {
+              keyboard.Press(KeyScanCode::Escape);
+              keyboard.Press(KeyScanCode::Space);
+              keyboard.Press(KeyScanCode::LeftControl);
+          });
     EXPECT_EQ(recorder.Take(), (Records{"key down 1", "key down 29", "key down 57"}));
     keyboard.Reset();
     Frame(keyboard, [] {});
@@ -86,11 +89,13 @@ TEST(InputStateTest, MouseButtonsGoLeftRightMiddleThenWheelThenMovement)
     CInputRecorder recorder;
     mouse.AddListener(&recorder);
 
-    Frame(mouse, [&] {
-        mouse.Press(MouseButton::MiddleButton | MouseButton::RightButton | MouseButton::LeftButton);
-        mouse.SetWheel(-1.0f);
-        mouse.SetPosition({3.0f, 4.0f});
-    });
+    Frame(mouse,
+          [&]
+          {
+              mouse.Press(MouseButton::MiddleButton | MouseButton::RightButton | MouseButton::LeftButton);
+              mouse.SetWheel(-1.0f);
+              mouse.SetPosition({3.0f, 4.0f});
+          });
     EXPECT_EQ(recorder.Take(), (Records{"down 1", "down 4", "down 2", "wheel -1", "move 3 4"}));
     EXPECT_TRUE(mouse.IsLeftButtonDown() && mouse.IsMiddleButtonDown() && mouse.IsRightButtonDown());
 
@@ -100,13 +105,15 @@ TEST(InputStateTest, MouseButtonsGoLeftRightMiddleThenWheelThenMovement)
     EXPECT_EQ(mouse.GetWheel(), 0.0f);
 
     // A click within one frame is an up only; the last wheel turn of a frame counts.
-    Frame(mouse, [&] {
-        mouse.Release(MouseButton::LeftButton | MouseButton::RightButton | MouseButton::MiddleButton);
-        mouse.Press(MouseButton::LeftButton);
-        mouse.Release(MouseButton::LeftButton);
-        mouse.SetWheel(2.0f);
-        mouse.SetWheel(0.5f);
-    });
+    Frame(mouse,
+          [&]
+          {
+              mouse.Release(MouseButton::LeftButton | MouseButton::RightButton | MouseButton::MiddleButton);
+              mouse.Press(MouseButton::LeftButton);
+              mouse.Release(MouseButton::LeftButton);
+              mouse.SetWheel(2.0f);
+              mouse.SetWheel(0.5f);
+          });
     EXPECT_EQ(recorder.Take(), (Records{"up 1", "up 4", "up 2", "wheel 0.500000"}));
     EXPECT_EQ(mouse.GetButtonState(MouseButton::LeftButton), InputState::Released);
     Frame(mouse, [] {});
@@ -122,11 +129,13 @@ TEST(InputStateTest, FirstListenerToTakeAnItemStopsOnlyThatItem)
     mouse.AddListener(&second);
     first.m_bTake = true;
 
-    Frame(mouse, [&] {
-        mouse.Press(MouseButton::LeftButton);
-        mouse.SetWheel(1.0f);
-        mouse.SetPosition({10.0f, 0.0f});
-    });
+    Frame(mouse,
+          [&]
+          {
+              mouse.Press(MouseButton::LeftButton);
+              mouse.SetWheel(1.0f);
+              mouse.SetPosition({10.0f, 0.0f});
+          });
     EXPECT_EQ(first.Take(), (Records{"down 1", "wheel 1", "move 10 0"}));
     EXPECT_TRUE(second.Take().empty());
 
@@ -142,11 +151,13 @@ TEST(InputStateTest, FirstListenerToTakeAnItemStopsOnlyThatItem)
     CMouse mouse2;
     mouse2.AddListener(&taker);
     mouse2.AddListener(&second);
-    Frame(mouse2, [&] {
-        mouse2.Press(MouseButton::RightButton);
-        mouse2.SetWheel(-1.0f);
-        mouse2.SetPosition({1.0f, 2.0f});
-    });
+    Frame(mouse2,
+          [&]
+          {
+              mouse2.Press(MouseButton::RightButton);
+              mouse2.SetWheel(-1.0f);
+              mouse2.SetPosition({1.0f, 2.0f});
+          });
     EXPECT_EQ(second.Take(), (Records{"wheel -1", "move 1 2"}));
 
     // A listener added twice is called twice; removing it removes both entries.
@@ -181,7 +192,8 @@ TEST(InputManagerTest, FrameRunsDevicesThenCharactersInArrivalOrder)
     CInputRecorder recorder;
     manager.GetMouse()->AddListener(&recorder);
     manager.GetKeyboard()->AddListener(&recorder);
-    manager.m_Pump = [](CScriptedInputManager& _Manager) {
+    manager.m_Pump = [](CScriptedInputManager& _Manager)
+    {
         _Manager.AddCharacter('b');
         _Manager.GetKeyboard()->Press(KeyScanCode::B);
         _Manager.AddCharacter('a');
@@ -214,7 +226,8 @@ TEST(InputManagerTest, FocusLossReleasesEverythingHeldOnce)
     manager.AddFocusListener(&recorder);
     manager.AddFocusListener(&second);
 
-    manager.m_Pump = [](CScriptedInputManager& _Manager) {
+    manager.m_Pump = [](CScriptedInputManager& _Manager)
+    {
         _Manager.GetKeyboard()->Press(KeyScanCode::LeftAlt);
         _Manager.GetMouse()->Press(MouseButton::RightButton);
     };
@@ -225,7 +238,8 @@ TEST(InputManagerTest, FocusLossReleasesEverythingHeldOnce)
 
     // The window loses the focus (some systems say so twice): each held key
     // and button gets one up, then nothing stays held.
-    manager.m_Pump = [](CScriptedInputManager& _Manager) {
+    manager.m_Pump = [](CScriptedInputManager& _Manager)
+    {
         _Manager.NotifyFocusLost();
         _Manager.NotifyFocusLost();
     };

@@ -38,7 +38,10 @@ public:
     {
         return Record("move " + Number(_Movement.x) + " " + Number(_Movement.y));
     }
-    bool OnMouseWheel(Engine::CMouse& /*_Mouse*/, float _fDelta) override { return Record("wheel " + Number(_fDelta)); }
+    bool OnMouseWheel(Engine::CMouse& /*_Mouse*/, float _fDelta) override
+    {
+        return Record("wheel " + Number(_fDelta));
+    }
     bool OnKeyDown(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::Value _eKey) override
     {
         return Record("key down " + std::to_string(_eKey));
@@ -73,7 +76,9 @@ public:
 private:
     std::string At(const Engine::CMouse& _Mouse) const
     {
-        return m_bWithPosition ? " at " + Number(_Mouse.GetPosition().x) + " " + Number(_Mouse.GetPosition().y) : "";
+        return m_bWithPosition
+                   ? " at " + Number(_Mouse.GetPosition().x) + " " + Number(_Mouse.GetPosition().y)
+                   : "";
     }
     bool Record(const std::string& _strText)
     {

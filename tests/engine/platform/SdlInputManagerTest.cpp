@@ -2,10 +2,10 @@
 // routed by window, become device state and characters as a Windows window
 // procedure would have made them.
 
+#include "engine/platform/SdlInputManager.h"
 #include "engine/app/Application.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
-#include "engine/platform/SdlInputManager.h"
 #include "tests/engine/platform/InputRecorder.h"
 
 #include <SDL.h>
@@ -157,8 +157,10 @@ TEST_F(SdlInputManagerTest, CharactersAreSingleBytesAsAWindowsCharacterMessageCa
 
     // Text: UTF-8 decoded, code points up to 0xFF kept as one byte, others and
     // broken sequences dropped.
-    Text("a\xc3\xa9\xe2\x82\xac");    // a, é, €
-    Text("\xff" "b\xc3" "c\xc0\xaf"); // stray byte, b, cut sequence, c, overlong "/"
+    Text("a\xc3\xa9\xe2\x82\xac"); // a, é, €
+    Text("\xff"
+         "b\xc3"
+         "c\xc0\xaf"); // stray byte, b, cut sequence, c, overlong "/"
     EXPECT_EQ(Frame(), (Records{"char 97", "char 233", "char 98", "char 99"}));
 }
 

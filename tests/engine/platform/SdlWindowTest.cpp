@@ -20,8 +20,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -130,10 +130,8 @@ public:
     std::vector<int> m_Characters;
 };
 
-template <class F>
-class CRecorder;
-template <class... TArgs>
-class CRecorder<bool(TArgs...)> : public Base::CEventSubscriber<bool(TArgs...)>
+template <class F> class CRecorder;
+template <class... TArgs> class CRecorder<bool(TArgs...)> : public Base::CEventSubscriber<bool(TArgs...)>
 {
 public:
     explicit CRecorder(std::function<std::string(TArgs...)> _Format) : m_Format(std::move(_Format)) {}
@@ -173,8 +171,8 @@ protected:
         // Xvfb picks a free display and writes its number to the pipe.
         int displayFds[2];
         ASSERT_EQ(pipe(displayFds), 0);
-        m_Xvfb = Spawn({m_strXvfb, "-displayfd", std::to_string(displayFds[1]), "-screen", "0", "1280x1024x24",
-                        "-nolisten", "tcp"},
+        m_Xvfb = Spawn({m_strXvfb, "-displayfd", std::to_string(displayFds[1]), "-screen", "0",
+                        "1280x1024x24", "-nolisten", "tcp"},
                        false);
         close(displayFds[1]);
         ASSERT_GT(m_Xvfb.m_Pid, 0);
@@ -263,26 +261,31 @@ TEST_F(SdlWindowTest, WindowAndInjectedInputReachTheApplication)
     CRecordingGui gui;
     pApplication->SetGuiManager(&gui);
     using KeyFormat = bool(const CKeyboard&, KeyScanCode::Value, bool);
-    const auto formatKey = [](const CKeyboard&, KeyScanCode::Value _eKey, bool) { return std::to_string(_eKey); };
+    const auto formatKey = [](const CKeyboard&, KeyScanCode::Value _eKey, bool)
+    { return std::to_string(_eKey); };
     CRecorder<KeyFormat> keyDowns(formatKey);
     CRecorder<KeyFormat> keyUps(formatKey);
     CRecorder<bool(const CMouse&, MouseButton::Type, bool)> buttons(
-        [](const CMouse& _Mouse, MouseButton::Type _eButton, bool) {
+        [](const CMouse& _Mouse, MouseButton::Type _eButton, bool)
+        {
             std::ostringstream text;
             text << _eButton << " at " << _Mouse.GetPosition().x << " " << _Mouse.GetPosition().y;
             return text.str();
         });
     CRecorder<bool(const CMouse&, const Maths::C2DVector<float>&, bool)> moves(
-        [](const CMouse& _Mouse, const Maths::C2DVector<float>&, bool) {
+        [](const CMouse& _Mouse, const Maths::C2DVector<float>&, bool)
+        {
             std::ostringstream text;
             text << _Mouse.GetPosition().x << " " << _Mouse.GetPosition().y;
             return text.str();
         });
-    CRecorder<bool(const CMouse&, float, bool)> wheels([](const CMouse&, float _fDelta, bool) {
-        std::ostringstream text;
-        text << _fDelta;
-        return text.str();
-    });
+    CRecorder<bool(const CMouse&, float, bool)> wheels(
+        [](const CMouse&, float _fDelta, bool)
+        {
+            std::ostringstream text;
+            text << _fDelta;
+            return text.str();
+        });
     pApplication->RegisterToEventKeyDown(&keyDowns);
     pApplication->RegisterToEventKeyUp(&keyUps);
     pApplication->RegisterToEventMouseButtonDown(&buttons);
@@ -300,7 +303,8 @@ TEST_F(SdlWindowTest, WindowAndInjectedInputReachTheApplication)
     // fall in different frames however slow the frames are.
     Inject(*pApplication, {"keydown", "Control_R"});
     Inject(*pApplication, {"keyup", "Control_R"});
-    EXPECT_NE(std::find(keyDowns.m_Records.begin(), keyDowns.m_Records.end(), "157"), keyDowns.m_Records.end());
+    EXPECT_NE(std::find(keyDowns.m_Records.begin(), keyDowns.m_Records.end(), "157"),
+              keyDowns.m_Records.end());
     EXPECT_NE(std::find(keyUps.m_Records.begin(), keyUps.m_Records.end(), "157"), keyUps.m_Records.end());
     keyDowns.m_Records.clear();
     keyUps.m_Records.clear();

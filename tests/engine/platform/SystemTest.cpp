@@ -114,11 +114,11 @@ TEST(SystemTest, FrenchLocalesGiveFrenchAndEverythingElseEnglish)
         Language::Type m_eLanguage;
     };
     const SCase cases[] = {
-        {"fr", Language::French},          {"fr_FR.UTF-8", Language::French}, {"fr_CA", Language::French},
-        {"fr-BE", Language::French},       {"FR_ch", Language::French},       {"fr@euro", Language::French},
-        {"de_DE", Language::English},      {"en_US.UTF-8", Language::English}, {"es_ES", Language::English},
-        {"fra", Language::English},        {"f", Language::English},          {"", Language::English},
-        {"C", Language::English},          {nullptr, Language::English},
+        {"fr", Language::French},     {"fr_FR.UTF-8", Language::French},  {"fr_CA", Language::French},
+        {"fr-BE", Language::French},  {"FR_ch", Language::French},        {"fr@euro", Language::French},
+        {"de_DE", Language::English}, {"en_US.UTF-8", Language::English}, {"es_ES", Language::English},
+        {"fra", Language::English},   {"f", Language::English},           {"", Language::English},
+        {"C", Language::English},     {nullptr, Language::English},
     };
     for (const SCase& test : cases)
         EXPECT_EQ(CSystem::LanguageFromLocale(test.m_pLocale), test.m_eLanguage)
@@ -224,8 +224,8 @@ TEST(SystemTest, OpenURLPassesOnlyHttpAddressesAsOneArgument)
     CSdlSystem system;
     for (const char* pRefused : {"HTTP://x", "https://x", "ftp://x", "", "http:/", " http://x"})
         system.OpenURL(pRefused);
-    const std::string strHostile = "http://x/;touch " + strMarker + ";$(touch " + strMarker + ")`touch " +
-                                   strMarker + "` '\"";
+    const std::string strHostile =
+        "http://x/;touch " + strMarker + ";$(touch " + strMarker + ")`touch " + strMarker + "` '\"";
     system.OpenURL("http://x");
     system.OpenURL(strHostile);
 

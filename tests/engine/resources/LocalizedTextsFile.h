@@ -34,7 +34,8 @@ inline std::string SectionText(const std::vector<Engine::CLocalizedTextEntry>& _
 // The whole file: the text header over the data, then the data.
 inline void WriteTextsFile(const std::string& _strPath, const std::string& _strData)
 {
-    Engine::CResourceInfo info(Engine::ResourceEncoding::Text, "tvk", "localizedtexts", 1, true, nullptr, nullptr);
+    Engine::CResourceInfo info(Engine::ResourceEncoding::Text, "tvk", "localizedtexts", 1, true, nullptr,
+                               nullptr);
     Engine::CResourceHeader header;
     header.Fill(info);
     header.SetDataLength(uint32_t(_strData.size()));

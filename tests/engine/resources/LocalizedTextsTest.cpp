@@ -2,8 +2,8 @@
 // what lookups answer when a language lacks an entry, the section format both
 // ways, and the "tvklocalizedtexts" loader through the resource manager.
 
-#include "engine/resources/Language.h"
 #include "engine/resources/LocalizedTexts.h"
+#include "engine/resources/Language.h"
 #include "engine/resources/Localizer.h"
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceLoaderManager.h"
@@ -48,7 +48,10 @@ void Parse(const std::string& _strText, Texts* _pTexts, Resources* _pResources)
 TEST(LocalizedTextsTest, ShorterLanguagesFallBackToTheirUntranslatedText)
 {
     CLocalizedTexts table;
-    AddAll(table, {{French, "A", "a-fr"}, {French, "B", "b-fr"}, {French, "C", "c-fr"}, {English, "A", "a-en"},
+    AddAll(table, {{French, "A", "a-fr"},
+                   {French, "B", "b-fr"},
+                   {French, "C", "c-fr"},
+                   {English, "A", "a-en"},
                    {English, "B", "b-en"}});
     EXPECT_EQ(table.GetText(French, "C"), "c-fr");
     EXPECT_EQ(table.GetText(English, "B"), "b-en");
@@ -124,11 +127,13 @@ TEST(LocalizedTextsTest, ResourcesAndTranslations)
     table.AddText({French, "Play", "Jouer"});
     Texts translations;
     table.GetTranslations(0, translations);
-    EXPECT_EQ(translations, (Texts{{French, "Title", "Titre"}, {English, "Title", "Title"},
+    EXPECT_EQ(translations, (Texts{{French, "Title", "Titre"},
+                                   {English, "Title", "Title"},
                                    {Spanish, "Title", "Texto no traducido"}}));
     translations.clear();
     table.GetTranslations(9, translations);
-    EXPECT_EQ(translations, (Texts{{French, "", "Texte non traduit"}, {English, "", "Untranslated text"},
+    EXPECT_EQ(translations, (Texts{{French, "", "Texte non traduit"},
+                                   {English, "", "Untranslated text"},
                                    {Spanish, "", "Texto no traducido"}}));
 }
 
@@ -170,7 +175,8 @@ TEST(LocalizedTextsTest, SectionIsWrittenByLanguageAndReadBack)
     CTvkDocument document;
     WriteLocalizedTexts(*document.GetRoot(), texts, resources);
     std::vector<std::string> blocks;
-    for (const CTvkNode* pBlock = document.GetRoot()->GetFirstChild(); pBlock; pBlock = pBlock->GetNextSibling())
+    for (const CTvkNode* pBlock = document.GetRoot()->GetFirstChild(); pBlock;
+         pBlock = pBlock->GetNextSibling())
         blocks.push_back(pBlock->GetName() + " " + pBlock->GetValue());
     // Languages in order of first appearance: texts first, then resources.
     EXPECT_EQ(blocks, (std::vector<std::string>{"Language French", "Language Spanish", "Language English"}));
@@ -194,19 +200,20 @@ TEST(LocalizedTextsTest, SectionIsWrittenByLanguageAndReadBack)
 
 TEST(LocalizedTextsTest, ReadingSkipsWhatItDoesNotKnow)
 {
-    const std::string strText = "ROOT \r\n{\r\n"
-                                "\tLanguage Klingon\r\n\t{\r\n"
-                                "\t\tLocalizedText \r\n\t\t{\r\n\t\t\tIdentifier A\r\n\t\t\tValue Qapla\r\n\t\t}\r\n"
-                                "\t}\r\n"
-                                "\tBlock English\r\n\t{\r\n"
-                                "\t\tComment ignored\r\n"
-                                "\t\tLocalizedText \r\n\t\t{\r\n\t\t\tValue no identifier\r\n\t\t}\r\n"
-                                "\t\tLocalizedText \r\n\t\t{\r\n\t\t\tWrapper \r\n\t\t\t{\r\n"
-                                "\t\t\t\tIdentifier Deep\r\n\t\t\t}\r\n\t\t}\r\n"
-                                "\t\tLocalizedResource \r\n\t\t{\r\n\t\t\tIdentifier Logo\r\n"
-                                "\t\t\tValue Data/Logo.png\r\n\t\t}\r\n"
-                                "\t}\r\n"
-                                "}\r\n";
+    const std::string strText =
+        "ROOT \r\n{\r\n"
+        "\tLanguage Klingon\r\n\t{\r\n"
+        "\t\tLocalizedText \r\n\t\t{\r\n\t\t\tIdentifier A\r\n\t\t\tValue Qapla\r\n\t\t}\r\n"
+        "\t}\r\n"
+        "\tBlock English\r\n\t{\r\n"
+        "\t\tComment ignored\r\n"
+        "\t\tLocalizedText \r\n\t\t{\r\n\t\t\tValue no identifier\r\n\t\t}\r\n"
+        "\t\tLocalizedText \r\n\t\t{\r\n\t\t\tWrapper \r\n\t\t\t{\r\n"
+        "\t\t\t\tIdentifier Deep\r\n\t\t\t}\r\n\t\t}\r\n"
+        "\t\tLocalizedResource \r\n\t\t{\r\n\t\t\tIdentifier Logo\r\n"
+        "\t\t\tValue Data/Logo.png\r\n\t\t}\r\n"
+        "\t}\r\n"
+        "}\r\n";
     Texts texts;
     Resources resources;
     Parse(strText, &texts, &resources);
@@ -227,15 +234,16 @@ TEST(LocalizedTextsTest, LoaderFillsTheTableThroughTheResourceManager)
 {
     CResourceManager manager;
     ASSERT_TRUE(manager.Start());
-    const CResourceInfo* pInfo = manager.GetLoaderManager()->GetResourceInfo(Base::CCRCString("tvklocalizedtexts"));
+    const CResourceInfo* pInfo =
+        manager.GetLoaderManager()->GetResourceInfo(Base::CCRCString("tvklocalizedtexts"));
     ASSERT_NE(pInfo, nullptr);
     ASSERT_NE(pInfo->m_pLoader, nullptr);
 
     const std::string strFile = TestSupport::MakeTempDir("localized") + "/Texts.tvklocalizedtexts";
     LocalizerTest::WriteTextsFile(
-        strFile, LocalizerTest::SectionText({{French, "Play", "Jouer"}, {French, "Quit", "Quitter"},
-                                             {English, "Play", "Play"}},
-                                            {{English, "Logo", Base::CFileName("Data/Logo_en.png")}}));
+        strFile, LocalizerTest::SectionText(
+                     {{French, "Play", "Jouer"}, {French, "Quit", "Quitter"}, {English, "Play", "Play"}},
+                     {{English, "Logo", Base::CFileName("Data/Logo_en.png")}}));
     manager.SetDeferredLoading(false);
     {
         CTypedResourceHandle<CLocalizedTexts> texts(manager.LoadResource(Base::CFileName(strFile)));
