@@ -433,10 +433,26 @@ void CApplication::ConvertMousePosition(CMouse& _Mouse, Maths::C2DVector<float>*
     // A window without size (minimised, or between two display modes): no scale.
     if (uBackWidth == 0 || uBackHeight == 0 || uRenderWidth == 0 || uRenderHeight == 0)
         return;
-    const float fScaleX = float(uRenderWidth) / float(uBackWidth);
-    const float fScaleY = float(uRenderHeight) / float(uBackHeight);
+    // The picture fills the renderer's viewport of the back buffer: all of it,
+    // or a centred part of the render size's aspect (full screen on a desktop
+    // of another shape). Positions are mapped through that part.
+    float fLeft = 0.0f;
+    float fTop = 0.0f;
+    float fWidth = float(uBackWidth);
+    float fHeight = float(uBackHeight);
+    const CViewport& viewport = m_pRenderer->GetViewport();
+    if (viewport.GetWidth() > 0 && viewport.GetHeight() > 0)
+    {
+        fLeft = float(viewport.GetX());
+        fTop = float(viewport.GetY());
+        fWidth = float(viewport.GetWidth());
+        fHeight = float(viewport.GetHeight());
+    }
+    const float fScaleX = float(uRenderWidth) / fWidth;
+    const float fScaleY = float(uRenderHeight) / fHeight;
     const Maths::C2DVector<float>& position = _Mouse.GetPosition();
-    _Mouse.SetConvertedPosition(Maths::C2DVector<float>(position.x * fScaleX, position.y * fScaleY));
+    _Mouse.SetConvertedPosition(
+        Maths::C2DVector<float>((position.x - fLeft) * fScaleX, (position.y - fTop) * fScaleY));
     _Mouse.SetConverted(true);
     if (_pMovement)
         *_pMovement = Maths::C2DVector<float>(_pMovement->x * fScaleX, _pMovement->y * fScaleY);

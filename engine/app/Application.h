@@ -20,7 +20,9 @@
 // the application's event with the GUI's result as the handled flag; every
 // subscriber is called whatever it returns. Characters reach the GUI manager
 // only. Mouse positions are converted once per new position from window
-// pixels to render coordinates (render size / back-buffer size).
+// pixels to render coordinates: render size / back-buffer size, through the
+// renderer's letterboxed viewport when the picture does not fill the back
+// buffer.
 //
 // Stop: Quit(code) ends the run at the end of the frame. Run shuts the
 // services down only when the code is 0; closing the window quits with -1.

@@ -66,7 +66,16 @@ public:
         ++PresentCount();
         CRecordingRenderer::Present();
     }
-    void SetBackBuffer(uint32_t _uWidth, uint32_t _uHeight) { SetBackBufferSize(_uWidth, _uHeight); }
+    // The back buffer and the part of it the picture fills.
+    void SetBackBuffer(uint32_t _uWidth, uint32_t _uHeight, const Engine::CViewport& _Viewport)
+    {
+        SetBackBufferSize(_uWidth, _uHeight);
+        SetViewport(_Viewport);
+    }
+    void SetBackBuffer(uint32_t _uWidth, uint32_t _uHeight)
+    {
+        SetBackBuffer(_uWidth, _uHeight, Engine::CViewport(0, 0, int32_t(_uWidth), int32_t(_uHeight)));
+    }
 };
 
 // An input manager whose pump runs the test's input.

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDisplay.h"
 #include "engine/render/DisplayTree.h"
+#include "engine/render/Viewport.h"
 #include "engine/resources/Localizer.h"
 #include "engine/sound/SoundPlayer.h"
 #include "foundation/CommandInterpreter.h"
@@ -507,6 +508,24 @@ TEST_F(ApplicationTest, MousePositionsAreConvertedOnceToRenderCoordinates)
     EXPECT_EQ(moves.m_Records.back(), "563.2 422.4");
     gui.m_Records.clear();
     pInput->m_Pump = nullptr;
+
+    // Full screen on a wider desktop: the picture is a centred 4:3 part of
+    // the back buffer, and positions are mapped through it.
+    m_pApplication->GetTestRenderer()->SetBackBuffer(1920, 1080, CViewport(240, 0, 1440, 1080));
+    struct SCase
+    {
+        float m_fX, m_fY, m_fExpectedX, m_fExpectedY;
+    };
+    for (const SCase& test : {SCase{960, 540, 512, 384}, SCase{240, 0, 0, 0}, SCase{1680, 1080, 1024, 768},
+                              SCase{0, 0, -170.6667f, 0}})
+    {
+        CMouse wide;
+        wide.SetPosition({test.m_fX, test.m_fY});
+        m_pApplication->OnMouseButtonUp(wide, MouseButton::LeftButton);
+        EXPECT_NEAR(wide.GetPosition().x, test.m_fExpectedX, 0.001f) << test.m_fX;
+        EXPECT_NEAR(wide.GetPosition().y, test.m_fExpectedY, 0.001f) << test.m_fY;
+    }
+    gui.m_Records.clear();
 
     // A back buffer without size (minimised window): positions stay as they are.
     m_pApplication->GetTestRenderer()->SetBackBuffer(0, 0);
