@@ -67,7 +67,8 @@ std::vector<uint8_t> TexturePixels(int _iTexture)
 
 bool HasDisplay()
 {
-    static const bool s_bDisplay = [] {
+    static const bool s_bDisplay = []
+    {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             return false;
         return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -108,7 +109,8 @@ void EngineRenderer(benchmark::State& _State)
             Base::CBuffer Buffer;
             Buffer.Append(Pixels.data(), uint32_t(Pixels.size()));
             Texture->Create(Buffer);
-            auto Material = Manager.GetResource<Engine::CMaterial>("bench" + std::to_string(i) + ".tvkmaterial");
+            auto Material =
+                Manager.GetResource<Engine::CMaterial>("bench" + std::to_string(i) + ".tvkmaterial");
             Material->SetTexture(Texture);
             Material->SetUVBottomRight(Maths::CFloat2(1.0f, 1.0f));
             Materials.push_back(Material);
@@ -124,8 +126,9 @@ void EngineRenderer(benchmark::State& _State)
             Renderer.BeginScene(Viewport);
             Camera.Apply(Viewport, &Renderer);
             for (const SQuad& Quad : Quads)
-                Renderer.DrawQuad(Maths::CRect(Quad.m_fX, Quad.m_fY, Quad.m_fX + QuadSize, Quad.m_fY + QuadSize),
-                                  Materials[size_t(Quad.m_iMaterial)], White);
+                Renderer.DrawQuad(
+                    Maths::CRect(Quad.m_fX, Quad.m_fY, Quad.m_fX + QuadSize, Quad.m_fY + QuadSize),
+                    Materials[size_t(Quad.m_iMaterial)], White);
             Renderer.EndScene();
             Renderer.Present();
         }
@@ -159,8 +162,8 @@ void SDLRenderer(benchmark::State& _State)
     std::vector<SDL_Texture*> Textures;
     for (int i = 0; i < MaterialCount; ++i)
     {
-        SDL_Texture* pTexture =
-            SDL_CreateTexture(pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, TextureSize, TextureSize);
+        SDL_Texture* pTexture = SDL_CreateTexture(pRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_STATIC, TextureSize, TextureSize);
         const std::vector<uint8_t> Pixels = TexturePixels(i); // B, G, R, A bytes = ARGB8888 words
         SDL_UpdateTexture(pTexture, nullptr, Pixels.data(), TextureSize * 4);
         SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_BLEND);

@@ -50,8 +50,8 @@ CDisplayMode ComputeDisplayMode(const CDisplayModeInput& _Input)
     }
     Mode.m_uBackBufferWidth = uint32_t(uBackW);
     Mode.m_uBackBufferHeight = uint32_t(uBackH);
-    Mode.m_Viewport = CViewport(int32_t((uBackW - uViewW) / 2), int32_t((uBackH - uViewH) / 2), int32_t(uViewW),
-                                int32_t(uViewH));
+    Mode.m_Viewport = CViewport(int32_t((uBackW - uViewW) / 2), int32_t((uBackH - uViewH) / 2),
+                                int32_t(uViewW), int32_t(uViewH));
     return Mode;
 }
 } // namespace Engine

@@ -45,7 +45,8 @@ bool CEGLOffscreenContext::MakeCurrent()
         m_strError = "EGL has no surfaceless platform";
         return false;
     }
-    EGLDisplay pDisplay = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay pDisplay =
+        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint iMajor = 0;
     EGLint iMinor = 0;
     if (pDisplay == EGL_NO_DISPLAY || !eglInitialize(pDisplay, &iMajor, &iMinor))

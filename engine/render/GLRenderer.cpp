@@ -94,7 +94,8 @@ void Uploaded(GLuint _uName, std::vector<uint8_t>& _Staging, uint32_t _uOffset, 
 void* LockStaging(std::vector<uint8_t>& _Staging, uint32_t _uOffset, uint32_t& _uSize, uint32_t& _uLockOffset,
                   uint32_t& _uLockSize)
 {
-    const uint64_t uSize = _uSize == 0 ? (_uOffset <= _Staging.size() ? _Staging.size() - _uOffset : 0) : _uSize;
+    const uint64_t uSize =
+        _uSize == 0 ? (_uOffset <= _Staging.size() ? _Staging.size() - _uOffset : 0) : _uSize;
     if (uint64_t(_uOffset) + uSize > _Staging.size())
         return nullptr;
     _uLockOffset = _uOffset;
@@ -211,8 +212,8 @@ bool CGLRenderer::CreateDevice()
                                    (m_pContext ? Base::CString(" (") + m_pContext->GetError() + ")" : ""));
     const int iVersion = epoxy_gl_version();
     if (iVersion < 33 || !CompileProgram())
-        throw Base::CException("hr == S_OK",
-                               Base::CString("Failed to create OpenGL 3.3 Device (") + std::to_string(iVersion) + ")");
+        throw Base::CException("hr == S_OK", Base::CString("Failed to create OpenGL 3.3 Device (") +
+                                                 std::to_string(iVersion) + ")");
     GLuint uVertexArray = 0;
     glGenVertexArrays(1, &uVertexArray);
     m_uVertexArray = uVertexArray;
@@ -765,7 +766,8 @@ bool CGLRenderer::ReadBackBuffer(Base::CBuffer& _Rgba, uint32_t& _uWidth, uint32
     glReadPixels(0, 0, GLsizei(_uWidth), GLsizei(_uHeight), GL_RGBA, GL_UNSIGNED_BYTE, Raw.GetData());
     _Rgba.Resize(uRow * _uHeight);
     for (uint32_t y = 0; y < _uHeight; ++y)
-        std::memcpy(_Rgba.GetData() + size_t(y) * uRow, Raw.GetData() + size_t(_uHeight - 1 - y) * uRow, uRow);
+        std::memcpy(_Rgba.GetData() + size_t(y) * uRow, Raw.GetData() + size_t(_uHeight - 1 - y) * uRow,
+                    uRow);
     for (uint32_t i = 3; i < _Rgba.GetSize(); i += 4)
         _Rgba.GetData()[i] = 255;
     return true;
@@ -776,6 +778,7 @@ bool CGLRenderer::SaveScreenshot(const Base::CString& _strPath)
     Base::CBuffer Rgba;
     uint32_t uWidth = 0;
     uint32_t uHeight = 0;
-    return ReadBackBuffer(Rgba, uWidth, uHeight) && CPngWriter::Save(_strPath, Rgba.GetData(), uWidth, uHeight, 4);
+    return ReadBackBuffer(Rgba, uWidth, uHeight) &&
+           CPngWriter::Save(_strPath, Rgba.GetData(), uWidth, uHeight, 4);
 }
 } // namespace Engine

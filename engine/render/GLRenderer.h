@@ -26,8 +26,8 @@
 // "0" starts the renderer windowed instead of full screen.
 
 #include "engine/render/GLContext.h"
-#include "engine/render/GeometryBuffer.h"
 #include "engine/render/GLTexture.h"
+#include "engine/render/GeometryBuffer.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/Renderer.h"
 

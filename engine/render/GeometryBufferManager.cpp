@@ -24,14 +24,14 @@ CGeometryBufferManager::~CGeometryBufferManager()
     ReleaseAll();
 }
 
-CGeometryBufferManager::SAppendResult CGeometryBufferManager::AppendVertices(const void* _pData, uint32_t _uCount,
-                                                                             uint32_t _uSize)
+CGeometryBufferManager::SAppendResult
+CGeometryBufferManager::AppendVertices(const void* _pData, uint32_t _uCount, uint32_t _uSize)
 {
     return Append(Kind::Vertex, _pData, _uCount, _uSize);
 }
 
-CGeometryBufferManager::SAppendResult CGeometryBufferManager::AppendIndices(const void* _pData, uint32_t _uCount,
-                                                                            uint32_t _uSize)
+CGeometryBufferManager::SAppendResult CGeometryBufferManager::AppendIndices(const void* _pData,
+                                                                            uint32_t _uCount, uint32_t _uSize)
 {
     return Append(Kind::Index, _pData, _uCount, _uSize);
 }

@@ -80,8 +80,14 @@ private:
     bool TakeNextBuffer(Kind _Kind, uint32_t _uBytesNeeded);
     void Release(Kind _Kind);
     void Reset(Kind _Kind);
-    std::vector<SEntry*>& Entries(Kind _Kind) { return _Kind == Kind::Vertex ? m_VertexEntries : m_IndexEntries; }
-    int32_t& Current(Kind _Kind) { return _Kind == Kind::Vertex ? m_iCurrentVertexBuffer : m_iCurrentIndexBuffer; }
+    std::vector<SEntry*>& Entries(Kind _Kind)
+    {
+        return _Kind == Kind::Vertex ? m_VertexEntries : m_IndexEntries;
+    }
+    int32_t& Current(Kind _Kind)
+    {
+        return _Kind == Kind::Vertex ? m_iCurrentVertexBuffer : m_iCurrentIndexBuffer;
+    }
 
     std::vector<SEntry*> m_VertexEntries;
     std::vector<SEntry*> m_IndexEntries;

@@ -34,8 +34,7 @@ CSurface::CSurface(uint32_t _uWidth, uint32_t _uHeight, uint32_t _uFormat)
 
 namespace
 {
-template <class F>
-void ForEachGroup(Base::CBuffer& _Buffer, F _Function)
+template <class F> void ForEachGroup(Base::CBuffer& _Buffer, F _Function)
 {
     uint8_t* pBytes = _Buffer.GetData();
     const uint32_t uGroups = _Buffer.GetSize() / 4;
@@ -51,31 +50,37 @@ void SwapRedBlue(Base::CBuffer& _Buffer)
 
 void ReverseBytes(Base::CBuffer& _Buffer)
 {
-    ForEachGroup(_Buffer, [](uint8_t* _p) {
-        std::swap(_p[0], _p[3]);
-        std::swap(_p[1], _p[2]);
-    });
+    ForEachGroup(_Buffer,
+                 [](uint8_t* _p)
+                 {
+                     std::swap(_p[0], _p[3]);
+                     std::swap(_p[1], _p[2]);
+                 });
 }
 
 void UnpremultiplyAlpha(Base::CBuffer& _Buffer)
 {
-    ForEachGroup(_Buffer, [](uint8_t* _p) {
-        if (_p[0] == 0)
-            return;
-        const float fFactor = 255.0f / float(_p[0]);
-        for (int i = 1; i < 4; ++i)
-            _p[i] = uint8_t(std::min(255.0f, std::floor(float(_p[i]) * fFactor + 0.5f)));
-    });
+    ForEachGroup(_Buffer,
+                 [](uint8_t* _p)
+                 {
+                     if (_p[0] == 0)
+                         return;
+                     const float fFactor = 255.0f / float(_p[0]);
+                     for (int i = 1; i < 4; ++i)
+                         _p[i] = uint8_t(std::min(255.0f, std::floor(float(_p[i]) * fFactor + 0.5f)));
+                 });
 }
 
 void AlphaToWhite(Base::CBuffer& _Buffer)
 {
-    ForEachGroup(_Buffer, [](uint8_t* _p) {
-        const uint8_t uAlpha = _p[0];
-        _p[0] = 255;
-        _p[1] = 255;
-        _p[2] = 255;
-        _p[3] = uAlpha;
-    });
+    ForEachGroup(_Buffer,
+                 [](uint8_t* _p)
+                 {
+                     const uint8_t uAlpha = _p[0];
+                     _p[0] = 255;
+                     _p[1] = 255;
+                     _p[2] = 255;
+                     _p[3] = uAlpha;
+                 });
 }
 } // namespace Engine

@@ -50,8 +50,8 @@ bool CPngWriter::Encode(Base::CBuffer& _Png, const uint8_t* _pPixels, uint32_t _
     }
     uLongf uCompressedSize = compressBound(Raw.GetSize());
     Base::CBuffer Compressed{uint32_t(uCompressedSize)};
-    if (compress2(Compressed.GetData(), &uCompressedSize, Raw.GetData(), Raw.GetSize(), Z_DEFAULT_COMPRESSION) !=
-        Z_OK)
+    if (compress2(Compressed.GetData(), &uCompressedSize, Raw.GetData(), Raw.GetSize(),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
         return false;
 
     static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -84,8 +84,8 @@ bool CPngWriter::WriteFile(const Base::CString& _strPath, const Base::CBuffer& _
     return true;
 }
 
-bool CPngWriter::Save(const Base::CString& _strPath, const uint8_t* _pPixels, uint32_t _uWidth, uint32_t _uHeight,
-                      uint32_t _uChannels)
+bool CPngWriter::Save(const Base::CString& _strPath, const uint8_t* _pPixels, uint32_t _uWidth,
+                      uint32_t _uHeight, uint32_t _uChannels)
 {
     Base::CBuffer Png;
     return Encode(Png, _pPixels, _uWidth, _uHeight, _uChannels) && WriteFile(_strPath, Png);

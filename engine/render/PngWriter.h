@@ -20,8 +20,8 @@ public:
     static bool Encode(Base::CBuffer& _Png, const uint8_t* _pPixels, uint32_t _uWidth, uint32_t _uHeight,
                        uint32_t _uChannels);
     // Encodes and writes the file through a temporary file renamed into place.
-    static bool Save(const Base::CString& _strPath, const uint8_t* _pPixels, uint32_t _uWidth, uint32_t _uHeight,
-                     uint32_t _uChannels);
+    static bool Save(const Base::CString& _strPath, const uint8_t* _pPixels, uint32_t _uWidth,
+                     uint32_t _uHeight, uint32_t _uChannels);
     // Writes bytes to a file through a temporary file renamed into place.
     static bool WriteFile(const Base::CString& _strPath, const Base::CBuffer& _Bytes);
 };

@@ -149,11 +149,11 @@ CVertexDeclaration* CRecordingRenderer::CreateVertexDeclaration(const VertexElem
 }
 
 void CRecordingRenderer::DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirstVertex,
-                                              uint32_t _uLowestIndex, uint32_t _uVertexCount, uint32_t _uFirstIndex,
-                                              uint32_t _uIndexCount)
+                                              uint32_t _uLowestIndex, uint32_t _uVertexCount,
+                                              uint32_t _uFirstIndex, uint32_t _uIndexCount)
 {
-    Record(Call::DrawIndexedPrimitive, {_uPrimitiveType, _iFirstVertex, _uLowestIndex, _uVertexCount, _uFirstIndex,
-                                        _uIndexCount});
+    Record(Call::DrawIndexedPrimitive,
+           {_uPrimitiveType, _iFirstVertex, _uLowestIndex, _uVertexCount, _uFirstIndex, _uIndexCount});
 }
 
 void CRecordingRenderer::SetModelProjMatrix(const Maths::CMatrix4x4& _Matrix)

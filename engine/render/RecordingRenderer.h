@@ -53,7 +53,8 @@ class CRecordingRenderer : public CRenderer
         SetMaterial,          // material; args: flags (0 when no flag word)
         SetTexture,           // object: the texture; args: stage
         SetModelProjMatrix,   // matrix
-        DrawIndexedPrimitive, // args: type, first vertex, lowest index, vertex count, first index, index count
+        DrawIndexedPrimitive, // args: type, first vertex, lowest index, vertex count, first index, index
+                              // count
         Clear,
         Present,
         ApplyDisplayMode,
@@ -88,7 +89,10 @@ class CRecordingRenderer : public CRenderer
     void SetModelMatrix(const Maths::CMatrix4x4& _Matrix) override;
     Maths::CMatrix4x4 GetModelMatrix() const override { return m_Matrices.GetModel(); }
     void SetViewMatrix(const Maths::CMatrix4x4& _Matrix) override;
-    const Maths::CMatrix4x4& GetModelViewProjectionMatrix() const override { return GetCachedModelViewProjection(); }
+    const Maths::CMatrix4x4& GetModelViewProjectionMatrix() const override
+    {
+        return GetCachedModelViewProjection();
+    }
     void SetProjectionMatrix(const Maths::CMatrix4x4& _Matrix) override;
     void PushModelMatrix() override { m_Matrices.PushCopy(); }
     void PopModelMatrix() override;

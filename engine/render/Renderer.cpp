@@ -188,7 +188,8 @@ void CRenderer::FlushBatches()
                 static_cast<CIndexBuffer*>(m_pBufferManager->GetIndexBuffer(uint32_t(Batch.m_iIndexBuffer))));
         if (!SameMaterial(Batch.m_Material, Previous.m_Material) ||
             Batch.m_uMaterialFlags != Previous.m_uMaterialFlags)
-            SetMaterial(Batch.m_Material.IsValid() ? Batch.m_Material.Get() : nullptr, &Batch.m_uMaterialFlags);
+            SetMaterial(Batch.m_Material.IsValid() ? Batch.m_Material.Get() : nullptr,
+                        &Batch.m_uMaterialFlags);
         SetModelProjMatrix(Batch.m_ModelViewProjection);
         DrawIndexedPrimitive(Batch.m_uPrimitiveType, Batch.m_iFirstVertex, 0, Batch.m_uVertexCount,
                              uint32_t(Batch.m_iFirstIndex), Batch.m_uIndexCount);
@@ -203,7 +204,8 @@ uint32_t CRenderer::PackColor(const Maths::CColor& _Color)
            PackChannel(_Color.b);
 }
 
-bool CRenderer::GetTextureSize(const CTypedResourceHandle<CMaterial>& _Material, float& _fWidth, float& _fHeight)
+bool CRenderer::GetTextureSize(const CTypedResourceHandle<CMaterial>& _Material, float& _fWidth,
+                               float& _fHeight)
 {
     if (!_Material.IsValid())
         return false;
@@ -233,7 +235,8 @@ bool CRenderer::GetUVRect(const CTypedResourceHandle<CMaterial>& _Material, Math
 }
 
 void CRenderer::DrawQuadGeometry(const Maths::CRect& _Positions, const Maths::CFloat2 (&_UVs)[4],
-                                 const CTypedResourceHandle<CMaterial>& _Material, const Maths::CColor& _Color)
+                                 const CTypedResourceHandle<CMaterial>& _Material,
+                                 const Maths::CColor& _Color)
 {
     if (!m_pQuadGeometry)
     {
@@ -271,9 +274,10 @@ void CRenderer::DrawQuad(const Maths::CRect& _Rect, const CTypedResourceHandle<C
         fHalfU = 0.5f / fWidth;
         fHalfV = 0.5f / fHeight;
     }
-    const Maths::CFloat2 UVs[4] = {
-        Maths::CFloat2(UVMin.x + fHalfU, UVMin.y + fHalfV), Maths::CFloat2(UVMax.x + fHalfU, UVMin.y + fHalfV),
-        Maths::CFloat2(UVMin.x + fHalfU, UVMax.y + fHalfV), Maths::CFloat2(UVMax.x + fHalfU, UVMax.y + fHalfV)};
+    const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + fHalfU, UVMin.y + fHalfV),
+                                   Maths::CFloat2(UVMax.x + fHalfU, UVMin.y + fHalfV),
+                                   Maths::CFloat2(UVMin.x + fHalfU, UVMax.y + fHalfV),
+                                   Maths::CFloat2(UVMax.x + fHalfU, UVMax.y + fHalfV)};
     DrawQuadGeometry(_Rect, UVs, _Material, _Color);
 }
 
@@ -302,17 +306,17 @@ void CRenderer::DrawQuadPart(const Maths::CRect& _Full, const Maths::CRect& _Par
         fHalfU = 0.5f / fTexWidth;
         fHalfV = 0.5f / fTexHeight;
     }
-    const Maths::CFloat2 UVs[4] = {
-        Maths::CFloat2(UVMin.x + A.x + fHalfU, UVMin.y + A.y + fHalfV),
-        Maths::CFloat2(UVMax.x - B.x + fHalfU, UVMin.y + A.y + fHalfV),
-        Maths::CFloat2(UVMin.x + A.x + fHalfU, UVMax.y - B.y + fHalfV),
-        Maths::CFloat2(UVMax.x - B.x + fHalfU, UVMax.y - B.y + fHalfV)};
+    const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + A.x + fHalfU, UVMin.y + A.y + fHalfV),
+                                   Maths::CFloat2(UVMax.x - B.x + fHalfU, UVMin.y + A.y + fHalfV),
+                                   Maths::CFloat2(UVMin.x + A.x + fHalfU, UVMax.y - B.y + fHalfV),
+                                   Maths::CFloat2(UVMax.x - B.x + fHalfU, UVMax.y - B.y + fHalfV)};
     DrawQuadGeometry(_Part, UVs, _Material, _Color);
 }
 
 void CRenderer::DrawQuadrilateral(const Maths::CFloat2& _TopLeft, const Maths::CFloat2& _TopRight,
                                   const Maths::CFloat2& _BottomLeft, const Maths::CFloat2& _BottomRight,
-                                  const CTypedResourceHandle<CMaterial>& _Material, const Maths::CColor& _Color)
+                                  const CTypedResourceHandle<CMaterial>& _Material,
+                                  const Maths::CColor& _Color)
 {
     if (!m_pQuadrilateralGeometry)
     {

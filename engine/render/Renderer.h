@@ -114,7 +114,8 @@ class CRenderer : public Base::IUncopyable
     virtual CVertexDeclaration* CreateVertexDeclaration(const VertexElementList& _Elements) = 0;
     virtual void DestroyVertexDeclaration(CVertexDeclaration* _pDeclaration) = 0;
     virtual void DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirstVertex, uint32_t _uLowestIndex,
-                                      uint32_t _uVertexCount, uint32_t _uFirstIndex, uint32_t _uIndexCount) = 0;
+                                      uint32_t _uVertexCount, uint32_t _uFirstIndex,
+                                      uint32_t _uIndexCount) = 0;
     virtual void SetModelProjMatrix(const Maths::CMatrix4x4& _Matrix) = 0;
     // 39: nothing in the front end; back ends re-apply the full-screen flag.
     virtual void ApplyDisplayMode() {}
@@ -195,7 +196,8 @@ protected:
 private:
     // The texture size of a material for the half-texel offset; false when
     // there is no loaded texture with a size.
-    static bool GetTextureSize(const CTypedResourceHandle<CMaterial>& _Material, float& _fWidth, float& _fHeight);
+    static bool GetTextureSize(const CTypedResourceHandle<CMaterial>& _Material, float& _fWidth,
+                               float& _fHeight);
     static bool GetUVRect(const CTypedResourceHandle<CMaterial>& _Material, Maths::CFloat2& _Min,
                           Maths::CFloat2& _Max);
     void DrawQuadGeometry(const Maths::CRect& _Positions, const Maths::CFloat2 (&_UVs)[4],

@@ -31,11 +31,11 @@ CTexture* CTexture::CreateResource()
 bool CMemoryTexture::Create(const Base::CBuffer& _Pixels)
 {
     const uint32_t uFormat = m_uFormat;
-    if (uFormat < PixelFormat::RGB24 || uFormat > PixelFormat::Converted32 || m_uWidth == 0 || m_uHeight == 0 ||
-        m_uWidth > MaxSide || m_uHeight > MaxSide)
+    if (uFormat < PixelFormat::RGB24 || uFormat > PixelFormat::Converted32 || m_uWidth == 0 ||
+        m_uHeight == 0 || m_uWidth > MaxSide || m_uHeight > MaxSide)
         return false;
-    const uint32_t uStoredFormat = uFormat == PixelFormat::RGB24 ? uint32_t(PixelFormat::RGB24)
-                                                                 : uint32_t(PixelFormat::ARGB32);
+    const uint32_t uStoredFormat =
+        uFormat == PixelFormat::RGB24 ? uint32_t(PixelFormat::RGB24) : uint32_t(PixelFormat::ARGB32);
     SurfacePtr pSurface = std::make_shared<CSurface>(m_uWidth, m_uHeight, uStoredFormat);
     Base::CBuffer& Bytes = pSurface->GetBytes();
     if (_Pixels.GetSize() < Bytes.GetSize())

@@ -48,10 +48,11 @@ void CMemoryTextureData::CopyTo(CTextureData& _Destination, const CPixelRect* _p
         return;
 
     const CPixelRect SourceRect =
-        _pSourceRect ? *_pSourceRect : CPixelRect(0, 0, int32_t(Source.GetWidth()), int32_t(Source.GetHeight()));
-    const CPixelRect TargetRect = _pDestinationRect
-                                      ? *_pDestinationRect
-                                      : CPixelRect(0, 0, int32_t(Target.GetWidth()), int32_t(Target.GetHeight()));
+        _pSourceRect ? *_pSourceRect
+                     : CPixelRect(0, 0, int32_t(Source.GetWidth()), int32_t(Source.GetHeight()));
+    const CPixelRect TargetRect =
+        _pDestinationRect ? *_pDestinationRect
+                          : CPixelRect(0, 0, int32_t(Target.GetWidth()), int32_t(Target.GetHeight()));
     // The copied block: the smaller of both rectangles, then clipped to both surfaces.
     int64_t iWidth = std::min<int64_t>(SourceRect.GetWidth(), TargetRect.GetWidth());
     int64_t iHeight = std::min<int64_t>(SourceRect.GetHeight(), TargetRect.GetHeight());
@@ -59,7 +60,8 @@ void CMemoryTextureData::CopyTo(CTextureData& _Destination, const CPixelRect* _p
     int64_t iSourceY = SourceRect.m_iTop;
     int64_t iTargetX = TargetRect.m_iLeft;
     int64_t iTargetY = TargetRect.m_iTop;
-    const auto ClipStart = [](int64_t& _iA, int64_t& _iB, int64_t& _iLength) {
+    const auto ClipStart = [](int64_t& _iA, int64_t& _iB, int64_t& _iLength)
+    {
         const int64_t iShift = std::max<int64_t>({0, -_iA, -_iB});
         _iA += iShift;
         _iB += iShift;
@@ -68,7 +70,8 @@ void CMemoryTextureData::CopyTo(CTextureData& _Destination, const CPixelRect* _p
     ClipStart(iSourceX, iTargetX, iWidth);
     ClipStart(iSourceY, iTargetY, iHeight);
     iWidth = std::min({iWidth, int64_t(Source.GetWidth()) - iSourceX, int64_t(Target.GetWidth()) - iTargetX});
-    iHeight = std::min({iHeight, int64_t(Source.GetHeight()) - iSourceY, int64_t(Target.GetHeight()) - iTargetY});
+    iHeight =
+        std::min({iHeight, int64_t(Source.GetHeight()) - iSourceY, int64_t(Target.GetHeight()) - iTargetY});
     if (iWidth <= 0 || iHeight <= 0)
         return;
 
@@ -126,8 +129,8 @@ bool CMemoryTextureData::SaveToFile(const Base::CFileName& _FileName)
         return false;
     Base::CBuffer Rgba(Surface.GetBytes());
     SwapRedBlue(Rgba);
-    return CPngWriter::Save(_FileName.GetFullFileName(), Rgba.GetData(), Surface.GetWidth(), Surface.GetHeight(),
-                            4);
+    return CPngWriter::Save(_FileName.GetFullFileName(), Rgba.GetData(), Surface.GetWidth(),
+                            Surface.GetHeight(), 4);
 }
 
 bool CMemoryTextureData::AttachSurface(const SurfacePtr& _pSurface)

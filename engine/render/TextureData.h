@@ -19,7 +19,7 @@ namespace Base
 {
 class CFileName;
 class IBinaryStreamWriter;
-}
+} // namespace Base
 
 namespace Engine
 {

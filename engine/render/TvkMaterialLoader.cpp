@@ -43,7 +43,8 @@ CResourceHandle CTvkMaterialLoader::CreateHandle(const Base::CString& _strName)
     return GetResourceManager().GetResource<CMaterial>(_strName);
 }
 
-void CTvkMaterialLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader, uint32_t /*_uSize*/)
+void CTvkMaterialLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader,
+                              uint32_t /*_uSize*/)
 {
     CTypedResourceHandle<CMaterial> Material(_Handle);
     CMaterial* pMaterial = Material.Get();
@@ -91,7 +92,8 @@ void CTvkMaterialSaver::Save(const CResourceHandle& _Handle, Base::CStreamWriter
     const Maths::CFloat2& TopLeft = pMaterial->GetUVTopLeft();
     const Maths::CFloat2& BottomRight = pMaterial->GetUVBottomRight();
     pRoot->AddChild("UV", Base::ConvertToString(TopLeft.x) + " " + Base::ConvertToString(TopLeft.y) + " " +
-                              Base::ConvertToString(BottomRight.x) + " " + Base::ConvertToString(BottomRight.y));
+                              Base::ConvertToString(BottomRight.x) + " " +
+                              Base::ConvertToString(BottomRight.y));
     if (pMaterial->GetFlags() != 0)
         pRoot->AddChild("Flags", CTvkMaterialLoader::FlagsToText(pMaterial->GetFlags()));
     Document.Write(_Writer);

@@ -41,6 +41,7 @@ constexpr int Binary = ResourceEncoding::Binary;
 // these loaders puts MakeFactory<its factory> in its row.
 const SLoaderRow g_EngineLoaders[] = {
     {"pvkproj", "pvk", "proj", Text, false, nullptr},          // CScriptProjectLoader
+    // CTvkMaterialLoader
     {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialLoaderFactory>},
     {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataLoader
     {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationLoader

@@ -37,6 +37,7 @@ constexpr int Binary = ResourceEncoding::Binary;
 // The engine's extensions, in registration order. A subsystem that builds one of
 // these savers puts MakeFactory<its factory> in its row.
 const SSaverRow g_EngineSavers[] = {
+    // CTvkMaterialSaver
     {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialSaverFactory>},
     {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataSaver
     {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationSaver

@@ -1,8 +1,8 @@
 // The display tree's drawing order, the 2D camera and the debug panel.
 
+#include "engine/render/DisplayTree.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDisplay.h"
-#include "engine/render/DisplayTree.h"
 #include "engine/render/RecordingRenderer.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The OpenGL back end under EGL (no display): pixels read back from the
 // offscreen frame, compared with a tolerance of 1 and away from filtered edges.
 
-#include "engine/render/Camera.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GeometryBufferManager.h"
 #include "tests/engine/render/PngTestSupport.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -75,8 +75,8 @@ protected:
         EXPECT_NEAR(_Actual.b, _Expected.b, 1) << _pWhat;
     }
 
-    CTypedResourceHandle<CMaterial> SolidMaterial(const std::string& _strName, uint8_t _r, uint8_t _g, uint8_t _b,
-                                                  uint8_t _a, uint32_t _uFlags)
+    CTypedResourceHandle<CMaterial> SolidMaterial(const std::string& _strName, uint8_t _r, uint8_t _g,
+                                                  uint8_t _b, uint8_t _a, uint32_t _uFlags)
     {
         auto Texture = RenderTest::MakeTexture(m_Manager, _strName + ".png", 4, 4,
                                                RenderTest::SolidPixels(4, 4, _b, _g, _r, _a));
@@ -166,9 +166,9 @@ TEST_F(GLRendererTest, AlphaStaysTheTexturesUntilAPlainMaterialWasSet)
     auto Plain = SolidMaterial("plain", 255, 0, 0, 255, 0);
     const Maths::CColor Red(0.0f, 0.0f, 0.0f, 0.5f);
     BeginFrame();
-    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 16, 16), Add, Red);    // alpha = texture's 1: opaque
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 16, 16), Add, Red);          // alpha = texture's 1: opaque
     m_pRenderer->DrawQuad(Maths::CRect(16, 0, 32, 16), Plain, HalfAlpha); // alpha modulated from now on
-    m_pRenderer->DrawQuad(Maths::CRect(32, 0, 48, 16), Add, Red);   // now blended at 0.5
+    m_pRenderer->DrawQuad(Maths::CRect(32, 0, 48, 16), Add, Red);         // now blended at 0.5
     EndFrame();
     const int iHalf = ToByte(Packed(0.5f));
     ExpectPixel(AtReference(8, 8), {255, 0, 0}, "colour add before any plain material");
@@ -205,7 +205,8 @@ TEST_F(GLRendererTest, EachPrimitiveType)
                                    Maths::CFloat2(8, 8), CTypedResourceHandle<CMaterial>(),
                                    Maths::CColor(0, 1, 0, 1));
     // Triangle strip.
-    m_pRenderer->DrawQuad(Maths::CRect(10, 0, 18, 8), CTypedResourceHandle<CMaterial>(), Maths::CColor(0, 0, 1, 1));
+    m_pRenderer->DrawQuad(Maths::CRect(10, 0, 18, 8), CTypedResourceHandle<CMaterial>(),
+                          Maths::CColor(0, 0, 1, 1));
     // Line list along row 20.
     m_pRenderer->DrawLine(Maths::CFloat3(2, 20, 0), Maths::CFloat3(40, 20, 0), Maths::CColor(1, 0, 0, 1));
     // Point list: two points on pixel centres, without colour (constant white).
@@ -283,7 +284,8 @@ TEST_F(GLRendererTest, ResetsHappenAtPresent)
     EXPECT_EQ(m_pRenderer->GetResetCount(), 3u);
     EXPECT_EQ(m_pRenderer->GetGeometryBufferManager()->GetVertexBufferCount(), 0u);
     BeginFrame();
-    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 64, 48), CTypedResourceHandle<CMaterial>(), Maths::CColor(1, 1, 1, 1));
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 64, 48), CTypedResourceHandle<CMaterial>(),
+                          Maths::CColor(1, 1, 1, 1));
     EndFrame();
     EXPECT_EQ(m_pRenderer->GetGeometryBufferManager()->GetVertexBufferCount(), 1u);
     ExpectPixel(AtReference(32, 24), {255, 255, 255}, "drawn after the loss");
@@ -296,7 +298,8 @@ TEST_F(GLRendererTest, ScreenshotOfATestSceneDecodes)
     std::vector<uint8_t> Pixels;
     for (uint32_t y = 0; y < 16; ++y)
         for (uint32_t x = 0; x < 16; ++x)
-            Pixels.insert(Pixels.end(), {uint8_t(x * 16), uint8_t(y * 16), uint8_t(255 - x * 8), uint8_t(255)});
+            Pixels.insert(Pixels.end(),
+                          {uint8_t(x * 16), uint8_t(y * 16), uint8_t(255 - x * 8), uint8_t(255)});
     auto Texture = RenderTest::MakeTexture(m_Manager, "scene.png", 16, 16, Pixels);
     auto Material = RenderTest::MakeMaterial(m_Manager, "scene.tvkmaterial", Texture);
     auto Glow = SolidMaterial("glow", 255, 200, 0, 255, MaterialFlag::Additive);
@@ -308,7 +311,8 @@ TEST_F(GLRendererTest, ScreenshotOfATestSceneDecodes)
 
     // QM_SCREENSHOT_DIR keeps the picture for a person to look at.
     const char* pKeep = std::getenv("QM_SCREENSHOT_DIR");
-    const std::string strPath = (pKeep ? std::string(pKeep) : TestSupport::MakeTempDir("screenshot")) + "/scene.png";
+    const std::string strPath =
+        (pKeep ? std::string(pKeep) : TestSupport::MakeTempDir("screenshot")) + "/scene.png";
     ASSERT_TRUE(m_pRenderer->SaveScreenshot(strPath));
     std::cout << "Screenshot: " << strPath << std::endl;
     EXPECT_TRUE(RenderTest::PngCheckAccepts(strPath));

@@ -23,20 +23,29 @@ TEST(GeometryTest, LayoutsFollowTheWantedElements)
     };
     const CVertexElement Position(0, VertexElementType::Float3, VertexElementUsage::Position);
     const SCase Cases[] = {
-        {true, true, false, 24,
-         {Position, {12, VertexElementType::Color, VertexElementUsage::Color},
+        {true,
+         true,
+         false,
+         24,
+         {Position,
+          {12, VertexElementType::Color, VertexElementUsage::Color},
           {16, VertexElementType::Float2, VertexElementUsage::TexCoord}}},
         {true, false, false, 16, {Position, {12, VertexElementType::Color, VertexElementUsage::Color}}},
         {false, false, false, 12, {Position}},
         {false, true, false, 20, {Position, {12, VertexElementType::Float2, VertexElementUsage::TexCoord}}},
-        {true, true, true, 36,
-         {Position, {12, VertexElementType::Color, VertexElementUsage::Color},
+        {true,
+         true,
+         true,
+         36,
+         {Position,
+          {12, VertexElementType::Color, VertexElementUsage::Color},
           {16, VertexElementType::Float2, VertexElementUsage::TexCoord},
           {24, VertexElementType::Float3, VertexElementUsage::Normal}}},
     };
     for (const SCase& Case : Cases)
     {
-        CGeometry Geometry(CGeometryFormat(3, 5, Case.m_bColor, Case.m_bUVs, Case.m_bNormals, PrimitiveType::TriangleList));
+        CGeometry Geometry(
+            CGeometryFormat(3, 5, Case.m_bColor, Case.m_bUVs, Case.m_bNormals, PrimitiveType::TriangleList));
         EXPECT_EQ(Geometry.GetStride(), Case.m_uStride);
         EXPECT_EQ(Geometry.GetElements(), Case.m_Elements);
         EXPECT_EQ(CVertexDeclaration(Case.m_Elements).GetStride(), Case.m_uStride);

@@ -1,7 +1,7 @@
 // The "tvkmaterial" loader and saver.
 
-#include "engine/render/TvkMaterialLoader.h"
 #include "engine/render/RecordingRenderer.h"
+#include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceLoaderManager.h"
 #include "engine/resources/ResourceSaverManager.h"
@@ -59,10 +59,11 @@ protected:
         // "tvkmaterial" is one of the registries' own rows.
         // Hand-written files without the resource header.
         m_pManager->GetLoaderManager()->RegisterLoader(
-            "rawmaterial",
-            new CResourceInfo(ResourceEncoding::Text, "tvk", "material", 1, false, new CTvkMaterialLoader(), nullptr));
+            "rawmaterial", new CResourceInfo(ResourceEncoding::Text, "tvk", "material", 1, false,
+                                             new CTvkMaterialLoader(), nullptr));
         m_pManager->GetLoaderManager()->RegisterLoader(
-            "png", new CResourceInfo(ResourceEncoding::Binary, "", "png", 1, false, new CFakeTextureLoader(), nullptr));
+            "png", new CResourceInfo(ResourceEncoding::Binary, "", "png", 1, false, new CFakeTextureLoader(),
+                                     nullptr));
         WriteFile("tex.png", "x");
         Base::CLogger::GetInstance().SubscribeToLines(&m_Errors);
     }
@@ -116,7 +117,8 @@ TEST_F(MaterialFormatTest, SavedMaterialReadsBack)
     EXPECT_NE(strText.find("\tFlags Additive\r\n"), std::string::npos);
     EXPECT_NE(strText.find("\tDiffuse " + strTexture + "\r\n"), std::string::npos);
 
-    CTypedResourceHandle<CMaterial> Loaded(m_pManager->LoadResource(Base::CFileName(PathOf("saved.tvkmaterial"))));
+    CTypedResourceHandle<CMaterial> Loaded(
+        m_pManager->LoadResource(Base::CFileName(PathOf("saved.tvkmaterial"))));
     ASSERT_TRUE(Loaded.IsValid());
     EXPECT_EQ(Loaded->GetFlags(), 1u);
     EXPECT_EQ(Loaded->GetUVBottomRight(), Maths::CFloat2(1, 1));
@@ -143,14 +145,16 @@ TEST_F(MaterialFormatTest, FlagsTextAndItsAbsence)
     }
     EXPECT_EQ(ReadFile("plain.tvkmaterial").find("Flags"), std::string::npos);
     EXPECT_NE(ReadFile("unnamed.tvkmaterial").find("\tFlags \r\n"), std::string::npos);
-    CTypedResourceHandle<CMaterial> Unnamed(m_pManager->LoadResource(Base::CFileName(PathOf("unnamed.tvkmaterial"))));
+    CTypedResourceHandle<CMaterial> Unnamed(
+        m_pManager->LoadResource(Base::CFileName(PathOf("unnamed.tvkmaterial"))));
     EXPECT_EQ(Unnamed->GetFlags(), 0u);
 }
 
 TEST_F(MaterialFormatTest, NestedDiffuseIsFound)
 {
-    auto Material = LoadRaw("nested.rawmaterial", "\tGroup \r\n\t{\r\n\t\tDiffuse " + PathOf("tex.png") +
-                                                      "\r\n\t}\r\n\tUV 0 0 0.5 0.25\r\n\tFlags x|Additive\r\n");
+    auto Material =
+        LoadRaw("nested.rawmaterial", "\tGroup \r\n\t{\r\n\t\tDiffuse " + PathOf("tex.png") +
+                                          "\r\n\t}\r\n\tUV 0 0 0.5 0.25\r\n\tFlags x|Additive\r\n");
     ASSERT_TRUE(Material.IsValid());
     EXPECT_TRUE(Material->GetTexture().IsValid());
     EXPECT_EQ(Material->GetUVBottomRight(), Maths::CFloat2(0.5f, 0.25f));
@@ -164,7 +168,8 @@ TEST_F(MaterialFormatTest, MissingNodesLoadDefaultsWithAnError)
     EXPECT_EQ(NoDiffuse->GetUVBottomRight(), Maths::CFloat2(1, 1));
     EXPECT_EQ(m_Errors.m_Lines.size(), 1u);
 
-    auto ShortUV = LoadRaw("shortuv.rawmaterial", "\tDiffuse " + PathOf("tex.png") + "\r\n\tUV 0.5 0.25 1\r\n");
+    auto ShortUV =
+        LoadRaw("shortuv.rawmaterial", "\tDiffuse " + PathOf("tex.png") + "\r\n\tUV 0.5 0.25 1\r\n");
     EXPECT_TRUE(ShortUV->GetTexture().IsValid());
     EXPECT_EQ(ShortUV->GetUVTopLeft(), Maths::CFloat2(0.5f, 0.25f));
     EXPECT_EQ(ShortUV->GetUVBottomRight(), Maths::CFloat2(1.0f, 0.0f));

@@ -1,8 +1,8 @@
 // The renderer front end on the recording back end: batching, state filtering,
 // declarations, matrices, colour packing and the immediate quad operations.
 
-#include "engine/render/GeometryBufferManager.h"
 #include "engine/render/RecordingRenderer.h"
+#include "engine/render/GeometryBufferManager.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 #include <cstring>
@@ -38,14 +38,16 @@ protected:
     // UV of vertex _uVertex of the first quad of the frame (vertex buffer 0, stride 24, UV at 16).
     Maths::CFloat2 QuadUV(uint32_t _uVertex)
     {
-        auto* pBuffer = dynamic_cast<CRecordingVertexBuffer*>(m_Renderer.GetGeometryBufferManager()->GetVertexBuffer(0));
+        auto* pBuffer =
+            dynamic_cast<CRecordingVertexBuffer*>(m_Renderer.GetGeometryBufferManager()->GetVertexBuffer(0));
         float UV[2] = {};
         std::memcpy(UV, pBuffer->GetBytes().data() + _uVertex * 24 + 16, 8);
         return Maths::CFloat2(UV[0], UV[1]);
     }
     uint32_t QuadColor(uint32_t _uVertex)
     {
-        auto* pBuffer = dynamic_cast<CRecordingVertexBuffer*>(m_Renderer.GetGeometryBufferManager()->GetVertexBuffer(0));
+        auto* pBuffer =
+            dynamic_cast<CRecordingVertexBuffer*>(m_Renderer.GetGeometryBufferManager()->GetVertexBuffer(0));
         uint32_t uColor = 0;
         std::memcpy(&uColor, pBuffer->GetBytes().data() + _uVertex * 24 + 12, 4);
         return uColor;
@@ -70,17 +72,18 @@ bool SameMatrix(const Maths::CMatrix4x4& _a, const Maths::CMatrix4x4& _b)
 
 TEST_F(RecordingRendererTest, IdenticalSubmissionsGiveTwoDrawsAndOneSetOfStates)
 {
-    auto Texture = RenderTest::MakeTexture(m_Manager, "a.png", 4, 4, RenderTest::SolidPixels(4, 4, 1, 2, 3, 4));
+    auto Texture =
+        RenderTest::MakeTexture(m_Manager, "a.png", 4, 4, RenderTest::SolidPixels(4, 4, 1, 2, 3, 4));
     auto Material = RenderTest::MakeMaterial(m_Manager, "a.tvkmaterial", Texture);
     BeginFrame();
     m_Renderer.DrawQuad(Maths::CRect(0, 0, 10, 10), Material, Maths::CColor(1, 1, 1, 1));
     m_Renderer.DrawQuad(Maths::CRect(0, 0, 10, 10), Material, Maths::CColor(1, 1, 1, 1));
     EndFrame();
 
-    const std::vector<Call> Expected = {Call::SetVertexDeclaration, Call::SetStreamSource, Call::SetIndices,
-                                        Call::SetMaterial,          Call::SetTexture,      Call::SetModelProjMatrix,
-                                        Call::DrawIndexedPrimitive, Call::SetModelProjMatrix,
-                                        Call::DrawIndexedPrimitive};
+    const std::vector<Call> Expected = {
+        Call::SetVertexDeclaration, Call::SetStreamSource,    Call::SetIndices,
+        Call::SetMaterial,          Call::SetTexture,         Call::SetModelProjMatrix,
+        Call::DrawIndexedPrimitive, Call::SetModelProjMatrix, Call::DrawIndexedPrimitive};
     EXPECT_EQ(CallKinds(), Expected);
     EXPECT_EQ(m_Renderer.GetCalls(Call::SetStreamSource)[0].m_Args, (std::vector<int64_t>{0, 24}));
     EXPECT_EQ(m_Renderer.GetCalls(Call::SetMaterial)[0].m_pMaterial, Material.Get());
@@ -93,7 +96,8 @@ TEST_F(RecordingRendererTest, IdenticalSubmissionsGiveTwoDrawsAndOneSetOfStates)
 
 TEST_F(RecordingRendererTest, MaterialOrFlagChangesSetTheMaterialAgain)
 {
-    auto Texture = RenderTest::MakeTexture(m_Manager, "a.png", 4, 4, RenderTest::SolidPixels(4, 4, 1, 2, 3, 4));
+    auto Texture =
+        RenderTest::MakeTexture(m_Manager, "a.png", 4, 4, RenderTest::SolidPixels(4, 4, 1, 2, 3, 4));
     auto First = RenderTest::MakeMaterial(m_Manager, "a.tvkmaterial", Texture);
     auto Second = RenderTest::MakeMaterial(m_Manager, "b.tvkmaterial", Texture);
     BeginFrame();
@@ -190,7 +194,7 @@ TEST(RendererColorTest, PackingTruncatesAndClampsEachChannel)
         {{0.5f, 0.5f, 0.5f, 0.5f}, 0x7F7F7F7Fu},
         {{1.0f, 0.0f, 0.0f, 1.0f}, 0xFFFF0000u},
         {{0.0f, 0.0f, 1.0f, 0.0f}, 0x000000FFu},
-        {{2.0f, 0.0f, 1.5f, 1.0f}, 0xFFFF00FFu},  // above 1: no carry into the next byte
+        {{2.0f, 0.0f, 1.5f, 1.0f}, 0xFFFF00FFu},   // above 1: no carry into the next byte
         {{-0.5f, 1.0f, -1.0f, 1.0f}, 0xFF00FF00u}, // negative: 0, no wrap
         {{0.999f, 0.2f, 0.1f, 1.0f}, 0xFFFE3319u},
     };
@@ -201,10 +205,10 @@ TEST(RendererColorTest, PackingTruncatesAndClampsEachChannel)
 
 TEST_F(RecordingRendererTest, QuadTextureCoordinatesHaveTheHalfTexelOffset)
 {
-    auto Texture =
-        RenderTest::MakeTexture(m_Manager, "wide.png", 256, 128, RenderTest::SolidPixels(256, 128, 0, 0, 0, 255));
-    auto Material = RenderTest::MakeMaterial(m_Manager, "wide.tvkmaterial", Texture, 0, Maths::CFloat2(0.25f, 0.5f),
-                                             Maths::CFloat2(0.75f, 1.0f));
+    auto Texture = RenderTest::MakeTexture(m_Manager, "wide.png", 256, 128,
+                                           RenderTest::SolidPixels(256, 128, 0, 0, 0, 255));
+    auto Material = RenderTest::MakeMaterial(m_Manager, "wide.tvkmaterial", Texture, 0,
+                                             Maths::CFloat2(0.25f, 0.5f), Maths::CFloat2(0.75f, 1.0f));
     BeginFrame();
     m_Renderer.DrawQuad(Maths::CRect(0, 0, 10, 10), Material, Maths::CColor(1.0f, 0.5f, 0.0f, 1.0f));
     EndFrame();
@@ -220,8 +224,8 @@ TEST_F(RecordingRendererTest, QuadTextureCoordinatesHaveTheHalfTexelOffset)
 
 TEST_F(RecordingRendererTest, QuadPartCropsTheTextureCoordinates)
 {
-    auto Texture =
-        RenderTest::MakeTexture(m_Manager, "wide.png", 256, 128, RenderTest::SolidPixels(256, 128, 0, 0, 0, 255));
+    auto Texture = RenderTest::MakeTexture(m_Manager, "wide.png", 256, 128,
+                                           RenderTest::SolidPixels(256, 128, 0, 0, 0, 255));
     auto Material = RenderTest::MakeMaterial(m_Manager, "wide.tvkmaterial", Texture);
     BeginFrame();
     m_Renderer.DrawQuadPart(Maths::CRect(0, 0, 100, 200), Maths::CRect(25, 50, 75, 200), Material,
@@ -245,7 +249,8 @@ TEST_F(RecordingRendererTest, QuadWithoutMaterialOrTextureUsesNoOffset)
     Untextured->SetUVBottomRight(Maths::CFloat2(1.0f, 1.0f));
     BeginFrame();
     m_Renderer.DrawQuad(Maths::CRect(0, 0, 4, 4), Untextured, Maths::CColor(1, 1, 1, 1));
-    m_Renderer.DrawQuad(Maths::CRect(0, 0, 4, 4), CTypedResourceHandle<CMaterial>(), Maths::CColor(1, 1, 1, 1));
+    m_Renderer.DrawQuad(Maths::CRect(0, 0, 4, 4), CTypedResourceHandle<CMaterial>(),
+                        Maths::CColor(1, 1, 1, 1));
     EndFrame();
     EXPECT_FLOAT_EQ(QuadUV(0).x, 0.0f);
     EXPECT_FLOAT_EQ(QuadUV(3).x, 1.0f);
@@ -255,7 +260,8 @@ TEST_F(RecordingRendererTest, QuadWithoutMaterialOrTextureUsesNoOffset)
 
 TEST_F(RecordingRendererTest, QuadrilateralUsesTheWholeUVRectangleWithoutOffset)
 {
-    auto Texture = RenderTest::MakeTexture(m_Manager, "a.png", 4, 4, RenderTest::SolidPixels(4, 4, 0, 0, 0, 255));
+    auto Texture =
+        RenderTest::MakeTexture(m_Manager, "a.png", 4, 4, RenderTest::SolidPixels(4, 4, 0, 0, 0, 255));
     auto Material = RenderTest::MakeMaterial(m_Manager, "a.tvkmaterial", Texture);
     BeginFrame();
     m_Renderer.DrawQuadrilateral(Maths::CFloat2(0, 0), Maths::CFloat2(5, 0), Maths::CFloat2(0, 5),
@@ -264,7 +270,8 @@ TEST_F(RecordingRendererTest, QuadrilateralUsesTheWholeUVRectangleWithoutOffset)
     EXPECT_EQ(QuadUV(0), Maths::CFloat2(0, 0));
     EXPECT_EQ(QuadUV(1), Maths::CFloat2(1, 0));
     EXPECT_EQ(QuadUV(2), Maths::CFloat2(0, 1));
-    EXPECT_EQ(m_Renderer.GetCalls(Call::DrawIndexedPrimitive)[0].m_Args, (std::vector<int64_t>{1, 0, 0, 4, 0, 6}));
+    EXPECT_EQ(m_Renderer.GetCalls(Call::DrawIndexedPrimitive)[0].m_Args,
+              (std::vector<int64_t>{1, 0, 0, 4, 0, 6}));
 }
 
 TEST_F(RecordingRendererTest, EmptyFrameDrawsNothing)
@@ -279,9 +286,9 @@ TEST_F(RecordingRendererTest, EmptyFrameDrawsNothing)
 
 TEST_F(RecordingRendererTest, MixedStridesShareABufferAtAlignedOffsets)
 {
-    CGeometry Quad(CGeometryFormat(1, 1, true, true, false, PrimitiveType::PointList), &m_Renderer);     // 24
-    CGeometry Skin(CGeometryFormat(1, 1, false, true, false, PrimitiveType::PointList), &m_Renderer);    // 20
-    CGeometry Normal(CGeometryFormat(1, 1, true, true, true, PrimitiveType::PointList), &m_Renderer);    // 36
+    CGeometry Quad(CGeometryFormat(1, 1, true, true, false, PrimitiveType::PointList), &m_Renderer);  // 24
+    CGeometry Skin(CGeometryFormat(1, 1, false, true, false, PrimitiveType::PointList), &m_Renderer); // 20
+    CGeometry Normal(CGeometryFormat(1, 1, true, true, true, PrimitiveType::PointList), &m_Renderer); // 36
     BeginFrame();
     m_Renderer.DrawGeometry(Quad, CTypedResourceHandle<CMaterial>());   // bytes 0..24
     m_Renderer.DrawGeometry(Skin, CTypedResourceHandle<CMaterial>());   // padded to 40: vertex 2

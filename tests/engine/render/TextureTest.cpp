@@ -138,8 +138,8 @@ TEST(TextureDataTest, SavedPngDecodesToTheSamePixels)
     const std::string strDir = TestSupport::MakeTempDir("png");
     CMemoryTextureData Data;
     ASSERT_TRUE(Data.Create(3, 2, PixelFormat::ARGB32));
-    const std::vector<uint8_t> Bgra = {0, 0, 255, 255, 0, 255, 0, 128, 255, 0, 0, 0,
-                                       1, 2, 3, 4,     5, 6, 7, 8,     9, 10, 11, 12};
+    const std::vector<uint8_t> Bgra = {0, 0, 255, 255, 0, 255, 0, 128, 255, 0,  0,  0,
+                                       1, 2, 3,   4,   5, 6,   7, 8,   9,   10, 11, 12};
     ASSERT_TRUE(Data.WritePixels(CPixelRect(0, 0, 3, 2), ToBuffer(Bgra)));
     const std::string strPath = strDir + "/data.png";
     ASSERT_TRUE(Data.SaveToFile(Base::CFileName(strPath)));
@@ -202,7 +202,8 @@ TEST(MaterialTest, ValidityAndLoadedEvent)
     CRecordingRenderer Renderer;
     ASSERT_TRUE(Renderer.Init(64, 64));
     {
-        auto Texture = RenderTest::MakeTexture(Manager, "t.png", 2, 2, RenderTest::SolidPixels(2, 2, 1, 1, 1, 1));
+        auto Texture =
+            RenderTest::MakeTexture(Manager, "t.png", 2, 2, RenderTest::SolidPixels(2, 2, 1, 1, 1, 1));
         auto Material = Manager.GetResource<CMaterial>("m.tvkmaterial");
         CCountingSubscriber Subscriber;
         Material->RegisterToEventLoaded(&Subscriber);
