@@ -10,6 +10,10 @@
 #include "engine/resources/ResourceLog.h"
 #include "engine/resources/ScriptLoader.h"
 #include "engine/resources/ScriptProjectLoader.h"
+#include "engine/resources/TvkLocalizedTextLoader.h"
+#include "engine/sound/OggLoader.h"
+#include "engine/sound/TvkSoundMixDataLoader.h"
+#include "engine/sound/WaveLoader.h"
 
 #include <memory>
 
@@ -44,23 +48,24 @@ constexpr int Binary = ResourceEncoding::Binary;
 const SLoaderRow g_EngineLoaders[] = {
     {"pvkproj", "pvk", "proj", Text, false, &MakeFactory<CScriptProjectLoaderFactory>},
     {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialLoaderFactory>},
-    {"tvkskin", "tvk", "skin", Text, true, nullptr},                           // CTvkSkinDataLoader
-    {"tvkanimation", "tvk", "animation", Text, true, nullptr},                 // CTvkAnimationLoader
-    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr}, // CTvkCompositeControllerDataLoader
-    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},             // CTvk2DCollisionLoader
+    {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataLoader
+    {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationLoader
+    // CTvkCompositeControllerDataLoader
+    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr},
+    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr}, // CTvk2DCollisionLoader
     {"tvkfont", "tvk", "font", Text, true, &MakeFactory<CTvkFontLoaderFactory>},
     {"pssource", "", "pssource", Text, false, &MakeFactory<CPixelShaderSourceLoaderFactory>},
     {"psobject", "", "psobject", Binary, false, &MakeFactory<CPixelShaderObjectLoaderFactory>},
     {"vssource", "", "vssource", Text, false, &MakeFactory<CVertexShaderSourceLoaderFactory>},
     {"vsobject", "", "vsobject", Binary, false, &MakeFactory<CVertexShaderObjectLoaderFactory>},
-    {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, nullptr},           // CTvkSoundMixDataLoader
-    {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, nullptr},       // CTvkLocalizedTextLoader
-    {"tvkvfx", "tvk", "vfx", Text, true, nullptr},                             // CTvkVfxDataLoader
-    {"tvkrtc", "tvk", "rtc", Text, true, nullptr},                             // CTvkRtcLoader
-    {"tvktrail", "tvk", "trail", Text, true, nullptr},                         // CTvkTrailLoader
+    {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataLoaderFactory>},
+    {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, &MakeFactory<CTvkLocalizedTextLoaderFactory>},
+    {"tvkvfx", "tvk", "vfx", Text, true, nullptr},     // CTvkVfxDataLoader
+    {"tvkrtc", "tvk", "rtc", Text, true, nullptr},     // CTvkRtcLoader
+    {"tvktrail", "tvk", "trail", Text, true, nullptr}, // CTvkTrailLoader
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileLoaderFactory>},
-    {"wav", "", "wav", Binary, false, nullptr},                                // CWaveLoader
-    {"ogg", "", "ogg", Binary, false, nullptr},                                // COggLoader
+    {"wav", "", "wav", Binary, false, &MakeFactory<CWaveLoaderFactory>},
+    {"ogg", "", "ogg", Binary, false, &MakeFactory<COggLoaderFactory>},
     {"bmp", "", "bmp", Binary, false, &MakeFactory<CBmpLoaderFactory>},
     {"dds", "", "dds", Binary, false, &MakeFactory<CDdsLoaderFactory>},
     {"jpg", "", "jpg", Binary, false, &MakeFactory<CJpgLoaderFactory>},

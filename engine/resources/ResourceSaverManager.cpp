@@ -5,6 +5,7 @@
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceLog.h"
 #include "engine/resources/ResourceSaverFactory.h"
+#include "engine/sound/TvkSoundMixDataSaver.h"
 
 #include <memory>
 
@@ -42,9 +43,9 @@ const SSaverRow g_EngineSavers[] = {
     {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationSaver
     // CTvkCompositeControllerDataSaver
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr},
-    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr},   // CTvk2DCollisionSaver
+    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr}, // CTvk2DCollisionSaver
     {"tvkfont", "tvk", "font", Text, true, &MakeFactory<CTvkFontSaverFactory>},
-    {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, nullptr}, // CTvkSoundMixDataSaver
+    {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataSaverFactory>},
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileSaverFactory>},
 };
 } // namespace

@@ -1,0 +1,77 @@
+// The program entry: runs the engine application in its 1024 x 768 window.
+//
+//     quillmoor [-unsafe]
+//
+// The working folder must hold the game's Data folder. Closing the window ends
+// the program with the exit code -1; a start-up failure shows its message and
+// also ends with -1. "-unsafe" switches off the checks of resource files.
+
+#include "engine/app/Application.h"
+#include "engine/platform/Keyboard.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/resources/ResourceManager.h"
+#include "foundation/Assert.h"
+#include "foundation/Exception.h"
+#include "foundation/Logger.h"
+
+#include <cstring>
+
+namespace
+{
+// Left Alt + Return switches between windowed and full screen.
+class CFullScreenToggle : public Engine::CApplication::KeySubscriber
+{
+public:
+    explicit CFullScreenToggle(Engine::CApplication& _Application) : m_Application(_Application) {}
+
+    bool operator()(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey,
+                    bool /*_bHandled*/) override
+    {
+        if (_eKey != Engine::KeyScanCode::Return || !_Keyboard.IsKeyDown(Engine::KeyScanCode::LeftAlt))
+            return false;
+        m_Application.SetFullScreen(!m_Application.IsFullScreen());
+        return true;
+    }
+
+private:
+    Engine::CApplication& m_Application;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Engine::InstallErrorMessageBox();
+    Base::CLogger::GetInstance().Log("WinMain starting Application");
+
+    bool bUnsafe = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-unsafe") == 0)
+            bUnsafe = true;
+
+    try
+    {
+        Engine::CApplication* pApplication = Engine::CApplication::CreateInstance();
+        if (!pApplication->Init("Quillmoor v1.0.1", "Quillmoor", 0, 0, 1024, 768))
+            Engine::CApplication::Quit(-1);
+        if (Engine::CResourceManager* pResources = pApplication->GetResourceManager())
+            pResources->SetCheckLevel(bUnsafe ? Engine::ResourceCheck::None
+                                              : Engine::ResourceCheck::UseMasterFile);
+
+        CFullScreenToggle toggle(*pApplication);
+        pApplication->RegisterToEventKeyDown(&toggle);
+        const int32_t iExitCode = pApplication->Run();
+        pApplication->UnregisterFromEventKeyDown(&toggle);
+        if (iExitCode == 0)
+            Engine::CApplication::DestroyInstance();
+        return iExitCode;
+    }
+    catch (const Base::CException& exception)
+    {
+        Base::ShowErrorMessage(exception.GetMessage());
+        return -1;
+    }
+    catch (...)
+    {
+        return -1;
+    }
+}

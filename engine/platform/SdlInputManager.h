@@ -1,0 +1,70 @@
+#pragma once
+
+// Engine::CSdlInputManager: the input manager of an SDL window. Its pump polls
+// SDL's event queue and hands each event to the input manager of the event's
+// window (the process-wide table of window ids); events of a window without a
+// manager are dropped, so closing a window before its manager exists quits
+// nothing.
+//
+// How SDL's events become device state:
+// - SDL_QUIT and the window's close: CApplication::Quit(-1).
+// - Focus lost / gained: CInputManager::NotifyFocusLost / NotifyFocusGained.
+// - Key down (not a repeat) and key up: Press / Release of the key's set-1
+//   scan code (TranslateScancode); keys without a code are ignored.
+// - Characters, as a Windows character message carries them: the text input's
+//   UTF-8 decoded, code points up to 0xFF as one byte each, others dropped;
+//   and, made from key presses, repeats included: Backspace 8, Tab 9, Return
+//   and keypad Enter 13, Escape 27, Ctrl + letter 1 to 26 (not with Alt).
+// - Mouse motion: the position. A button: Press or Release of its bit (left
+//   1, right 4, middle 2; the side buttons are ignored), then the position.
+// - The wheel: its vertical turn in notches, positive away from the user
+//   (negated when the system reports it flipped); a later turn in the same
+//   frame replaces an earlier one.
+
+#include "engine/platform/InputManager.h"
+
+#include <cstdint>
+
+union SDL_Event;
+
+namespace Engine
+{
+class CSdlInputManager : public CInputManager
+{
+    ZK_DECLARE_TYPE(CSdlInputManager, CInputManager)
+
+    // Serves the SDL window with this id (SDL_GetWindowID) and enters itself in
+    // the table; starts SDL's text input.
+    explicit CSdlInputManager(uint32_t _uWindowId);
+    // Leaves the table.
+    ~CSdlInputManager() override;
+
+    uint32_t GetWindowId() const { return m_uWindowId; }
+
+    // Applies one event to this manager's devices (see above).
+    void HandleEvent(const SDL_Event& _Event);
+
+    // Hands the event to the manager of its window; SDL_QUIT, which belongs to
+    // no window, goes to _pDefault. False when no manager took it.
+    static bool RouteEvent(const SDL_Event& _Event, CSdlInputManager* _pDefault);
+    // The manager of the window, or null.
+    static CSdlInputManager* Find(uint32_t _uWindowId);
+
+    // The set-1 scan code (extended keys + 0x80, KeyScanCode) of an SDL
+    // scancode; 0 when the key has none.
+    static uint32_t TranslateScancode(int _iSdlScancode);
+    // The character a key press carries beside the text input (8, 9, 13, 27,
+    // Ctrl + letter), or 0. _iKeycode is SDL's key code, _uModifiers its
+    // modifier state.
+    static uint8_t ControlCharacter(int32_t _iKeycode, uint32_t _uModifiers);
+    // Appends the code points of the UTF-8 text that fit in one byte.
+    void AddText(const char* _pText);
+
+protected:
+    // Polls SDL's queue until it is empty, routing every event.
+    void PumpMessages() override;
+
+private:
+    uint32_t m_uWindowId;
+};
+} // namespace Engine

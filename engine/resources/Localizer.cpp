@@ -1,0 +1,49 @@
+#include "engine/resources/Localizer.h"
+
+#include "foundation/Conversions.h"
+#include "foundation/Logger.h"
+
+namespace Engine
+{
+void CLocalizer::SetLanguage(int _iLanguage)
+{
+    if (!Language::IsValid(_iLanguage))
+    {
+        Base::CLogger::GetInstance().Log("SetLanguage: unknown language " +
+                                             Base::ConvertToString(int32_t(_iLanguage)) + " ignored",
+                                         Base::LogLevel::Warning);
+        return;
+    }
+    m_iLanguage = _iLanguage;
+}
+
+const Base::CString& CLocalizer::LocalizeText(const Base::CString& _strIdentifier) const
+{
+    const CLocalizedTexts* pTable = GetTable();
+    return pTable ? pTable->GetText(m_iLanguage, _strIdentifier) : GetUntranslatedText(m_iLanguage);
+}
+
+const Base::CString& CLocalizer::LocalizeText(int _iIndex) const
+{
+    const CLocalizedTexts* pTable = GetTable();
+    return pTable ? pTable->GetText(m_iLanguage, _iIndex) : GetUntranslatedText(m_iLanguage);
+}
+
+bool CLocalizer::AreTextsAvailable() const
+{
+    const CLocalizedTexts* pTable = GetTable();
+    return pTable && pTable->IsLoaded();
+}
+
+const Base::CFileName& CLocalizer::LocalizeResource(const Base::CString& _strIdentifier) const
+{
+    const CLocalizedTexts* pTable = GetTable();
+    return pTable ? pTable->GetResource(m_iLanguage, _strIdentifier) : Base::CFileName::Null();
+}
+
+const Base::CFileName& CLocalizer::LocalizeResource(int _iIndex) const
+{
+    const CLocalizedTexts* pTable = GetTable();
+    return pTable ? pTable->GetResource(m_iLanguage, _iIndex) : Base::CFileName::Null();
+}
+} // namespace Engine
