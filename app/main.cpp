@@ -10,6 +10,7 @@
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/OpenALSoundPlayer.h"
 #include "foundation/Assert.h"
 #include "foundation/Exception.h"
 #include "foundation/Logger.h"
@@ -18,6 +19,21 @@
 
 namespace
 {
+// The engine application with the OpenAL sound player: the game is heard when
+// the machine has an audio device, and runs silent otherwise.
+class CProgramApplication : public Engine::CApplication
+{
+public:
+    static CProgramApplication* CreateInstance()
+    {
+        auto* pApplication = new CProgramApplication();
+        SetInstance(pApplication);
+        return pApplication;
+    }
+
+    Engine::CSoundPlayer* CreateSoundPlayer() override { return Engine::COpenALSoundPlayer::Create(); }
+};
+
 // Left Alt + Return switches between windowed and full screen.
 class CFullScreenToggle : public Engine::CApplication::KeySubscriber
 {
@@ -50,7 +66,7 @@ int main(int argc, char** argv)
 
     try
     {
-        Engine::CApplication* pApplication = Engine::CApplication::CreateInstance();
+        Engine::CApplication* pApplication = CProgramApplication::CreateInstance();
         if (!pApplication->Init("Quillmoor v1.0.1", "Quillmoor", 0, 0, 1024, 768))
             Engine::CApplication::Quit(-1);
         if (Engine::CResourceManager* pResources = pApplication->GetResourceManager())
