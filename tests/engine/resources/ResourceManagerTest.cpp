@@ -184,6 +184,20 @@ TEST_F(CResourceManagerTest, StopWithALiveHandleFails)
     RegisterFakes();
 }
 
+TEST_F(CResourceManagerTest, StopDropsTheLoadsStillQueued)
+{
+    // A quit while loading: the only reference left is the queued request's.
+    WriteFile(PathOf("a.fake"), "a");
+    m_pManager->LoadResource(FileOf("a.fake"));
+    EXPECT_EQ(CFakeResource::LiveCount(), 1);
+    EXPECT_NO_CHECK_FAILURE(m_pManager->Stop());
+    EXPECT_EQ(CFakeResource::LiveCount(), 0);
+    EXPECT_EQ(m_pManager->GetQueuedLoadCount(), 0u);
+    EXPECT_TRUE(Calls().empty()) << "nothing was loaded";
+    m_pManager->Start();
+    RegisterFakes();
+}
+
 TEST_F(CResourceManagerTest, StreamingSharesOneFileClosedAfterTheLastRelease)
 {
     WriteFile(PathOf("music.stream"), "samples");
