@@ -64,6 +64,10 @@ void CLogger::Log(const CString& _strText, uint32_t _uLevel, uint32_t _uCategory
     const CString strLine = Format(m_Logs.back());
     m_LineEvent.Raise(strLine);
     WriteToFile(m_FileName, LogLevel::Information, 0xFFFFFFFFu, true);
+    // Without a log file (tools, a user folder that cannot be made) the records
+    // would pile up for the whole run: keep the newest ones only.
+    if (m_Logs.size() >= 2 * MaxPendingRecords)
+        m_Logs.erase(m_Logs.begin(), m_Logs.end() - MaxPendingRecords);
 }
 
 void CLogger::SetFileName(const CFileName& _FileName)

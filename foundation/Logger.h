@@ -88,6 +88,10 @@ class CLogger : public IUncopyable
     void SubscribeToLines(LineSubscriber* _pSubscriber) { m_LineEvent.Subscribe(_pSubscriber); }
     void UnsubscribeFromLines(LineSubscriber* _pSubscriber) { m_LineEvent.Unsubscribe(_pSubscriber); }
 
+    // Records kept while no log file can be written: at most twice this many;
+    // beyond that the oldest are dropped down to this many.
+    static constexpr size_t MaxPendingRecords = 4096;
+
     // Drops the pending records without writing them.
     void ClearLogs() { m_Logs.clear(); }
     const std::vector<CLog>& GetLogs() const { return m_Logs; }

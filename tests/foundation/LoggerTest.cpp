@@ -64,6 +64,19 @@ TEST_F(LoggerTest, RecordsBeforeTheFileNameAreWrittenFirst)
               "[Information] Starting System\r\n[Warning] Early warning\r\n[Information] System Started\r\n");
 }
 
+TEST_F(LoggerTest, WithoutAFileOnlyTheNewestRecordsAreKept)
+{
+    const size_t uMax = CLogger::MaxPendingRecords;
+    for (size_t i = 0; i < 2 * uMax + 10; ++i)
+        m_Logger.Log(CString(std::to_string(i).c_str()));
+    const auto& logs = m_Logger.GetLogs();
+    ASSERT_GE(logs.size(), uMax);
+    ASSERT_LT(logs.size(), 2 * uMax);
+    EXPECT_EQ(logs.back().m_strText, std::to_string(2 * uMax + 9));
+    // The kept records are the newest, in order.
+    EXPECT_EQ(logs.front().m_strText, std::to_string(2 * uMax + 10 - logs.size()));
+}
+
 TEST_F(LoggerTest, ANewRunReplacesTheOldFile)
 {
     {
