@@ -22,13 +22,19 @@ void CDirName::Set(const CString& _strText)
 
 CDirName CDirName::FromPath(const CString& _strPath)
 {
+    const CString strText = TextFromPath(_strPath);
+    return strText.empty() ? CDirName() : CDirName(strText);
+}
+
+CString CDirName::TextFromPath(const CString& _strPath)
+{
     CString strPath(_strPath);
     std::replace(strPath.begin(), strPath.end(), '/', '\\');
     std::string::size_type uLast = strPath.rfind('\\');
     if (uLast == std::string::npos)
-        return CDirName();
+        return CString();
     // Up to and with the last separator, so that a lone leading one stays.
-    return CDirName(CString(strPath.substr(0, uLast + 1)));
+    return CString(strPath.substr(0, uLast + 1));
 }
 
 bool CDirName::IsValidText(const CString& _strText)

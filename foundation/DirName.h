@@ -23,6 +23,8 @@ public:
     // The directory part of a path: empty when the path holds no separator,
     // otherwise the text before the last one.
     static CDirName FromPath(const CString& _strPath);
+    // The same text (with backslashes), unchecked.
+    static CString TextFromPath(const CString& _strPath);
 
     // Valid: empty, or ending with a backslash, without ? % * | " < >, with a
     // ":" only at position 0 or 1, and, when it begins with ".", beginning with "..\".

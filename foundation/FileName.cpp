@@ -11,6 +11,30 @@ CFileName::CFileName(const CString& _strPath)
 
 void CFileName::Set(const CString& _strPath)
 {
+    Split(_strPath);
+    if (!_strPath.empty())
+        ZK_CHECK_AS(IsValid(), "IsValid()", "\"" + _strPath + "\" is an invalid file name");
+}
+
+bool CFileName::IsValidText(const CString& _strPath)
+{
+    const CString strDir = CDirName::TextFromPath(_strPath);
+    if (_strPath.empty() || !CDirName::IsValidText(strDir))
+        return false;
+    const std::string::size_type uDot = _strPath.rfind('.');
+    if (uDot == std::string::npos || uDot < strDir.size())
+        return false;
+    return CExtension::IsValidText(CString(_strPath.substr(uDot + 1))) &&
+           IsValidName(CString(_strPath.substr(strDir.size(), uDot - strDir.size())));
+}
+
+bool CFileName::IsValidName(const CString& _strName)
+{
+    return !_strName.empty() && !_strName.ContainsAny("?%*|\"<>.\\:");
+}
+
+void CFileName::Split(const CString& _strPath)
+{
     m_DirName = CDirName::FromPath(_strPath);
     m_Extension = CExtension::FromPath(_strPath);
     m_strName.clear();
@@ -25,7 +49,6 @@ void CFileName::Set(const CString& _strPath)
     if (uDot != std::string::npos && uDot >= uStart)
         uEnd = uDot;
     m_strName = CString(_strPath.substr(uStart, uEnd - uStart));
-    ZK_CHECK_AS(IsValid(), "IsValid()", "\"" + _strPath + "\" is an invalid file name");
 }
 
 CString CFileName::GetFileName() const
@@ -40,8 +63,7 @@ CString CFileName::GetFullFileName() const
 
 bool CFileName::IsValid() const
 {
-    return m_DirName.IsValid() && m_Extension.IsValid() && !m_strName.empty() &&
-           !m_strName.ContainsAny("?%*|\"<>.\\:");
+    return m_DirName.IsValid() && m_Extension.IsValid() && IsValidName(m_strName);
 }
 
 bool CFileName::operator==(const CFileName& _Other) const

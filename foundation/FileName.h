@@ -38,6 +38,10 @@ public:
     // nor holds ? % * | " < > . \ :
     bool IsValid() const;
 
+    // Whether the path makes a valid file name, decided on the text without the
+    // failed check that constructing one from an invalid path is (for outside text).
+    static bool IsValidText(const CString& _strPath);
+
     // Part by part, case-sensitive.
     bool operator==(const CFileName& _Other) const;
     bool operator!=(const CFileName& _Other) const { return !(*this == _Other); }
@@ -48,6 +52,12 @@ public:
     static const CFileName& Null();
 
 private:
+    // Fills the three parts from the path (the directory and the extension
+    // check themselves; the whole is checked by Set).
+    void Split(const CString& _strPath);
+    // A bare name: not empty, without ? % * | " < > . \ :
+    static bool IsValidName(const CString& _strName);
+
     CDirName m_DirName;
     CExtension m_Extension;
     CString m_strName;

@@ -5,38 +5,11 @@
 #include "engine/resources/ResourceLog.h"
 #include "engine/resources/ResourceManager.h"
 
-#include "foundation/DirName.h"
-#include "foundation/Extension.h"
 #include "foundation/FileSystem.h"
 
-#include <algorithm>
 
 namespace Engine
 {
-namespace
-{
-// Whether CFileName accepts the text, decided without building one (an invalid
-// name fails the file name's check, which would stop the program).
-bool IsValidFileNameText(const Base::CString& _strPath)
-{
-    if (_strPath.IsEmpty())
-        return false;
-    Base::CString strSlashed(_strPath);
-    std::replace(strSlashed.begin(), strSlashed.end(), '/', '\\');
-    const std::string::size_type uSeparator = strSlashed.rfind('\\');
-    const std::string::size_type uNameStart = uSeparator == std::string::npos ? 0 : uSeparator + 1;
-    if (!Base::CDirName::IsValidText(Base::CString(strSlashed.substr(0, uNameStart))))
-        return false;
-    const std::string::size_type uDot = _strPath.rfind('.');
-    if (uDot == std::string::npos || uDot < uNameStart)
-        return false;
-    if (!Base::CExtension::IsValidText(Base::CString(_strPath.substr(uDot + 1))))
-        return false;
-    const Base::CString strName(_strPath.substr(uNameStart, uDot - uNameStart));
-    return !strName.IsEmpty() && !strName.ContainsAny("?%*|\"<>.\\:");
-}
-} // namespace
-
 bool CLoadResourceCommand::Parse(const std::vector<Base::CString>& _Arguments)
 {
     m_FileName = Base::CFileName();
@@ -44,7 +17,7 @@ bool CLoadResourceCommand::Parse(const std::vector<Base::CString>& _Arguments)
     m_strRejectedPath.Clear();
     if (_Arguments.empty() || _Arguments.front().IsEmpty())
         return false;
-    if (!IsValidFileNameText(_Arguments.front()))
+    if (!Base::CFileName::IsValidText(_Arguments.front()))
     {
         m_bPathRejected = true;
         m_strRejectedPath = _Arguments.front();

@@ -76,7 +76,13 @@ TEST(FileNameTest, InvalidPathsAreFailedChecks)
         {"Data/x*.png", "is an invalid file name"},
     };
     for (const SCase& test : cases)
+    {
         EXPECT_CHECK_FAILS(CFileName fileName(test.m_pPath), test.m_pReport);
+        // The same text is refused quietly by the test for outside text.
+        EXPECT_NO_CHECK_FAILURE(EXPECT_FALSE(CFileName::IsValidText(test.m_pPath)) << test.m_pPath);
+    }
+    EXPECT_FALSE(CFileName::IsValidText(""));
+    EXPECT_TRUE(CFileName::IsValidText("Data/Textures/x.png"));
 
     CFileName fileName;
     EXPECT_CHECK_FAILS(fileName.Set("x"), "\"x\" is an invalid file name");
