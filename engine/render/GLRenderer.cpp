@@ -6,6 +6,7 @@
 #include "engine/render/GeometryBufferManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureData.h"
 #include "foundation/Exception.h"
 #include "foundation/Logger.h"
@@ -294,6 +295,14 @@ void CGLRenderer::ReleaseDevice()
     const GLuint uVertexArray = m_uVertexArray;
     glDeleteVertexArrays(1, &uVertexArray);
     glDeleteProgram(m_uProgram);
+    if (m_uPipeline)
+    {
+        const GLuint uPipeline = m_uPipeline;
+        glDeleteProgramPipelines(1, &uPipeline);
+        m_uPipeline = 0;
+    }
+    m_pVertexStage = nullptr;
+    m_pPixelStage = nullptr;
     glFinish();
     m_uFramebuffer = m_uColorBuffer = m_uVertexArray = m_uProgram = 0;
     m_uFramebufferWidth = m_uFramebufferHeight = 0;
@@ -520,8 +529,9 @@ void CGLRenderer::PopModelMatrix()
     SetCachedModelViewProjection(m_Matrices.GetProduct());
 }
 
-// Shader stages are separable GLSL programs (GLShaderWrap.h). The shader
-// switches stay off: nothing draws with them.
+// Shader stages are separable GLSL programs (GLShaderWrap.h), made whether or
+// not the shader switches are on, so that the driver checks them. Binding and
+// constants follow the switches, which stay off in the game.
 CLibShaderWrap* CGLRenderer::CreateVertexShader(const Base::CString& _strCode)
 {
     return CGLShaderWrap::Create(true, _strCode);
@@ -534,27 +544,56 @@ CLibShaderWrap* CGLRenderer::CreatePixelShader(const Base::CString& _strCode)
 
 void CGLRenderer::DestroyVertexShader(CLibShaderWrap* _pShader)
 {
-    CGLShaderWrap::Destroy(_pShader);
+    CGLShaderWrap* pShader = Base::DynamicCast<CGLShaderWrap>(_pShader, true);
+    if (pShader && pShader == m_pVertexStage)
+        BindStage(true, nullptr);
+    delete pShader;
 }
 
 void CGLRenderer::DestroyPixelShader(CLibShaderWrap* _pShader)
 {
-    CGLShaderWrap::Destroy(_pShader);
+    CGLShaderWrap* pShader = Base::DynamicCast<CGLShaderWrap>(_pShader, true);
+    if (pShader && pShader == m_pPixelStage)
+        BindStage(false, nullptr);
+    delete pShader;
 }
 
 void CGLRenderer::SetVertexShader(CLibShaderWrap* _pShader)
 {
-    CGLShaderWrap::Bind(true, _pShader);
+    if (UsesVertexShaders())
+        BindStage(true, Base::DynamicCast<CGLShaderWrap>(_pShader, true));
 }
 
 void CGLRenderer::SetPixelShader(CLibShaderWrap* _pShader)
 {
-    CGLShaderWrap::Bind(false, _pShader);
+    if (UsesPixelShaders())
+        BindStage(false, Base::DynamicCast<CGLShaderWrap>(_pShader, true));
+}
+
+void CGLRenderer::BindStage(bool _bVertex, CGLShaderWrap* _pShader)
+{
+    CGLShaderWrap*& pBound = _bVertex ? m_pVertexStage : m_pPixelStage;
+    if (pBound == _pShader || !m_bDeviceCreated)
+        return;
+    FlushDraws();
+    pBound = _pShader;
+    if (m_uPipeline == 0)
+    {
+        GLuint uPipeline = 0;
+        glGenProgramPipelines(1, &uPipeline);
+        m_uPipeline = uPipeline;
+    }
+    glUseProgramStages(m_uPipeline, _bVertex ? GL_VERTEX_SHADER_BIT : GL_FRAGMENT_SHADER_BIT,
+                       _pShader ? _pShader->GetProgram() : 0);
 }
 
 void CGLRenderer::SetVertexShaderConstant(CShaderParameter* _pParameter, const float* _pData)
 {
-    CGLShaderWrap::SetConstant(_pParameter, _pData);
+    // A 4 x 4 matrix in the bound vertex stage, the engine's 16 floats as they
+    // are (as for the fixed-function transform).
+    if (!UsesVertexShaders() || !m_pVertexStage || !_pParameter || !_pData || _pParameter->GetRegister() < 0)
+        return;
+    glProgramUniformMatrix4fv(m_pVertexStage->GetProgram(), _pParameter->GetRegister(), 1, GL_FALSE, _pData);
 }
 
 CShaderManager* CGLRenderer::CreateShaderManager()
@@ -663,6 +702,19 @@ void CGLRenderer::DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirst
         FlushDraws();
         BindAttributes();
     }
+    if (UsesVertexShaders() && UsesPixelShaders() && m_pVertexStage && m_pPixelStage)
+    {
+        // The bound stages draw through the program pipeline, one batch at a
+        // time; the emulation's program is current again afterwards.
+        FlushDraws();
+        glUseProgram(0);
+        glBindProgramPipeline(m_uPipeline);
+        glDrawElementsBaseVertex(eMode, GLsizei(_uIndexCount), GL_UNSIGNED_INT,
+                                 reinterpret_cast<const void*>(uintptr_t(_uFirstIndex) * 4), _iFirstVertex);
+        glBindProgramPipeline(0);
+        glUseProgram(m_uProgram);
+        return;
+    }
     // Consecutive draws with nothing changed between them go to the device as
     // one multi-draw: still one primitive run per batch, but one call.
     if (!m_PendingCounts.empty() && m_ePendingMode != eMode)
@@ -691,6 +743,19 @@ void CGLRenderer::FlushDraws()
 
 void CGLRenderer::SetModelProjMatrix(const Maths::CMatrix4x4& _Matrix)
 {
+    // With vertex shaders in use the matrix is the current shader program's
+    // "ModelProjMatrix". The emulation's copy is kept up to date as well, for
+    // batches drawn while a stage is missing.
+    CShaderProgram* pProgram = UsesVertexShaders() ? GetShaderProgram() : nullptr;
+    if (pProgram)
+    {
+        static const char* const ModelProjMatrix = "ModelProjMatrix";
+        static const Base::CCRCString s_ModelProjMatrix(ModelProjMatrix);
+        CShaderParameter* pParameter = pProgram->FindParameter(s_ModelProjMatrix);
+        if (!pParameter)
+            pParameter = pProgram->GetParameter(ModelProjMatrix);
+        SetVertexShaderConstant(pParameter, _Matrix.GetData());
+    }
     // Row-major for row vectors, uploaded as is: GLSL's column-vector product
     // with the transposed matrix is the same transformation.
     if (m_bMatrixUploaded && std::memcmp(m_UploadedMatrix.GetData(), _Matrix.GetData(), 64) == 0)
