@@ -171,29 +171,32 @@ void CRenderer::FlushBatches()
     if (!m_pBufferManager)
         return;
     m_pBufferManager->Upload();
-    CRenderBatch Previous;
+    // The state set so far is the previous batch's (the batches stay in the
+    // list until the next frame's Clear); a default batch before the first.
+    const CRenderBatch Default;
+    const CRenderBatch* pPrevious = &Default;
     uint32_t uPreviousStride = 0;
     for (CRenderBatch& Batch : m_Batches)
     {
         CVertexDeclaration* pDeclaration = m_Declarations[size_t(Batch.m_iDeclaration)];
         const uint32_t uStride = pDeclaration ? pDeclaration->GetStride() : 0;
-        if (Batch.m_iDeclaration != Previous.m_iDeclaration)
+        if (Batch.m_iDeclaration != pPrevious->m_iDeclaration)
             SetVertexDeclaration(pDeclaration);
-        if (Batch.m_iVertexBuffer != Previous.m_iVertexBuffer || uStride != uPreviousStride)
+        if (Batch.m_iVertexBuffer != pPrevious->m_iVertexBuffer || uStride != uPreviousStride)
             SetStreamSource(static_cast<CVertexBuffer*>(
                                 m_pBufferManager->GetVertexBuffer(uint32_t(Batch.m_iVertexBuffer))),
                             0, uStride);
-        if (Batch.m_iIndexBuffer != Previous.m_iIndexBuffer)
+        if (Batch.m_iIndexBuffer != pPrevious->m_iIndexBuffer)
             SetIndices(
                 static_cast<CIndexBuffer*>(m_pBufferManager->GetIndexBuffer(uint32_t(Batch.m_iIndexBuffer))));
-        if (!SameMaterial(Batch.m_Material, Previous.m_Material) ||
-            Batch.m_uMaterialFlags != Previous.m_uMaterialFlags)
+        if (!SameMaterial(Batch.m_Material, pPrevious->m_Material) ||
+            Batch.m_uMaterialFlags != pPrevious->m_uMaterialFlags)
             SetMaterial(Batch.m_Material.IsValid() ? Batch.m_Material.Get() : nullptr,
                         &Batch.m_uMaterialFlags);
         SetModelProjMatrix(Batch.m_ModelViewProjection);
         DrawIndexedPrimitive(Batch.m_uPrimitiveType, Batch.m_iFirstVertex, 0, Batch.m_uVertexCount,
                              uint32_t(Batch.m_iFirstIndex), Batch.m_uIndexCount);
-        Previous = Batch;
+        pPrevious = &Batch;
         uPreviousStride = uStride;
     }
 }
