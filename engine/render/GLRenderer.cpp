@@ -84,28 +84,6 @@ GLuint CompileShader(GLenum _eType, const char* _pSource, Base::CString& _strLog
     return uShader;
 }
 
-void Uploaded(GLuint _uName, std::vector<uint8_t>& _Staging, uint32_t _uOffset, uint32_t _uSize)
-{
-    glBindBuffer(GL_COPY_WRITE_BUFFER, _uName);
-    if (_uOffset == 0)
-        // Orphans last frame's storage, so the upload need not wait for its draws.
-        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(_Staging.size()), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(_uOffset), GLsizeiptr(_uSize), _Staging.data() + _uOffset);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-}
-
-void* LockStaging(std::vector<uint8_t>& _Staging, uint32_t _uOffset, uint32_t& _uSize, uint32_t& _uLockOffset,
-                  uint32_t& _uLockSize)
-{
-    const uint64_t uSize =
-        _uSize == 0 ? (_uOffset <= _Staging.size() ? _Staging.size() - _uOffset : 0) : _uSize;
-    if (uint64_t(_uOffset) + uSize > _Staging.size())
-        return nullptr;
-    _uLockOffset = _uOffset;
-    _uLockSize = uint32_t(uSize);
-    return _Staging.data() + _uOffset;
-}
-
 GLuint MakeBuffer(size_t _uSize)
 {
     GLuint uName = 0;
@@ -131,51 +109,41 @@ float Unpack(uint32_t _uPacked, uint32_t _uShift)
 }
 } // namespace
 
-CGLVertexBuffer::CGLVertexBuffer(uint32_t _uSize) : CVertexBuffer(_uSize), m_Staging(_uSize)
+template <class TBase> CGLBuffer<TBase>::CGLBuffer(uint32_t _uSize) : TBase(_uSize), m_Staging(_uSize)
 {
     m_uName = MakeBuffer(_uSize);
 }
 
-CGLVertexBuffer::~CGLVertexBuffer()
+template <class TBase> CGLBuffer<TBase>::~CGLBuffer()
 {
     const GLuint uName = m_uName;
     glDeleteBuffers(1, &uName);
 }
 
-void* CGLVertexBuffer::Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t /*_uFlags*/)
+template <class TBase> void* CGLBuffer<TBase>::Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t /*_uFlags*/)
 {
-    return LockStaging(m_Staging, _uOffset, _uSize, m_uLockOffset, m_uLockSize);
+    uint8_t* pBytes = CGeometryBuffer::LockBytes(m_Staging, _uOffset, _uSize);
+    m_uLockOffset = _uOffset;
+    m_uLockSize = pBytes ? _uSize : 0;
+    return pBytes;
 }
 
-void CGLVertexBuffer::Unlock()
+template <class TBase> void CGLBuffer<TBase>::Unlock()
 {
-    if (m_uLockSize > 0)
-        Uploaded(m_uName, m_Staging, m_uLockOffset, m_uLockSize);
+    if (m_uLockSize == 0)
+        return;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, m_uName);
+    if (m_uLockOffset == 0)
+        // Orphans last frame's storage, so the upload need not wait for its draws.
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(m_Staging.size()), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(m_uLockOffset), GLsizeiptr(m_uLockSize),
+                    m_Staging.data() + m_uLockOffset);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     m_uLockSize = 0;
 }
 
-CGLIndexBuffer::CGLIndexBuffer(uint32_t _uSize) : CIndexBuffer(_uSize), m_Staging(_uSize)
-{
-    m_uName = MakeBuffer(_uSize);
-}
-
-CGLIndexBuffer::~CGLIndexBuffer()
-{
-    const GLuint uName = m_uName;
-    glDeleteBuffers(1, &uName);
-}
-
-void* CGLIndexBuffer::Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t /*_uFlags*/)
-{
-    return LockStaging(m_Staging, _uOffset, _uSize, m_uLockOffset, m_uLockSize);
-}
-
-void CGLIndexBuffer::Unlock()
-{
-    if (m_uLockSize > 0)
-        Uploaded(m_uName, m_Staging, m_uLockOffset, m_uLockSize);
-    m_uLockSize = 0;
-}
+template class CGLBuffer<CVertexBuffer>;
+template class CGLBuffer<CIndexBuffer>;
 
 CGLRenderer::CGLRenderer(std::unique_ptr<IGLContext> _pContext) : m_pContext(std::move(_pContext)) {}
 

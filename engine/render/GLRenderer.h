@@ -51,12 +51,12 @@ class CGLVertexDeclaration : public CVertexDeclaration
 
 // A GL buffer object with a system-memory staging copy: Lock returns the
 // staging bytes, Unlock uploads the locked range.
-class CGLVertexBuffer : public CVertexBuffer
+template <class TBase> class CGLBuffer : public TBase
 {
-    ZK_DECLARE_TYPE(CGLVertexBuffer, CVertexBuffer)
+    ZK_DECLARE_TYPE(CGLBuffer, TBase)
 
-    explicit CGLVertexBuffer(uint32_t _uSize);
-    ~CGLVertexBuffer() override;
+    explicit CGLBuffer(uint32_t _uSize);
+    ~CGLBuffer() override;
     void* Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t _uFlags) override;
     void Unlock() override;
     uint32_t GetName() const { return m_uName; }
@@ -68,22 +68,10 @@ private:
     uint32_t m_uLockSize = 0;
 };
 
-class CGLIndexBuffer : public CIndexBuffer
-{
-    ZK_DECLARE_TYPE(CGLIndexBuffer, CIndexBuffer)
-
-    explicit CGLIndexBuffer(uint32_t _uSize);
-    ~CGLIndexBuffer() override;
-    void* Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t _uFlags) override;
-    void Unlock() override;
-    uint32_t GetName() const { return m_uName; }
-
-private:
-    std::vector<uint8_t> m_Staging;
-    uint32_t m_uName = 0;
-    uint32_t m_uLockOffset = 0;
-    uint32_t m_uLockSize = 0;
-};
+extern template class CGLBuffer<CVertexBuffer>;
+extern template class CGLBuffer<CIndexBuffer>;
+using CGLVertexBuffer = CGLBuffer<CVertexBuffer>;
+using CGLIndexBuffer = CGLBuffer<CIndexBuffer>;
 
 class CGLRenderer : public CRenderer
 {
