@@ -207,20 +207,12 @@ uint32_t CRenderer::PackColor(const Maths::CColor& _Color)
            PackChannel(_Color.b);
 }
 
-bool CRenderer::GetTextureSize(const CTypedResourceHandle<CMaterial>& _Material, float& _fWidth,
-                               float& _fHeight)
+Maths::CFloat2 CRenderer::GetHalfTexel(const CTypedResourceHandle<CMaterial>& _Material)
 {
-    if (!_Material.IsValid())
-        return false;
-    const CTypedResourceHandle<CTexture>& Texture = _Material.Get()->GetTexture();
-    if (!Texture.IsValid())
-        return false;
-    const CTexture* pTexture = Texture.Get();
-    if (pTexture->GetWidth() == 0 || pTexture->GetHeight() == 0)
-        return false;
-    _fWidth = float(pTexture->GetWidth());
-    _fHeight = float(pTexture->GetHeight());
-    return true;
+    const CTexture* pTexture = _Material.IsValid() ? _Material.Get()->GetTexture().Get() : nullptr;
+    if (!pTexture || pTexture->GetWidth() == 0 || pTexture->GetHeight() == 0)
+        return Maths::CFloat2(0.0f, 0.0f);
+    return Maths::CFloat2(0.5f / float(pTexture->GetWidth()), 0.5f / float(pTexture->GetHeight()));
 }
 
 bool CRenderer::GetUVRect(const CTypedResourceHandle<CMaterial>& _Material, Maths::CFloat2& _Min,
@@ -268,19 +260,11 @@ void CRenderer::DrawQuad(const Maths::CRect& _Rect, const CTypedResourceHandle<C
     Maths::CFloat2 UVMin;
     Maths::CFloat2 UVMax;
     GetUVRect(_Material, UVMin, UVMax);
-    float fHalfU = 0.0f;
-    float fHalfV = 0.0f;
-    float fWidth = 0.0f;
-    float fHeight = 0.0f;
-    if (GetTextureSize(_Material, fWidth, fHeight))
-    {
-        fHalfU = 0.5f / fWidth;
-        fHalfV = 0.5f / fHeight;
-    }
-    const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + fHalfU, UVMin.y + fHalfV),
-                                   Maths::CFloat2(UVMax.x + fHalfU, UVMin.y + fHalfV),
-                                   Maths::CFloat2(UVMin.x + fHalfU, UVMax.y + fHalfV),
-                                   Maths::CFloat2(UVMax.x + fHalfU, UVMax.y + fHalfV)};
+    const Maths::CFloat2 Half = GetHalfTexel(_Material);
+    const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + Half.x, UVMin.y + Half.y),
+                                   Maths::CFloat2(UVMax.x + Half.x, UVMin.y + Half.y),
+                                   Maths::CFloat2(UVMin.x + Half.x, UVMax.y + Half.y),
+                                   Maths::CFloat2(UVMax.x + Half.x, UVMax.y + Half.y)};
     DrawQuadGeometry(_Rect, UVs, _Material, _Color);
 }
 
@@ -300,19 +284,11 @@ void CRenderer::DrawQuadPart(const Maths::CRect& _Full, const Maths::CRect& _Par
                            (_Part.m_Min.y - _Full.m_Min.y) / fHeight * fDv);
     const Maths::CFloat2 B(fDu * (_Full.m_Max.x - _Part.m_Max.x) / fWidth,
                            fDv * (_Full.m_Max.y - _Part.m_Max.y) / fHeight);
-    float fHalfU = 0.0f;
-    float fHalfV = 0.0f;
-    float fTexWidth = 0.0f;
-    float fTexHeight = 0.0f;
-    if (GetTextureSize(_Material, fTexWidth, fTexHeight))
-    {
-        fHalfU = 0.5f / fTexWidth;
-        fHalfV = 0.5f / fTexHeight;
-    }
-    const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + A.x + fHalfU, UVMin.y + A.y + fHalfV),
-                                   Maths::CFloat2(UVMax.x - B.x + fHalfU, UVMin.y + A.y + fHalfV),
-                                   Maths::CFloat2(UVMin.x + A.x + fHalfU, UVMax.y - B.y + fHalfV),
-                                   Maths::CFloat2(UVMax.x - B.x + fHalfU, UVMax.y - B.y + fHalfV)};
+    const Maths::CFloat2 Half = GetHalfTexel(_Material);
+    const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + A.x + Half.x, UVMin.y + A.y + Half.y),
+                                   Maths::CFloat2(UVMax.x - B.x + Half.x, UVMin.y + A.y + Half.y),
+                                   Maths::CFloat2(UVMin.x + A.x + Half.x, UVMax.y - B.y + Half.y),
+                                   Maths::CFloat2(UVMax.x - B.x + Half.x, UVMax.y - B.y + Half.y)};
     DrawQuadGeometry(_Part, UVs, _Material, _Color);
 }
 
