@@ -37,10 +37,6 @@ constexpr uint32_t HeaderDataSize = 13;
 constexpr uint64_t MaxInflateRatio = 1032;
 constexpr uint64_t InflateSlack = 4096;
 
-// Texture formats (Texture.h).
-constexpr uint32_t FormatRGB = 1;
-constexpr uint32_t FormatRGBA = 3;
-
 namespace ColorType
 {
 enum Type : uint8_t
@@ -412,7 +408,7 @@ PngResult::Type CPngDecoder::Decode(const uint8_t* _pData, size_t _uSize, CPngIm
     }
     _Image.m_uWidth = uWidth;
     _Image.m_uHeight = uHeight;
-    _Image.m_uFormat = bAlpha ? FormatRGBA : FormatRGB;
+    _Image.m_uFormat = bAlpha ? PixelFormat::Converted32 : PixelFormat::RGB24;
     return PngResult::Ok;
 }
 
