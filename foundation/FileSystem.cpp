@@ -26,18 +26,19 @@ void Warn(const CString& _strText)
 }
 
 // The folder as the operating system names it: "/" separators, no closing
-// separator (except for the root), "." for the empty name.
+// separator (except for the root), "." for the empty name. Like CFile, a path
+// that does not exist as written is looked up without regard to letter case.
 std::string NativeFolder(const CDirName& _DirName)
 {
     std::string strPath = ToNativePath(_DirName.GetString());
     while (strPath.size() > 1 && strPath.back() == '/')
         strPath.pop_back();
-    return strPath.empty() ? std::string(".") : strPath;
+    return strPath.empty() ? std::string(".") : std::string(ResolveNativePath(CString(strPath)));
 }
 
 std::string NativeFile(const CFileName& _FileName)
 {
-    return ToNativePath(_FileName.GetFullFileName());
+    return ResolveNativePath(_FileName.GetFullFileName());
 }
 
 // The engine's form of an operating-system folder ("\" separators and a

@@ -2,6 +2,7 @@
 
 #include "foundation/Stream.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace Base
@@ -24,6 +25,14 @@ CString TakeWord(CString& _strLine)
     CString strWord(_strLine.substr(0, uBlank));
     _strLine = CString(_strLine.substr(uBlank + 1));
     return strWord;
+}
+
+// A length read from the answer (strtoul, base 10); a number beyond the range
+// of the field stays at its maximum instead of wrapping to a negative length.
+int ReadLength(const char* _pText)
+{
+    const unsigned long uValue = std::strtoul(_pText, nullptr, 10);
+    return uValue > static_cast<unsigned long>(INT_MAX) ? INT_MAX : int(uValue);
 }
 } // namespace
 
@@ -75,7 +84,7 @@ bool CHttpResponse::ParseHeaderFields()
             continue;
         if (strName == "Content-Length")
         {
-            m_iContentLength = int(std::strtoul(strLine.c_str() + uColon + 1, nullptr, 10));
+            m_iContentLength = ReadLength(strLine.c_str() + uColon + 1);
             bFound = true;
         }
         else if (strName == "Content-Type" && strLine.size() >= uColon + 2 &&
@@ -88,7 +97,7 @@ bool CHttpResponse::ParseHeaderFields()
     // A text/html answer without a length (chunked, as script servers send it)
     // carries its length on the next line.
     if (bHtml && m_iContentLength == -1)
-        m_iContentLength = int(std::strtoul(m_pReader->ReadLine().c_str(), nullptr, 10));
+        m_iContentLength = ReadLength(m_pReader->ReadLine().c_str());
     return bFound;
 }
 

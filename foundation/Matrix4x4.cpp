@@ -75,6 +75,15 @@ void CMatrix4x4::SetRotationZ(float _fAngle)
     m_Data[5] = sc.m_fCos;
 }
 
+void CMatrix4x4::SetOrthographic(float _fWidth, float _fHeight, float _fNear, float _fFar)
+{
+    SetIdentity();
+    m_Data[0] = 2.0f / _fWidth;
+    m_Data[5] = 2.0f / _fHeight;
+    m_Data[10] = 1.0f / (_fFar - _fNear);
+    m_Data[14] = _fNear / (_fNear - _fFar);
+}
+
 void CMatrix4x4::RotateX(float _fAngle)
 {
     CMatrix4x4 rotation;

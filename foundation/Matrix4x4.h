@@ -37,6 +37,11 @@ public:
     void SetRotationY(float _fAngle);
     // The identity with m0 = cos, m1 = sin, m4 = -sin, m5 = cos.
     void SetRotationZ(float _fAngle);
+    // The orthographic projection of the 2D camera: the identity with
+    // m0 = 2 / width, m5 = 2 / height, m10 = 1 / (far - near) and
+    // m14 = near / (near - far), so z from near to far maps to 0 to 1. A
+    // negative height turns the y axis downwards.
+    void SetOrthographic(float _fWidth, float _fHeight, float _fNear, float _fFar);
 
     // this = this x the rotation matrix.
     void RotateX(float _fAngle);

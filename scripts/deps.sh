@@ -1,14 +1,22 @@
 # Debian packages the project builds, tests and runs with. Sourced by the
-# other scripts; installs what is missing when run as root.
+# other scripts; qm_ensure_packages installs what is missing when run as root.
 
+# What the game needs to build and run (scripts/play.sh).
 QM_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev adwaita-icon-theme
+  zlib1g-dev
   libsdl2-dev libopenal-dev libvorbis-dev libogg-dev angelscript-dev
   libegl-dev libgl-dev libopengl-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri
-  libpng-dev pngcheck
+)
+
+# What the tests and benchmarks need on top of it (scripts/test.sh): test
+# frameworks, the test-only reference decoder (libpng) with its sample images,
+# a virtual display with input injection, and real sound files.
+QM_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev pngcheck adwaita-icon-theme
   xvfb xauth xdotool
+  alsa-utils sound-theme-freedesktop
 )
 
 qm_ensure_packages() {

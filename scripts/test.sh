@@ -3,8 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-# Real sound files for the decoder tests (which skip them when absent).
-QM_PACKAGES+=(alsa-utils sound-theme-freedesktop)
+QM_PACKAGES+=("${QM_TEST_PACKAGES[@]}")
 qm_ensure_packages
 
 # QM_JOBS limits the parallel jobs (all cores by default).

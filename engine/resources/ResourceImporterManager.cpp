@@ -12,14 +12,7 @@ const char* const SwfExtension = "swf";
 
 CResourceImporterManager::~CResourceImporterManager()
 {
-    for (auto& entry : m_Importers)
-    {
-        auto factory = m_Factories.find(entry.first);
-        if (factory != m_Factories.end())
-            factory->second->Destroy(entry.second);
-        else
-            delete entry.second;
-    }
+    DestroyImporters();
     for (auto& entry : m_Factories)
         delete entry.second;
 }
@@ -33,23 +26,13 @@ bool CResourceImporterManager::Start()
 
 void CResourceImporterManager::Stop()
 {
-    const Base::CCRCString key(SwfExtension);
-    DestroyImporter(key);
-    auto it = m_Factories.find(key);
+    DestroyImporters();
+    auto it = m_Factories.find(Base::CCRCString(SwfExtension));
     if (it != m_Factories.end())
     {
         delete it->second;
         m_Factories.erase(it);
     }
-    for (auto& entry : m_Importers)
-    {
-        auto factory = m_Factories.find(entry.first);
-        if (factory != m_Factories.end())
-            factory->second->Destroy(entry.second);
-        else
-            delete entry.second;
-    }
-    m_Importers.clear();
 }
 
 void CResourceImporterManager::RegisterImporterFactory(const Base::CCRCString& _Key,
@@ -80,14 +63,13 @@ CResourceImporterFactory* CResourceImporterManager::UnregisterImporter(const Bas
 
 void CResourceImporterManager::UnregisterImporterFactory(const Base::CCRCString& _Key)
 {
+    DestroyImporter(_Key);
     auto it = m_Factories.find(_Key);
     if (it == m_Factories.end())
     {
         LogResource("Unregistering an importer factory that is not registered", Base::LogLevel::Warning);
-        DestroyImporter(_Key);
         return;
     }
-    DestroyImporter(_Key);
     delete it->second;
     m_Factories.erase(it);
 }
@@ -106,16 +88,29 @@ CResourceImporter* CResourceImporterManager::GetImporter(const CResourceImporter
     return pImporter;
 }
 
+void CResourceImporterManager::DeleteImporter(const Base::CCRCString& _Key, CResourceImporter* _pImporter)
+{
+    // An importer goes back to the factory that made it, while that factory is here.
+    auto factory = m_Factories.find(_Key);
+    if (factory != m_Factories.end())
+        factory->second->Destroy(_pImporter);
+    else
+        delete _pImporter;
+}
+
 void CResourceImporterManager::DestroyImporter(const Base::CCRCString& _Key)
 {
     auto importer = m_Importers.find(_Key);
     if (importer == m_Importers.end())
         return;
-    auto factory = m_Factories.find(_Key);
-    if (factory != m_Factories.end())
-        factory->second->Destroy(importer->second);
-    else
-        delete importer->second;
+    DeleteImporter(_Key, importer->second);
     m_Importers.erase(importer);
+}
+
+void CResourceImporterManager::DestroyImporters()
+{
+    for (auto& entry : m_Importers)
+        DeleteImporter(entry.first, entry.second);
+    m_Importers.clear();
 }
 } // namespace Engine

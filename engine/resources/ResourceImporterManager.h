@@ -23,8 +23,8 @@ class CResourceImporterManager : public Base::IUncopyable
 
     // Registers the "swf" factory; true.
     virtual bool Start();
-    // Deletes the "swf" factory and removes its key, then deletes every
-    // importer made so far.
+    // Deletes every importer made so far, then the "swf" factory, and removes
+    // its key.
     virtual void Stop();
 
     // Stores the factory under the key and takes ownership; a factory already
@@ -44,7 +44,13 @@ class CResourceImporterManager : public Base::IUncopyable
     size_t GetImporterCount() const { return m_Importers.size(); }
 
 private:
+    // Deletes the importer through the factory of its key (or plainly when
+    // that factory is gone).
+    void DeleteImporter(const Base::CCRCString& _Key, CResourceImporter* _pImporter);
+    // The importer made for the key, if any.
     void DestroyImporter(const Base::CCRCString& _Key);
+    // Every importer made so far.
+    void DestroyImporters();
 
     std::map<Base::CCRCString, CResourceImporterFactory*> m_Factories;
     std::map<Base::CCRCString, CResourceImporter*> m_Importers;

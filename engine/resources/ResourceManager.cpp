@@ -45,11 +45,7 @@ CResourceManager::CResourceManager()
 CResourceManager::~CResourceManager()
 {
     // The queued requests and the master file hold references of their own.
-    while (!m_LoadQueue.empty())
-    {
-        SLoadRequest request = std::move(m_LoadQueue.front());
-        m_LoadQueue.pop_front();
-    }
+    DropQueuedLoads();
     m_pMasterFile->Release();
     if (m_bCommandRegistered)
     {
@@ -107,13 +103,25 @@ void CResourceManager::Stop()
         Base::CCommandInterpreter::UnregisterCommandFactory(CLoadResourceCommandFactory::Keyword);
         m_bCommandRegistered = false;
     }
-    // The manager's own reference to the master file is not a leak.
+    // The manager's own references, to the master file and to the resources of
+    // loads still queued (a quit during loading), are not leaks.
+    DropQueuedLoads();
     m_pMasterFile->Release();
 
     ZK_CHECK_AS(m_ResourceMap.empty() && m_Resources.empty(), "m_ResourceMap.IsEmpty()",
                 "Some resources haven't been released!!");
 
     DestroyRegistries();
+}
+
+void CResourceManager::DropQueuedLoads()
+{
+    // One by one: releasing a request may delete a resource that releases others.
+    while (!m_LoadQueue.empty())
+    {
+        SLoadRequest request = std::move(m_LoadQueue.front());
+        m_LoadQueue.pop_front();
+    }
 }
 
 void CResourceManager::DestroyRegistries()

@@ -61,9 +61,10 @@ class CResourceManager : public Base::IUncopyable
     // the "LoadResource" command, and requests the master file when its name is
     // valid. False when a registry fails to start.
     virtual bool Start();
-    // Unregisters the command, releases the master file, checks that every
-    // resource has been released ("Some resources haven't been released!!"),
-    // then stops and deletes the importer, saver and loader registries.
+    // Unregisters the command, drops the loads still queued, releases the
+    // master file, checks that every resource has been released ("Some
+    // resources haven't been released!!"), then stops and deletes the
+    // importer, saver and loader registries.
     virtual void Stop();
     // Serves one queued load request.
     void Update(float _fDt);
@@ -147,6 +148,8 @@ private:
     void QueueRequest(SLoadRequest&& _Request);
     // The master file's CRC for the path, or the null CRC.
     Base::CCRC32 GetMasterFileCRC(const Base::CFileName& _Path) const;
+    // Drops the queued requests unserved, with their references.
+    void DropQueuedLoads();
     void DestroyRegistries();
     void Log(const Base::CString& _strText, uint32_t _uLevel) const;
 

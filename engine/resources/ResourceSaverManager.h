@@ -3,7 +3,7 @@
 // Engine::CResourceSaverManager: the saver registry. It maps the key of a file
 // extension (a Base::CCRCString of the text after the last dot, letter case
 // kept: lookups are exact and case-sensitive) to a registration record
-// (CResourceInfo), which it owns.
+// (CResourceInfo), which it owns (ResourceRegistry.h).
 //
 // Start registers the engine's rows (extension, header values, saver made by
 // the saver's factory); a row whose saver is not part of the build yet is
@@ -11,25 +11,16 @@
 // fails with "No Saver for this type of file". Stop removes the engine's rows
 // only; other subsystems register and unregister their own extensions.
 
-#include "engine/resources/ResourceInfo.h"
-
-#include "foundation/CRCString.h"
-#include "foundation/FileName.h"
-#include "foundation/Uncopyable.h"
-
-#include <map>
+#include "engine/resources/ResourceRegistry.h"
 
 namespace Engine
 {
-class CResourceSaverManager : public Base::IUncopyable
+class CResourceSaverManager : public CResourceRegistry
 {
-    ZK_DECLARE_TYPE(CResourceSaverManager, Base::IUncopyable)
-
-    using InfoMap = std::map<Base::CCRCString, CResourceInfo*>;
+    ZK_DECLARE_TYPE(CResourceSaverManager, CResourceRegistry)
 
     CResourceSaverManager() = default;
-    // Deletes the records still registered.
-    ~CResourceSaverManager() override;
+    ~CResourceSaverManager() override = default;
 
     // Registers the engine's rows; true.
     virtual bool Start();
@@ -38,33 +29,19 @@ class CResourceSaverManager : public Base::IUncopyable
 
     // Stores the record under the key and takes ownership; a record already
     // stored under the key is deleted.
-    void RegisterSaver(const Base::CCRCString& _Key, CResourceInfo* _pInfo);
+    void RegisterSaver(const Base::CCRCString& _Key, CResourceInfo* _pInfo) { Register(_Key, _pInfo); }
     // Deletes the record stored under the key and removes the key; a key that is
     // not registered logs a warning.
     void UnregisterSaver(const Base::CCRCString& _Key);
     // Removes the key without deleting the record, which goes back to the caller
     // (null when the key was not registered).
-    CResourceInfo* RemoveSaver(const Base::CCRCString& _Key);
+    CResourceInfo* RemoveSaver(const Base::CCRCString& _Key) { return Remove(_Key); }
 
-    // The record stored under the key, or null.
-    CResourceInfo* GetResourceInfo(const Base::CCRCString& _Key) const;
-    // A text names an extension ("png"), not a file.
-    CResourceInfo* GetResourceInfo(const char* _pExtension) const
-    {
-        return GetResourceInfo(Base::CCRCString(_pExtension));
-    }
-    // The record of the file name's extension, or null.
-    CResourceInfo* GetResourceInfo(const Base::CFileName& _FileName) const;
     // True when the file name's extension has a record; *_pbHasHeader receives
     // the record's has-header flag (false when there is none).
-    bool HasSaver(const Base::CFileName& _FileName, bool* _pbHasHeader = nullptr) const;
-
-    const InfoMap& GetInfos() const { return m_Infos; }
-
-    // The key of a file name: the CRC of its extension text.
-    static Base::CCRCString MakeKey(const Base::CFileName& _FileName);
-
-private:
-    InfoMap m_Infos;
+    bool HasSaver(const Base::CFileName& _FileName, bool* _pbHasHeader = nullptr) const
+    {
+        return Has(_FileName, _pbHasHeader);
+    }
 };
 } // namespace Engine

@@ -109,6 +109,14 @@ TEST_F(FileSystemTest, GetFileDescribesAFileOrGivesAnEmptyEntry)
     EXPECT_EQ(File.GetSize(), 4) << "5000 bytes are 4 KiB rounded down";
     EXPECT_EQ(File.GetTime(), 1234567890);
 
+    // Names differing only in letter case find the file, as CFile opens it.
+    fs::create_directories(m_Root / "Saves");
+    WriteFile(m_Root / "Saves" / "Profile.pvkvunsave", 2048);
+    Base::CFileName OtherCase = Dir(m_Root) + Base::CFileName("saves\\PROFILE.pvkvunsave");
+    EXPECT_EQ(m_FileSystem.GetFile(OtherCase).GetFileName(), OtherCase);
+    EXPECT_EQ(m_FileSystem.GetFile(OtherCase).GetSize(), 2);
+    EXPECT_TRUE(m_FileSystem.DoesFolderExist(Dir(m_Root / "SAVES")));
+
     Base::CFileSystemFile Missing = m_FileSystem.GetFile(Dir(m_Root) + Base::CFileName("none.pvkvunsave"));
     EXPECT_TRUE(Missing.GetFileName().GetFullFileName() == ".");
     EXPECT_EQ(Missing.GetSize(), 0);

@@ -9,6 +9,7 @@
 #include "tests/support/CheckFailure.h"
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <future>
 #include <memory>
@@ -106,6 +107,9 @@ TEST(HttpResponseTest, HeaderFields)
         // A text/html answer without a length carries it on the next line.
         {"Content-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nPong\r\n0\r\n\r\n", true, 4, "Pong"},
         {"Content-Type: text/html\r\nContent-Length: 7\r\n\r\nPong ok", true, 7, "Pong"},
+        // A length beyond the field's range stays at its maximum, never negative.
+        {"Content-Length: 99999999999\r\n\r\nbig", true, INT_MAX, "big"},
+        {"Content-Type: text/html\r\n\r\n4294967297\r\nbig", true, INT_MAX, "big"},
         // The comparison is exact, and names are case-sensitive.
         {"Content-Type: text/html; charset=UTF-8\r\n\r\nPong", false, -1, "Pong"},
         {"content-length: 4\r\n\r\nPong", false, -1, "Pong"},

@@ -137,6 +137,23 @@ TEST(Matrix4x4, ScaleFlipAndTranslationTouchOnlyTheirElements)
     ExpectElements({-2, 2, 3, 4, 5, -18, 7, 8, 9, 10, -5.5f, 12, 0, 0, 0, 1}, m);
 }
 
+TEST(Matrix4x4, OrthographicMapsTheScreenToClipSpace)
+{
+    // The 2D camera over a 1024 x 768 area: y grows downwards, z from -1 to 1.
+    CMatrix4x4 projection;
+    projection.SetTranslation(CFloat3(5.0f, 6.0f, 7.0f)); // overwritten
+    projection.SetOrthographic(1024.0f, -768.0f, -1.0f, 1.0f);
+    ExpectElements({2.0f / 1024.0f, 0, 0, 0, 0, -2.0f / 768.0f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f, 1},
+                   projection);
+
+    CMatrix4x4 view;
+    view.SetTranslation(CFloat3(-512.0f, -384.0f, 0.0f));
+    const CMatrix4x4 screen = view * projection;
+    ExpectPoint(-1.0f, 1.0f, 0.0f, screen.TransformPoint(CFloat3(0.0f, 0.0f, -1.0f)));
+    ExpectPoint(1.0f, -1.0f, 1.0f, screen.TransformPoint(CFloat3(1024.0f, 768.0f, 1.0f)));
+    ExpectPoint(0.0f, 0.0f, 0.5f, screen.TransformPoint(CFloat3(512.0f, 384.0f, 0.0f)));
+}
+
 TEST(Transformation, NewTransformationGivesTheIdentity)
 {
     const CTransformation t;

@@ -3,8 +3,9 @@
 // test can tell every frame of a sound from silence.
 //
 // Build and run from this folder (needs libvorbis-dev):
-//     g++ -std=c++20 -O2 make_fixtures.cpp -o /tmp/make_fixtures $(pkg-config --cflags --libs vorbisenc
-//     vorbis ogg) /tmp/make_fixtures
+//     libs=$(pkg-config --cflags --libs vorbisenc vorbis ogg)
+//     g++ -std=c++20 -O2 make_fixtures.cpp -o /tmp/make_fixtures $libs
+//     /tmp/make_fixtures
 //
 // The Vorbis files depend on the encoder's version; tests compare the decoded
 // PCM with what vorbisfile reports for the same file, never with fixed numbers.

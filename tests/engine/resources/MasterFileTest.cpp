@@ -62,15 +62,7 @@ protected:
     {
         TearDown();
         Calls().clear();
-        m_pManager = std::make_unique<CResourceManager>();
-        m_pManager->SetCheckLevel(ResourceCheck::UseMasterFile);
-        m_pManager->SetMasterFileName(FileOf(_strName));
-        ASSERT_TRUE(m_pManager->Start());
-        Register("tvkfake", true, new CFakeLoader(), new CFakeSaver());
-        Register("fake", false, new CFakeLoader(), new CFakeSaver());
-        Register("nest", false, new CNestingLoader(), nullptr);
-        Register("stream", false, new CStreamingLoader(), nullptr);
-        Register("other", false, new COtherLoader(), nullptr);
+        StartManager(ResourceCheck::UseMasterFile, FileOf(_strName));
         EXPECT_EQ(m_pManager->GetQueuedLoadCount(), 1u) << "the master file is requested at the start";
         Drain();
         ASSERT_NE(m_pManager->GetMasterFileData(), nullptr);
@@ -257,15 +249,7 @@ TEST_F(CMasterFileTest, MasterFileMadeByAnIndependentToolChecksOurFiles)
     // Checked against it, the fixtures load and the tampered one is refused.
     CCurrentFolder folder(TestSupport::DataPath(""));
     TearDown();
-    m_pManager = std::make_unique<CResourceManager>();
-    m_pManager->SetCheckLevel(ResourceCheck::UseMasterFile);
-    m_pManager->SetMasterFileName(Base::CFileName("resources/oracle/MasterFile.pvkmasterfile"));
-    ASSERT_TRUE(m_pManager->Start());
-    Register("tvkfake", true, new CFakeLoader(), new CFakeSaver());
-    Register("fake", false, new CFakeLoader(), new CFakeSaver());
-    Register("nest", false, new CNestingLoader(), nullptr);
-    Register("stream", false, new CStreamingLoader(), nullptr);
-    Register("other", false, new COtherLoader(), nullptr);
+    StartManager(ResourceCheck::UseMasterFile, Base::CFileName("resources/oracle/MasterFile.pvkmasterfile"));
     Drain();
     m_pManager->SetDeferredLoading(false);
 

@@ -20,16 +20,6 @@ std::string LoadText(CResourceManager& _Manager, const Base::CFileName& _File, R
     CTypedResourceHandle<CFakeResource> handle = _Manager.LoadResource(_File);
     return handle->m_strText;
 }
-
-bool LoggedWarning(const std::string& _strText)
-{
-    for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
-    {
-        if (log.m_uLevel == Base::LogLevel::Warning && log.m_strText.find(_strText) != std::string::npos)
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 class CResourceLoaderTest : public CResourceManagerTest
@@ -106,7 +96,7 @@ TEST_F(CResourceLoaderTest, LoaderNeverGetsMoreBytesThanWereRead)
     WriteFile(PathOf("a.tvkfake"), strBytes.substr(0, strBytes.size() - 4));
     EXPECT_EQ(LoadText(*m_pManager, FileOf("a.tvkfake"), ResourceCheck::None), "012345");
     EXPECT_EQ(Calls().back(), "Load " + FileOf("a.tvkfake").GetFullFileName() + " 6");
-    EXPECT_TRUE(LoggedWarning("10 in its header, but 6 bytes were read"));
+    EXPECT_TRUE(LoggedAt("10 in its header, but 6 bytes were read", Base::LogLevel::Warning));
 
     // Trailing bytes beyond the header's length are not given as data length.
     WriteFile(PathOf("a.tvkfake"), strBytes + "extra");

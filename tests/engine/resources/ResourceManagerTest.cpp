@@ -11,19 +11,6 @@
 using namespace Engine;
 using namespace ResourceTest;
 
-namespace
-{
-bool LogContains(const std::string& _strText, uint32_t _uLevel)
-{
-    for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
-    {
-        if (log.m_uLevel == _uLevel && log.m_strText.find(_strText) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-} // namespace
-
 TEST_F(CResourceManagerTest, DeferredLoadsQueueOneRequestAndAnnounceOnce)
 {
     WriteFile(PathOf("a.fake"), "alpha");
@@ -194,11 +181,21 @@ TEST_F(CResourceManagerTest, StopWithALiveHandleFails)
     EXPECT_CHECK_FAILS(m_pManager->Stop(), "Some resources haven't been released!!");
     handle.Release();
     m_pManager->Start();
-    Register("tvkfake", true, new CFakeLoader(), new CFakeSaver());
-    Register("fake", false, new CFakeLoader(), new CFakeSaver());
-    Register("nest", false, new CNestingLoader(), nullptr);
-    Register("stream", false, new CStreamingLoader(), nullptr);
-    Register("other", false, new COtherLoader(), nullptr);
+    RegisterFakes();
+}
+
+TEST_F(CResourceManagerTest, StopDropsTheLoadsStillQueued)
+{
+    // A quit while loading: the only reference left is the queued request's.
+    WriteFile(PathOf("a.fake"), "a");
+    m_pManager->LoadResource(FileOf("a.fake"));
+    EXPECT_EQ(CFakeResource::LiveCount(), 1);
+    EXPECT_NO_CHECK_FAILURE(m_pManager->Stop());
+    EXPECT_EQ(CFakeResource::LiveCount(), 0);
+    EXPECT_EQ(m_pManager->GetQueuedLoadCount(), 0u);
+    EXPECT_TRUE(Calls().empty()) << "nothing was loaded";
+    m_pManager->Start();
+    RegisterFakes();
 }
 
 TEST_F(CResourceManagerTest, StreamingSharesOneFileClosedAfterTheLastRelease)
@@ -226,7 +223,7 @@ TEST_F(CResourceManagerTest, StreamingErrors)
     CTypedResourceHandle<CFakeResource> missing = m_pManager->StreamResource(FileOf("missing.stream"));
     EXPECT_TRUE(missing->IsStreamed());
     EXPECT_TRUE(missing->m_pStreamReader->IsEndOfStream());
-    EXPECT_TRUE(LogContains("for streaming", Base::LogLevel::Warning));
+    EXPECT_TRUE(LoggedAt("for streaming", Base::LogLevel::Warning));
     missing.Release();
 
     EXPECT_CHECK_FAILS(m_pManager->StreamResource(FileOf("a.unknown")), "No loader for this type of file");
@@ -326,7 +323,7 @@ TEST_F(CResourceManagerTest, FailedSaveChangesNothing)
     EXPECT_EQ(m_pManager->SaveResource(handle, bad), Base::CCRC32::Null());
     EXPECT_EQ(handle->GetFileName(), good);
     EXPECT_FALSE(std::filesystem::exists(m_strDir + "/missing"));
-    EXPECT_TRUE(LogContains("could not be saved", Base::LogLevel::Error));
+    EXPECT_TRUE(LoggedAt("could not be saved", Base::LogLevel::Error));
 }
 
 TEST_F(CResourceManagerTest, ImportMapsTheImportedResource)

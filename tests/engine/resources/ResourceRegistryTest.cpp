@@ -21,16 +21,6 @@ class CCountedLoader : public CFakeLoader
 public:
     ~CCountedLoader() override { ++g_iDeletedLoaders; }
 };
-
-bool LoggedAt(const std::string& _strText, uint32_t _uLevel)
-{
-    for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
-    {
-        if (log.m_uLevel == _uLevel && log.m_strText.find(_strText) != std::string::npos)
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 TEST(ResourceRegistries, EngineRows)

@@ -13,6 +13,7 @@
 
 #include "foundation/Buffer.h"
 #include "foundation/File.h"
+#include "foundation/Logger.h"
 #include "foundation/StreamReader.h"
 #include "foundation/StreamWriter.h"
 
@@ -131,6 +132,17 @@ class CFakeSaver : public Engine::CResourceSaver
     }
 };
 
+// True when a record holding the text was logged at the level.
+inline bool LoggedAt(const std::string& _strText, uint32_t _uLevel)
+{
+    for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
+    {
+        if (log.m_uLevel == _uLevel && log.m_strText.find(_strText) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 inline std::string ReadFile(const std::string& _strPath)
 {
     std::ifstream file(_strPath, std::ios::binary);
@@ -156,8 +168,23 @@ protected:
     {
         Calls().clear();
         m_strDir = TestSupport::MakeTempDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+        StartManager();
+    }
+
+    // A new manager, given the check level and the master file name, started
+    // with the fake formats registered.
+    void StartManager(Engine::ResourceCheck::Type _eLevel = Engine::ResourceCheck::None,
+                      const Base::CFileName& _MasterFile = Base::CFileName())
+    {
         m_pManager = std::make_unique<Engine::CResourceManager>();
+        m_pManager->SetCheckLevel(_eLevel);
+        m_pManager->SetMasterFileName(_MasterFile);
         ASSERT_TRUE(m_pManager->Start());
+        RegisterFakes();
+    }
+
+    void RegisterFakes()
+    {
         Register("tvkfake", true, new CFakeLoader(), new CFakeSaver());
         Register("fake", false, new CFakeLoader(), new CFakeSaver());
         Register("nest", false, new CNestingLoader(), nullptr);
