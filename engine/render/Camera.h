@@ -6,7 +6,6 @@
 // maps to depth [0, 1]. The viewport's position does not enter the matrices:
 // where the picture lands is the renderer's letterboxed viewport.
 
-#include "foundation/Matrix4x4.h"
 #include "foundation/TypeId.h"
 
 namespace Engine
@@ -30,8 +29,4 @@ class CCamera2D : public CCamera
 
     void Apply(const CViewport& _Viewport, CRenderer* _pRenderer = nullptr) override;
 };
-
-// The orthographic projection in the row-vector convention: from the identity,
-// m0 = 2 / width, m5 = 2 / height, m10 = 1 / (far - near), m14 = near / (near - far).
-Maths::CMatrix4x4 MakeOrthographic(float _fWidth, float _fHeight, float _fNear, float _fFar);
 } // namespace Engine

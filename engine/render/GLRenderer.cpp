@@ -6,6 +6,7 @@
 #include "engine/render/GeometryBufferManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureData.h"
 #include "foundation/Exception.h"
 #include "foundation/Logger.h"
@@ -83,28 +84,6 @@ GLuint CompileShader(GLenum _eType, const char* _pSource, Base::CString& _strLog
     return uShader;
 }
 
-void Uploaded(GLuint _uName, std::vector<uint8_t>& _Staging, uint32_t _uOffset, uint32_t _uSize)
-{
-    glBindBuffer(GL_COPY_WRITE_BUFFER, _uName);
-    if (_uOffset == 0)
-        // Orphans last frame's storage, so the upload need not wait for its draws.
-        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(_Staging.size()), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(_uOffset), GLsizeiptr(_uSize), _Staging.data() + _uOffset);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-}
-
-void* LockStaging(std::vector<uint8_t>& _Staging, uint32_t _uOffset, uint32_t& _uSize, uint32_t& _uLockOffset,
-                  uint32_t& _uLockSize)
-{
-    const uint64_t uSize =
-        _uSize == 0 ? (_uOffset <= _Staging.size() ? _Staging.size() - _uOffset : 0) : _uSize;
-    if (uint64_t(_uOffset) + uSize > _Staging.size())
-        return nullptr;
-    _uLockOffset = _uOffset;
-    _uLockSize = uint32_t(uSize);
-    return _Staging.data() + _uOffset;
-}
-
 GLuint MakeBuffer(size_t _uSize)
 {
     GLuint uName = 0;
@@ -130,51 +109,41 @@ float Unpack(uint32_t _uPacked, uint32_t _uShift)
 }
 } // namespace
 
-CGLVertexBuffer::CGLVertexBuffer(uint32_t _uSize) : CVertexBuffer(_uSize), m_Staging(_uSize)
+template <class TBase> CGLBuffer<TBase>::CGLBuffer(uint32_t _uSize) : TBase(_uSize), m_Staging(_uSize)
 {
     m_uName = MakeBuffer(_uSize);
 }
 
-CGLVertexBuffer::~CGLVertexBuffer()
+template <class TBase> CGLBuffer<TBase>::~CGLBuffer()
 {
     const GLuint uName = m_uName;
     glDeleteBuffers(1, &uName);
 }
 
-void* CGLVertexBuffer::Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t /*_uFlags*/)
+template <class TBase> void* CGLBuffer<TBase>::Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t /*_uFlags*/)
 {
-    return LockStaging(m_Staging, _uOffset, _uSize, m_uLockOffset, m_uLockSize);
+    uint8_t* pBytes = CGeometryBuffer::LockBytes(m_Staging, _uOffset, _uSize);
+    m_uLockOffset = _uOffset;
+    m_uLockSize = pBytes ? _uSize : 0;
+    return pBytes;
 }
 
-void CGLVertexBuffer::Unlock()
+template <class TBase> void CGLBuffer<TBase>::Unlock()
 {
-    if (m_uLockSize > 0)
-        Uploaded(m_uName, m_Staging, m_uLockOffset, m_uLockSize);
+    if (m_uLockSize == 0)
+        return;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, m_uName);
+    if (m_uLockOffset == 0)
+        // Orphans last frame's storage, so the upload need not wait for its draws.
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(m_Staging.size()), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(m_uLockOffset), GLsizeiptr(m_uLockSize),
+                    m_Staging.data() + m_uLockOffset);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     m_uLockSize = 0;
 }
 
-CGLIndexBuffer::CGLIndexBuffer(uint32_t _uSize) : CIndexBuffer(_uSize), m_Staging(_uSize)
-{
-    m_uName = MakeBuffer(_uSize);
-}
-
-CGLIndexBuffer::~CGLIndexBuffer()
-{
-    const GLuint uName = m_uName;
-    glDeleteBuffers(1, &uName);
-}
-
-void* CGLIndexBuffer::Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t /*_uFlags*/)
-{
-    return LockStaging(m_Staging, _uOffset, _uSize, m_uLockOffset, m_uLockSize);
-}
-
-void CGLIndexBuffer::Unlock()
-{
-    if (m_uLockSize > 0)
-        Uploaded(m_uName, m_Staging, m_uLockOffset, m_uLockSize);
-    m_uLockSize = 0;
-}
+template class CGLBuffer<CVertexBuffer>;
+template class CGLBuffer<CIndexBuffer>;
 
 CGLRenderer::CGLRenderer(std::unique_ptr<IGLContext> _pContext) : m_pContext(std::move(_pContext)) {}
 
@@ -294,6 +263,14 @@ void CGLRenderer::ReleaseDevice()
     const GLuint uVertexArray = m_uVertexArray;
     glDeleteVertexArrays(1, &uVertexArray);
     glDeleteProgram(m_uProgram);
+    if (m_uPipeline)
+    {
+        const GLuint uPipeline = m_uPipeline;
+        glDeleteProgramPipelines(1, &uPipeline);
+        m_uPipeline = 0;
+    }
+    m_pVertexStage = nullptr;
+    m_pPixelStage = nullptr;
     glFinish();
     m_uFramebuffer = m_uColorBuffer = m_uVertexArray = m_uProgram = 0;
     m_uFramebufferWidth = m_uFramebufferHeight = 0;
@@ -520,8 +497,9 @@ void CGLRenderer::PopModelMatrix()
     SetCachedModelViewProjection(m_Matrices.GetProduct());
 }
 
-// Shader stages are separable GLSL programs (GLShaderWrap.h). The shader
-// switches stay off: nothing draws with them.
+// Shader stages are separable GLSL programs (GLShaderWrap.h), made whether or
+// not the shader switches are on, so that the driver checks them. Binding and
+// constants follow the switches, which stay off in the game.
 CLibShaderWrap* CGLRenderer::CreateVertexShader(const Base::CString& _strCode)
 {
     return CGLShaderWrap::Create(true, _strCode);
@@ -534,27 +512,56 @@ CLibShaderWrap* CGLRenderer::CreatePixelShader(const Base::CString& _strCode)
 
 void CGLRenderer::DestroyVertexShader(CLibShaderWrap* _pShader)
 {
-    CGLShaderWrap::Destroy(_pShader);
+    CGLShaderWrap* pShader = Base::DynamicCast<CGLShaderWrap>(_pShader, true);
+    if (pShader && pShader == m_pVertexStage)
+        BindStage(true, nullptr);
+    delete pShader;
 }
 
 void CGLRenderer::DestroyPixelShader(CLibShaderWrap* _pShader)
 {
-    CGLShaderWrap::Destroy(_pShader);
+    CGLShaderWrap* pShader = Base::DynamicCast<CGLShaderWrap>(_pShader, true);
+    if (pShader && pShader == m_pPixelStage)
+        BindStage(false, nullptr);
+    delete pShader;
 }
 
 void CGLRenderer::SetVertexShader(CLibShaderWrap* _pShader)
 {
-    CGLShaderWrap::Bind(true, _pShader);
+    if (UsesVertexShaders())
+        BindStage(true, Base::DynamicCast<CGLShaderWrap>(_pShader, true));
 }
 
 void CGLRenderer::SetPixelShader(CLibShaderWrap* _pShader)
 {
-    CGLShaderWrap::Bind(false, _pShader);
+    if (UsesPixelShaders())
+        BindStage(false, Base::DynamicCast<CGLShaderWrap>(_pShader, true));
+}
+
+void CGLRenderer::BindStage(bool _bVertex, CGLShaderWrap* _pShader)
+{
+    CGLShaderWrap*& pBound = _bVertex ? m_pVertexStage : m_pPixelStage;
+    if (pBound == _pShader || !m_bDeviceCreated)
+        return;
+    FlushDraws();
+    pBound = _pShader;
+    if (m_uPipeline == 0)
+    {
+        GLuint uPipeline = 0;
+        glGenProgramPipelines(1, &uPipeline);
+        m_uPipeline = uPipeline;
+    }
+    glUseProgramStages(m_uPipeline, _bVertex ? GL_VERTEX_SHADER_BIT : GL_FRAGMENT_SHADER_BIT,
+                       _pShader ? _pShader->GetProgram() : 0);
 }
 
 void CGLRenderer::SetVertexShaderConstant(CShaderParameter* _pParameter, const float* _pData)
 {
-    CGLShaderWrap::SetConstant(_pParameter, _pData);
+    // A 4 x 4 matrix in the bound vertex stage, the engine's 16 floats as they
+    // are (as for the fixed-function transform).
+    if (!UsesVertexShaders() || !m_pVertexStage || !_pParameter || !_pData || _pParameter->GetRegister() < 0)
+        return;
+    glProgramUniformMatrix4fv(m_pVertexStage->GetProgram(), _pParameter->GetRegister(), 1, GL_FALSE, _pData);
 }
 
 CShaderManager* CGLRenderer::CreateShaderManager()
@@ -663,6 +670,19 @@ void CGLRenderer::DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirst
         FlushDraws();
         BindAttributes();
     }
+    if (UsesVertexShaders() && UsesPixelShaders() && m_pVertexStage && m_pPixelStage)
+    {
+        // The bound stages draw through the program pipeline, one batch at a
+        // time; the emulation's program is current again afterwards.
+        FlushDraws();
+        glUseProgram(0);
+        glBindProgramPipeline(m_uPipeline);
+        glDrawElementsBaseVertex(eMode, GLsizei(_uIndexCount), GL_UNSIGNED_INT,
+                                 reinterpret_cast<const void*>(uintptr_t(_uFirstIndex) * 4), _iFirstVertex);
+        glBindProgramPipeline(0);
+        glUseProgram(m_uProgram);
+        return;
+    }
     // Consecutive draws with nothing changed between them go to the device as
     // one multi-draw: still one primitive run per batch, but one call.
     if (!m_PendingCounts.empty() && m_ePendingMode != eMode)
@@ -691,6 +711,19 @@ void CGLRenderer::FlushDraws()
 
 void CGLRenderer::SetModelProjMatrix(const Maths::CMatrix4x4& _Matrix)
 {
+    // With vertex shaders in use the matrix is the current shader program's
+    // "ModelProjMatrix". The emulation's copy is kept up to date as well, for
+    // batches drawn while a stage is missing.
+    CShaderProgram* pProgram = UsesVertexShaders() ? GetShaderProgram() : nullptr;
+    if (pProgram)
+    {
+        static const char* const ModelProjMatrix = "ModelProjMatrix";
+        static const Base::CCRCString s_ModelProjMatrix(ModelProjMatrix);
+        CShaderParameter* pParameter = pProgram->FindParameter(s_ModelProjMatrix);
+        if (!pParameter)
+            pParameter = pProgram->GetParameter(ModelProjMatrix);
+        SetVertexShaderConstant(pParameter, _Matrix.GetData());
+    }
     // Row-major for row vectors, uploaded as is: GLSL's column-vector product
     // with the transposed matrix is the same transformation.
     if (m_bMatrixUploaded && std::memcmp(m_UploadedMatrix.GetData(), _Matrix.GetData(), 64) == 0)

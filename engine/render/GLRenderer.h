@@ -16,7 +16,11 @@
 //   centres; 32-bit indices with a base vertex;
 // - the letterbox: the whole back buffer cleared black, the viewport cleared
 //   to the clear colour; the display mode (ComputeDisplayMode) is applied at
-//   the next Present.
+//   the next Present;
+// - the shader switches stay off: shader stages (GLShaderWrap.h) are made and
+//   checked by the driver, but the game draws every batch with the emulation.
+//   With the switches on (a test hook) the bound stages draw, without the
+//   half-pixel shift.
 //
 // The context comes from an IGLContext: the game's SDL window (SDLGLContext.h)
 // or EGL offscreen (GLContext.h), where the frame is drawn into a framebuffer
@@ -36,6 +40,8 @@
 
 namespace Engine
 {
+class CGLShaderWrap;
+
 class CGLVertexDeclaration : public CVertexDeclaration
 {
     ZK_DECLARE_TYPE(CGLVertexDeclaration, CVertexDeclaration)
@@ -45,12 +51,12 @@ class CGLVertexDeclaration : public CVertexDeclaration
 
 // A GL buffer object with a system-memory staging copy: Lock returns the
 // staging bytes, Unlock uploads the locked range.
-class CGLVertexBuffer : public CVertexBuffer
+template <class TBase> class CGLBuffer : public TBase
 {
-    ZK_DECLARE_TYPE(CGLVertexBuffer, CVertexBuffer)
+    ZK_DECLARE_TYPE(CGLBuffer, TBase)
 
-    explicit CGLVertexBuffer(uint32_t _uSize);
-    ~CGLVertexBuffer() override;
+    explicit CGLBuffer(uint32_t _uSize);
+    ~CGLBuffer() override;
     void* Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t _uFlags) override;
     void Unlock() override;
     uint32_t GetName() const { return m_uName; }
@@ -62,22 +68,10 @@ private:
     uint32_t m_uLockSize = 0;
 };
 
-class CGLIndexBuffer : public CIndexBuffer
-{
-    ZK_DECLARE_TYPE(CGLIndexBuffer, CIndexBuffer)
-
-    explicit CGLIndexBuffer(uint32_t _uSize);
-    ~CGLIndexBuffer() override;
-    void* Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t _uFlags) override;
-    void Unlock() override;
-    uint32_t GetName() const { return m_uName; }
-
-private:
-    std::vector<uint8_t> m_Staging;
-    uint32_t m_uName = 0;
-    uint32_t m_uLockOffset = 0;
-    uint32_t m_uLockSize = 0;
-};
+extern template class CGLBuffer<CVertexBuffer>;
+extern template class CGLBuffer<CIndexBuffer>;
+using CGLVertexBuffer = CGLBuffer<CVertexBuffer>;
+using CGLIndexBuffer = CGLBuffer<CIndexBuffer>;
 
 class CGLRenderer : public CRenderer
 {
@@ -138,6 +132,14 @@ class CGLRenderer : public CRenderer
     // ReadBackBuffer written as a PNG file.
     bool SaveScreenshot(const Base::CString& _strPath);
 
+    // Test hook: switches both shader paths on or off (the game never does).
+    // While on, SetVertexShader / SetPixelShader bind stages into the program
+    // pipeline, a batch is drawn by the bound stages when both are bound, and
+    // its matrix goes to the current shader program's "ModelProjMatrix".
+    void SetShadersInUse(bool _bInUse) { SetShaderSwitches(_bInUse, _bInUse); }
+    // The stage bound by SetVertexShader (true) or SetPixelShader (false).
+    CGLShaderWrap* GetBoundShader(bool _bVertex) const { return _bVertex ? m_pVertexStage : m_pPixelStage; }
+
     // Device "loss" for tests: the next Present releases the dynamic buffers
     // and resets, as after a lost device.
     void SimulateDeviceLoss() { m_bDeviceLost = true; }
@@ -151,6 +153,8 @@ private:
     void Reset();
     void BindFramebuffer();
     void BindAttributes();
+    // Binds a stage (or none) into the program pipeline.
+    void BindStage(bool _bVertex, CGLShaderWrap* _pShader);
     bool CompileProgram();
     // Sends the queued draws.
     void FlushDraws();
@@ -165,6 +169,10 @@ private:
     uint32_t m_uResetCount = 0;
 
     uint32_t m_uProgram = 0;
+    // The program pipeline of the shader stages (made on the first binding).
+    uint32_t m_uPipeline = 0;
+    CGLShaderWrap* m_pVertexStage = nullptr;
+    CGLShaderWrap* m_pPixelStage = nullptr;
     uint32_t m_uVertexArray = 0;
     uint32_t m_uFramebuffer = 0;
     uint32_t m_uColorBuffer = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/GLShaderProgram.h"
 
 #include "engine/render/GLRenderer.h"
+#include "engine/render/GLShaderWrap.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"
@@ -72,8 +73,8 @@ bool CGLShaderProgram::CompileText(const CScript& _Script)
     Base::CString strLog;
     if (HasGLContext())
         bCompiled = CompileWithDriver(m_eKind, GetCode(), strLog);
-    Check("Compiling " + GetName(), bCompiled ? Base::CString() : Base::CString("The program has compile errors"),
-          strLog);
+    Check("Compiling " + GetName(),
+          bCompiled ? Base::CString() : Base::CString("The program has compile errors"), strLog);
     SetCompiled(bCompiled);
     return bCompiled;
 }
@@ -96,7 +97,7 @@ bool CGLShaderProgram::CompileFromObject(const CTypedResourceHandle<CObjectScrip
 CShaderParameter* CGLShaderProgram::CreateParameter(const Base::CString& _strName)
 {
     GLint iLocation = -1;
-    if (HasGLContext() && IsCompiled())
+    if (HasGLContext() && IsCompiled() && CGLShaderWrap::IsSupported())
     {
         // The location in a program linked from the same text, as the
         // renderer's stage object is.

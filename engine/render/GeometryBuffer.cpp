@@ -17,6 +17,15 @@ void CGeometryBuffer::Write(const Base::CBuffer& _Data, uint32_t _uOffset)
     Unlock();
 }
 
+uint8_t* CGeometryBuffer::LockBytes(std::vector<uint8_t>& _Bytes, uint32_t _uOffset, uint32_t& _uSize)
+{
+    const uint64_t uSize = _uSize == 0 ? (_uOffset <= _Bytes.size() ? _Bytes.size() - _uOffset : 0) : _uSize;
+    if (uint64_t(_uOffset) + uSize > _Bytes.size())
+        return nullptr;
+    _uSize = uint32_t(uSize);
+    return _Bytes.data() + _uOffset;
+}
+
 void CGeometryBuffer::Read(Base::CBuffer& _Data)
 {
     _Data.Resize(m_uSize);

@@ -7,6 +7,7 @@
 #include "foundation/Uncopyable.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Base
 {
@@ -34,6 +35,12 @@ class CGeometryBuffer : public Base::IUncopyable
     void Read(Base::CBuffer& _Data);
 
     uint32_t GetSize() const { return m_uSize; }
+
+protected:
+    // Lock of a buffer kept as a block of memory: the address of _uOffset when
+    // _uSize bytes from there (0: up to the end) lie inside _Bytes, else null.
+    // _uSize becomes the size locked.
+    static uint8_t* LockBytes(std::vector<uint8_t>& _Bytes, uint32_t _uOffset, uint32_t& _uSize);
 
 private:
     uint32_t m_uSize;

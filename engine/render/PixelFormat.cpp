@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace Engine
@@ -42,6 +43,14 @@ template <class F> void ForEachGroup(Base::CBuffer& _Buffer, F _Function)
         _Function(pBytes + size_t(i) * 4);
 }
 } // namespace
+
+void DropColorKey(uint8_t* _pPixels, size_t _uPixelCount)
+{
+    static constexpr uint8_t ColorKey[4] = {0xFF, 0x00, 0x00, 0x00}; // ARGB 0x000000FF as B, G, R, A bytes
+    for (size_t i = 0; i < _uPixelCount; ++i)
+        if (std::memcmp(_pPixels + i * 4, ColorKey, 4) == 0)
+            std::memset(_pPixels + i * 4, 0, 4);
+}
 
 void SwapRedBlue(Base::CBuffer& _Buffer)
 {

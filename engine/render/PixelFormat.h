@@ -10,6 +10,7 @@
 
 #include "foundation/Buffer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -25,6 +26,9 @@ enum Type : uint32_t
     Converted32 = 3
 };
 }
+
+// The largest width and height of textures, texture data and PNG files.
+constexpr uint32_t MaxSurfaceSide = 16384;
 
 // Bytes per pixel of texture data: formats 2 and 3 take 4, format 1 takes 3, others 1.
 uint32_t GetBytesPerPixel(uint32_t _uFormat);
@@ -72,6 +76,10 @@ private:
 };
 
 using SurfacePtr = std::shared_ptr<CSurface>;
+
+// Pixels of format 2 (B, G, R, A) equal to the colour key ARGB 0x000000FF
+// (blue 255, alpha 0) become 0, as surface copies have always done.
+void DropColorKey(uint8_t* _pPixels, size_t _uPixelCount);
 
 // On every complete group of 4 bytes (b0, b1, b2, b3):
 // (b2, b1, b0, b3): RGBA bytes become BGRA and back.

@@ -37,10 +37,6 @@ constexpr uint32_t HeaderDataSize = 13;
 constexpr uint64_t MaxInflateRatio = 1032;
 constexpr uint64_t InflateSlack = 4096;
 
-// Texture formats (Texture.h).
-constexpr uint32_t FormatRGB = 1;
-constexpr uint32_t FormatRGBA = 3;
-
 namespace ColorType
 {
 enum Type : uint8_t
@@ -208,6 +204,18 @@ bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint32_t _uWidth, uint
     if (inflateInit(&stream) != Z_OK)
         return false;
     size_t uNextSpan = 0;
+    // Gives zlib the next span when it has used up the last; false when none is left.
+    const auto feed = [&]
+    {
+        if (stream.avail_in > 0)
+            return true;
+        if (uNextSpan == _Spans.size())
+            return false;
+        stream.next_in = const_cast<Bytef*>(_Spans[uNextSpan].m_pData);
+        stream.avail_in = _Spans[uNextSpan].m_uSize;
+        ++uNextSpan;
+        return true;
+    };
     int iResult = Z_OK;
     bool bFailed = false;
     for (uint32_t y = 0; y < _uHeight && !bFailed;)
@@ -223,16 +231,10 @@ bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint32_t _uWidth, uint
                 bFailed = true;
                 break;
             }
-            if (stream.avail_in == 0)
+            if (!feed())
             {
-                if (uNextSpan == _Spans.size())
-                {
-                    bFailed = true;
-                    break;
-                }
-                stream.next_in = const_cast<Bytef*>(_Spans[uNextSpan].m_pData);
-                stream.avail_in = _Spans[uNextSpan].m_uSize;
-                ++uNextSpan;
+                bFailed = true;
+                break;
             }
             iResult = inflate(&stream, Z_NO_FLUSH);
             if (iResult != Z_OK && iResult != Z_STREAM_END)
@@ -276,16 +278,10 @@ bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint32_t _uWidth, uint
     uint8_t uExtra = 0;
     while (!bFailed && iResult != Z_STREAM_END)
     {
-        if (stream.avail_in == 0)
+        if (!feed())
         {
-            if (uNextSpan == _Spans.size())
-            {
-                bFailed = true;
-                break;
-            }
-            stream.next_in = const_cast<Bytef*>(_Spans[uNextSpan].m_pData);
-            stream.avail_in = _Spans[uNextSpan].m_uSize;
-            ++uNextSpan;
+            bFailed = true;
+            break;
         }
         stream.next_out = &uExtra;
         stream.avail_out = 1;
@@ -412,7 +408,7 @@ PngResult::Type CPngDecoder::Decode(const uint8_t* _pData, size_t _uSize, CPngIm
     }
     _Image.m_uWidth = uWidth;
     _Image.m_uHeight = uHeight;
-    _Image.m_uFormat = bAlpha ? FormatRGBA : FormatRGB;
+    _Image.m_uFormat = bAlpha ? PixelFormat::Converted32 : PixelFormat::RGB24;
     return PngResult::Ok;
 }
 

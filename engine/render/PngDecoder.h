@@ -12,6 +12,7 @@
 // Every failure is a result code; CPngLoader (PngLoader.h) turns the refusals
 // of unhandled formats into failed checks and logs the others.
 
+#include "engine/render/PixelFormat.h"
 #include "foundation/Buffer.h"
 #include "foundation/TypeId.h"
 
@@ -71,7 +72,7 @@ class CPngDecoder
 {
 public:
     // The largest width and height accepted.
-    static constexpr uint32_t MaxSide = 16384;
+    static constexpr uint32_t MaxSide = MaxSurfaceSide;
     // The PNG signature.
     static constexpr uint8_t Signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 

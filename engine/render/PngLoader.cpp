@@ -6,20 +6,9 @@
 
 #include "foundation/Assert.h"
 #include "foundation/Buffer.h"
-#include "foundation/StreamReader.h"
 
 namespace Engine
 {
-void CPngLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader, uint32_t _uSize)
-{
-    CTypedResourceHandle<CTexture> texture(_Handle);
-    if (texture->IsCreated())
-        return;
-    Base::CBuffer bytes;
-    _Reader.ReadBuffer(bytes, _uSize);
-    Decode(bytes, _Handle);
-}
-
 void CPngLoader::Decode(Base::CBuffer& _Bytes, const CResourceHandle& _Handle)
 {
     CTypedResourceHandle<CTexture> texture(_Handle);

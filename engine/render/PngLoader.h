@@ -19,8 +19,6 @@ class CPngLoader : public CTextureLoader
 {
     ZK_DECLARE_TYPE(CPngLoader, CTextureLoader)
 
-    // When the texture is not created yet: reads _uSize bytes and decodes them.
-    void Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader, uint32_t _uSize) override;
     void Decode(Base::CBuffer& _Bytes, const CResourceHandle& _Handle) override;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/PngWriter.h"
 
+#include "engine/render/PixelFormat.h"
 #include "foundation/CRC32.h"
 #include "foundation/NativePath.h"
 
@@ -11,8 +12,6 @@ namespace Engine
 {
 namespace
 {
-constexpr uint32_t MaxSide = 0x4000;
-
 void PutU32(Base::CBuffer& _Buffer, uint32_t _uValue)
 {
     const uint8_t Bytes[4] = {uint8_t(_uValue >> 24), uint8_t(_uValue >> 16), uint8_t(_uValue >> 8),
@@ -36,8 +35,8 @@ bool CPngWriter::Encode(Base::CBuffer& _Png, const uint8_t* _pPixels, uint32_t _
                         uint32_t _uChannels)
 {
     _Png.Clear();
-    if ((_uChannels != 3 && _uChannels != 4) || _uWidth == 0 || _uHeight == 0 || _uWidth > MaxSide ||
-        _uHeight > MaxSide || !_pPixels)
+    if ((_uChannels != 3 && _uChannels != 4) || _uWidth == 0 || _uHeight == 0 || _uWidth > MaxSurfaceSide ||
+        _uHeight > MaxSurfaceSide || !_pPixels)
         return false;
 
     const uint32_t uRowBytes = _uWidth * _uChannels;

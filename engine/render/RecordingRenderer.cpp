@@ -5,27 +5,6 @@
 
 namespace Engine
 {
-namespace
-{
-void* LockBytes(std::vector<uint8_t>& _Bytes, uint32_t _uOffset, uint32_t _uSize)
-{
-    const uint64_t uSize = _uSize == 0 ? (_uOffset <= _Bytes.size() ? _Bytes.size() - _uOffset : 0) : _uSize;
-    if (uint64_t(_uOffset) + uSize > _Bytes.size())
-        return nullptr;
-    return _Bytes.data() + _uOffset;
-}
-} // namespace
-
-void* CRecordingVertexBuffer::Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t /*_uFlags*/)
-{
-    return LockBytes(m_Bytes, _uOffset, _uSize);
-}
-
-void* CRecordingIndexBuffer::Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t /*_uFlags*/)
-{
-    return LockBytes(m_Bytes, _uOffset, _uSize);
-}
-
 CRecordingRenderer::~CRecordingRenderer()
 {
     if (m_bInitialized)

@@ -15,12 +15,16 @@
 
 namespace Engine
 {
-class CRecordingVertexBuffer : public CVertexBuffer
+// A buffer of memory; Unlock has nothing to do.
+template <class TBase> class CRecordingBuffer : public TBase
 {
-    ZK_DECLARE_TYPE(CRecordingVertexBuffer, CVertexBuffer)
+    ZK_DECLARE_TYPE(CRecordingBuffer, TBase)
 
-    explicit CRecordingVertexBuffer(uint32_t _uSize) : CVertexBuffer(_uSize), m_Bytes(_uSize) {}
-    void* Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t _uFlags) override;
+    explicit CRecordingBuffer(uint32_t _uSize) : TBase(_uSize), m_Bytes(_uSize) {}
+    void* Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t /*_uFlags*/) override
+    {
+        return CGeometryBuffer::LockBytes(m_Bytes, _uOffset, _uSize);
+    }
     void Unlock() override {}
     const std::vector<uint8_t>& GetBytes() const { return m_Bytes; }
 
@@ -28,18 +32,8 @@ private:
     std::vector<uint8_t> m_Bytes;
 };
 
-class CRecordingIndexBuffer : public CIndexBuffer
-{
-    ZK_DECLARE_TYPE(CRecordingIndexBuffer, CIndexBuffer)
-
-    explicit CRecordingIndexBuffer(uint32_t _uSize) : CIndexBuffer(_uSize), m_Bytes(_uSize) {}
-    void* Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t _uFlags) override;
-    void Unlock() override {}
-    const std::vector<uint8_t>& GetBytes() const { return m_Bytes; }
-
-private:
-    std::vector<uint8_t> m_Bytes;
-};
+using CRecordingVertexBuffer = CRecordingBuffer<CVertexBuffer>;
+using CRecordingIndexBuffer = CRecordingBuffer<CIndexBuffer>;
 
 class CRecordingRenderer : public CRenderer
 {

@@ -171,29 +171,32 @@ void CRenderer::FlushBatches()
     if (!m_pBufferManager)
         return;
     m_pBufferManager->Upload();
-    CRenderBatch Previous;
+    // The state set so far is the previous batch's (the batches stay in the
+    // list until the next frame's Clear); a default batch before the first.
+    const CRenderBatch Default;
+    const CRenderBatch* pPrevious = &Default;
     uint32_t uPreviousStride = 0;
     for (CRenderBatch& Batch : m_Batches)
     {
         CVertexDeclaration* pDeclaration = m_Declarations[size_t(Batch.m_iDeclaration)];
         const uint32_t uStride = pDeclaration ? pDeclaration->GetStride() : 0;
-        if (Batch.m_iDeclaration != Previous.m_iDeclaration)
+        if (Batch.m_iDeclaration != pPrevious->m_iDeclaration)
             SetVertexDeclaration(pDeclaration);
-        if (Batch.m_iVertexBuffer != Previous.m_iVertexBuffer || uStride != uPreviousStride)
+        if (Batch.m_iVertexBuffer != pPrevious->m_iVertexBuffer || uStride != uPreviousStride)
             SetStreamSource(static_cast<CVertexBuffer*>(
                                 m_pBufferManager->GetVertexBuffer(uint32_t(Batch.m_iVertexBuffer))),
                             0, uStride);
-        if (Batch.m_iIndexBuffer != Previous.m_iIndexBuffer)
+        if (Batch.m_iIndexBuffer != pPrevious->m_iIndexBuffer)
             SetIndices(
                 static_cast<CIndexBuffer*>(m_pBufferManager->GetIndexBuffer(uint32_t(Batch.m_iIndexBuffer))));
-        if (!SameMaterial(Batch.m_Material, Previous.m_Material) ||
-            Batch.m_uMaterialFlags != Previous.m_uMaterialFlags)
+        if (!SameMaterial(Batch.m_Material, pPrevious->m_Material) ||
+            Batch.m_uMaterialFlags != pPrevious->m_uMaterialFlags)
             SetMaterial(Batch.m_Material.IsValid() ? Batch.m_Material.Get() : nullptr,
                         &Batch.m_uMaterialFlags);
         SetModelProjMatrix(Batch.m_ModelViewProjection);
         DrawIndexedPrimitive(Batch.m_uPrimitiveType, Batch.m_iFirstVertex, 0, Batch.m_uVertexCount,
                              uint32_t(Batch.m_iFirstIndex), Batch.m_uIndexCount);
-        Previous = Batch;
+        pPrevious = &Batch;
         uPreviousStride = uStride;
     }
 }
@@ -204,20 +207,12 @@ uint32_t CRenderer::PackColor(const Maths::CColor& _Color)
            PackChannel(_Color.b);
 }
 
-bool CRenderer::GetTextureSize(const CTypedResourceHandle<CMaterial>& _Material, float& _fWidth,
-                               float& _fHeight)
+Maths::CFloat2 CRenderer::GetHalfTexel(const CTypedResourceHandle<CMaterial>& _Material)
 {
-    if (!_Material.IsValid())
-        return false;
-    const CTypedResourceHandle<CTexture>& Texture = _Material.Get()->GetTexture();
-    if (!Texture.IsValid())
-        return false;
-    const CTexture* pTexture = Texture.Get();
-    if (pTexture->GetWidth() == 0 || pTexture->GetHeight() == 0)
-        return false;
-    _fWidth = float(pTexture->GetWidth());
-    _fHeight = float(pTexture->GetHeight());
-    return true;
+    const CTexture* pTexture = _Material.IsValid() ? _Material.Get()->GetTexture().Get() : nullptr;
+    if (!pTexture || pTexture->GetWidth() == 0 || pTexture->GetHeight() == 0)
+        return Maths::CFloat2(0.0f, 0.0f);
+    return Maths::CFloat2(0.5f / float(pTexture->GetWidth()), 0.5f / float(pTexture->GetHeight()));
 }
 
 bool CRenderer::GetUVRect(const CTypedResourceHandle<CMaterial>& _Material, Maths::CFloat2& _Min,
@@ -265,19 +260,11 @@ void CRenderer::DrawQuad(const Maths::CRect& _Rect, const CTypedResourceHandle<C
     Maths::CFloat2 UVMin;
     Maths::CFloat2 UVMax;
     GetUVRect(_Material, UVMin, UVMax);
-    float fHalfU = 0.0f;
-    float fHalfV = 0.0f;
-    float fWidth = 0.0f;
-    float fHeight = 0.0f;
-    if (GetTextureSize(_Material, fWidth, fHeight))
-    {
-        fHalfU = 0.5f / fWidth;
-        fHalfV = 0.5f / fHeight;
-    }
-    const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + fHalfU, UVMin.y + fHalfV),
-                                   Maths::CFloat2(UVMax.x + fHalfU, UVMin.y + fHalfV),
-                                   Maths::CFloat2(UVMin.x + fHalfU, UVMax.y + fHalfV),
-                                   Maths::CFloat2(UVMax.x + fHalfU, UVMax.y + fHalfV)};
+    const Maths::CFloat2 Half = GetHalfTexel(_Material);
+    const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + Half.x, UVMin.y + Half.y),
+                                   Maths::CFloat2(UVMax.x + Half.x, UVMin.y + Half.y),
+                                   Maths::CFloat2(UVMin.x + Half.x, UVMax.y + Half.y),
+                                   Maths::CFloat2(UVMax.x + Half.x, UVMax.y + Half.y)};
     DrawQuadGeometry(_Rect, UVs, _Material, _Color);
 }
 
@@ -297,19 +284,11 @@ void CRenderer::DrawQuadPart(const Maths::CRect& _Full, const Maths::CRect& _Par
                            (_Part.m_Min.y - _Full.m_Min.y) / fHeight * fDv);
     const Maths::CFloat2 B(fDu * (_Full.m_Max.x - _Part.m_Max.x) / fWidth,
                            fDv * (_Full.m_Max.y - _Part.m_Max.y) / fHeight);
-    float fHalfU = 0.0f;
-    float fHalfV = 0.0f;
-    float fTexWidth = 0.0f;
-    float fTexHeight = 0.0f;
-    if (GetTextureSize(_Material, fTexWidth, fTexHeight))
-    {
-        fHalfU = 0.5f / fTexWidth;
-        fHalfV = 0.5f / fTexHeight;
-    }
-    const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + A.x + fHalfU, UVMin.y + A.y + fHalfV),
-                                   Maths::CFloat2(UVMax.x - B.x + fHalfU, UVMin.y + A.y + fHalfV),
-                                   Maths::CFloat2(UVMin.x + A.x + fHalfU, UVMax.y - B.y + fHalfV),
-                                   Maths::CFloat2(UVMax.x - B.x + fHalfU, UVMax.y - B.y + fHalfV)};
+    const Maths::CFloat2 Half = GetHalfTexel(_Material);
+    const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + A.x + Half.x, UVMin.y + A.y + Half.y),
+                                   Maths::CFloat2(UVMax.x - B.x + Half.x, UVMin.y + A.y + Half.y),
+                                   Maths::CFloat2(UVMin.x + A.x + Half.x, UVMax.y - B.y + Half.y),
+                                   Maths::CFloat2(UVMax.x - B.x + Half.x, UVMax.y - B.y + Half.y)};
     DrawQuadGeometry(_Part, UVs, _Material, _Color);
 }
 

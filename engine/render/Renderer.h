@@ -194,10 +194,9 @@ protected:
     }
 
 private:
-    // The texture size of a material for the half-texel offset; false when
-    // there is no loaded texture with a size.
-    static bool GetTextureSize(const CTypedResourceHandle<CMaterial>& _Material, float& _fWidth,
-                               float& _fHeight);
+    // The half-texel offset (0.5 / size) of the material's texture; zero when
+    // there is no texture with a size.
+    static Maths::CFloat2 GetHalfTexel(const CTypedResourceHandle<CMaterial>& _Material);
     static bool GetUVRect(const CTypedResourceHandle<CMaterial>& _Material, Maths::CFloat2& _Min,
                           Maths::CFloat2& _Max);
     void DrawQuadGeometry(const Maths::CRect& _Positions, const Maths::CFloat2 (&_UVs)[4],

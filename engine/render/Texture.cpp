@@ -8,12 +8,6 @@
 
 namespace Engine
 {
-namespace
-{
-constexpr uint32_t MaxSide = 0x4000;
-constexpr uint8_t ColorKey[4] = {0xFF, 0x00, 0x00, 0x00}; // ARGB 0x000000FF as B, G, R, A bytes
-} // namespace
-
 bool CTexture::Create(const Base::CBuffer& /*_Pixels*/)
 {
     NotifyLoaded();
@@ -32,7 +26,7 @@ bool CMemoryTexture::Create(const Base::CBuffer& _Pixels)
 {
     const uint32_t uFormat = m_uFormat;
     if (uFormat < PixelFormat::RGB24 || uFormat > PixelFormat::Converted32 || m_uWidth == 0 ||
-        m_uHeight == 0 || m_uWidth > MaxSide || m_uHeight > MaxSide)
+        m_uHeight == 0 || m_uWidth > MaxSurfaceSide || m_uHeight > MaxSurfaceSide)
         return false;
     const uint32_t uStoredFormat =
         uFormat == PixelFormat::RGB24 ? uint32_t(PixelFormat::RGB24) : uint32_t(PixelFormat::ARGB32);
@@ -71,12 +65,7 @@ bool CMemoryTexture::CreateFromTextureData(CTextureData& _Data)
         return false;
     SurfacePtr pSurface = std::make_shared<CSurface>(Source);
     if (pSurface->GetFormat() == PixelFormat::ARGB32)
-    {
-        uint8_t* pBytes = pSurface->GetBytes().GetData();
-        for (uint32_t i = 0; i + 4 <= pSurface->GetBytes().GetSize(); i += 4)
-            if (std::memcmp(pBytes + i, ColorKey, 4) == 0)
-                std::memset(pBytes + i, 0, 4);
-    }
+        DropColorKey(pSurface->GetBytes().GetData(), pSurface->GetBytes().GetSize() / 4);
     return SetSurface(pSurface);
 }
 

@@ -10,15 +10,9 @@
 
 namespace Engine
 {
-namespace
-{
-constexpr uint32_t MaxSide = 0x4000;
-constexpr uint8_t ColorKey[4] = {0xFF, 0x00, 0x00, 0x00}; // ARGB 0x000000FF as B, G, R, A bytes
-} // namespace
-
 bool CMemoryTextureData::Create(uint32_t _uWidth, uint32_t _uHeight, uint32_t _uFormat)
 {
-    if (_uWidth == 0 || _uHeight == 0 || _uWidth > MaxSide || _uHeight > MaxSide)
+    if (_uWidth == 0 || _uHeight == 0 || _uWidth > MaxSurfaceSide || _uHeight > MaxSurfaceSide)
         return false;
     m_uFormat = _uFormat;
     m_uWidth = _uWidth;
@@ -75,21 +69,19 @@ void CMemoryTextureData::CopyTo(CTextureData& _Destination, const CPixelRect* _p
     if (iWidth <= 0 || iHeight <= 0)
         return;
 
-    const bool bKey = uBpp == 4;
-    for (int64_t y = 0; y < iHeight; ++y)
+    // Within one surface, a block moved down is copied from its last row up,
+    // so that no row is overwritten before it is read.
+    const bool bBottomUp = &Source == &Target && iTargetY > iSourceY;
+    for (int64_t i = 0; i < iHeight; ++i)
     {
+        const int64_t y = bBottomUp ? iHeight - 1 - i : i;
         const uint8_t* pFrom =
             Source.GetBytes().GetData() + size_t(iSourceY + y) * Source.GetPitch() + size_t(iSourceX) * uBpp;
         uint8_t* pTo =
             Target.GetBytes().GetData() + size_t(iTargetY + y) * Target.GetPitch() + size_t(iTargetX) * uBpp;
-        if (&Source == &Target)
-            std::memmove(pTo, pFrom, size_t(iWidth) * uBpp);
-        else
-            std::memcpy(pTo, pFrom, size_t(iWidth) * uBpp);
-        if (bKey)
-            for (int64_t x = 0; x < iWidth; ++x)
-                if (std::memcmp(pTo + x * 4, ColorKey, 4) == 0)
-                    std::memset(pTo + x * 4, 0, 4);
+        std::memmove(pTo, pFrom, size_t(iWidth) * uBpp);
+        if (uBpp == 4)
+            DropColorKey(pTo, size_t(iWidth));
     }
 }
 

@@ -17,8 +17,6 @@ void CTextureLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _
     Base::CBuffer bytes;
     _Reader.ReadBuffer(bytes, _uSize);
     Decode(bytes, _Handle);
-    if (!texture->IsCreated())
-        LogResource(texture->GetName() + ": unsupported image format", Base::LogLevel::Error);
 }
 
 CResourceHandle CTextureLoader::CreateHandle(const Base::CString& _strName)
@@ -26,5 +24,8 @@ CResourceHandle CTextureLoader::CreateHandle(const Base::CString& _strName)
     return GetResourceManager().GetResource<CTexture>(_strName);
 }
 
-void CTextureLoader::Decode(Base::CBuffer& /*_Bytes*/, const CResourceHandle& /*_Handle*/) {}
+void CTextureLoader::Decode(Base::CBuffer& /*_Bytes*/, const CResourceHandle& _Handle)
+{
+    LogResource(_Handle.Get()->GetName() + ": unsupported image format", Base::LogLevel::Error);
+}
 } // namespace Engine

@@ -20,12 +20,12 @@ class CTextureLoader : public CResourceLoader
 {
     ZK_DECLARE_TYPE(CTextureLoader, CResourceLoader)
 
-    // When the texture is not created yet: reads _uSize bytes and decodes them;
-    // a texture that Decode did not create is logged as an unsupported format.
+    // When the texture is not created yet: reads _uSize bytes and decodes them.
     void Load(const CResourceHandle& _Handle, Base::CStreamReader& _Reader, uint32_t _uSize) override;
     // The texture of that name (made through the renderer).
     CResourceHandle CreateHandle(const Base::CString& _strName) override;
-    // Decodes the file bytes into the texture; nothing here.
+    // Decodes the file bytes into the texture. Here nothing is decoded: the
+    // texture stays uncreated and "unsupported image format" is logged.
     virtual void Decode(Base::CBuffer& _Bytes, const CResourceHandle& _Handle);
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/GLShaderManager.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/GLShaderWrap.h"
 #include "engine/render/RecordingRenderer.h"
@@ -8,6 +9,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "foundation/Buffer.h"
 #include "foundation/Matrix4x4.h"
+#include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/CheckFailure.h"
 
 #include <epoxy/gl.h>
@@ -103,7 +105,8 @@ TEST_F(ShaderManagerTest, DefaultSourcesCompileWithTheDriverAndCompileErrorsFail
     ASSERT_NE(Base::DynamicCast<CGLShaderManager>(pManager, false), nullptr);
 
     CVertexShader* pVertex = pManager->CreateVertexShader(
-        "DefaultVS", Script<CVertexSource>("default.vssource", Text(pManager->GetDefaultVertexShaderSource())));
+        "DefaultVS",
+        Script<CVertexSource>("default.vssource", Text(pManager->GetDefaultVertexShaderSource())));
     CPixelShader* pPixel = pManager->CreatePixelShader(
         "DefaultPS", Script<CPixelSource>("default.pssource", Text(pManager->GetDefaultPixelShaderSource())));
     EXPECT_TRUE(pVertex->GetProgram()->IsCompiled());
@@ -111,9 +114,13 @@ TEST_F(ShaderManagerTest, DefaultSourcesCompileWithTheDriverAndCompileErrorsFail
     ASSERT_NE(pVertex->GetShaderObject(), nullptr);
     ASSERT_NE(pPixel->GetShaderObject(), nullptr);
 
+    // While the switches are off (as in the game) nothing is bound.
+    pVertex->Activate();
+    EXPECT_EQ(renderer.GetBoundShader(true), nullptr);
+    renderer.SetShadersInUse(true);
     pVertex->Activate();
     pPixel->Activate();
-    EXPECT_EQ(CGLShaderWrap::GetBound(true), pVertex->GetShaderObject());
+    EXPECT_EQ(renderer.GetBoundShader(true), pVertex->GetShaderObject());
     Maths::CMatrix4x4 matrix;
     pVertex->SetParameter("ModelProjMatrix", matrix.GetData());
     pVertex->SetParameter("NoSuchUniform", matrix.GetData());
@@ -121,14 +128,76 @@ TEST_F(ShaderManagerTest, DefaultSourcesCompileWithTheDriverAndCompileErrorsFail
     EXPECT_EQ(pVertex->GetProgram()->FindParameter("NoSuchUniform")->GetRegister(), -1);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
-    EXPECT_CHECK_FAILS(pManager->CreatePixelShader("Broken", Script<CPixelSource>("broken.pssource",
-                                                                                   "#version 330 core\nvoid main() { oops }\n")),
-                       "error != CG_COMPILER_ERROR failed\n Compiling Broken\nError:");
+    EXPECT_CHECK_FAILS(
+        pManager->CreatePixelShader(
+            "Broken", Script<CPixelSource>("broken.pssource", "#version 330 core\nvoid main() { oops }\n")),
+        "error != CG_COMPILER_ERROR failed\n Compiling Broken\nError:");
     EXPECT_EQ(pManager->GetPixelShaderCompiler()->FindProgram("Broken"), nullptr);
     EXPECT_TRUE(pManager->GetPixelShaderCompiler()->GetSources().empty());
 
     pManager->DestroyVertexShader(pVertex);
     pManager->DestroyPixelShader(pPixel);
-    EXPECT_EQ(CGLShaderWrap::GetBound(true), nullptr);
+    EXPECT_EQ(renderer.GetBoundShader(true), nullptr);
+    renderer.Shutdown();
+}
+
+TEST_F(ShaderManagerTest, QuadDrawnWithTheDefaultShadersMatchesTheFixedFunctionEmulation)
+{
+    CGLRenderer renderer(std::make_unique<CEGLOffscreenContext>(64, 48));
+    ASSERT_TRUE(renderer.Init(64, 48));
+    auto texture = RenderTest::MakeTexture(m_Resources, "solid.png", 4, 4,
+                                           RenderTest::SolidPixels(4, 4, 50, 100, 200, 255));
+    auto material = RenderTest::MakeMaterial(m_Resources, "solid.tvkmaterial", texture);
+    const auto drawFrame = [&](Base::CBuffer& _Frame)
+    {
+        renderer.SetDefaultRenderStates();
+        renderer.Clear(renderer.GetViewport());
+        renderer.BeginScene(renderer.GetViewport());
+        CCamera2D().Apply(CViewport(0, 0, 64, 48), &renderer);
+        renderer.DrawQuad(Maths::CRect(10, 20, 30, 36), material, Maths::CColor(0.5f, 1.0f, 0.25f, 1.0f));
+        renderer.EndScene();
+        renderer.Present();
+        uint32_t uWidth = 0;
+        uint32_t uHeight = 0;
+        EXPECT_TRUE(renderer.ReadBackBuffer(_Frame, uWidth, uHeight));
+    };
+    Base::CBuffer emulated;
+    drawFrame(emulated);
+
+    renderer.SetShadersInUse(true);
+    CShaderManager* pManager = renderer.GetShaderManager();
+    CVertexShader* pVertex = pManager->CreateVertexShader(
+        "DefaultVS",
+        Script<CVertexSource>("default.vssource", Text(pManager->GetDefaultVertexShaderSource())));
+    CPixelShader* pPixel = pManager->CreatePixelShader(
+        "DefaultPS", Script<CPixelSource>("default.pssource", Text(pManager->GetDefaultPixelShaderSource())));
+    pVertex->Activate();
+    pPixel->Activate();
+    renderer.SetShaderProgram(pVertex->GetProgram());
+    Base::CBuffer shaded;
+    drawFrame(shaded);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    ASSERT_EQ(shaded.GetSize(), emulated.GetSize());
+    for (uint32_t i = 0; i < shaded.GetSize(); ++i)
+        ASSERT_NEAR(*shaded[i], *emulated[i], 1) << "byte " << i;
+    // The quad is there: 200 x 0.5, 100 x 1, 50 x 0.25 (R, G, B, A bytes, top-down).
+    const uint8_t* pInside = shaded.GetData() + (size_t(28) * 64 + 20) * 4;
+    EXPECT_NEAR(pInside[0], 100, 1);
+    EXPECT_NEAR(pInside[1], 100, 1);
+    EXPECT_NEAR(pInside[2], 12, 1);
+
+    // And the stages draw it: another pixel stage changes the picture.
+    CPixelShader* pMagenta = pManager->CreatePixelShader(
+        "Magenta",
+        Script<CPixelSource>("magenta.pssource", "#version 330 core\nout vec4 o;\n"
+                                                 "void main() { o = vec4(1.0, 0.0, 1.0, 1.0); }\n"));
+    pMagenta->Activate();
+    drawFrame(shaded);
+    EXPECT_EQ(*shaded[(size_t(28) * 64 + 20) * 4 + 1], 0);
+    EXPECT_EQ(*shaded[(size_t(28) * 64 + 20) * 4 + 2], 255);
+
+    pManager->DestroyPixelShader(pMagenta);
+    pManager->DestroyPixelShader(pPixel);
+    pManager->DestroyVertexShader(pVertex);
     renderer.Shutdown();
 }

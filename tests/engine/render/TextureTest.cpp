@@ -131,6 +131,15 @@ TEST(TextureDataTest, CopyIsClippedAndDropsTheColourKey)
     EXPECT_EQ(pTarget[(0 * 3 + 1) * 4], 1);
     EXPECT_EQ(pTarget[(1 * 3 + 1) * 4], 3);
     EXPECT_EQ(pTarget[(2 * 3 + 2) * 4], 0);
+
+    // Within one surface a block moved down by a row reads each row before it is overwritten.
+    CMemoryTextureData Column;
+    ASSERT_TRUE(Column.Create(1, 3, PixelFormat::ARGB32));
+    ASSERT_TRUE(Column.WritePixels(CPixelRect(0, 0, 1, 3), ToBuffer({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3})));
+    const CPixelRect Top(0, 0, 1, 2);
+    const CPixelRect Lower(0, 1, 1, 3);
+    Column.CopyTo(Column, &Lower, &Top);
+    EXPECT_EQ(Bytes(Column.GetSurface()->GetBytes()), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2}));
 }
 
 TEST(TextureDataTest, SavedPngDecodesToTheSamePixels)
