@@ -4,9 +4,14 @@
 #include "foundation/Buffer.h"
 #include "foundation/NativePath.h"
 
+#include <cerrno>
 #include <climits>
 
+#include <cstdio>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Base
 {
@@ -128,5 +133,33 @@ uint32_t CFile::Write(const CBuffer& _Buffer)
     if (std::fflush(m_pFile) != 0)
         return 0;
     return uint32_t(uWritten);
+}
+
+bool ReplaceFile(const CString& _strPath, const uint8_t* _pBytes, size_t _uSize)
+{
+    const CString strPath = ResolveNativePath(_strPath);
+    const CString strTemporary = strPath + "~";
+    const int iFile = ::open(strTemporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (iFile < 0)
+        return false;
+    bool bWritten = true;
+    for (size_t uDone = 0; uDone < _uSize && bWritten;)
+    {
+        const ssize_t iCount = ::write(iFile, _pBytes + uDone, _uSize - uDone);
+        if (iCount > 0)
+            uDone += size_t(iCount);
+        else if (iCount < 0 && errno == EINTR)
+            continue;
+        else
+            bWritten = false;
+    }
+    bWritten = bWritten && ::fsync(iFile) == 0;
+    bWritten = ::close(iFile) == 0 && bWritten;
+    if (!bWritten || std::rename(strTemporary.c_str(), strPath.c_str()) != 0)
+    {
+        std::remove(strTemporary.c_str());
+        return false;
+    }
+    return true;
 }
 } // namespace Base

@@ -58,4 +58,11 @@ private:
     bool m_bOpenForRead = false;
     bool m_bOpen = false;
 };
+
+// Replaces the whole file with the bytes: they are written to "<path>~" in the
+// same folder, flushed to the disk and renamed over the target, so the old file
+// stays whole until the new one is complete (a crash or a full disk mid-write
+// never leaves a half-written file). On failure the target is unchanged, the
+// temporary file removed, and the result false.
+bool ReplaceFile(const CString& _strPath, const uint8_t* _pBytes, size_t _uSize);
 } // namespace Base

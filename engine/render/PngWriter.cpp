@@ -2,7 +2,7 @@
 
 #include "engine/render/PixelFormat.h"
 #include "foundation/CRC32.h"
-#include "foundation/NativePath.h"
+#include "foundation/File.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -68,19 +68,7 @@ bool CPngWriter::Encode(Base::CBuffer& _Png, const uint8_t* _pPixels, uint32_t _
 
 bool CPngWriter::WriteFile(const Base::CString& _strPath, const Base::CBuffer& _Bytes)
 {
-    const Base::CString strPath = Base::ResolveNativePath(_strPath);
-    const Base::CString strTemporary = strPath + ".tmp";
-    std::FILE* pFile = std::fopen(strTemporary.c_str(), "wb");
-    if (!pFile)
-        return false;
-    const bool bWritten = std::fwrite(_Bytes.GetData(), 1, _Bytes.GetSize(), pFile) == _Bytes.GetSize();
-    const bool bClosed = std::fclose(pFile) == 0;
-    if (!bWritten || !bClosed || std::rename(strTemporary.c_str(), strPath.c_str()) != 0)
-    {
-        std::remove(strTemporary.c_str());
-        return false;
-    }
-    return true;
+    return Base::ReplaceFile(_strPath, _Bytes.GetData(), _Bytes.GetSize());
 }
 
 bool CPngWriter::Save(const Base::CString& _strPath, const uint8_t* _pPixels, uint32_t _uWidth,

@@ -210,3 +210,25 @@ TEST_F(FileTest, ReaderAttachesAndDetaches)
     }
     EXPECT_FALSE(file.IsReferenced());
 }
+
+TEST_F(FileTest, ReplaceFileSwapsTheWholeFileOrNothing)
+{
+    const auto Replace = [&](const std::string& _strName, const std::string& _strBytes) {
+        return Base::ReplaceFile(PathOf(_strName), reinterpret_cast<const uint8_t*>(_strBytes.data()),
+                                 _strBytes.size());
+    };
+    WriteFile("Saves/profile.sav", "old contents");
+    EXPECT_TRUE(Replace("Saves/profile.sav", "new"));
+    EXPECT_EQ(ReadFile("Saves/profile.sav"), "new");
+    EXPECT_TRUE(Replace("Saves/empty.sav", ""));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("Saves/empty.sav")));
+
+    // A target that cannot be replaced (a folder) stays as it was, with no
+    // temporary file left behind; a missing folder is a failure too.
+    std::filesystem::create_directories(PathOf("Saves/folder.sav"));
+    EXPECT_FALSE(Replace("Saves/folder.sav", "data"));
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("Saves/folder.sav")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Saves/folder.sav~")));
+    EXPECT_FALSE(Replace("Missing/x.sav", "data"));
+    EXPECT_EQ(ReadFile("Saves/profile.sav"), "new");
+}
