@@ -11,6 +11,8 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/OpenALSoundPlayer.h"
+#include "engine/sound/Sound.h"
+#include "foundation/FileSystem.h"
 #include "foundation/Assert.h"
 #include "foundation/Exception.h"
 #include "foundation/Logger.h"
@@ -32,6 +34,27 @@ public:
     }
 
     Engine::CSoundPlayer* CreateSoundPlayer() override { return Engine::COpenALSoundPlayer::Create(); }
+
+    // Once started, the start chime plays (when the sound player and the file exist).
+    void OnInitialized() override
+    {
+        Engine::CSoundPlayer* pPlayer = GetSoundPlayer();
+        Engine::CResourceManager* pResources = GetResourceManager();
+        const Base::CFileName startSound("Data\\Sounds\\Start.ogg");
+        if (!pPlayer || !pResources || !Base::GetFileSystem().GetFile(startSound).GetFileName().IsValid())
+            return;
+        m_StartSound = pResources->LoadResource(startSound);
+        pPlayer->Play(m_StartSound, false, 0.0f);
+    }
+
+    void Shutdown() override
+    {
+        m_StartSound = Engine::CTypedResourceHandle<Engine::CSound>();
+        Engine::CApplication::Shutdown();
+    }
+
+private:
+    Engine::CTypedResourceHandle<Engine::CSound> m_StartSound;
 };
 
 // Left Alt + Return switches between windowed and full screen.
