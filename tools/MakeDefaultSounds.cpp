@@ -4,12 +4,11 @@
 // The files it writes are committed; the encoder's version may change their
 // bytes, not their sound.
 
-#include <vorbis/vorbisenc.h>
+#include "tools/OggVorbisEncoder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,91 +51,11 @@ std::vector<float> MakeStartChime()
     return samples;
 }
 
-bool WriteOgg(const std::string& _strPath, const std::vector<float>& _Samples, int _iChannels)
-{
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, _iChannels, Rate, 0.4f) != 0)
-        return false;
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_comment_add_tag(&comment, "ENCODER", "make_default_sounds");
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    std::FILE* pFile = std::fopen(_strPath.c_str(), "wb");
-    if (!pFile)
-        return false;
-    const auto Write = [pFile](const ogg_page& _Page) {
-        std::fwrite(_Page.header, 1, size_t(_Page.header_len), pFile);
-        std::fwrite(_Page.body, 1, size_t(_Page.body_len), pFile);
-    };
-
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0)
-        Write(page);
-
-    const size_t uFrames = _Samples.size() / size_t(_iChannels);
-    size_t uDone = 0;
-    bool bEnd = false;
-    while (!bEnd)
-    {
-        const size_t uCount = std::min<size_t>(1024, uFrames - uDone);
-        if (uCount == 0)
-        {
-            vorbis_analysis_wrote(&dsp, 0);
-        }
-        else
-        {
-            float** ppBuffer = vorbis_analysis_buffer(&dsp, int(uCount));
-            for (size_t i = 0; i < uCount; ++i)
-                for (int c = 0; c < _iChannels; ++c)
-                    ppBuffer[c][i] = _Samples[(uDone + i) * size_t(_iChannels) + size_t(c)];
-            vorbis_analysis_wrote(&dsp, int(uCount));
-            uDone += uCount;
-        }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1)
-        {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet))
-            {
-                ogg_stream_packetin(&stream, &packet);
-                while (!bEnd && ogg_stream_pageout(&stream, &page) != 0)
-                {
-                    Write(page);
-                    bEnd = ogg_page_eos(&page) != 0;
-                }
-            }
-        }
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return std::fclose(pFile) == 0;
-}
 } // namespace
 
 int main()
 {
-    const std::string strPath = "Data/Sounds/Start.ogg";
-    if (!WriteOgg(strPath, MakeStartChime(), 2))
-    {
-        std::fprintf(stderr, "Cannot write %s\n", strPath.c_str());
-        return 1;
-    }
-    std::printf("Wrote %s\n", strPath.c_str());
-    return 0;
+    const std::vector<uint8_t> bytes =
+        Tools::EncodeOggVorbis(MakeStartChime(), 2, Rate, 0.4f, 1, "make_default_sounds");
+    return !bytes.empty() && Tools::WriteBytes("Data/Sounds/Start.ogg", bytes) ? 0 : 1;
 }
