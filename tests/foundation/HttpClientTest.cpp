@@ -5,7 +5,7 @@
 #include "foundation/PosixNetworkManager.h"
 #include "foundation/PosixSocket.h"
 
-#include "tests/foundation/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/CheckFailure.h"
 
 #include <chrono>

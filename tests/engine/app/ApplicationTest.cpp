@@ -19,7 +19,7 @@
 #include "foundation/CommandInterpreter.h"
 #include "foundation/Exception.h"
 #include "foundation/FileSystem.h"
-#include "tests/engine/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/engine/resources/LocalizedTextsFile.h"
 #include "tests/support/CheckFailure.h"
 

@@ -2,7 +2,7 @@
 // engine's and the game's actions, removal, and the parameters' checks.
 
 #include "engine/app/InitActions.h"
-#include "tests/engine/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/CheckFailure.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/foundation/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

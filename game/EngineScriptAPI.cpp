@@ -1,0 +1,6 @@
+#include "game/EngineScriptAPI.h"
+
+namespace Game
+{
+void RegisterEngineScriptAPI(Engine::CScriptCompiler& /*_Compiler*/) {}
+} // namespace Game

@@ -1,0 +1,92 @@
+#include "game/ServiceManager.h"
+
+#include "foundation/HttpClient.h"
+#include "foundation/HttpResponse.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <memory>
+#include <vector>
+
+namespace Game
+{
+namespace
+{
+// The most of a reply body that is read for its first word.
+constexpr uint32_t MaxBodyRead = 1024;
+
+Base::CString FirstWord(const Base::CString& _strText)
+{
+    size_t uStart = 0;
+    while (uStart < _strText.size() && std::isspace(static_cast<unsigned char>(_strText[uStart])))
+        ++uStart;
+    size_t uEnd = uStart;
+    while (uEnd < _strText.size() && _strText[uEnd] != '\0' &&
+           !std::isspace(static_cast<unsigned char>(_strText[uEnd])))
+        ++uEnd;
+    return Base::CString(_strText.substr(uStart, uEnd - uStart));
+}
+} // namespace
+
+CServiceManager::CServiceManager(Base::CNetworkManager* _pNetworkManager, const Base::CString& _strHostName,
+                                 const Base::CString& _strServicePath)
+    : m_strHostName(_strHostName), m_strServicePath(_strServicePath), m_pNetworkManager(_pNetworkManager)
+{
+}
+
+bool CServiceManager::Ask(uint32_t _uTimeOut, const char* _pFunction, const Base::CString* _pVersion,
+                          Base::CString& _strWord, int& _iElapsed) const
+{
+    if (m_strHostName.IsEmpty() || !m_pNetworkManager)
+        return false;
+    Base::CHttpClient client(m_pNetworkManager);
+    client.SetTimeOut(int(std::min<uint32_t>(_uTimeOut, INT_MAX)));
+    if (!client.Connect(m_strHostName))
+        return false;
+
+    std::vector<Base::CString> keys{"Function"};
+    std::vector<Base::CString> values{_pFunction};
+    if (_pVersion)
+    {
+        keys.push_back("Version");
+        values.push_back(*_pVersion);
+    }
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    client.Post(pResponse, m_strServicePath, keys, values);
+    bool bAnswered = pResponse && !pResponse->HasTimedOut() && pResponse->GetElapsed() >= 0;
+    if (bAnswered)
+    {
+        _iElapsed = pResponse->GetElapsed();
+        const int iLength = pResponse->GetContentLength();
+        _strWord = iLength >= 0 ? FirstWord(pResponse->GetReader().Read(std::min<uint32_t>(uint32_t(iLength), MaxBodyRead)))
+                                : FirstWord(pResponse->GetReader().ReadWord());
+    }
+    pResponse.reset();
+    client.Disconnect();
+    return bAnswered;
+}
+
+uint32_t CServiceManager::Ping(uint32_t _uTimeOut)
+{
+    const uint32_t uTimeOut = _uTimeOut == NoAnswer ? m_uTimeOut : _uTimeOut;
+    Base::CString strWord;
+    int iElapsed = -1;
+    if (!Ask(uTimeOut, "Ping", nullptr, strWord, iElapsed) || strWord != "Pong")
+        return NoAnswer;
+    return uint32_t(iElapsed);
+}
+
+bool CServiceManager::IsGameUpToDate(const Base::CString& _strVersion)
+{
+    Base::CString strWord;
+    int iElapsed = -1;
+    if (!Ask(m_uTimeOut, "IsGameUpToDate", &_strVersion, strWord, iElapsed))
+        return true;
+    Base::CString strUpper = strWord;
+    std::transform(strUpper.begin(), strUpper.end(), strUpper.begin(),
+                   [](char _c) { return char(std::toupper(static_cast<unsigned char>(_c))); });
+    // "FALSE" read as a boolean is false; any other word leaves the game up to date.
+    return strUpper != "FALSE";
+}
+} // namespace Game

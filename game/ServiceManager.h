@@ -1,0 +1,62 @@
+#pragma once
+
+// Game::CServiceManager: asks the game's web service two questions over HTTP
+// form POSTs, synchronously inside the frame: whether it answers (Ping, the
+// reply time) and whether a version of the game is up to date.
+//
+// Every failure (no host, no connection, no reply within the time-out, an
+// unexpected reply) makes Ping answer -1 and IsGameUpToDate true: the game
+// never waits on the service and never claims an update without an explicit
+// "FALSE". With an empty host nothing is looked up and no socket is made. The
+// time-out bounds the whole exchange (connection, request and reply).
+
+#include "foundation/String.h"
+#include "foundation/Uncopyable.h"
+
+#include <cstdint>
+
+namespace Base
+{
+class CNetworkManager;
+}
+
+namespace Game
+{
+class CServiceManager : public Base::IUncopyable
+{
+    ZK_DECLARE_TYPE(CServiceManager, Base::IUncopyable)
+
+    static constexpr uint32_t DefaultTimeOut = 200;
+    // The answer of a failed Ping.
+    static constexpr uint32_t NoAnswer = 0xFFFFFFFFu;
+
+    // The host is "name" or "name:port" (port 80 by default); empty switches
+    // the service off. The network manager is not owned.
+    CServiceManager(Base::CNetworkManager* _pNetworkManager, const Base::CString& _strHostName,
+                    const Base::CString& _strServicePath);
+    ~CServiceManager() override = default;
+
+    void SetTimeOut(uint32_t _uMilliseconds) { m_uTimeOut = _uMilliseconds; }
+    uint32_t GetTimeOut() const { return m_uTimeOut; }
+    const Base::CString& GetHostName() const { return m_strHostName; }
+
+    // Posts "Function=Ping"; the reply time in milliseconds when the reply's
+    // first word is exactly "Pong", else NoAnswer. NoAnswer as the argument
+    // means the manager's own time-out.
+    uint32_t Ping(uint32_t _uTimeOut = NoAnswer);
+    // Posts "Function=IsGameUpToDate&Version=<version>"; false only when the
+    // reply's first word is "FALSE" in any letter case.
+    bool IsGameUpToDate(const Base::CString& _strVersion);
+
+private:
+    // Posts the form; true with the reply's first word and the reply time when
+    // a reply came in time.
+    bool Ask(uint32_t _uTimeOut, const char* _pFunction, const Base::CString* _pVersion, Base::CString& _strWord,
+             int& _iElapsed) const;
+
+    uint32_t m_uTimeOut = DefaultTimeOut;
+    Base::CString m_strHostName;
+    Base::CString m_strServicePath;
+    Base::CNetworkManager* m_pNetworkManager;
+};
+} // namespace Game
