@@ -1,0 +1,132 @@
+#include "tests/support/TestGame.h"
+
+#include "towerdefense/formats/AddResourceLoaderFactories.h"
+#include "towerdefense/formats/ResourceRows.h"
+
+#include "engine/app/InitAction.h"
+#include "engine/resources/ResourceManager.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace TestSupport
+{
+namespace
+{
+CTestGuiManager& AsTestManager(Engine::IGuiManager& _Manager)
+{
+    return dynamic_cast<CTestGuiManager&>(_Manager);
+}
+
+void EnsureUserFolder()
+{
+    if (std::getenv("QUILLMOOR_USER_DIR"))
+        return;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quillmoor-testgame-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    setenv("QUILLMOOR_USER_DIR", dir.c_str(), 1);
+}
+} // namespace
+
+Engine::IGuiManager* CTestGuiManagerFactory::Create()
+{
+    m_Calls.push_back("create");
+    return new CTestGuiManager();
+}
+
+void CTestGuiManagerFactory::SetSize(Engine::IGuiManager& _Manager, float _fWidth, float _fHeight)
+{
+    CTestGuiManager& manager = AsTestManager(_Manager);
+    manager.m_fWidth = _fWidth;
+    manager.m_fHeight = _fHeight;
+    m_Calls.push_back("size " + std::to_string(int(_fWidth)) + "x" + std::to_string(int(_fHeight)));
+}
+
+bool CTestGuiManagerFactory::Start(Engine::IGuiManager& _Manager)
+{
+    m_Calls.push_back("start");
+    AsTestManager(_Manager).m_bStarted = m_bStartSucceeds;
+    return m_bStartSucceeds;
+}
+
+void CTestGuiManagerFactory::Stop(Engine::IGuiManager& _Manager)
+{
+    m_Calls.push_back("stop");
+    AsTestManager(_Manager).m_bStarted = false;
+}
+
+CTestGame* CTestGame::Create()
+{
+    EnsureUserFolder();
+    Engine::CApplication::ResetQuit();
+    AppTest::RenderCalls().clear();
+    AppTest::PresentCount() = 0;
+    auto* pGame = new CTestGame();
+    SetInstance(pGame);
+    pGame->SetTimeSource(&Now);
+    pGame->m_pPreviousGuiFactory = Game::SetGuiManagerFactory(&pGame->m_GuiFactory);
+    return pGame;
+}
+
+CTestGame::~CTestGame()
+{
+    if (Game::GetGuiManagerFactory() == &m_GuiFactory)
+        Game::SetGuiManagerFactory(m_pPreviousGuiFactory);
+}
+
+bool CTestGame::InitDefault()
+{
+    if (!Init("Quillmoor v1.0.1", "Quillmoor", 0, 0, 1024, 768))
+        return false;
+    if (m_bQueueGameFormats)
+    {
+        for (Engine::CInitAction* pAction :
+             {static_cast<Engine::CInitAction*>(new TD::CAddResourceLoaderFactories()),
+              static_cast<Engine::CInitAction*>(new TD::CAddResourceSaverFactories())})
+        {
+            pAction->Init(new Engine::CInitActionParams(GetLogChannel()));
+            AddInitAction(pAction);
+        }
+        m_bQueuedGameFormats = true;
+    }
+    return true;
+}
+
+int CTestGame::RunStartUp()
+{
+    QueueInitActions();
+    int iFrames = 0;
+    while (GetMainActor() != GetRootActor() && iFrames < 100 && !IsQuitting())
+    {
+        RunFrame();
+        ++iFrames;
+    }
+    return iFrames;
+}
+
+void CTestGame::RunFrame(uint64_t _uMicroseconds)
+{
+    s_uNow += _uMicroseconds;
+    Tick();
+}
+
+void CTestGame::Shutdown()
+{
+    if (m_bQueuedGameFormats && m_pResourceManager)
+    {
+        Game::UnregisterLoaderRows(*m_pResourceManager, TD::GetLoaderRows());
+        Game::UnregisterSaverRows(*m_pResourceManager, TD::GetSaverRows());
+    }
+    m_bQueuedGameFormats = false;
+    Game::CGame::Shutdown();
+}
+
+void DestroyTestGame()
+{
+    if (Engine::CApplication* pApplication = Engine::CApplication::GetInstance())
+        pApplication->Shutdown();
+    Engine::CApplication::DestroyInstance();
+}
+} // namespace TestSupport
