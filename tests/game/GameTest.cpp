@@ -33,17 +33,19 @@ using Lines = std::vector<std::string>;
 
 namespace
 {
-Lines LogLines(const std::string& _strFilter)
+// The event.log lines that carry the text, from line _uFrom on (the log grows
+// over the whole test run).
+Lines LogLines(const std::string& _strFilter, size_t _uFrom = 0)
 {
     const char* pDir = std::getenv("QUILLMOOR_USER_DIR");
     std::ifstream file(std::string(pDir ? pDir : "") + "/event.log", std::ios::binary);
     Lines lines;
     std::string strLine;
-    while (std::getline(file, strLine))
+    for (size_t uLine = 0; std::getline(file, strLine); ++uLine)
     {
         if (!strLine.empty() && strLine.back() == '\r')
             strLine.pop_back();
-        if (strLine.find(_strFilter) != std::string::npos)
+        if (uLine >= _uFrom && strLine.find(_strFilter) != std::string::npos)
             lines.push_back(strLine);
     }
     return lines;
@@ -75,7 +77,13 @@ public:
 class GameTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_pGame = CTestGame::Create(); }
+    void SetUp() override
+    {
+        m_uLogStart = LogLines("").size();
+        m_pGame = CTestGame::Create();
+    }
+    // This test's lines of the log that carry the text.
+    Lines NewLogLines(const std::string& _strFilter) const { return LogLines(_strFilter, m_uLogStart); }
     void TearDown() override
     {
         TestSupport::DestroyTestGame();
@@ -89,6 +97,7 @@ protected:
     }
 
     CTestGame* m_pGame = nullptr;
+    size_t m_uLogStart = 0;
 };
 } // namespace
 
@@ -113,7 +122,7 @@ TEST_F(GameTest, StartUpRunsTheGameLayerActionsInTheirPlaces)
         "[System][Information] Adding VUN Resource Saver Factories",
     };
     Lines lines;
-    for (const std::string& strLine : LogLines("[System]"))
+    for (const std::string& strLine : NewLogLines("[System]"))
         if (std::find(expected.begin(), expected.end(), strLine) != expected.end())
             lines.push_back(strLine);
     EXPECT_EQ(lines, expected);
@@ -173,7 +182,6 @@ TEST_F(GameTest, StartUpRegistersEveryRowAndShutdownRemovesThem)
     m_pGame->ReplaceResourceManager(pSnapshot);
     CSnapshotResourceManager::s_Loaders.clear();
     CSnapshotResourceManager::s_Savers.clear();
-    const size_t uStopLines = LogLines("Stopping Gui Manager").size();
     m_pGame->Shutdown();
     for (const Game::SLoaderRow& row : loaderRows)
         EXPECT_EQ(CSnapshotResourceManager::s_Loaders.count(Base::CCRCString(row.m_pExtension).GetValue()), 0u)
@@ -184,7 +192,7 @@ TEST_F(GameTest, StartUpRegistersEveryRowAndShutdownRemovesThem)
     EXPECT_FALSE(CSnapshotResourceManager::s_Loaders.empty()) << "the engine's rows were still there";
     EXPECT_EQ(m_pGame->GetGuiFactory().m_Calls.back(), "stop");
     EXPECT_EQ(m_pGame->GetGuiManager(), nullptr);
-    EXPECT_EQ(LogLines("Stopping Gui Manager").size(), uStopLines + 1);
+    EXPECT_EQ(NewLogLines("Stopping Gui Manager").size(), 1u);
 }
 
 TEST_F(GameTest, AGuiManagerThatCannotStartEndsTheRun)
@@ -201,7 +209,7 @@ TEST_F(GameTest, AGuiManagerThatCannotStartEndsTheRun)
         strMessage = exception.GetMessage();
     }
     EXPECT_EQ(strMessage, "Cannot start gui manager");
-    EXPECT_EQ(LogLines("[System][Critical Error] Cannot start gui manager").size(), 1u);
+    EXPECT_EQ(NewLogLines("[System][Critical Error] Cannot start gui manager").size(), 1u);
     EXPECT_EQ(m_pGame->GetGuiManager(), nullptr);
     EXPECT_EQ(TestSupport::CTestGuiManager::LiveCount(), 0);
     EXPECT_EQ(m_pGame->GetGuiFactory().m_Calls, (Lines{"create", "size 1024x768", "start", "stop"}));
