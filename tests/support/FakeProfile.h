@@ -9,6 +9,7 @@
 #include "game/ProfileManager.h"
 
 #include "foundation/Exception.h"
+#include "foundation/NativePath.h"
 
 #include <fstream>
 #include <iterator>
@@ -38,7 +39,7 @@ public:
     void Save() override
     {
         Record("Save");
-        std::ofstream file(m_FileName.GetFullFileName(), std::ios::binary | std::ios::trunc);
+        std::ofstream file(Base::ToNativePath(m_FileName.GetFullFileName()), std::ios::binary | std::ios::trunc);
         file << m_strName;
     }
     void SaveAs(const Base::CFileName& _FileName) override
@@ -71,7 +72,7 @@ public:
     }
     Game::IProfile* LoadProfile(const Base::CFileName& _FileName) override
     {
-        std::ifstream file(_FileName.GetFullFileName(), std::ios::binary);
+        std::ifstream file(Base::ToNativePath(_FileName.GetFullFileName()), std::ios::binary);
         const std::string strText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         if (strText == "null")
             return nullptr;

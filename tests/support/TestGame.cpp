@@ -6,6 +6,8 @@
 #include "engine/app/InitAction.h"
 #include "engine/resources/ResourceManager.h"
 
+#include "foundation/Logger.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -67,6 +69,7 @@ CTestGame* CTestGame::Create()
     SetInstance(pGame);
     pGame->SetTimeSource(&Now);
     pGame->m_pPreviousGuiFactory = Game::SetGuiManagerFactory(&pGame->m_GuiFactory);
+    pGame->m_PreviousLogFile = Base::CLogger::GetInstance().GetFileName();
     return pGame;
 }
 
@@ -74,6 +77,7 @@ CTestGame::~CTestGame()
 {
     if (Game::GetGuiManagerFactory() == &m_GuiFactory)
         Game::SetGuiManagerFactory(m_pPreviousGuiFactory);
+    Base::CLogger::GetInstance().SetFileName(m_PreviousLogFile);
 }
 
 bool CTestGame::InitDefault()

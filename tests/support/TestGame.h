@@ -90,7 +90,7 @@ public:
     // Makes the game the application instance (the quit flag cleared) and
     // installs its GUI manager factory.
     static CTestGame* Create();
-    // Restores the GUI manager factory that was installed before.
+    // Restores the GUI manager factory and the log file name of before.
     ~CTestGame() override;
 
     Engine::CSystem* CreateSystem() override { return new AppTest::CTestSystem(); }
@@ -133,6 +133,7 @@ private:
 
     CTestGuiManagerFactory m_GuiFactory;
     Game::IGuiManagerFactory* m_pPreviousGuiFactory = nullptr;
+    Base::CFileName m_PreviousLogFile;
     bool m_bQueuedGameFormats = false;
 };
 
