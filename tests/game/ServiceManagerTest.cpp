@@ -1,0 +1,145 @@
+// The web-service client against a loopback server: the replies it reads,
+// its failure answers within the time-out, the request it sends, and silence
+// without a host.
+
+#include "game/ServiceManager.h"
+
+#include "foundation/PosixNetworkManager.h"
+
+#include "tests/support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+using TestSupport::CLoopbackServer;
+
+namespace
+{
+constexpr uint32_t TimeOut = 800;
+const char* const ServicePath = "games/vun/services/vunservice.php";
+
+CLoopbackServer::Scenario Answer(const std::string& _strBody)
+{
+    return [_strBody](CLoopbackServer&, int _iConnection, const std::string&) {
+        CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nContent-Length: " +
+                                                   std::to_string(_strBody.size()) + "\r\n\r\n" + _strBody);
+    };
+}
+
+int64_t MillisecondsSince(std::chrono::steady_clock::time_point _Start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _Start).count();
+}
+
+class ServiceManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Network.Start()); }
+    void TearDown() override { m_Network.Stop(); }
+
+    std::unique_ptr<Game::CServiceManager> Make(const std::string& _strHost)
+    {
+        auto pManager = std::make_unique<Game::CServiceManager>(&m_Network, _strHost, ServicePath);
+        pManager->SetTimeOut(TimeOut);
+        return pManager;
+    }
+
+    Base::CPosixNetworkManager m_Network;
+};
+} // namespace
+
+TEST_F(ServiceManagerTest, PingAnswersTheReplyTimeOnlyForPong)
+{
+    EXPECT_EQ(Game::CServiceManager(&m_Network, "", ServicePath).GetTimeOut(), 200u);
+    const struct
+    {
+        const char* m_pBody;
+        bool m_bAnswers;
+    } cases[] = {{"Pong", true}, {"Pong more", true}, {"pong", false}, {"", false}, {"Ping", false}};
+    for (const auto& test : cases)
+    {
+        CLoopbackServer server(Answer(test.m_pBody));
+        auto pManager = Make(server.GetHost());
+        const uint32_t uAnswer = pManager->Ping();
+        if (test.m_bAnswers)
+            EXPECT_LT(uAnswer, TimeOut) << test.m_pBody;
+        else
+            EXPECT_EQ(uAnswer, Game::CServiceManager::NoAnswer) << test.m_pBody;
+        EXPECT_EQ(server.TakeRequest(), "POST /games/vun/services/vunservice.php HTTP/1.1\r\n"
+                                        "Host: " + server.GetHost() + "\r\n"
+                                        "Content-Length: 13\r\n"
+                                        "Content-Type:application/x-www-form-urlencoded\r\n"
+                                        "\r\n"
+                                        "Function=Ping");
+    }
+}
+
+TEST_F(ServiceManagerTest, OnlyAnExplicitFalseMeansNotUpToDate)
+{
+    const struct
+    {
+        const char* m_pBody;
+        bool m_bUpToDate;
+    } cases[] = {{"FALSE", false}, {"false", false}, {"False and more", false},
+                 {"0", true},      {"", true},       {"TRUE", true}};
+    for (const auto& test : cases)
+    {
+        CLoopbackServer server(Answer(test.m_pBody));
+        auto pManager = Make(server.GetHost());
+        EXPECT_EQ(pManager->IsGameUpToDate("1.0.1"), test.m_bUpToDate) << test.m_pBody;
+        EXPECT_EQ(server.TakeRequest(), "POST /games/vun/services/vunservice.php HTTP/1.1\r\n"
+                                        "Host: " + server.GetHost() + "\r\n"
+                                        "Content-Length: 37\r\n"
+                                        "Content-Type:application/x-www-form-urlencoded\r\n"
+                                        "\r\n"
+                                        "Function=IsGameUpToDate&Version=1.0.1");
+    }
+}
+
+TEST_F(ServiceManagerTest, NoReplyInTimeGivesTheFailureAnswersWithinTheTimeOut)
+{
+    const CLoopbackServer::Scenario late = [](CLoopbackServer& _Server, int _iConnection, const std::string&) {
+        if (!_Server.WaitForStop(int(TimeOut) + 150))
+            CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE");
+    };
+    const CLoopbackServer::Scenario silent = [](CLoopbackServer& _Server, int, const std::string&) {
+        _Server.WaitForStop(5000);
+    };
+    for (const auto& scenario : {late, silent})
+    {
+        for (bool bPing : {true, false})
+        {
+            CLoopbackServer server(scenario);
+            auto pManager = Make(server.GetHost());
+            const auto start = std::chrono::steady_clock::now();
+            if (bPing)
+                EXPECT_EQ(pManager->Ping(), Game::CServiceManager::NoAnswer);
+            else
+                EXPECT_TRUE(pManager->IsGameUpToDate("1.0.1"));
+            EXPECT_LE(MillisecondsSince(start), int64_t(TimeOut) + 100);
+        }
+    }
+
+    auto pRefused = Make("127.0.0.1:" + std::to_string(CLoopbackServer::GetClosedPort()));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(pRefused->Ping(), Game::CServiceManager::NoAnswer);
+    EXPECT_TRUE(pRefused->IsGameUpToDate("1.0.1"));
+    EXPECT_LE(MillisecondsSince(start), 2 * (int64_t(TimeOut) + 100));
+}
+
+TEST_F(ServiceManagerTest, WithoutAHostNothingIsAsked)
+{
+    std::atomic<bool> bConnected = false;
+    {
+        CLoopbackServer server([&bConnected](CLoopbackServer&, int, const std::string&) { bConnected = true; });
+        auto pManager = Make("");
+        EXPECT_EQ(pManager->Ping(), Game::CServiceManager::NoAnswer);
+        EXPECT_TRUE(pManager->IsGameUpToDate("1.0.1"));
+        Game::CServiceManager noNetwork(nullptr, server.GetHost(), ServicePath);
+        EXPECT_EQ(noNetwork.Ping(10), Game::CServiceManager::NoAnswer);
+    }
+    EXPECT_FALSE(bConnected);
+}
