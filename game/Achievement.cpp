@@ -49,6 +49,12 @@ void CAchievement::Unlock()
     m_EventUnlocked.Raise(this);
 }
 
+const Engine::CMaterial& CAchievement::GetPreviewMaterial() const
+{
+    ZK_CHECK_AS(m_Preview.IsValid(), "m_Preview.IsValid()", "The achievement " + m_strName + " has no preview");
+    return *m_Preview;
+}
+
 const Base::CString& CAchievement::GetLocalizedName() const
 {
     return Localize(m_strNameIdentifier);

@@ -47,8 +47,8 @@ class CAchievement : public Base::IUncopyable
     uint32_t GetID() const { return m_uId; }
     const Base::CString& GetNameIdentifier() const { return m_strNameIdentifier; }
     const Base::CString& GetDescriptionIdentifier() const { return m_strDescriptionIdentifier; }
-    // The preview material (the handle must be valid).
-    const Engine::CMaterial& GetPreviewMaterial() const { return *m_Preview; }
+    // The preview material; an achievement without one fails a check naming it.
+    const Engine::CMaterial& GetPreviewMaterial() const;
     const Engine::CTypedResourceHandle<Engine::CMaterial>& GetPreview() const { return m_Preview; }
     // The localizer's texts of the two ids (the empty text without a localizer).
     const Base::CString& GetLocalizedName() const;

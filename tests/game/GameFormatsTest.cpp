@@ -131,6 +131,14 @@ TEST_F(ModifierFormatTest, ValuesFollowTheCommonRules)
     }
 }
 
+TEST_F(ModifierFormatTest, WrittenResourcesPassTheDataCheck)
+{
+    const Base::CFileName file = Write("Checked.tvkmodifier", "ROOT \r\n{\r\n\tSubtype 2\r\n}\r\n");
+    m_pManager->SetCheckLevel(Engine::ResourceCheck::DataCRC);
+    EXPECT_EQ(Load<Game::CModifierData>(file, false)->GetSubtype(), 2);
+    m_pManager->SetCheckLevel(Engine::ResourceCheck::None);
+}
+
 class ParamsFormatTest : public CGameResourceTest
 {
 };

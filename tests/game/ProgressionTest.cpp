@@ -132,6 +132,7 @@ TEST_F(ProgressionTest, AchievementsAreFoundByExactNameIdAndIndex)
     EXPECT_EQ(manager.GetAchievementByIndex(2), nullptr);
     pFirst->SetUnlockedSilently();
     EXPECT_FALSE(pFirst->IsLocked());
+    EXPECT_CHECK_FAILS(pFirst->GetPreviewMaterial(), "The achievement Win has no preview");
 }
 
 TEST_F(ProgressionTest, DestroyingANeededAchievementUnlocksNothingAndLeavesNoDanglingLink)
