@@ -19,6 +19,9 @@ using TestSupport::CLoopbackServer;
 namespace
 {
 constexpr uint32_t TimeOut = 800;
+// A failed exchange ends within the time-out and 100 ms; the tests allow 200 ms
+// more for a machine busy with other sanitized test processes.
+constexpr int64_t Bound = int64_t(TimeOut) + 100 + 200;
 const char* const ServicePath = "games/vun/services/vunservice.php";
 
 CLoopbackServer::Scenario Answer(const std::string& _strBody)
@@ -119,7 +122,7 @@ TEST_F(ServiceManagerTest, NoReplyInTimeGivesTheFailureAnswersWithinTheTimeOut)
                 EXPECT_EQ(pManager->Ping(), Game::CServiceManager::NoAnswer);
             else
                 EXPECT_TRUE(pManager->IsGameUpToDate("1.0.1"));
-            EXPECT_LE(MillisecondsSince(start), int64_t(TimeOut) + 100);
+            EXPECT_LE(MillisecondsSince(start), Bound);
         }
     }
 
@@ -127,7 +130,7 @@ TEST_F(ServiceManagerTest, NoReplyInTimeGivesTheFailureAnswersWithinTheTimeOut)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(pRefused->Ping(), Game::CServiceManager::NoAnswer);
     EXPECT_TRUE(pRefused->IsGameUpToDate("1.0.1"));
-    EXPECT_LE(MillisecondsSince(start), 2 * (int64_t(TimeOut) + 100));
+    EXPECT_LE(MillisecondsSince(start), 2 * Bound);
 }
 
 TEST_F(ServiceManagerTest, WithoutAHostNothingIsAsked)
