@@ -1,5 +1,7 @@
 #include "engine/resources/ResourceSaverManager.h"
 
+#include "engine/animation/TvkAnimationLoader.h"
+#include "engine/animation/TvkCompositeControllerDataLoader.h"
 #include "engine/render/TvkFontLoader.h"
 #include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
@@ -25,10 +27,10 @@ constexpr int Binary = ResourceEncoding::Binary;
 // these savers puts MakeFactory<its factory> in its row.
 const SSaverRow g_EngineSavers[] = {
     {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialSaverFactory>},
-    {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataSaver
-    {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationSaver
-    // CTvkCompositeControllerDataSaver
-    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr},
+    {"tvkskin", "tvk", "skin", Text, true, nullptr}, // CTvkSkinDataSaver
+    {"tvkanimation", "tvk", "animation", Text, true, &MakeFactory<CTvkAnimationSaverFactory>},
+    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true,
+     &MakeFactory<CTvkCompositeControllerDataSaverFactory>},
     {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr}, // CTvk2DCollisionSaver
     {"tvkfont", "tvk", "font", Text, true, &MakeFactory<CTvkFontSaverFactory>},
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataSaverFactory>},
