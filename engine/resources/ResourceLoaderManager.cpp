@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceLoaderManager.h"
 
+#include "engine/animation/Tvk2DCollisionLoader.h"
 #include "engine/animation/TvkAnimationLoader.h"
 #include "engine/animation/TvkCompositeControllerDataLoader.h"
 #include "engine/render/PngLoader.h"
@@ -40,7 +41,7 @@ const SLoaderRow g_EngineLoaders[] = {
     {"tvkanimation", "tvk", "animation", Text, true, &MakeFactory<CTvkAnimationLoaderFactory>},
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true,
      &MakeFactory<CTvkCompositeControllerDataLoaderFactory>},
-    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr}, // CTvk2DCollisionLoader
+    {"tvk2dcollision", "tvk", "2dcollision", Text, true, &MakeFactory<CTvk2DCollisionLoaderFactory>},
     {"tvkfont", "tvk", "font", Text, true, &MakeFactory<CTvkFontLoaderFactory>},
     {"pssource", "", "pssource", Text, false, &MakeFactory<CPixelShaderSourceLoaderFactory>},
     {"psobject", "", "psobject", Binary, false, &MakeFactory<CPixelShaderObjectLoaderFactory>},

@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceSaverManager.h"
 
+#include "engine/animation/Tvk2DCollisionLoader.h"
 #include "engine/animation/TvkAnimationLoader.h"
 #include "engine/animation/TvkCompositeControllerDataLoader.h"
 #include "engine/render/TvkFontLoader.h"
@@ -31,7 +32,7 @@ const SSaverRow g_EngineSavers[] = {
     {"tvkanimation", "tvk", "animation", Text, true, &MakeFactory<CTvkAnimationSaverFactory>},
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true,
      &MakeFactory<CTvkCompositeControllerDataSaverFactory>},
-    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr}, // CTvk2DCollisionSaver
+    {"tvk2dcollision", "tvk", "2dcollision", Text, true, &MakeFactory<CTvk2DCollisionSaverFactory>},
     {"tvkfont", "tvk", "font", Text, true, &MakeFactory<CTvkFontSaverFactory>},
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataSaverFactory>},
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileSaverFactory>},
