@@ -1,5 +1,8 @@
 #include "engine/resources/ResourceLoaderManager.h"
 
+#include "engine/animation/Tvk2DCollisionLoader.h"
+#include "engine/animation/TvkAnimationLoader.h"
+#include "engine/animation/TvkCompositeControllerDataLoader.h"
 #include "engine/render/PngLoader.h"
 #include "engine/render/TTFontLoader.h"
 #include "engine/render/TextureLoader.h"
@@ -34,11 +37,11 @@ constexpr int Binary = ResourceEncoding::Binary;
 const SLoaderRow g_EngineLoaders[] = {
     {"pvkproj", "pvk", "proj", Text, false, &MakeFactory<CScriptProjectLoaderFactory>},
     {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialLoaderFactory>},
-    {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataLoader
-    {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationLoader
-    // CTvkCompositeControllerDataLoader
-    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr},
-    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr}, // CTvk2DCollisionLoader
+    {"tvkskin", "tvk", "skin", Text, true, nullptr}, // CTvkSkinDataLoader
+    {"tvkanimation", "tvk", "animation", Text, true, &MakeFactory<CTvkAnimationLoaderFactory>},
+    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true,
+     &MakeFactory<CTvkCompositeControllerDataLoaderFactory>},
+    {"tvk2dcollision", "tvk", "2dcollision", Text, true, &MakeFactory<CTvk2DCollisionLoaderFactory>},
     {"tvkfont", "tvk", "font", Text, true, &MakeFactory<CTvkFontLoaderFactory>},
     {"pssource", "", "pssource", Text, false, &MakeFactory<CPixelShaderSourceLoaderFactory>},
     {"psobject", "", "psobject", Binary, false, &MakeFactory<CPixelShaderObjectLoaderFactory>},

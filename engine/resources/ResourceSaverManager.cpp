@@ -1,5 +1,8 @@
 #include "engine/resources/ResourceSaverManager.h"
 
+#include "engine/animation/Tvk2DCollisionLoader.h"
+#include "engine/animation/TvkAnimationLoader.h"
+#include "engine/animation/TvkCompositeControllerDataLoader.h"
 #include "engine/render/TvkFontLoader.h"
 #include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
@@ -25,11 +28,11 @@ constexpr int Binary = ResourceEncoding::Binary;
 // these savers puts MakeFactory<its factory> in its row.
 const SSaverRow g_EngineSavers[] = {
     {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialSaverFactory>},
-    {"tvkskin", "tvk", "skin", Text, true, nullptr},           // CTvkSkinDataSaver
-    {"tvkanimation", "tvk", "animation", Text, true, nullptr}, // CTvkAnimationSaver
-    // CTvkCompositeControllerDataSaver
-    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true, nullptr},
-    {"tvk2dcollision", "tvk", "2dcollision", Text, true, nullptr}, // CTvk2DCollisionSaver
+    {"tvkskin", "tvk", "skin", Text, true, nullptr}, // CTvkSkinDataSaver
+    {"tvkanimation", "tvk", "animation", Text, true, &MakeFactory<CTvkAnimationSaverFactory>},
+    {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true,
+     &MakeFactory<CTvkCompositeControllerDataSaverFactory>},
+    {"tvk2dcollision", "tvk", "2dcollision", Text, true, &MakeFactory<CTvk2DCollisionSaverFactory>},
     {"tvkfont", "tvk", "font", Text, true, &MakeFactory<CTvkFontSaverFactory>},
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataSaverFactory>},
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileSaverFactory>},

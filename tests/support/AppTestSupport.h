@@ -6,6 +6,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/GuiManager.h"
+#include "engine/app/InitAction.h"
 #include "engine/platform/InputManager.h"
 #include "engine/platform/NullSystem.h"
 #include "engine/render/RecordingRenderer.h"
@@ -129,16 +130,19 @@ public:
     int m_iUpdates = 0;
 };
 
-// A sound player without a device (it makes no tracks).
+// A sound player without a device (it makes no tracks). It records the name
+// of every sound that Play reached it with.
 class CTestSoundPlayer : public Engine::CSoundPlayer
 {
 public:
     CTestSoundPlayer() { ++LiveCount(); }
     ~CTestSoundPlayer() override { --LiveCount(); }
-    Engine::CSoundTrack* CreateTrack(const Engine::CTypedResourceHandle<Engine::CSound>& /*_Sound*/) override
+    Engine::CSoundTrack* CreateTrack(const Engine::CTypedResourceHandle<Engine::CSound>& _Sound) override
     {
+        m_PlayedSounds.push_back(_Sound->GetName());
         return nullptr;
     }
+    std::vector<std::string> m_PlayedSounds;
     static int& LiveCount()
     {
         static int s_iLive = 0;
