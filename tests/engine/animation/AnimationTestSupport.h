@@ -12,7 +12,7 @@
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceLoaderManager.h"
 #include "engine/resources/ResourceManager.h"
-#include "tests/engine/app/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 #include "foundation/Buffer.h"
 #include "foundation/StreamReader.h"
