@@ -1,6 +1,7 @@
 #include "tests/support/XvfbSession.h"
 
 #include <chrono>
+#include <dlfcn.h>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -89,6 +90,35 @@ std::string ReadAll(int _iFd, std::chrono::milliseconds _Timeout, bool _bLineIsE
     }
     return strText;
 }
+
+// Mesa's software GL driver keeps caches reachable only from its own statics.
+// It is unloaded when the X display closes, and LeakSanitizer then reports
+// those caches as leaks without a stack. Loaded once more here and never
+// unloaded, the driver keeps them reachable for the life of the process.
+void KeepSoftwareGLDriverLoaded()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    std::vector<std::string> folders;
+    if (const char* pPath = std::getenv("LIBGL_DRIVERS_PATH"))
+    {
+        std::stringstream path(pPath);
+        std::string strDir;
+        while (std::getline(path, strDir, ':'))
+            folders.push_back(strDir);
+    }
+    for (const char* pFolder :
+         {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"})
+        folders.push_back(pFolder);
+    for (const std::string& strFolder : folders)
+    {
+        const std::string strDriver = strFolder + "/swrast_dri.so";
+        if (access(strDriver.c_str(), R_OK) == 0 && dlopen(strDriver.c_str(), RTLD_LAZY | RTLD_NODELETE))
+            return;
+    }
+}
 } // namespace
 
 CXvfbSession::~CXvfbSession()
@@ -136,6 +166,7 @@ bool CXvfbSession::Start(std::string& _strError)
         return false;
     }
     m_strDisplay = ":" + strDisplay.substr(0, strDisplay.find('\n'));
+    KeepSoftwareGLDriverLoaded();
     SetEnvironment("DISPLAY", m_strDisplay.c_str());
     SetEnvironment("WAYLAND_DISPLAY", nullptr);
     SetEnvironment("SDL_VIDEODRIVER", "x11");

@@ -8,6 +8,10 @@
 // driver, a windowed renderer, no blocking message box); Stop, or the
 // destructor, ends Xvfb and puts the environment back as it was.
 //
+// Start also loads Mesa's software GL driver once more and never unloads it:
+// the driver keeps caches in its statics, which LeakSanitizer would report as
+// leaks once the driver is unloaded at the display's close.
+//
 // Linking this file also gives the executable a LeakSanitizer suppression for
 // libdbus: SDL's D-Bus connection (input methods, screen saver) keeps memory
 // that libdbus frees only on a shutdown SDL 2.26 does not ask for.
