@@ -27,7 +27,9 @@
 
 namespace GUI
 {
-class CButtonBase : public CComponent, public Engine::IHandlesMouseEvents, public Engine::IHandlesKeyboardEvents
+class CButtonBase : public CComponent,
+                    public Engine::IHandlesMouseEvents,
+                    public Engine::IHandlesKeyboardEvents
 {
 public:
     ZK_TYPE_ID_FUNCTION()
@@ -58,9 +60,18 @@ public:
     bool OnMouseButtonUp(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton) override;
     bool OnMouseMove(Engine::CMouse& _Mouse, Maths::C2DVector<float>& _Movement) override;
     bool OnMouseWheel(Engine::CMouse& _Mouse, float _fDelta) override;
-    bool OnKeyDown(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::Value /*_eKey*/) override { return false; }
-    bool OnKeyUp(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::Value /*_eKey*/) override { return false; }
-    bool OnKeyHeld(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::Value /*_eKey*/) override { return false; }
+    bool OnKeyDown(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::Value /*_eKey*/) override
+    {
+        return false;
+    }
+    bool OnKeyUp(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::Value /*_eKey*/) override
+    {
+        return false;
+    }
+    bool OnKeyHeld(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::Value /*_eKey*/) override
+    {
+        return false;
+    }
     bool OnChar(Engine::CKeyboard& /*_Keyboard*/, uint8_t /*_uCharacter*/) override { return false; }
 
     const Maths::CFloat2& GetLastMousePosition() const { return m_LastMousePosition; }

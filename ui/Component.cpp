@@ -58,15 +58,17 @@ void CComponent::SetImageName(const Base::CFileName& _FileName)
 {
     if (!_FileName.IsValid())
         return;
-    ZK_CHECK_AS(m_pImage, "m_pImage",
-                "you should not call SetImageName on this component as cci does not describe an image for it");
+    ZK_CHECK_AS(
+        m_pImage, "m_pImage",
+        "you should not call SetImageName on this component as cci does not describe an image for it");
     m_pImage->SetImageName(_FileName);
 }
 
 Base::CFileName CComponent::GetImageName() const
 {
-    ZK_CHECK_AS(m_pImage, "m_pImage",
-                "you should not call GetImageName on this component as cci does not describe an image for it");
+    ZK_CHECK_AS(
+        m_pImage, "m_pImage",
+        "you should not call GetImageName on this component as cci does not describe an image for it");
     const Engine::CTypedResourceHandle<Engine::CMaterial> Image = m_pImage->GetImage();
     return Image.IsValid() ? Image->GetFileName() : Base::CFileName();
 }

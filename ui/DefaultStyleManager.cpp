@@ -87,8 +87,8 @@ private:
     {
         const float fPx = float(_x) + 0.5f - _fLeft;
         const float fPy = float(_y) + 0.5f - _fTop;
-        const float fD = std::min(Distance(fPx, fPy, 3.0f, 6.0f, 5.5f, 9.0f),
-                                  Distance(fPx, fPy, 5.5f, 9.0f, 10.0f, 3.5f));
+        const float fD =
+            std::min(Distance(fPx, fPy, 3.0f, 6.0f, 5.5f, 9.0f), Distance(fPx, fPy, 5.5f, 9.0f, 10.0f, 3.5f));
         if (fD <= 0.9f)
             Set(_x, _y, Dark);
         else if (fD <= 1.4f)
@@ -151,7 +151,8 @@ CDefaultStyleManager::CDefaultStyleManager()
     Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
     ZK_CHECK(pManager, "The default style needs the resource manager");
 
-    Engine::CTypedResourceHandle<Engine::CTexture> texture = pManager->GetResource<Engine::CTexture>("DefaultStyle");
+    Engine::CTypedResourceHandle<Engine::CTexture> texture =
+        pManager->GetResource<Engine::CTexture>("DefaultStyle");
     if (!texture->IsLoaded())
     {
         texture->SetWidth(TextureSize);
@@ -164,7 +165,8 @@ CDefaultStyleManager::CDefaultStyleManager()
 
     for (const SMaterialCut& cut : s_Cuts)
     {
-        Engine::CTypedResourceHandle<Engine::CMaterial> material = pManager->GetResource<Engine::CMaterial>(cut.m_pName);
+        Engine::CTypedResourceHandle<Engine::CMaterial> material =
+            pManager->GetResource<Engine::CMaterial>(cut.m_pName);
         const float fScaleX = cut.m_bTexels ? fTexelWidth : 1.0f;
         const float fScaleY = cut.m_bTexels ? fTexelHeight : 1.0f;
         material->SetUVTopLeft(Maths::CFloat2(cut.m_fLeft * fScaleX, cut.m_fTop * fScaleY));
@@ -180,7 +182,8 @@ CDefaultStyleManager::~CDefaultStyleManager()
     m_Materials.clear();
 }
 
-Engine::CTypedResourceHandle<Engine::CMaterial> CDefaultStyleManager::GetMaterial(const Base::CString& _strName) const
+Engine::CTypedResourceHandle<Engine::CMaterial>
+CDefaultStyleManager::GetMaterial(const Base::CString& _strName) const
 {
     for (const Engine::CTypedResourceHandle<Engine::CMaterial>& material : m_Materials)
     {

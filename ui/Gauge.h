@@ -58,7 +58,10 @@ class CGauge : public CComponent
     // (value - minimum) / (maximum - minimum), or 0 when they are equal.
     float GetRatio() const;
 
-    void RegisterToEventValueChanged(ValueChangedSubscriber* _pSubscriber) { m_EventValueChanged.Subscribe(_pSubscriber); }
+    void RegisterToEventValueChanged(ValueChangedSubscriber* _pSubscriber)
+    {
+        m_EventValueChanged.Subscribe(_pSubscriber);
+    }
     void UnregisterFromEventValueChanged(ValueChangedSubscriber* _pSubscriber)
     {
         m_EventValueChanged.Unsubscribe(_pSubscriber);

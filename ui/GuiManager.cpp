@@ -12,7 +12,8 @@ CGuiManager::~CGuiManager() = default;
 
 void CGuiManager::SetReferenceSize(const Engine::CViewport& _Viewport)
 {
-    m_ReferenceSize = Maths::CSize2f(float(uint32_t(_Viewport.GetWidth())), float(uint32_t(_Viewport.GetHeight())));
+    m_ReferenceSize =
+        Maths::CSize2f(float(uint32_t(_Viewport.GetWidth())), float(uint32_t(_Viewport.GetHeight())));
 }
 
 void CGuiManager::Render(Engine::CRenderer& /*_Renderer*/) {}

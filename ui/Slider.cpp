@@ -78,14 +78,18 @@ Maths::CFloat2 CSlider::GetCursorPoint(float _fValue) const
     switch (m_uOrientation)
     {
     case Orientation::TopToBottom:
-        return Maths::CFloat2(GetAbsoluteWidth() / 2.0f, (_fValue - m_fMinValue) / fA * fRange + m_fMinAbsoluteOffset);
+        return Maths::CFloat2(GetAbsoluteWidth() / 2.0f,
+                              (_fValue - m_fMinValue) / fA * fRange + m_fMinAbsoluteOffset);
     case Orientation::BottomToTop:
-        return Maths::CFloat2(GetAbsoluteWidth() / 2.0f, (m_fMaxValue - _fValue) / fA * fRange + m_fMaxAbsoluteOffset);
+        return Maths::CFloat2(GetAbsoluteWidth() / 2.0f,
+                              (m_fMaxValue - _fValue) / fA * fRange + m_fMaxAbsoluteOffset);
     case Orientation::RightToLeft:
-        return Maths::CFloat2((m_fMaxValue - _fValue) / fA * fRange + m_fMaxAbsoluteOffset, GetAbsoluteHeight() / 2.0f);
+        return Maths::CFloat2((m_fMaxValue - _fValue) / fA * fRange + m_fMaxAbsoluteOffset,
+                              GetAbsoluteHeight() / 2.0f);
     case Orientation::LeftToRight:
     default:
-        return Maths::CFloat2((_fValue - m_fMinValue) / fA * fRange + m_fMinAbsoluteOffset, GetAbsoluteHeight() / 2.0f);
+        return Maths::CFloat2((_fValue - m_fMinValue) / fA * fRange + m_fMinAbsoluteOffset,
+                              GetAbsoluteHeight() / 2.0f);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "ui/GuiLog.h"
 #include "ui/StyleClass.h"
 
-
 namespace GUI
 {
 CText::CText(const Base::CCRCString& _Name) : CWindow(_Name) {}
@@ -18,7 +17,8 @@ void CText::ApplyStyle()
     const Engine::CTypedResourceHandle<Engine::CFont>& Font = pClass->GetFont();
     if (Font.IsValid() && Font->IsKindOf(Engine::CZKFont::StaticTypeId()))
     {
-        m_Font = Engine::CTypedResourceHandle<Engine::CZKFont>(static_cast<const Engine::CResourceHandle&>(Font));
+        m_Font =
+            Engine::CTypedResourceHandle<Engine::CZKFont>(static_cast<const Engine::CResourceHandle&>(Font));
     }
     else
     {

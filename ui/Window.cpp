@@ -208,7 +208,8 @@ void CWindow::UpdateAbsoluteSize()
 void CWindow::UpdateRelativeSize()
 {
     const Maths::CSize2f Parent = GetParentSize();
-    m_Size = Maths::CSize2f(Ratio(m_AbsoluteSize.width, Parent.width), Ratio(m_AbsoluteSize.height, Parent.height));
+    m_Size = Maths::CSize2f(Ratio(m_AbsoluteSize.width, Parent.width),
+                            Ratio(m_AbsoluteSize.height, Parent.height));
     LayoutChildren();
 }
 

@@ -106,9 +106,15 @@ class CWindow : public Base::CNode<CWindow>, public Engine::IRenderable
     bool IsVisible() const { return m_bVisible; }
     void SetVisible(bool _bVisible);
     void RegisterToEventShowed(WindowSubscriber* _pSubscriber) { m_EventShowed.Subscribe(_pSubscriber); }
-    void UnregisterFromEventShowed(WindowSubscriber* _pSubscriber) { m_EventShowed.Unsubscribe(_pSubscriber); }
+    void UnregisterFromEventShowed(WindowSubscriber* _pSubscriber)
+    {
+        m_EventShowed.Unsubscribe(_pSubscriber);
+    }
     void RegisterToEventHidden(WindowSubscriber* _pSubscriber) { m_EventHidden.Subscribe(_pSubscriber); }
-    void UnregisterFromEventHidden(WindowSubscriber* _pSubscriber) { m_EventHidden.Unsubscribe(_pSubscriber); }
+    void UnregisterFromEventHidden(WindowSubscriber* _pSubscriber)
+    {
+        m_EventHidden.Unsubscribe(_pSubscriber);
+    }
 
     // Placement relative to the parent size.
     const Maths::CFloat2& GetPosition() const { return m_Position; }

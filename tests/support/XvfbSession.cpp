@@ -1,9 +1,9 @@
 #include "tests/support/XvfbSession.h"
 
 #include <chrono>
-#include <dlfcn.h>
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -109,8 +109,8 @@ void KeepSoftwareGLDriverLoaded()
         while (std::getline(path, strDir, ':'))
             folders.push_back(strDir);
     }
-    for (const char* pFolder :
-         {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"})
+    for (const char* pFolder : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri",
+                                "/usr/lib64/dri", "/usr/lib/dri"})
         folders.push_back(pFolder);
     for (const std::string& strFolder : folders)
     {
@@ -151,8 +151,8 @@ bool CXvfbSession::Start(std::string& _strError)
         _strError = "no pipe for Xvfb";
         return false;
     }
-    SChild xvfb = Spawn({m_strXvfb, "-displayfd", std::to_string(displayFds[1]), "-screen", "0", "1280x1024x24",
-                         "-nolisten", "tcp"},
+    SChild xvfb = Spawn({m_strXvfb, "-displayfd", std::to_string(displayFds[1]), "-screen", "0",
+                         "1280x1024x24", "-nolisten", "tcp"},
                         false);
     close(displayFds[1]);
     m_XvfbPid = xvfb.m_Pid;
@@ -217,7 +217,8 @@ std::string CXvfbSession::Query(const std::vector<std::string>& _Arguments) cons
     return strOutput;
 }
 
-bool CXvfbSession::Inject(const std::vector<std::string>& _Arguments, const std::function<void()>& _Tick) const
+bool CXvfbSession::Inject(const std::vector<std::string>& _Arguments,
+                          const std::function<void()>& _Tick) const
 {
     std::vector<std::string> arguments = {m_strXdotool};
     arguments.insert(arguments.end(), _Arguments.begin(), _Arguments.end());

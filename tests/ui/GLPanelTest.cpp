@@ -37,7 +37,8 @@ protected:
     {
         CUiTest::SetUp();
         m_pGui->SetReferenceSize(Engine::CViewport(0, 0, int32_t(Width), int32_t(Height)));
-        m_pGL = std::make_unique<Engine::CGLRenderer>(std::make_unique<Engine::CEGLOffscreenContext>(Width, Height));
+        m_pGL = std::make_unique<Engine::CGLRenderer>(
+            std::make_unique<Engine::CEGLOffscreenContext>(Width, Height));
         ASSERT_TRUE(m_pGL->Init(Width, Height));
     }
     void TearDown() override
@@ -137,8 +138,10 @@ TEST_F(GLPanelTest, PanelColoursLieInsideTheirClippedRectangles)
         SPixel m_Colour;
     };
     const SArea Areas[] = {
-        {Maths::CRect(8, 8, 120, 88), Blue},     {Maths::CRect(16, 16, 64, 32), Red},
-        {Maths::CRect(16, 40, 48, 48), Green},   {Maths::CRect(104, 64, 120, 80), Yellow},
+        {Maths::CRect(8, 8, 120, 88), Blue},
+        {Maths::CRect(16, 16, 64, 32), Red},
+        {Maths::CRect(16, 40, 48, 48), Green},
+        {Maths::CRect(104, 64, 120, 80), Yellow},
     };
     const Maths::CRect TextLine(16, 16, 27, 23); // the glyphs of "OK": 'O' at x 16..21, 'K' at 21..26
     const auto NearEdge = [](const Maths::CRect& _Rect, float _x, float _y)
@@ -173,7 +176,8 @@ TEST_F(GLPanelTest, PanelColoursLieInsideTheirClippedRectangles)
                 std::abs(Actual.b - Expected.b) > 1)
             {
                 ADD_FAILURE() << "pixel " << x << ", " << y << " is " << Actual.r << " " << Actual.g << " "
-                              << Actual.b << ", expected " << Expected.r << " " << Expected.g << " " << Expected.b;
+                              << Actual.b << ", expected " << Expected.r << " " << Expected.g << " "
+                              << Expected.b;
                 return;
             }
             ++iChecked;

@@ -81,12 +81,12 @@ TEST_F(GaugeTest, RatioTextAndImageByOrientation)
         {"the minimum counts", 10, 20, 15, Orientation::LeftToRight, "50.000000 %", 0.1f, 0.2f, 0.4f, 0.6f},
         {"equal limits", 5, 5, 5, Orientation::LeftToRight, "0.000000 %", 0.1f, 0.2f, 0.0f, 0.6f},
         {"above the maximum", 0, 1, 7, Orientation::LeftToRight, "100.000000 %", 0.1f, 0.2f, 0.8f, 0.6f},
-        {"right to left keeps the right edge", 0, 1, 0.25f, Orientation::RightToLeft, "25.000000 %", 0.7f, 0.2f,
-         0.2f, 0.6f},
-        {"top to bottom keeps the top edge", 0, 1, 0.5f, Orientation::TopToBottom, "50.000000 %", 0.1f, 0.2f, 0.8f,
-         0.3f},
-        {"bottom to top keeps the bottom edge", 0, 1, 0.5f, Orientation::BottomToTop, "50.000000 %", 0.1f, 0.5f,
+        {"right to left keeps the right edge", 0, 1, 0.25f, Orientation::RightToLeft, "25.000000 %", 0.7f,
+         0.2f, 0.2f, 0.6f},
+        {"top to bottom keeps the top edge", 0, 1, 0.5f, Orientation::TopToBottom, "50.000000 %", 0.1f, 0.2f,
          0.8f, 0.3f},
+        {"bottom to top keeps the bottom edge", 0, 1, 0.5f, Orientation::BottomToTop, "50.000000 %", 0.1f,
+         0.5f, 0.8f, 0.3f},
         {"an unknown orientation leaves the image", 0, 1, 0.5f, 9, "50.000000 %", 0.1f, 0.2f, 0.8f, 0.6f},
     };
     for (const SCase& Case : Cases)
@@ -111,7 +111,8 @@ TEST_F(GaugeTest, ValueChangesClampAndRaiseOnce)
     CGaugeFixture fixture;
     CGauge& gauge = fixture.m_Gauge;
     gauge.SetValue(0.0f);
-    EXPECT_EQ(fixture.m_Recorder.m_Values, (std::vector<float>{0.0f})) << "the first SetValue always refreshes";
+    EXPECT_EQ(fixture.m_Recorder.m_Values, (std::vector<float>{0.0f}))
+        << "the first SetValue always refreshes";
     gauge.SetValue(5.0f);
     gauge.SetValue(5.0f);
     EXPECT_EQ(fixture.m_Recorder.m_Values, (std::vector<float>{0.0f, 1.0f}));
@@ -203,10 +204,10 @@ TEST_F(SliderTest, PressesOnTheTrack)
         float m_fValue;
     };
     const SCase Cases[] = {
-        {Orientation::LeftToRight, 200, 50}, {Orientation::LeftToRight, 105, 0},
+        {Orientation::LeftToRight, 200, 50},  {Orientation::LeftToRight, 105, 0},
         {Orientation::LeftToRight, 295, 100}, {Orientation::LeftToRight, 155, 25},
-        {Orientation::RightToLeft, 200, 50}, {Orientation::RightToLeft, 105, 100},
-        {Orientation::RightToLeft, 295, 0},  {Orientation::RightToLeft, 155, 75},
+        {Orientation::RightToLeft, 200, 50},  {Orientation::RightToLeft, 105, 100},
+        {Orientation::RightToLeft, 295, 0},   {Orientation::RightToLeft, 155, 75},
     };
     for (const SCase& Case : Cases)
     {

@@ -35,9 +35,14 @@ TEST(StyleClass, FindStateClassPrefersExactThenContainingThenPartial)
         {"exact wins wherever it stands", {Over | Down, Down}, Down, 1},
         {"exact wins wherever it stands (other order)", {Down, Over | Down}, Down, 0},
         {"first containing one met (added last) wins", {Over | Checked, Over | Down}, Over, 1},
-        {"a containing one replaces a partial match met first", {Over | Checked | Down, Down}, Over | Down, 0},
-        {"after a partial match, the last containing one met wins", {Over | Down | Checked, Over | Down | 0x80, Down},
-         Over | Down, 0},
+        {"a containing one replaces a partial match met first",
+         {Over | Checked | Down, Down},
+         Over | Down,
+         0},
+        {"after a partial match, the last containing one met wins",
+         {Over | Down | Checked, Over | Down | 0x80, Down},
+         Over | Down,
+         0},
         {"a partial match when nothing contains the state", {Checked | Over}, Over | Down, 0},
         {"nothing shared: the class itself", {Checked}, Over, -1},
         {"state 0: the class itself", {Over}, 0, -1},
@@ -74,15 +79,16 @@ TEST(StyleClass, AStateClassInheritsNothingFromItsClass)
 
 TEST(StyleText, AlignmentAndOrientationTextForms)
 {
-    const std::pair<const char*, uint32_t> Aligns[] = {{"LeftAligned", 0}, {"RightAligned", 1}, {"Centered", 2},
-                                                       {"Justified", 3}, {"centered", 0},    {"", 0}};
+    const std::pair<const char*, uint32_t> Aligns[] = {
+        {"LeftAligned", 0}, {"RightAligned", 1}, {"Centered", 2}, {"Justified", 3}, {"centered", 0}, {"", 0}};
     for (const auto& [pText, uValue] : Aligns)
         EXPECT_EQ(uint32_t(TextAlign::FromString(pText)), uValue) << pText;
     EXPECT_EQ(TextAlign::ToString(2), "Centered");
     EXPECT_EQ(TextAlign::ToString(7), "LeftAligned");
 
-    const std::pair<const char*, uint32_t> Orientations[] = {
-        {"TopToBottom", 0}, {"BottomToTop", 1}, {"LeftToRight", 2}, {"RightToLeft", 3}, {"Diagonal", 2}, {"", 2}};
+    const std::pair<const char*, uint32_t> Orientations[] = {{"TopToBottom", 0}, {"BottomToTop", 1},
+                                                             {"LeftToRight", 2}, {"RightToLeft", 3},
+                                                             {"Diagonal", 2},    {"", 2}};
     for (const auto& [pText, uValue] : Orientations)
         EXPECT_EQ(uint32_t(Orientation::FromString(pText)), uValue) << pText;
     EXPECT_EQ(Orientation::ToString(3), "RightToLeft");

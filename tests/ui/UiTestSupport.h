@@ -67,8 +67,8 @@ inline Engine::CFontCharacter GlyphOf(char _cCharacter)
 }
 
 // Builds the font "<name>.tvkfont" with its material and texture, loaded.
-inline Engine::CTypedResourceHandle<Engine::CZKFont> MakeSyntheticFont(Engine::CResourceManager& _Manager,
-                                                                       const std::string& _strName = "synthetic")
+inline Engine::CTypedResourceHandle<Engine::CZKFont>
+MakeSyntheticFont(Engine::CResourceManager& _Manager, const std::string& _strName = "synthetic")
 {
     std::vector<uint8_t> Pixels(FontTextureSize * FontTextureSize * 4, 0);
     for (char c : FontCharacters())
@@ -102,8 +102,9 @@ inline Engine::CTypedResourceHandle<Engine::CZKFont> MakeSyntheticFont(Engine::C
 
 // A material of one solid colour over a 4 x 4 texture, loaded.
 inline Engine::CTypedResourceHandle<Engine::CMaterial> MakeSolidMaterial(Engine::CResourceManager& _Manager,
-                                                                         const std::string& _strName, uint8_t _r,
-                                                                         uint8_t _g, uint8_t _b, uint8_t _a = 255)
+                                                                         const std::string& _strName,
+                                                                         uint8_t _r, uint8_t _g, uint8_t _b,
+                                                                         uint8_t _a = 255)
 {
     std::vector<uint8_t> Pixels;
     for (int i = 0; i < 16; ++i)

@@ -26,7 +26,8 @@ public:
     void OnStateChanged(uint32_t _uOldState) override
     {
         if (m_pJournal)
-            m_pJournal->push_back(m_strName + ":" + std::to_string(_uOldState) + ">" + std::to_string(GetState()));
+            m_pJournal->push_back(m_strName + ":" + std::to_string(_uOldState) + ">" +
+                                  std::to_string(GetState()));
         CWindow::OnStateChanged(_uOldState);
     }
     void OnShow() override { ++m_iShows; }
@@ -182,8 +183,8 @@ TEST_F(WindowTest, ClippedRectangleAndInclusiveHitTest)
         bool m_bInside;
     };
     const SCase Cases[] = {
-        {&half, {250, 150}, true},     // top-left corner
-        {&half, {300, 200}, true},     // bottom-right corner of the clipped part
+        {&half, {250, 150}, true}, // top-left corner
+        {&half, {300, 200}, true}, // bottom-right corner of the clipped part
         {&half, {275, 175}, true},
         {&half, {300.5f, 175}, false}, // in the window's own rectangle, clipped off
         {&half, {249.5f, 175}, false},
@@ -218,7 +219,8 @@ TEST_F(WindowTest, StateBitsReachDescendantsBeforeTheParent)
     EXPECT_TRUE(journal.empty());
 
     parent.AddState(WindowState::Over);
-    EXPECT_EQ(journal, (std::vector<std::string>{"grandchild:0>4", "child:0>4", "sibling:0>4", "parent:0>4"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"grandchild:0>4", "child:0>4", "sibling:0>4", "parent:0>4"}));
     journal.clear();
     child.AddState(WindowState::Down);
     parent.RemoveState(WindowState::Over);

@@ -99,9 +99,8 @@ private:
         _Child.SetAbsolutePosition(Maths::CFloat2(_x, _y));
         _Child.SetAbsoluteSize(Maths::CSize2f(_fWidth, _fHeight));
     }
-    static Engine::CTypedResourceHandle<Engine::CMaterial> Solid(Engine::CResourceManager& _Manager,
-                                                                 const std::string& _strName, uint8_t _r, uint8_t _g,
-                                                                 uint8_t _b)
+    static Engine::CTypedResourceHandle<Engine::CMaterial>
+    Solid(Engine::CResourceManager& _Manager, const std::string& _strName, uint8_t _r, uint8_t _g, uint8_t _b)
     {
         Base::CBuffer Pixels;
         for (int i = 0; i < 16; ++i)

@@ -56,8 +56,8 @@ public:
     {
         if (m_Vertices.empty())
             return Maths::CRect();
-        Maths::CRect Bounds(m_Vertices[0].m_Position.x, m_Vertices[0].m_Position.y, m_Vertices[0].m_Position.x,
-                            m_Vertices[0].m_Position.y);
+        Maths::CRect Bounds(m_Vertices[0].m_Position.x, m_Vertices[0].m_Position.y,
+                            m_Vertices[0].m_Position.x, m_Vertices[0].m_Position.y);
         for (const CRecordedVertex& Vertex : m_Vertices)
         {
             Bounds.m_Min.x = std::min(Bounds.m_Min.x, Vertex.m_Position.x);
@@ -81,8 +81,8 @@ inline const std::vector<uint8_t>* BufferBytes(const void* _pObject, bool _bVert
             static_cast<const Engine::CVertexBuffer*>(_pObject));
         return pBuffer ? &pBuffer->GetBytes() : nullptr;
     }
-    const auto* pBuffer =
-        dynamic_cast<const Engine::CRecordingIndexBuffer*>(static_cast<const Engine::CIndexBuffer*>(_pObject));
+    const auto* pBuffer = dynamic_cast<const Engine::CRecordingIndexBuffer*>(
+        static_cast<const Engine::CIndexBuffer*>(_pObject));
     return pBuffer ? &pBuffer->GetBytes() : nullptr;
 }
 
@@ -160,13 +160,15 @@ inline std::vector<CRecordedDraw> DecodeRecordedDraws(const Engine::CRecordingRe
                     if (Element.m_uUsage == Engine::VertexElementUsage::Position)
                     {
                         float Position[3] = {};
-                        bRead = Read(*pVertices, uAt, Position, std::min<size_t>(Element.GetSize(), sizeof(Position)));
+                        bRead = Read(*pVertices, uAt, Position,
+                                     std::min<size_t>(Element.GetSize(), sizeof(Position)));
                         Vertex.m_Position = Maths::CFloat3(Position[0], Position[1], Position[2]);
                     }
                     else if (Element.m_uUsage == Engine::VertexElementUsage::TexCoord)
                         bRead = Vertex.m_bHasUV = Read(*pVertices, uAt, &Vertex.m_UV, sizeof(Vertex.m_UV));
                     else if (Element.m_uUsage == Engine::VertexElementUsage::Color)
-                        bRead = Vertex.m_bHasColor = Read(*pVertices, uAt, &Vertex.m_uColor, sizeof(uint32_t));
+                        bRead = Vertex.m_bHasColor =
+                            Read(*pVertices, uAt, &Vertex.m_uColor, sizeof(uint32_t));
                     Draw.m_bComplete = Draw.m_bComplete && bRead;
                 }
                 Draw.m_Vertices.push_back(Vertex);
