@@ -239,6 +239,10 @@ private:
         AS::asDWORD uFlags = AS::asOBJ_VALUE | AS::asGetTypeTraits<T>();
         if (_bPlainData)
             uFlags |= AS::asOBJ_POD;
+        // The script stack is aligned on 4 bytes: values that hold pointers or
+        // 64-bit members ask for more.
+        if constexpr (alignof(T) > 4)
+            uFlags |= AS::asOBJ_APP_CLASS_ALIGN8;
         if constexpr (IsAllFloatsRecord<T>)
         {
             static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0,

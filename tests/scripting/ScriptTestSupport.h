@@ -106,6 +106,8 @@ public:
     using AllKindsSignature = void(CTestWindow*, unsigned long, bool, unsigned char, float, ETestResult,
                                    const Base::CString&);
     using MouseSignature = bool(const CTestWindow&, ETestResult);
+    // Fewer arguments than its funcdef has: the last one stays false.
+    using KeySignature = bool(const CTestWindow&, unsigned char);
 
     Base::CEvent<WindowSignature> m_Shown;
     Base::CEvent<WindowSignature> m_Hidden;
@@ -139,13 +141,20 @@ STestWorld*& World();
 //   IEventHandler, CWindow and CButton (reference types, cast pair), CSlot
 //   (casts to CButton and CWindow; SetText/GetText of its non-first base),
 //   TestResult (enum), COwner with its events, the handler types
-//   CWindowEventHandler, CFadeEventHandler, CAllKindsEventHandler and
-//   CMouseEventHandler, and the globals Record, GetWindow, GetButton, GetSlot,
+//   CWindowEventHandler, CFadeEventHandler, CStyleLoadedEventHandler,
+//   CAllKindsEventHandler, CMouseEventHandler and CKeyEventHandler, and the globals Record, GetWindow, GetButton, GetSlot,
 //   GetOwner, NullWindow and CallProgram (a nested program call).
 void RegisterTestApi(Scripting::CAngelScriptCompiler& _Compiler);
 
 // The program CallProgram calls.
 Scripting::CAngelScriptProgram*& NestedProgram();
+
+// The module's global variable of that name, or null.
+template <class T> T* GlobalOf(const Scripting::CAngelScriptProgram& _Program, const char* _pName)
+{
+    const int iIndex = _Program.GetModule()->GetGlobalVarIndexByName(_pName);
+    return iIndex < 0 ? nullptr : static_cast<T*>(_Program.GetModule()->GetAddressOfGlobalVar(AS::asUINT(iIndex)));
+}
 
 // A resource manager with the script loaders, a compiler with the test API,
 // and programs built from files of the test's folder.
