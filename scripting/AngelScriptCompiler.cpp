@@ -144,6 +144,7 @@ Engine::CProgram* CAngelScriptCompiler::CreateProgram(const Base::CString& _strN
 void CAngelScriptCompiler::Build(Engine::CProgram* _pProgram)
 {
     CAngelScriptProgram* pProgram = Base::DynamicCast<CAngelScriptProgram>(_pProgram, true);
+    ZK_CHECK(pProgram != nullptr, "The script compiler builds no null program");
     CImmediateLoading immediateLoading;
     struct SIncludedFilesReset
     {
