@@ -100,7 +100,7 @@ TEST_F(CScriptTest, MissingEntryPointsAndClasses)
         {"Unknown", "[Error] script class 'Unknown' not found in program 'test'"},
         {"CAbstract", "[Error] script class 'CAbstract' not found in program 'test'"},
         {"CWindow", "[Error] script class 'CWindow' not found in program 'test'"},
-        {"IThing", "[Error] script class 'IThing' "},
+        {"IThing", "[Error] script class 'IThing' could not be created in program 'test'"},
         {"CFailing", "[Error] script class 'CFailing' could not be created in program 'test'"},
     };
     for (const SCase& test : cases)
