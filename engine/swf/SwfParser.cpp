@@ -127,26 +127,40 @@ Base::CBuffer CSwfParser::Inflate(CSwfStreamReader& _Reader) const
         file.GetData()[4 + i] = uint8_t(uFileLength >> (8 * i));
 
     uint32_t uProduced = FileStartSize;
+    bool bComplete = false;
     z_stream stream = {};
     if (inflateInit(&stream) == Z_OK)
     {
         uint8_t uNoByte = 0;
         stream.next_in = compressed.IsEmpty() ? &uNoByte : compressed.GetData();
         stream.avail_in = compressed.GetSize();
-        while (uProduced < uFileLength)
+        int iResult = Z_OK;
+        while (uProduced < uFileLength && iResult == Z_OK)
         {
             if (uProduced == file.GetSize())
                 file.Resize(uint32_t(std::min<uint64_t>(uFileLength, uint64_t(file.GetSize()) * 2)));
             stream.next_out = file.GetData() + uProduced;
             stream.avail_out = file.GetSize() - uProduced;
-            const int iResult = inflate(&stream, Z_NO_FLUSH);
+            iResult = inflate(&stream, Z_NO_FLUSH);
             uProduced = file.GetSize() - stream.avail_out;
-            if (iResult != Z_OK)
-                break;
+        }
+        // The stated length is there: the stream must end whole (its checksum
+        // read) or go on beyond it; one that stops short of its end is cut.
+        if (uProduced == uFileLength && iResult == Z_OK)
+        {
+            uint8_t uBeyond = 0;
+            stream.next_out = &uBeyond;
+            stream.avail_out = 1;
+            iResult = inflate(&stream, Z_NO_FLUSH);
+            bComplete = iResult == Z_STREAM_END || stream.avail_out == 0;
+        }
+        else
+        {
+            bComplete = uProduced == uFileLength && iResult == Z_STREAM_END;
         }
         inflateEnd(&stream);
     }
-    if (uProduced < uFileLength)
+    if (!bComplete)
         FailTruncated(uProduced, uFileLength);
     return file;
 }
