@@ -9,6 +9,7 @@
 
 #include "foundation/Assert.h"
 #include "foundation/Buffer.h"
+#include "foundation/Logger.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,5 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _pData, size_t _uSize)
     catch (const SFailedCheck&)
     {
     }
+    // The logger keeps its records while it has no file: drop them, so that
+    // nothing outlives one input and the leak check can run after each.
+    Base::CLogger::GetInstance().ClearLogs();
     return 0;
 }
