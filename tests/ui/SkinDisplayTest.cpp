@@ -2,10 +2,10 @@
 // made, playing a looping animation, drawing no children), the back image
 // (drawing only its children) and the cursor (its pivot on the mouse).
 
+#include "ui/SkinDisplay.h"
 #include "ui/BackImage.h"
 #include "ui/Cursor.h"
 #include "ui/Image.h"
-#include "ui/SkinDisplay.h"
 
 #include "engine/animation/Skin.h"
 #include "tests/engine/animation/FigureTestSupport.h"
@@ -92,7 +92,8 @@ TEST_F(SkinDisplayTest, AnimationLoopsOnTheSkinAndIsNotCarriedOver)
 {
     CSkinDisplay Display(Base::CCRCString("Figure"));
     EXPECT_FALSE(Display.SetAnimationName(Base::CFileName()));
-    EXPECT_CHECK_FAILS(Display.SetAnimationName(Base::CFileName("Wave.tvkanimation")), "SetAnim done without skin");
+    EXPECT_CHECK_FAILS(Display.SetAnimationName(Base::CFileName("Wave.tvkanimation")),
+                       "SetAnim done without skin");
 
     Display.SetSkinName(Base::CFileName("Triangle.tvkskin"));
     EXPECT_TRUE(Display.SetAnimationName(Base::CFileName("Wave.tvkanimation")));
