@@ -3,6 +3,7 @@
 #include "engine/animation/Tvk2DCollisionLoader.h"
 #include "engine/animation/TvkAnimationLoader.h"
 #include "engine/animation/TvkCompositeControllerDataLoader.h"
+#include "engine/animation/TvkSkinDataLoader.h"
 #include "engine/render/PngLoader.h"
 #include "engine/render/TTFontLoader.h"
 #include "engine/render/TextureLoader.h"
@@ -37,7 +38,7 @@ constexpr int Binary = ResourceEncoding::Binary;
 const SLoaderRow g_EngineLoaders[] = {
     {"pvkproj", "pvk", "proj", Text, false, &MakeFactory<CScriptProjectLoaderFactory>},
     {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialLoaderFactory>},
-    {"tvkskin", "tvk", "skin", Text, true, nullptr}, // CTvkSkinDataLoader
+    {"tvkskin", "tvk", "skin", Text, true, &MakeFactory<CTvkSkinDataLoaderFactory>},
     {"tvkanimation", "tvk", "animation", Text, true, &MakeFactory<CTvkAnimationLoaderFactory>},
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true,
      &MakeFactory<CTvkCompositeControllerDataLoaderFactory>},

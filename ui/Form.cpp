@@ -1,0 +1,136 @@
+#include "ui/Form.h"
+
+#include "ui/GuiModule.h"
+
+#include "engine/platform/Mouse.h"
+
+namespace GUI
+{
+CForm::CForm(const Base::CCRCString& _Name) : CFrame(_Name)
+{
+    Hide();
+}
+
+CForm::~CForm()
+{
+    if (m_pModule)
+        m_pModule->RemoveForm(this);
+}
+
+void CForm::OnShow()
+{
+    RequestFocus();
+}
+
+void CForm::OnHide()
+{
+    ReleaseFocus();
+}
+
+void CForm::RequestFocus()
+{
+    if (m_bFocus)
+        return;
+    m_bFocus = true;
+    m_EventFocusChanged.Raise(this);
+}
+
+void CForm::ReleaseFocus()
+{
+    if (!m_bFocus)
+        return;
+    m_bFocus = false;
+    m_EventFocusChanged.Raise(this);
+}
+
+bool CForm::OnKeyDown(Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey)
+{
+    if (!m_bFocus)
+        return false;
+    if (CFrame::OnKeyDown(_Keyboard, _eKey))
+        return true;
+    HandleKeyDown(_Keyboard, _eKey);
+    const bool bListened = m_EventKeyDown.HasSubscribers();
+    m_EventKeyDown.Raise(_Keyboard, _eKey);
+    return bListened;
+}
+
+bool CForm::OnKeyUp(Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey)
+{
+    if (!m_bFocus)
+        return false;
+    if (CFrame::OnKeyUp(_Keyboard, _eKey))
+        return true;
+    HandleKeyUp(_Keyboard, _eKey);
+    const bool bListened = m_EventKeyUp.HasSubscribers();
+    m_EventKeyUp.Raise(_Keyboard, _eKey);
+    return bListened;
+}
+
+bool CForm::OnKeyHeld(Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey)
+{
+    if (!m_bFocus)
+        return false;
+    if (CFrame::OnKeyHeld(_Keyboard, _eKey))
+        return true;
+    HandleKeyHeld(_Keyboard, _eKey);
+    const bool bListened = m_EventKeyHeld.HasSubscribers();
+    m_EventKeyHeld.Raise(_Keyboard, _eKey);
+    return bListened;
+}
+
+bool CForm::OnChar(Engine::CKeyboard& _Keyboard, uint8_t _uCharacter)
+{
+    if (!m_bFocus)
+        return false;
+    if (CFrame::OnChar(_Keyboard, _uCharacter))
+        return true;
+    HandleChar(_Keyboard, _uCharacter);
+    return false;
+}
+
+bool CForm::OnMouseButtonDown(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton)
+{
+    if (!IsInside(_Mouse.GetPosition()))
+        return false;
+    RequestFocus();
+    if (CFrame::OnMouseButtonDown(_Mouse, _eButton))
+        return true;
+    HandleMouseButtonDown(_Mouse, _eButton);
+    m_EventMouseButtonDown.Raise(_Mouse, _eButton);
+    return true;
+}
+
+bool CForm::OnMouseButtonUp(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton)
+{
+    if (!m_bFocus)
+        return false;
+    if (CFrame::OnMouseButtonUp(_Mouse, _eButton))
+        return true;
+    HandleMouseButtonUp(_Mouse, _eButton);
+    m_EventMouseButtonUp.Raise(_Mouse, _eButton);
+    return IsInside(_Mouse.GetPosition());
+}
+
+bool CForm::OnMouseMove(Engine::CMouse& _Mouse, Maths::C2DVector<float>& _Movement)
+{
+    if (CFrame::OnMouseMove(_Mouse, _Movement))
+        return true;
+    if (!IsInside(_Mouse.GetPosition()))
+        return false;
+    HandleMouseMove(_Mouse, _Movement);
+    m_EventMouseMove.Raise(_Mouse, _Movement);
+    return true;
+}
+
+bool CForm::OnMouseWheel(Engine::CMouse& _Mouse, float _fDelta)
+{
+    if (!m_bFocus)
+        return false;
+    if (CFrame::OnMouseWheel(_Mouse, _fDelta))
+        return true;
+    HandleMouseWheel(_Mouse, _fDelta);
+    m_EventMouseWheel.Raise(_Mouse, _fDelta);
+    return true;
+}
+} // namespace GUI

@@ -1,0 +1,169 @@
+#pragma once
+
+// GUI::CForm: the top window of a tree of components (a menu page, a panel, a
+// dialog). Modules hold forms and pass them the input the GUI routes. A form
+// is hidden at construction; it takes the keyboard focus when it is shown or
+// pressed and drops it when hidden. The shared focus manager keeps one form
+// focused at a time.
+//
+// Input: the form offers each input to its visible children with the matching
+// face (first to last, the first that takes it ends the walk and the form
+// answers true), then to its hook (HandleKeyDown...; the result is ignored),
+// then raises its event:
+//
+//   input        gate                      after the children    answer
+//   key down     focused, else false       hook, KeyDown         KeyDown has a subscriber
+//   key up       focused, else false       hook, KeyUp           KeyUp has a subscriber
+//   key held     focused, else false       hook, KeyHeld         KeyHeld has a subscriber
+//   character    focused, else false       hook (no event)       false
+//   button down  mouse inside, else false; hook, MouseButtonDown  true
+//                the form takes the focus
+//                before its children see it
+//   button up    focused, else false       hook, MouseButtonUp   mouse inside
+//   move         none                      outside: false; else  true when inside
+//                                          hook, MouseMove
+//   wheel        focused, else false       hook, MouseWheel      true
+//
+// A form belongs to at most one module (GetModule; set and cleared by the
+// module). A form deleted while a module holds it leaves the module first.
+
+#include "ui/Frame.h"
+
+#include "foundation/Event.h"
+
+namespace GUI
+{
+class CGuiModule;
+
+class CForm : public CFrame
+{
+    ZK_DECLARE_TYPE(CForm, CFrame)
+
+    using KeyEvent = Base::CEvent<void(Engine::CKeyboard&, Engine::KeyScanCode::Value)>;
+    using KeySubscriber = Base::CEventSubscriber<void(Engine::CKeyboard&, Engine::KeyScanCode::Value)>;
+    using MouseButtonEvent = Base::CEvent<void(Engine::CMouse&, Engine::MouseButton::Type)>;
+    using MouseButtonSubscriber = Base::CEventSubscriber<void(Engine::CMouse&, Engine::MouseButton::Type)>;
+    using MouseMoveEvent = Base::CEvent<void(Engine::CMouse&, const Maths::C2DVector<float>&)>;
+    using MouseMoveSubscriber = Base::CEventSubscriber<void(Engine::CMouse&, const Maths::C2DVector<float>&)>;
+    using MouseWheelEvent = Base::CEvent<void(Engine::CMouse&, float)>;
+    using MouseWheelSubscriber = Base::CEventSubscriber<void(Engine::CMouse&, float)>;
+    using FocusEvent = Base::CEvent<void(CForm*)>;
+    using FocusSubscriber = Base::CEventSubscriber<void(CForm*)>;
+
+    // Hidden and unfocused.
+    explicit CForm(const Base::CCRCString& _Name);
+    ~CForm() override;
+
+    // RequestFocus, and ReleaseFocus.
+    void OnShow() override;
+    void OnHide() override;
+
+    // Hooks for forms with behaviour of their own; they run after the
+    // children and before the event, and their results are ignored.
+    virtual bool HandleKeyDown(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::Value /*_eKey*/)
+    {
+        return false;
+    }
+    virtual bool HandleKeyUp(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::Value /*_eKey*/)
+    {
+        return false;
+    }
+    virtual bool HandleKeyHeld(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::Value /*_eKey*/)
+    {
+        return false;
+    }
+    virtual bool HandleChar(Engine::CKeyboard& /*_Keyboard*/, uint8_t /*_uCharacter*/) { return false; }
+    virtual bool HandleMouseButtonDown(Engine::CMouse& /*_Mouse*/, Engine::MouseButton::Type /*_eButton*/)
+    {
+        return false;
+    }
+    virtual bool HandleMouseButtonUp(Engine::CMouse& /*_Mouse*/, Engine::MouseButton::Type /*_eButton*/)
+    {
+        return false;
+    }
+    virtual bool HandleMouseMove(Engine::CMouse& /*_Mouse*/, Maths::C2DVector<float>& /*_Movement*/)
+    {
+        return false;
+    }
+    virtual bool HandleMouseWheel(Engine::CMouse& /*_Mouse*/, float /*_fDelta*/) { return false; }
+
+    bool OnKeyDown(Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey) override;
+    bool OnKeyUp(Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey) override;
+    bool OnKeyHeld(Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey) override;
+    bool OnChar(Engine::CKeyboard& _Keyboard, uint8_t _uCharacter) override;
+    bool OnMouseButtonDown(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton) override;
+    bool OnMouseButtonUp(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton) override;
+    bool OnMouseMove(Engine::CMouse& _Mouse, Maths::C2DVector<float>& _Movement) override;
+    bool OnMouseWheel(Engine::CMouse& _Mouse, float _fDelta) override;
+
+    // Sets the flag and raises FocusChanged when it was clear.
+    void RequestFocus();
+    // Clears the flag and raises FocusChanged when it was set.
+    void ReleaseFocus();
+    bool HasFocus() const { return m_bFocus; }
+
+    // The module holding the form, or null.
+    CGuiModule* GetModule() const { return m_pModule; }
+
+    void RegisterToEventKeyDown(KeySubscriber* _pSubscriber) { m_EventKeyDown.Subscribe(_pSubscriber); }
+    void UnregisterFromEventKeyDown(KeySubscriber* _pSubscriber) { m_EventKeyDown.Unsubscribe(_pSubscriber); }
+    void RegisterToEventKeyUp(KeySubscriber* _pSubscriber) { m_EventKeyUp.Subscribe(_pSubscriber); }
+    void UnregisterFromEventKeyUp(KeySubscriber* _pSubscriber) { m_EventKeyUp.Unsubscribe(_pSubscriber); }
+    void RegisterToEventKeyHeld(KeySubscriber* _pSubscriber) { m_EventKeyHeld.Subscribe(_pSubscriber); }
+    void UnregisterFromEventKeyHeld(KeySubscriber* _pSubscriber) { m_EventKeyHeld.Unsubscribe(_pSubscriber); }
+    void RegisterToEventMouseButtonDown(MouseButtonSubscriber* _pSubscriber)
+    {
+        m_EventMouseButtonDown.Subscribe(_pSubscriber);
+    }
+    void UnregisterFromEventMouseButtonDown(MouseButtonSubscriber* _pSubscriber)
+    {
+        m_EventMouseButtonDown.Unsubscribe(_pSubscriber);
+    }
+    void RegisterToEventMouseButtonUp(MouseButtonSubscriber* _pSubscriber)
+    {
+        m_EventMouseButtonUp.Subscribe(_pSubscriber);
+    }
+    void UnregisterFromEventMouseButtonUp(MouseButtonSubscriber* _pSubscriber)
+    {
+        m_EventMouseButtonUp.Unsubscribe(_pSubscriber);
+    }
+    void RegisterToEventMouseMove(MouseMoveSubscriber* _pSubscriber)
+    {
+        m_EventMouseMove.Subscribe(_pSubscriber);
+    }
+    void UnregisterFromEventMouseMove(MouseMoveSubscriber* _pSubscriber)
+    {
+        m_EventMouseMove.Unsubscribe(_pSubscriber);
+    }
+    void RegisterToEventMouseWheel(MouseWheelSubscriber* _pSubscriber)
+    {
+        m_EventMouseWheel.Subscribe(_pSubscriber);
+    }
+    void UnregisterFromEventMouseWheel(MouseWheelSubscriber* _pSubscriber)
+    {
+        m_EventMouseWheel.Unsubscribe(_pSubscriber);
+    }
+    void RegisterToEventFocusChanged(FocusSubscriber* _pSubscriber)
+    {
+        m_EventFocusChanged.Subscribe(_pSubscriber);
+    }
+    void UnregisterFromEventFocusChanged(FocusSubscriber* _pSubscriber)
+    {
+        m_EventFocusChanged.Unsubscribe(_pSubscriber);
+    }
+
+private:
+    friend class CGuiModule;
+
+    KeyEvent m_EventKeyDown;
+    KeyEvent m_EventKeyUp;
+    KeyEvent m_EventKeyHeld;
+    MouseButtonEvent m_EventMouseButtonDown;
+    MouseButtonEvent m_EventMouseButtonUp;
+    MouseMoveEvent m_EventMouseMove;
+    MouseWheelEvent m_EventMouseWheel;
+    FocusEvent m_EventFocusChanged;
+    bool m_bFocus = false;
+    CGuiModule* m_pModule = nullptr;
+};
+} // namespace GUI
