@@ -1,5 +1,6 @@
 #include "towerdefense/formats/ResourceRows.h"
 
+#include "towerdefense/formats/TvkMapLoader.h"
 #include "towerdefense/formats/TvkTDLevelInfoLoader.h"
 
 #include "engine/resources/ResourceInfo.h"
@@ -17,7 +18,7 @@ constexpr int Binary = Engine::ResourceEncoding::Binary;
 // The issue that builds a format puts its factory in its rows.
 const Game::SLoaderRow g_Loaders[] = {
     {"tvklevel", "tvk", "level", Text, true, nullptr},                       // CTvkLevelLoader
-    {"tvkmap", "tvk", "map", Text, true, nullptr},                           // CTvkMapLoader
+    {"tvkmap", "tvk", "map", Text, true, &MakeLoaderFactory<CTvkMapLoaderFactory>},
     {"tvkbarn", "tvk", "barn", Text, true, nullptr},                         // CTvkBarnLoader
     {"tvkship", "tvk", "ship", Text, true, nullptr},                         // CTvkShipLoader
     {"tvkcowtemplate", "tvk", "cowtemplate", Text, true, nullptr},           // CTvkCowTemplateLoader
@@ -39,7 +40,7 @@ const Game::SLoaderRow g_Loaders[] = {
 
 const Game::SSaverRow g_Savers[] = {
     {"tvklevel", "tvk", "level", Text, true, nullptr},                       // CTvkLevelSaver
-    {"tvkmap", "tvk", "map", Text, true, nullptr},                           // CTvkMapSaver
+    {"tvkmap", "tvk", "map", Text, true, &MakeSaverFactory<CTvkMapSaverFactory>},
     {"tvkbarn", "tvk", "barn", Text, true, nullptr},                         // CTvkBarnSaver
     {"tvkship", "tvk", "ship", Text, true, nullptr},                         // CTvkShipSaver
     {"tvkcowtemplate", "tvk", "cowtemplate", Text, true, nullptr},           // CTvkCowTemplateSaver
