@@ -42,7 +42,8 @@ const SKeys& Keys()
     return s_Keys;
 }
 
-const Engine::CTvkNode& Require(const Engine::CTvkNode* _pNode, const char* _pKey, const Base::CString& _strFile)
+const Engine::CTvkNode& Require(const Engine::CTvkNode* _pNode, const char* _pKey,
+                                const Base::CString& _strFile)
 {
     return RequireKey(_pNode, _pKey, _strFile);
 }
@@ -82,7 +83,8 @@ void CTvkMapLoader::ReadMap(const Engine::CTvkNode& _Root, CMapData& _Data, cons
 {
     const SKeys& keys = Keys();
 
-    const Maths::CFloat2 vBackgroundSize = ReadVector(_Root, keys.m_BackgroundSize, "BackgroundSize", _strFile);
+    const Maths::CFloat2 vBackgroundSize =
+        ReadVector(_Root, keys.m_BackgroundSize, "BackgroundSize", _strFile);
     const Maths::CFloat2 vPosition = ReadVector(_Root, keys.m_Position, "Position", _strFile);
     std::vector<Base::CString> logicSize;
     Require(_Root.FindNode(keys.m_LogicSize), "LogicSize", _strFile).GetValue().Split(logicSize, " ");
@@ -121,9 +123,11 @@ void CTvkMapLoader::ReadMap(const Engine::CTvkNode& _Root, CMapData& _Data, cons
 
     if (pFence)
     {
-        const Maths::CFloat2 vFencePosition = ReadVector(*pFence, keys.m_Position, "Fence/Position", _strFile);
+        const Maths::CFloat2 vFencePosition =
+            ReadVector(*pFence, keys.m_Position, "Fence/Position", _strFile);
         const Maths::CFloat2 vFenceSize = ReadVector(*pFence, keys.m_Size, "Fence/Size", _strFile);
-        const Engine::CTvkNode& material = Require(pFence->FindNode(keys.m_Material), "Fence/Material", _strFile);
+        const Engine::CTvkNode& material =
+            Require(pFence->FindNode(keys.m_Material), "Fence/Material", _strFile);
         _Data.SetFenceRect(Maths::CRect(vFencePosition, vFencePosition + vFenceSize));
         _Data.SetFence(LoadReference(material));
     }
@@ -148,7 +152,8 @@ void CTvkMapLoader::ReadMap(const Engine::CTvkNode& _Root, CMapData& _Data, cons
     for (const Engine::CTvkNode* pChild = tiles.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
     {
         CTile* pTile = _Data.CreateTile(uRow, uColumn);
-        for (const Engine::CTvkNode* pFlags = pChild->GetFirstChild(); pFlags; pFlags = pFlags->GetNextSibling())
+        for (const Engine::CTvkNode* pFlags = pChild->GetFirstChild(); pFlags;
+             pFlags = pFlags->GetNextSibling())
             pTile->AddFlag(TileFlagsFromString(pFlags->GetValue()));
 
         if (pTile->HasFlag(GetTileFlagMainEntrance()) || pTile->HasFlag(GetTileFlagSecondaryEntrance()))
@@ -222,7 +227,8 @@ void CTvkMapSaver::WriteMap(const CMapData& _Data, Engine::CTvkNode& _Root)
         {
             Engine::CTvkNode* pTile = pTiles->AddChild("Tiles" + Base::ConvertToString(uIndex));
             // An empty cell is written as a tile without flags.
-            const CTile* pCell = _Data.GetTileCount() > 0 ? _Data.GetTile(uint8_t(uRow), uint8_t(uColumn)) : nullptr;
+            const CTile* pCell =
+                _Data.GetTileCount() > 0 ? _Data.GetTile(uint8_t(uRow), uint8_t(uColumn)) : nullptr;
             if (pCell && pCell->GetFlags().GetValue() != 0)
                 pTile->AddChild("TileFlag", TileFlagsToString(pCell->GetFlags()));
         }
@@ -237,7 +243,8 @@ void CTvkMapSaver::WriteMap(const CMapData& _Data, Engine::CTvkNode& _Root)
     for (uint32_t i = 0; i < _Data.GetSecondaryEntranceCount(); ++i)
     {
         const uint32_t uId = _Data.GetSecondaryEntrance(i).GetID();
-        Engine::CTvkNode* pEntrance = pSecondaries->AddChild("FromSecondaryEntrance", Base::ConvertToString(uId));
+        Engine::CTvkNode* pEntrance =
+            pSecondaries->AddChild("FromSecondaryEntrance", Base::ConvertToString(uId));
         const Maths::CLinearSpline* pPath = _Data.FindPath(uId);
         pEntrance->AddChild("Waypoints", pPath ? WritePointList(*pPath) : Base::CString());
     }

@@ -280,7 +280,8 @@ Maths::CRect CMapData::GetTileRect(uint8_t _uRow, uint8_t _uColumn) const
 {
     const float fWidth = m_vSize.x / float(m_uColumns);
     const float fHeight = m_vSize.y / float(m_uRows);
-    const Maths::CFloat2 vMin = m_vPosition + Maths::CFloat2(fWidth * float(_uColumn), fHeight * float(_uRow));
+    const Maths::CFloat2 vMin =
+        m_vPosition + Maths::CFloat2(fWidth * float(_uColumn), fHeight * float(_uRow));
     return Maths::CRect(vMin, vMin + Maths::CFloat2(fWidth, fHeight));
 }
 } // namespace TD

@@ -76,7 +76,10 @@ class CMapData : public Engine::IResource
     Base::CString GetBackgroundName() const;
     const Maths::CRect& GetBackgroundRect() const { return m_BackgroundRect; }
     // The rectangle's maximum corner becomes its minimum corner + the size.
-    void SetBackgroundSize(const Maths::CFloat2& _vSize) { m_BackgroundRect.m_Max = m_BackgroundRect.m_Min + _vSize; }
+    void SetBackgroundSize(const Maths::CFloat2& _vSize)
+    {
+        m_BackgroundRect.m_Max = m_BackgroundRect.m_Min + _vSize;
+    }
 
     // The fence is drawn only when its material is valid.
     const MaterialHandle& GetFence() const { return m_Fence; }

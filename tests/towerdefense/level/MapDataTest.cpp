@@ -63,14 +63,14 @@ TEST(MapDataTest, WorldPositionsConvertToTilesOfTheExample)
         uint8_t m_uRow;
     };
     const SCase cases[] = {
-        {{100.0f, 50.0f}, false, 0, 0},    {{869.9f, 511.9f}, false, 9, 5}, {{870.0f, 512.0f}, false, 10, 6},
-        {{870.0f, 512.0f}, true, 10, 6},   {{99.0f, 60.0f}, false, 255, 0}, {{99.0f, 60.0f}, true, 0, 0},
-        {{5000.0f, 40.0f}, true, 10, 0},   {{5000.0f, 40.0f}, false, 63, 255},
-        {{369.5f, 242.5f}, false, 3, 2},
+        {{100.0f, 50.0f}, false, 0, 0},  {{869.9f, 511.9f}, false, 9, 5},    {{870.0f, 512.0f}, false, 10, 6},
+        {{870.0f, 512.0f}, true, 10, 6}, {{99.0f, 60.0f}, false, 255, 0},    {{99.0f, 60.0f}, true, 0, 0},
+        {{5000.0f, 40.0f}, true, 10, 0}, {{5000.0f, 40.0f}, false, 63, 255}, {{369.5f, 242.5f}, false, 3, 2},
     };
     for (const SCase& testCase : cases)
     {
-        const TD::CMapData::TileCoordinates tile = data.GetTileCoordinates(testCase.m_vPoint, testCase.m_bClamp);
+        const TD::CMapData::TileCoordinates tile =
+            data.GetTileCoordinates(testCase.m_vPoint, testCase.m_bClamp);
         EXPECT_EQ(tile.first, testCase.m_uColumn) << testCase.m_vPoint.x << " " << testCase.m_vPoint.y;
         EXPECT_EQ(tile.second, testCase.m_uRow) << testCase.m_vPoint.x << " " << testCase.m_vPoint.y;
     }
@@ -144,7 +144,8 @@ TEST(MapDataTest, TilesAreCreatedAndDestroyedInsideTheGrid)
     EXPECT_EQ(data.GetTile(1, 2), pTile);
     EXPECT_EQ(data.GetTileCount(), 1);
     EXPECT_CHECK_FAILS(data.CreateTile(1, 2), "(row 1, column 2) already holds a tile");
-    EXPECT_CHECK_FAILS(data.GetTile(2, 0), "(row 2, column 0) is outside the map's grid of 2 rows and 3 columns");
+    EXPECT_CHECK_FAILS(data.GetTile(2, 0),
+                       "(row 2, column 0) is outside the map's grid of 2 rows and 3 columns");
     EXPECT_CHECK_FAILS(data.GetTile(0, 3), "(row 0, column 3) is outside");
     EXPECT_CHECK_FAILS(data.DestroyTile(1, 3), "(row 1, column 3) is outside");
 
