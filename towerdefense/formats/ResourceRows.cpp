@@ -1,5 +1,7 @@
 #include "towerdefense/formats/ResourceRows.h"
 
+#include "towerdefense/formats/TvkBarnLoader.h"
+#include "towerdefense/formats/TvkLevelLoader.h"
 #include "towerdefense/formats/TvkMapLoader.h"
 #include "towerdefense/formats/TvkTDLevelInfoLoader.h"
 
@@ -17,10 +19,10 @@ constexpr int Binary = Engine::ResourceEncoding::Binary;
 
 // The issue that builds a format puts its factory in its rows.
 const Game::SLoaderRow g_Loaders[] = {
-    {"tvklevel", "tvk", "level", Text, true, nullptr},                       // CTvkLevelLoader
+    {"tvklevel", "tvk", "level", Text, true, &MakeLoaderFactory<CTvkLevelLoaderFactory>},
     {"tvkmap", "tvk", "map", Text, true, &MakeLoaderFactory<CTvkMapLoaderFactory>},
-    {"tvkbarn", "tvk", "barn", Text, true, nullptr},                         // CTvkBarnLoader
-    {"tvkship", "tvk", "ship", Text, true, nullptr},                         // CTvkShipLoader
+    {"tvkbarn", "tvk", "barn", Text, true, &MakeLoaderFactory<CTvkBarnLoaderFactory>},
+    {"tvkship", "tvk", "ship", Text, true, &MakeLoaderFactory<CTvkShipLoaderFactory>},
     {"tvkcowtemplate", "tvk", "cowtemplate", Text, true, nullptr},           // CTvkCowTemplateLoader
     {"tvkalientemplate", "tvk", "alientemplate", Text, true, nullptr},       // CTvkCreepTemplateLoader
     {"tvkgeartemplate", "tvk", "geartemplate", Text, true, nullptr},         // CTvkGearTemplateLoader
@@ -39,10 +41,10 @@ const Game::SLoaderRow g_Loaders[] = {
 };
 
 const Game::SSaverRow g_Savers[] = {
-    {"tvklevel", "tvk", "level", Text, true, nullptr},                       // CTvkLevelSaver
+    {"tvklevel", "tvk", "level", Text, true, &MakeSaverFactory<CTvkLevelSaverFactory>},
     {"tvkmap", "tvk", "map", Text, true, &MakeSaverFactory<CTvkMapSaverFactory>},
-    {"tvkbarn", "tvk", "barn", Text, true, nullptr},                         // CTvkBarnSaver
-    {"tvkship", "tvk", "ship", Text, true, nullptr},                         // CTvkShipSaver
+    {"tvkbarn", "tvk", "barn", Text, true, &MakeSaverFactory<CTvkBarnSaverFactory>},
+    {"tvkship", "tvk", "ship", Text, true, &MakeSaverFactory<CTvkShipSaverFactory>},
     {"tvkcowtemplate", "tvk", "cowtemplate", Text, true, nullptr},           // CTvkCowTemplateSaver
     {"tvkalientemplate", "tvk", "alientemplate", Text, true, nullptr},       // CTvkCreepTemplateSaver
     {"tvkgeartemplate", "tvk", "geartemplate", Text, true, nullptr},         // CTvkGearTemplateSaver

@@ -9,8 +9,8 @@ namespace TD
 {
 Base::CString DescribeResource(const Engine::IResource& _Resource)
 {
-    const Base::CString strFile = _Resource.GetFileName().GetFullFileName();
-    return strFile.empty() ? _Resource.GetName() : strFile;
+    return _Resource.GetFileName().IsValid() ? _Resource.GetFileName().GetFullFileName()
+                                             : _Resource.GetName();
 }
 
 const Engine::CTvkNode& RequireKey(const Engine::CTvkNode* _pNode, const Base::CString& _strKey,
