@@ -1,11 +1,14 @@
 #include "towerdefense/formats/ResourceRows.h"
 
+#include "towerdefense/formats/TvkBarnLoader.h"
 #include "towerdefense/formats/TvkBarneyTemplateLoader.h"
 #include "towerdefense/formats/TvkCowTemplateLoader.h"
 #include "towerdefense/formats/TvkCrateTemplateLoader.h"
 #include "towerdefense/formats/TvkCreepTemplateLoader.h"
 #include "towerdefense/formats/TvkGearTemplateLoader.h"
 #include "towerdefense/formats/TvkGraveTemplateLoader.h"
+#include "towerdefense/formats/TvkLevelLoader.h"
+#include "towerdefense/formats/TvkMapLoader.h"
 #include "towerdefense/formats/TvkObstacleTemplateLoader.h"
 #include "towerdefense/formats/TvkTDActorFromDeckTemplateLoader.h"
 #include "towerdefense/formats/TvkTDActorTemplateLoader.h"
@@ -28,10 +31,10 @@ constexpr int Binary = Engine::ResourceEncoding::Binary;
 
 // The issue that builds a format puts its factory in its rows.
 const Game::SLoaderRow g_Loaders[] = {
-    {"tvklevel", "tvk", "level", Text, true, nullptr},                       // CTvkLevelLoader
-    {"tvkmap", "tvk", "map", Text, true, nullptr},                           // CTvkMapLoader
-    {"tvkbarn", "tvk", "barn", Text, true, nullptr},                         // CTvkBarnLoader
-    {"tvkship", "tvk", "ship", Text, true, nullptr},                         // CTvkShipLoader
+    {"tvklevel", "tvk", "level", Text, true, &MakeLoaderFactory<CTvkLevelLoaderFactory>},
+    {"tvkmap", "tvk", "map", Text, true, &MakeLoaderFactory<CTvkMapLoaderFactory>},
+    {"tvkbarn", "tvk", "barn", Text, true, &MakeLoaderFactory<CTvkBarnLoaderFactory>},
+    {"tvkship", "tvk", "ship", Text, true, &MakeLoaderFactory<CTvkShipLoaderFactory>},
     {"tvkcowtemplate", "tvk", "cowtemplate", Text, true,
      &MakeLoaderFactory<CTvkCowTemplateLoaderFactory>},
     {"tvkalientemplate", "tvk", "alientemplate", Text, true,
@@ -61,10 +64,10 @@ const Game::SLoaderRow g_Loaders[] = {
 };
 
 const Game::SSaverRow g_Savers[] = {
-    {"tvklevel", "tvk", "level", Text, true, nullptr},                       // CTvkLevelSaver
-    {"tvkmap", "tvk", "map", Text, true, nullptr},                           // CTvkMapSaver
-    {"tvkbarn", "tvk", "barn", Text, true, nullptr},                         // CTvkBarnSaver
-    {"tvkship", "tvk", "ship", Text, true, nullptr},                         // CTvkShipSaver
+    {"tvklevel", "tvk", "level", Text, true, &MakeSaverFactory<CTvkLevelSaverFactory>},
+    {"tvkmap", "tvk", "map", Text, true, &MakeSaverFactory<CTvkMapSaverFactory>},
+    {"tvkbarn", "tvk", "barn", Text, true, &MakeSaverFactory<CTvkBarnSaverFactory>},
+    {"tvkship", "tvk", "ship", Text, true, &MakeSaverFactory<CTvkShipSaverFactory>},
     {"tvkcowtemplate", "tvk", "cowtemplate", Text, true,
      &MakeSaverFactory<CTvkCowTemplateSaverFactory>},
     {"tvkalientemplate", "tvk", "alientemplate", Text, true,

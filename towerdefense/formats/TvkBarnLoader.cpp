@@ -1,0 +1,86 @@
+#include "towerdefense/formats/TvkBarnLoader.h"
+
+#include "towerdefense/formats/TextFormatHelpers.h"
+#include "towerdefense/level/BarnData.h"
+#include "towerdefense/level/ShipData.h"
+
+#include "engine/animation/RtcData.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/resources/TvkDocument.h"
+
+#include "foundation/MathsConversions.h"
+#include "foundation/StreamReader.h"
+#include "foundation/StreamWriter.h"
+
+namespace TD
+{
+namespace
+{
+const Base::CCRCString& RtcKey()
+{
+    static const Base::CCRCString s_Key("Rtc");
+    return s_Key;
+}
+
+const Base::CCRCString& SizeKey()
+{
+    static const Base::CCRCString s_Key("Size");
+    return s_Key;
+}
+
+template <class TData> void LoadData(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader)
+{
+    TData* pData = Base::DynamicCast<TData>(_Handle.Get(), true);
+    ZK_CHECK(pData != nullptr, "A barn or ship is loaded into no resource");
+    Engine::CTvkDocument document;
+    document.Read(_Reader);
+    if (const Engine::CTvkNode* pNode = document.GetRoot()->FindNode(RtcKey()))
+        pData->SetRtc(LoadReference(*pNode));
+    if (const Engine::CTvkNode* pNode = document.GetRoot()->FindNode(SizeKey()))
+        pData->SetSize(pNode->GetValueFloat2());
+}
+
+template <class TData> void SaveData(const Engine::CResourceHandle& _Handle, Base::CStreamWriter& _Writer)
+{
+    const TData* pData = Base::DynamicCast<TData>(_Handle.Get(), true);
+    ZK_CHECK(pData != nullptr, "Cannot save an empty barn or ship handle");
+    Engine::CTvkDocument document;
+    if (pData->GetRtc().IsValid())
+        document.GetRoot()->AddChild("Rtc", ReferenceName(pData->GetRtc()));
+    document.GetRoot()->AddChild("Size", Maths::ToString(pData->GetSize()));
+    document.Write(_Writer);
+}
+} // namespace
+
+void CTvkBarnLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader,
+                          uint32_t /*_uSize*/)
+{
+    LoadData<CBarnData>(_Handle, _Reader);
+}
+
+Engine::CResourceHandle CTvkBarnLoader::CreateHandle(const Base::CString& _strName)
+{
+    return GetResourceManager().GetResource<CBarnData>(_strName);
+}
+
+void CTvkBarnSaver::Save(const Engine::CResourceHandle& _Handle, Base::CStreamWriter& _Writer)
+{
+    SaveData<CBarnData>(_Handle, _Writer);
+}
+
+void CTvkShipLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader,
+                          uint32_t /*_uSize*/)
+{
+    LoadData<CShipData>(_Handle, _Reader);
+}
+
+Engine::CResourceHandle CTvkShipLoader::CreateHandle(const Base::CString& _strName)
+{
+    return GetResourceManager().GetResource<CShipData>(_strName);
+}
+
+void CTvkShipSaver::Save(const Engine::CResourceHandle& _Handle, Base::CStreamWriter& _Writer)
+{
+    SaveData<CShipData>(_Handle, _Writer);
+}
+} // namespace TD

@@ -1,0 +1,16 @@
+#pragma once
+
+// TD::CCow: a cow grazing on its pasture, the creeps' objective.
+
+#include "towerdefense/actors/TDActor.h"
+
+namespace TD
+{
+class CCow : public CTDActor
+{
+    ZK_DECLARE_TYPE(CCow, CTDActor)
+
+    using CTDActor::CTDActor;
+    ~CCow() override = default;
+};
+} // namespace TD

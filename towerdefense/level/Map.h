@@ -1,0 +1,302 @@
+#pragma once
+
+// TD::CMap: the playfield of a level, the actor that holds the map data.
+//
+// It files every actor registered on it by the tiles its footprint covers,
+// per kind (creeps, cows, towers, field objects, deck objects) and all kinds
+// together, so that a tile query is one table lookup; it keeps the flat lists
+// of the registered actors in registration order, the pastures, the map zones
+// it updates and deletes, and the renderables it draws in depth order
+// between the background and the fence. It raises the map's events when
+// actors appear and disappear.
+//
+// Registration (RegisterCreep, RegisterCow, RegisterTower, RegisterObject,
+// RegisterDeckObject) is called by the actors when they enter the map and at
+// every move. The footprint of an actor at a position is the block of tiles
+// under its collision bounding box placed at the position minus its skin
+// pivot, clamped to the grid; an actor without collision data covers the one
+// tile under its current position. The first registration adds the actor to
+// the lists and the renderables and raises the kind's created event(s) before
+// the tiles are filed; a later one moves the actor between the tiles that
+// change. Unregistering takes the actor out of everything and raises the
+// destroyed event; an actor that is not registered is ignored.
+//
+// Cells are addressed (row, column); tile coordinates come as (column, row)
+// bytes. Per-tile queries and GetTile with a cell outside the grid fail a
+// check naming the cell; GetTileAt of a position outside the grid gives null.
+// Entrances are chosen by index: -1 is the main entrance, k the k-th secondary
+// entrance in ascending id order.
+//
+// Actors belong to their parents, not to the map, and take themselves off it
+// when they go. The map deletes its zones and the game effects (TD::CVunVfx)
+// still in its renderables when it is destroyed.
+
+#include "towerdefense/level/MapData.h"
+#include "towerdefense/level/Pasture.h"
+
+#include "engine/resources/ResourceHandle.h"
+
+#include "foundation/2DVector.h"
+#include "foundation/Actor.h"
+#include "foundation/Event.h"
+#include "foundation/Matrix4x4.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine
+{
+class CRenderer;
+}
+
+namespace TD
+{
+class CCow;
+class CCreep;
+class CDeckObject;
+class CLevel;
+class CObstacle;
+class CPortal;
+class CTDActor;
+class CTDObject;
+class CTower;
+class IMapZone;
+class IRenderableByMap;
+
+class CMap : public Base::CActor
+{
+    ZK_DECLARE_TYPE(CMap, Base::CActor)
+
+    using MapDataHandle = Engine::CTypedResourceHandle<CMapData>;
+    using TileCoordinates = CMapData::TileCoordinates;
+
+    using PositionChangedEvent = Base::CEvent<void(const Maths::CFloat2&)>;
+    using CogGeneratedEvent = Base::CEvent<void()>;
+    using CreepEvent = Base::CEvent<void(CCreep*)>;
+    using CowEvent = Base::CEvent<void(CCow*)>;
+    using TowerEvent = Base::CEvent<void(CTower*)>;
+    using ObjectEvent = Base::CEvent<void(CTDObject*)>;
+    using DeckObjectEvent = Base::CEvent<void(CDeckObject*)>;
+    using PortalEvent = Base::CEvent<void(CPortal*)>;
+
+    // Sizes the tile tables at once when the map data is loaded, else when it
+    // has loaded.
+    CMap(const MapDataHandle& _MapData, CLevel* _pLevel);
+    // Deactivates the map, deletes its zones and the game effects still in its
+    // renderables (other renderables, which have owners of their own, are only
+    // taken off with an error), then has the effects manager destroy all its
+    // effects.
+    ~CMap() override;
+
+    // The map's state machine and children, then the zones (a zone that
+    // removes itself during its update is deleted after all have run).
+    bool Update(float _fDt) override;
+    // The background, the renderables by ascending render depth (as unsigned
+    // numbers, equal depths in their list order), then the fence when it has
+    // a material; all under the map's transform.
+    virtual void Render(Engine::CRenderer& _Renderer);
+
+    const MapDataHandle& GetMapData() const { return m_MapData; }
+    CLevel* GetLevel() const { return m_pLevel; }
+
+    // Geometry (the map data's).
+    uint8_t GetHeight() const { return m_MapData->GetHeight(); }
+    uint8_t GetWidth() const { return m_MapData->GetWidth(); }
+    float GetTileWidth() const { return m_MapData->GetTileWidth(); }
+    float GetTileHeight() const { return m_MapData->GetTileHeight(); }
+    TileCoordinates GetTileCoordinates(const Maths::CFloat2& _vPosition, bool _bClamp) const
+    {
+        return m_MapData->GetTileCoordinates(_vPosition, _bClamp);
+    }
+    // column < columns and row < rows.
+    bool IsInside(const TileCoordinates& _Tile) const
+    {
+        return _Tile.first < GetWidth() && _Tile.second < GetHeight();
+    }
+    Maths::CFloat2 GetTileCenter(uint8_t _uRow, uint8_t _uColumn) const;
+    Maths::CRect GetTileRect(uint8_t _uRow, uint8_t _uColumn) const;
+    CTile* GetTile(uint8_t _uRow, uint8_t _uColumn) const { return m_MapData->GetTile(_uRow, _uColumn); }
+    // The tile under the position; null outside the grid.
+    CTile* GetTileAt(const Maths::CFloat2& _vPosition) const;
+    // The path of the entrance of the index; an index below -1 or at or past
+    // the number of secondary entrances gives the main entrance's path, with a
+    // warning.
+    const Maths::CLinearSpline& GetEntrance(int32_t _iIndex) const;
+    const Maths::CLinearSpline& GetToMainEntranceSpline() const
+    {
+        return m_MapData->GetToMainEntranceSpline();
+    }
+    const Maths::CLinearSpline* FindSplineAt(const Maths::CFloat2& _vPoint, float* _pDistance,
+                                             bool _bToMainEntranceFirst) const
+    {
+        return m_MapData->FindSplineAt(_vPoint, _pDistance, _bToMainEntranceFirst);
+    }
+
+    // Per-tile queries, in registration order.
+    const std::vector<CCreep*>& GetCreepsOnTile(uint8_t _uRow, uint8_t _uColumn) const;
+    const std::vector<CCow*>& GetCowsOnTile(uint8_t _uRow, uint8_t _uColumn) const;
+    const std::vector<CTower*>& GetTowersOnTile(uint8_t _uRow, uint8_t _uColumn) const;
+    const std::vector<CTDObject*>& GetObjectsOnTile(uint8_t _uRow, uint8_t _uColumn) const;
+    const std::vector<CDeckObject*>& GetDeckObjectsOnTile(uint8_t _uRow, uint8_t _uColumn) const;
+    const std::vector<CTDActor*>& GetActorsOnTile(uint8_t _uRow, uint8_t _uColumn) const;
+    // No actor stands on the tile.
+    bool IsTileFree(uint8_t _uRow, uint8_t _uColumn) const;
+
+    // Registration (see the file comment); registering again moves the actor.
+    void RegisterCreep(CCreep* _pCreep, const Maths::CFloat2& _vPosition);
+    void RegisterCow(CCow* _pCow, const Maths::CFloat2& _vPosition);
+    void RegisterTower(CTower* _pTower, const Maths::CFloat2& _vPosition);
+    // A gear raises CogGenerated, then ObjectCreated.
+    void RegisterObject(CTDObject* _pObject, const Maths::CFloat2& _vPosition);
+    void RegisterDeckObject(CDeckObject* _pDeckObject, const Maths::CFloat2& _vPosition);
+    void UnregisterCreep(CCreep* _pCreep);
+    void UnregisterCow(CCow* _pCow);
+    void UnregisterTower(CTower* _pTower);
+    void UnregisterObject(CTDObject* _pObject);
+    void UnregisterDeckObject(CDeckObject* _pDeckObject);
+
+    // The registered actors of a kind, appended to the vector in registration order.
+    void GetAllCreeps(std::vector<CCreep*>& _Creeps) const;
+    void GetAllCows(std::vector<CCow*>& _Cows) const;
+    void GetAllTowers(std::vector<CTower*>& _Towers) const;
+    void GetAllObjects(std::vector<CTDObject*>& _Objects) const;
+    void GetAllDeckObjects(std::vector<CDeckObject*>& _DeckObjects) const;
+    const std::vector<CTDActor*>& GetActors() const { return m_Actors; }
+    uint32_t GetTowerCount() const { return uint32_t(m_Towers.size()); }
+    uint32_t GetCowCount() const { return uint32_t(m_Cows.size()); }
+    // The cow at the index of the cow list; null out of range.
+    CCow* GetCow(uint32_t _uIndex) const { return _uIndex < m_Cows.size() ? m_Cows[_uIndex] : nullptr; }
+    // Some registered tower is an active generator.
+    bool IsThereAGenerator() const;
+    // The registered field objects that are obstacles, and gears.
+    uint32_t GetObstacleCount() const;
+    uint32_t GetCogCount() const;
+
+    // A new obstacle of the template at the centre of the cell, active, in its
+    // first state, on this map and a child of it; null for an invalid handle.
+    CObstacle* CreateActorOnTile(const Engine::CResourceHandle& _Template, uint8_t _uRow, uint8_t _uColumn);
+
+    // Appends to the renderables; RemoveRenderable removes every occurrence.
+    void AddRenderable(IRenderableByMap* _pRenderable);
+    void RemoveRenderable(IRenderableByMap* _pRenderable);
+    const std::vector<IRenderableByMap*>& GetRenderables() const { return m_Renderables; }
+
+    // The map owns its zones. A zone removed while the zones update is deleted
+    // after the update; removed otherwise, it is only taken off the list.
+    void AddZone(IMapZone* _pZone);
+    void RemoveZone(IMapZone* _pZone);
+    const std::vector<IMapZone*>& GetZones() const { return m_Zones; }
+
+    // One pasture per tile flagged "Pasture", rows then columns.
+    void BuildPastures();
+    const std::vector<CPasture>& GetPastures() const { return m_Pastures; }
+    // The pasture of the cell, or null.
+    CPasture* GetPastureAt(uint8_t _uRow, uint8_t _uColumn);
+    // The first free pasture whose tile is not a grab point; else the last
+    // free one; null when none is free.
+    CPasture* FindFreePasture();
+
+    // The first portal among the objects of a "PortalDummy" tile, or null.
+    CPortal* GetPortalOnTile(uint8_t _uRow, uint8_t _uColumn) const;
+    // Opens every registered portal.
+    void OpenAllPortals();
+    // Closes every open registered portal and raises PortalClosed for it.
+    void CloseAllPortals();
+
+    // The map's transform becomes a translation by the position; raises
+    // PositionChanged.
+    void SetPosition(const Maths::CFloat2& _vPosition);
+    const Maths::CFloat2& GetPosition() const { return m_vPosition; }
+    const Maths::CMatrix4x4& GetTransform() const { return m_Transform; }
+
+#define ZK_MAP_EVENT(Name, Type, Member)                                                                     \
+    void RegisterToEvent##Name(Type::Subscriber* _pSubscriber)                                               \
+    {                                                                                                        \
+        Member.Subscribe(_pSubscriber);                                                                      \
+    }                                                                                                        \
+    void UnregisterFromEvent##Name(Type::Subscriber* _pSubscriber)                                           \
+    {                                                                                                        \
+        Member.Unsubscribe(_pSubscriber);                                                                    \
+    }
+    ZK_MAP_EVENT(PositionChanged, PositionChangedEvent, m_EventPositionChanged)
+    ZK_MAP_EVENT(CogGenerated, CogGeneratedEvent, m_EventCogGenerated)
+    ZK_MAP_EVENT(AlienCreated, CreepEvent, m_EventAlienCreated)
+    ZK_MAP_EVENT(AlienDestroyed, CreepEvent, m_EventAlienDestroyed)
+    ZK_MAP_EVENT(CowCreated, CowEvent, m_EventCowCreated)
+    ZK_MAP_EVENT(CowDestroyed, CowEvent, m_EventCowDestroyed)
+    ZK_MAP_EVENT(TowerCreated, TowerEvent, m_EventTowerCreated)
+    ZK_MAP_EVENT(TowerDestroyed, TowerEvent, m_EventTowerDestroyed)
+    ZK_MAP_EVENT(ObjectCreated, ObjectEvent, m_EventObjectCreated)
+    ZK_MAP_EVENT(DeckObjectCreated, DeckObjectEvent, m_EventDeckObjectCreated)
+    ZK_MAP_EVENT(DeckObjectDestroyed, DeckObjectEvent, m_EventDeckObjectDestroyed)
+    ZK_MAP_EVENT(ObjectDestroyed, ObjectEvent, m_EventObjectDestroyed)
+    ZK_MAP_EVENT(PortalClosed, PortalEvent, m_EventPortalClosed)
+#undef ZK_MAP_EVENT
+
+private:
+    // What the map keeps of one kind of actor.
+    template <class T> struct SKindTable
+    {
+        // Per tile, the actors whose footprint covers it.
+        std::vector<std::vector<T*>> m_OnTile;
+        // Per actor, the tiles its footprint covers.
+        std::unordered_map<const T*, std::vector<uint32_t>> m_Footprints;
+    };
+
+    void OnMapDataLoaded();
+    // The bucket index of the cell; a cell outside the tables fails a check naming it.
+    size_t CheckedCell(uint8_t _uRow, uint8_t _uColumn) const;
+    // The tiles covered by the actor at the position (the file comment).
+    void GetFootprintTiles(const CTDActor& _Actor, const Maths::CFloat2& _vPosition,
+                           std::vector<uint32_t>& _Tiles) const;
+    // Files the actor in the kind table, the lists and the renderables;
+    // true when it was not registered before (the caller then raises the
+    // created events and calls UpdateFootprint).
+    template <class T> bool AddActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor);
+    // Moves the actor between the tiles whose membership changes.
+    template <class T>
+    void UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloat2& _vPosition);
+    // Takes the actor out of everything; false when it was not registered.
+    template <class T> bool RemoveActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor);
+
+    Base::CEventMemberSubscriber<CMap, void()> m_LoadedSubscriber;
+    SKindTable<CCreep> m_CreepTable;
+    SKindTable<CCow> m_CowTable;
+    SKindTable<CTower> m_TowerTable;
+    SKindTable<CTDObject> m_ObjectTable;
+    SKindTable<CDeckObject> m_DeckObjectTable;
+    std::vector<std::vector<CTDActor*>> m_ActorsOnTile;
+    std::vector<CCreep*> m_Creeps;
+    std::vector<CTower*> m_Towers;
+    std::vector<CCow*> m_Cows;
+    std::vector<CTDObject*> m_Objects;
+    std::vector<CDeckObject*> m_DeckObjects;
+    std::vector<CTDActor*> m_Actors;
+    std::vector<CPasture> m_Pastures;
+    std::vector<IRenderableByMap*> m_Renderables;
+    std::vector<IMapZone*> m_Zones;
+    std::vector<IMapZone*> m_ZonesToDelete;
+    bool m_bUpdatingZones = false;
+    bool m_bWaitingForMapData = false;
+    // The footprint being computed (registration raises no event while it is in use).
+    std::vector<uint32_t> m_Footprint;
+    PositionChangedEvent m_EventPositionChanged;
+    CogGeneratedEvent m_EventCogGenerated;
+    CreepEvent m_EventAlienCreated;
+    CreepEvent m_EventAlienDestroyed;
+    CowEvent m_EventCowCreated;
+    CowEvent m_EventCowDestroyed;
+    TowerEvent m_EventTowerCreated;
+    TowerEvent m_EventTowerDestroyed;
+    ObjectEvent m_EventObjectCreated;
+    DeckObjectEvent m_EventDeckObjectCreated;
+    DeckObjectEvent m_EventDeckObjectDestroyed;
+    ObjectEvent m_EventObjectDestroyed;
+    PortalEvent m_EventPortalClosed;
+    MapDataHandle m_MapData;
+    CLevel* m_pLevel = nullptr;
+    Maths::CMatrix4x4 m_Transform;
+    Maths::CFloat2 m_vPosition;
+};
+} // namespace TD
