@@ -13,13 +13,24 @@
 //
 // The event never owns or deletes its subscribers; they must outlive their
 // subscription or unsubscribe first.
+//
+// A subscriber that wants to know how long it is held (a reference-counted one
+// holds a reference per entry) answers true from OnSubscribed, which is called
+// when an entry holding it is created. That entry then calls OnUnsubscribed
+// when it is freed: by Unsubscribe outside a raise, at the end of the raise
+// during which it was removed, or when the event is destroyed. After
+// OnUnsubscribed the event does not touch the subscriber through that entry
+// again, so the hook may delete it. Subscribers that answer false (the default)
+// are never called back, so they may die before the event as before.
 
 #include <cassert>
 #include <cstdint>
 #include <list>
+#include <vector>
 
 namespace Base
 {
+template <class F> class CEvent;
 template <class F> class CEventSubscriber;
 
 template <class R, class... Args> class CEventSubscriber<R(Args...)>
@@ -27,6 +38,12 @@ template <class R, class... Args> class CEventSubscriber<R(Args...)>
 public:
     virtual ~CEventSubscriber() = default;
     virtual R operator()(Args... _Args) = 0;
+
+    // An entry of the event now holds this subscriber. True asks for
+    // OnUnsubscribed when that entry is freed.
+    virtual bool OnSubscribed(CEvent<R(Args...)>& /*_Event*/) { return false; }
+    // An entry that held this subscriber (and asked for it) has been freed.
+    virtual void OnUnsubscribed(CEvent<R(Args...)>& /*_Event*/) {}
 };
 
 template <class C, class F> class CEventMemberSubscriber;
@@ -50,8 +67,6 @@ private:
     Method m_pMethod;
 };
 
-template <class F> class CEvent;
-
 template <class R, class... Args> class CEvent<R(Args...)>
 {
 public:
@@ -72,7 +87,9 @@ public:
     // The same subscriber may be subscribed twice; it is then called twice.
     void Subscribe(Subscriber* _pSubscriber)
     {
-        m_Entries.push_back(SEntry{m_uRaiseDepth > 0 ? State::Added : State::Active, _pSubscriber});
+        m_Entries.push_back(SEntry{m_uRaiseDepth > 0 ? State::Added : State::Active, _pSubscriber, false});
+        SEntry& entry = m_Entries.back();
+        entry.m_bNotify = _pSubscriber->OnSubscribed(*this);
     }
 
     // Removes the first live entry holding this very subscriber (compared by
@@ -85,9 +102,14 @@ public:
             if (it->m_pSubscriber != _pSubscriber || it->m_eState == State::Removed)
                 continue;
             if (m_uRaiseDepth > 0)
+            {
                 it->m_eState = State::Removed;
-            else
-                m_Entries.erase(it);
+                return;
+            }
+            const bool bNotify = it->m_bNotify;
+            m_Entries.erase(it);
+            if (bNotify)
+                _pSubscriber->OnUnsubscribed(*this);
             return;
         }
     }
@@ -98,10 +120,15 @@ public:
         {
             for (SEntry& entry : m_Entries)
                 entry.m_eState = State::Removed;
+            return;
         }
-        else
+        // The list is emptied before the hooks run, so that a hook may use the event.
+        std::list<SEntry> entries;
+        entries.swap(m_Entries);
+        for (SEntry& entry : entries)
         {
-            m_Entries.clear();
+            if (entry.m_bNotify)
+                entry.m_pSubscriber->OnUnsubscribed(*this);
         }
     }
 
@@ -121,31 +148,34 @@ public:
     {
         ++m_uRaiseDepth;
         const bool bOutermost = m_uRaiseDepth == 1;
+        // Subscribers to tell that their entry was freed, once the list is settled.
+        std::vector<Subscriber*> freed;
         for (auto it = m_Entries.begin(); it != m_Entries.end();)
         {
             if (it->m_eState == State::Active)
                 (*it->m_pSubscriber)(static_cast<Args>(_Args)...);
             if (bOutermost && it->m_eState == State::Removed)
-                it = m_Entries.erase(it);
+                it = Free(it, freed);
             else
                 ++it;
         }
         --m_uRaiseDepth;
-        if (bOutermost)
+        if (!bOutermost)
+            return;
+        // Entries unsubscribed after the walk passed them, and entries added
+        // during this raise, which the next raise calls.
+        for (auto it = m_Entries.begin(); it != m_Entries.end();)
         {
-            // Entries unsubscribed after the walk passed them, and entries added
-            // during this raise, which the next raise calls.
-            for (auto it = m_Entries.begin(); it != m_Entries.end();)
+            if (it->m_eState == State::Removed)
             {
-                if (it->m_eState == State::Removed)
-                {
-                    it = m_Entries.erase(it);
-                    continue;
-                }
-                it->m_eState = State::Active;
-                ++it;
+                it = Free(it, freed);
+                continue;
             }
+            it->m_eState = State::Active;
+            ++it;
         }
+        for (Subscriber* pSubscriber : freed)
+            pSubscriber->OnUnsubscribed(*this);
     }
 
     bool IsRaising() const { return m_uRaiseDepth > 0; }
@@ -162,7 +192,18 @@ private:
     {
         State m_eState;
         Subscriber* m_pSubscriber;
+        // The subscriber asked to be told when the entry is freed.
+        bool m_bNotify;
     };
+
+    // Erases the entry, noting its subscriber when it asked for the hook.
+    typename std::list<SEntry>::iterator Free(typename std::list<SEntry>::iterator _It,
+                                              std::vector<Subscriber*>& _Freed)
+    {
+        if (_It->m_bNotify)
+            _Freed.push_back(_It->m_pSubscriber);
+        return m_Entries.erase(_It);
+    }
 
     std::list<SEntry> m_Entries;
     uint32_t m_uRaiseDepth = 0;

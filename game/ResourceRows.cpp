@@ -4,6 +4,9 @@
 #include "game/TvkModifierLoader.h"
 #include "game/TvkProgressionStepLoader.h"
 
+#include "scripting/AngelScriptObjectLoader.h"
+#include "scripting/AngelScriptSourceLoader.h"
+
 #include "engine/resources/ResourceHeader.h"
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceLoaderManager.h"
@@ -25,10 +28,10 @@ namespace
 constexpr int Text = Engine::ResourceEncoding::Text;
 
 const SLoaderRow g_GameLayerLoaders[] = {
-    // The script rows: files without header. Their loaders come with the
-    // script layer (source scripts and compiled script objects).
-    {"zkass", "", "zkass", Text, false, nullptr},
-    {"zkaso", "", "zkaso", Text, false, nullptr},
+    // The script rows: files without header (script sources and compiled
+    // script objects).
+    {"zkass", "", "zkass", Text, false, &MakeLoaderFactory<Scripting::CAngelScriptSourceLoaderFactory>},
+    {"zkaso", "", "zkaso", Text, false, &MakeLoaderFactory<Scripting::CAngelScriptObjectLoaderFactory>},
     {"tvkmodifier", "tvk", "modifier", Text, true, &MakeLoaderFactory<CTvkModifierLoaderFactory>},
     {"tvkgameparams", "tvk", "gameparams", Text, true, &MakeLoaderFactory<CTvkGameParamsLoaderFactory>},
     {"tvkgameresourcepaths", "tvk", "gameresourcepaths", Text, true,

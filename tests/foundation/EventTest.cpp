@@ -202,3 +202,106 @@ TEST(EventTest, NestedRaiseOfTheSameEvent)
     event.Raise(2);
     EXPECT_EQ(calls, (Calls{"a2", "a2"}));
 }
+
+namespace
+{
+// A heap subscriber that counts the entries holding it and deletes itself when
+// the last one is freed, as a reference-counted subscriber does.
+class CHeldSubscriber : public Base::CEventSubscriber<bool(int)>
+{
+public:
+    explicit CHeldSubscriber(Calls& _Calls) : m_Calls(_Calls) {}
+    ~CHeldSubscriber() override { m_Calls.push_back("deleted"); }
+
+    bool operator()(int _iValue) override
+    {
+        m_Calls.push_back("held" + std::to_string(_iValue));
+        if (std::function<void()> action = m_Action)
+            action();
+        return true;
+    }
+    bool OnSubscribed(TestEvent& _Event) override
+    {
+        ++m_iEntries;
+        m_pLastEvent = &_Event;
+        m_Calls.push_back("+" + std::to_string(m_iEntries));
+        return true;
+    }
+    void OnUnsubscribed(TestEvent& _Event) override
+    {
+        EXPECT_EQ(&_Event, m_pLastEvent);
+        m_Calls.push_back("-" + std::to_string(--m_iEntries));
+        if (m_iEntries == 0)
+            delete this;
+    }
+
+    Calls& m_Calls;
+    std::function<void()> m_Action;
+    TestEvent* m_pLastEvent = nullptr;
+    int m_iEntries = 0;
+};
+} // namespace
+
+TEST(EventTest, SubscriberHooksFollowEveryEntry)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        // Subscribes the subscriber (twice) and drives the event; the event dies at the end.
+        std::function<void(TestEvent&, CHeldSubscriber*)> m_Run;
+        Calls m_Expected;
+    };
+    const SCase cases[] = {
+        {"unsubscribe outside a raise",
+         [](TestEvent& e, CHeldSubscriber* p)
+         {
+             e.Unsubscribe(p);
+             e.Unsubscribe(p);
+             e.Unsubscribe(p); // none left: no hook
+         },
+         {"+1", "+2", "-1", "-0", "deleted"}},
+        {"the event's destruction frees both entries",
+         [](TestEvent& e, CHeldSubscriber*) { e.Raise(1); },
+         {"+1", "+2", "held1", "held1", "-1", "-0", "deleted"}},
+        {"UnsubscribeAll outside a raise", [](TestEvent& e, CHeldSubscriber*) { e.UnsubscribeAll(); },
+         {"+1", "+2", "-1", "-0", "deleted"}},
+        {"removed and deleted during its own call; the raise goes on without touching it",
+         [](TestEvent& e, CHeldSubscriber* p)
+         {
+             p->m_Action = [&e, p]
+             {
+                 p->m_Action = nullptr;
+                 e.Unsubscribe(p);
+                 e.Unsubscribe(p);
+             };
+             e.Raise(1);
+             e.Raise(2);
+         },
+         {"+1", "+2", "held1", "-1", "-0", "deleted"}},
+        {"UnsubscribeAll during a raise frees at its end; a new entry made meanwhile stays",
+         [](TestEvent& e, CHeldSubscriber* p)
+         {
+             p->m_Action = [&e, p]
+             {
+                 p->m_Action = nullptr;
+                 e.UnsubscribeAll();
+                 e.Subscribe(p);
+             };
+             e.Raise(1);
+             e.Raise(2);
+         },
+         {"+1", "+2", "held1", "+3", "-2", "-1", "held2", "-0", "deleted"}},
+    };
+    for (const SCase& test : cases)
+    {
+        Calls calls;
+        {
+            TestEvent event;
+            auto* pSubscriber = new CHeldSubscriber(calls);
+            event.Subscribe(pSubscriber);
+            event.Subscribe(pSubscriber);
+            test.m_Run(event, pSubscriber);
+        }
+        EXPECT_EQ(calls, test.m_Expected) << test.m_pName;
+    }
+}

@@ -1,6 +1,18 @@
 #include "towerdefense/formats/ResourceRows.h"
 
+#include "towerdefense/formats/TvkBarneyTemplateLoader.h"
+#include "towerdefense/formats/TvkCowTemplateLoader.h"
+#include "towerdefense/formats/TvkCrateTemplateLoader.h"
+#include "towerdefense/formats/TvkCreepTemplateLoader.h"
+#include "towerdefense/formats/TvkGearTemplateLoader.h"
+#include "towerdefense/formats/TvkGraveTemplateLoader.h"
+#include "towerdefense/formats/TvkObstacleTemplateLoader.h"
+#include "towerdefense/formats/TvkTDActorFromDeckTemplateLoader.h"
+#include "towerdefense/formats/TvkTDActorTemplateLoader.h"
 #include "towerdefense/formats/TvkTDLevelInfoLoader.h"
+#include "towerdefense/formats/TvkTowerProjectileTemplateLoader.h"
+#include "towerdefense/formats/TvkTowerTemplateLoader.h"
+#include "towerdefense/formats/TvkZapperTemplateLoader.h"
 
 #include "engine/resources/ResourceInfo.h"
 
@@ -20,19 +32,30 @@ const Game::SLoaderRow g_Loaders[] = {
     {"tvkmap", "tvk", "map", Text, true, nullptr},                           // CTvkMapLoader
     {"tvkbarn", "tvk", "barn", Text, true, nullptr},                         // CTvkBarnLoader
     {"tvkship", "tvk", "ship", Text, true, nullptr},                         // CTvkShipLoader
-    {"tvkcowtemplate", "tvk", "cowtemplate", Text, true, nullptr},           // CTvkCowTemplateLoader
-    {"tvkalientemplate", "tvk", "alientemplate", Text, true, nullptr},       // CTvkCreepTemplateLoader
-    {"tvkgeartemplate", "tvk", "geartemplate", Text, true, nullptr},         // CTvkGearTemplateLoader
-    {"tvktowertemplate", "tvk", "towertemplate", Text, true, nullptr},       // CTvkTowerTemplateLoader
-    {"tvkobjecttemplate", "tvk", "objecttemplate", Text, true, nullptr},     // CTvkObjectTemplateLoader
-    {"tvkobstacletemplate", "tvk", "obstacletemplate", Text, true, nullptr}, // CTvkObstacleTemplateLoader
-    {"tvkbarneytemplate", "tvk", "barneytemplate", Text, true, nullptr},     // CTvkBarneyTemplateLoader
-    {"tvkgravetemplate", "tvk", "gravetemplate", Text, true, nullptr},       // CTvkGraveTemplateLoader
-    {"tvkzappertemplate", "tvk", "zappertemplate", Text, true, nullptr},     // CTvkZapperTemplateLoader
-    // CTvkTowerProjectileTemplateLoader
-    {"tvktowerprojectile", "tvk", "towerprojectile", Text, true, nullptr},
-    {"tvkcratetemplate", "tvk", "cratetemplate", Text, true, nullptr},   // CTvkCrateTemplateLoader
-    {"tvkactortemplate", "tvk", "actortemplate", Text, true, nullptr},   // CTvkTDActorTemplateLoader
+    {"tvkcowtemplate", "tvk", "cowtemplate", Text, true,
+     &MakeLoaderFactory<CTvkCowTemplateLoaderFactory>},
+    {"tvkalientemplate", "tvk", "alientemplate", Text, true,
+     &MakeLoaderFactory<CTvkCreepTemplateLoaderFactory>},
+    {"tvkgeartemplate", "tvk", "geartemplate", Text, true,
+     &MakeLoaderFactory<CTvkGearTemplateLoaderFactory>},
+    {"tvktowertemplate", "tvk", "towertemplate", Text, true,
+     &MakeLoaderFactory<CTvkTowerTemplateLoaderFactory>},
+    {"tvkobjecttemplate", "tvk", "objecttemplate", Text, true,
+     &MakeLoaderFactory<CTvkObjectTemplateLoaderFactory>},
+    {"tvkobstacletemplate", "tvk", "obstacletemplate", Text, true,
+     &MakeLoaderFactory<CTvkObstacleTemplateLoaderFactory>},
+    {"tvkbarneytemplate", "tvk", "barneytemplate", Text, true,
+     &MakeLoaderFactory<CTvkBarneyTemplateLoaderFactory>},
+    {"tvkgravetemplate", "tvk", "gravetemplate", Text, true,
+     &MakeLoaderFactory<CTvkGraveTemplateLoaderFactory>},
+    {"tvkzappertemplate", "tvk", "zappertemplate", Text, true,
+     &MakeLoaderFactory<CTvkZapperTemplateLoaderFactory>},
+    {"tvktowerprojectile", "tvk", "towerprojectile", Text, true,
+     &MakeLoaderFactory<CTvkTowerProjectileTemplateLoaderFactory>},
+    {"tvkcratetemplate", "tvk", "cratetemplate", Text, true,
+     &MakeLoaderFactory<CTvkCrateTemplateLoaderFactory>},
+    {"tvkactortemplate", "tvk", "actortemplate", Text, true,
+     &MakeLoaderFactory<CTvkTDActorTemplateLoaderFactory>},
     {"pvkvunsave", "pvk", "vunsave", Binary, true, nullptr},             // CPvkSaveLoader
     {"tvklevelinfo", "tvk", "levelinfo", Text, true, &MakeLoaderFactory<CTvkTDLevelInfoLoaderFactory>},
 };
@@ -42,19 +65,30 @@ const Game::SSaverRow g_Savers[] = {
     {"tvkmap", "tvk", "map", Text, true, nullptr},                           // CTvkMapSaver
     {"tvkbarn", "tvk", "barn", Text, true, nullptr},                         // CTvkBarnSaver
     {"tvkship", "tvk", "ship", Text, true, nullptr},                         // CTvkShipSaver
-    {"tvkcowtemplate", "tvk", "cowtemplate", Text, true, nullptr},           // CTvkCowTemplateSaver
-    {"tvkalientemplate", "tvk", "alientemplate", Text, true, nullptr},       // CTvkCreepTemplateSaver
-    {"tvkgeartemplate", "tvk", "geartemplate", Text, true, nullptr},         // CTvkGearTemplateSaver
-    {"tvktowertemplate", "tvk", "towertemplate", Text, true, nullptr},       // CTvkTowerTemplateSaver
-    {"tvkobjecttemplate", "tvk", "objecttemplate", Text, true, nullptr},     // CTvkObjectTemplateSaver
-    {"tvkobstacletemplate", "tvk", "obstacletemplate", Text, true, nullptr}, // CTvkObstacleTemplateSaver
-    {"tvkbarneytemplate", "tvk", "barneytemplate", Text, true, nullptr},     // CTvkBarneyTemplateSaver
-    {"tvkgravetemplate", "tvk", "gravetemplate", Text, true, nullptr},       // CTvkGraveTemplateSaver
-    {"tvkzappertemplate", "tvk", "zappertemplate", Text, true, nullptr},     // CTvkZapperTemplateSaver
-    // CTvkTowerProjectileTemplateSaver
-    {"tvktowerprojectile", "tvk", "towerprojectile", Text, true, nullptr},
-    {"tvkcratetemplate", "tvk", "cratetemplate", Text, true, nullptr}, // CTvkCrateTemplateSaver
-    {"tvkactortemplate", "tvk", "actortemplate", Text, true, nullptr}, // CTvkTDActorTemplateSaver
+    {"tvkcowtemplate", "tvk", "cowtemplate", Text, true,
+     &MakeSaverFactory<CTvkCowTemplateSaverFactory>},
+    {"tvkalientemplate", "tvk", "alientemplate", Text, true,
+     &MakeSaverFactory<CTvkCreepTemplateSaverFactory>},
+    {"tvkgeartemplate", "tvk", "geartemplate", Text, true,
+     &MakeSaverFactory<CTvkGearTemplateSaverFactory>},
+    {"tvktowertemplate", "tvk", "towertemplate", Text, true,
+     &MakeSaverFactory<CTvkTowerTemplateSaverFactory>},
+    {"tvkobjecttemplate", "tvk", "objecttemplate", Text, true,
+     &MakeSaverFactory<CTvkObjectTemplateSaverFactory>},
+    {"tvkobstacletemplate", "tvk", "obstacletemplate", Text, true,
+     &MakeSaverFactory<CTvkObstacleTemplateSaverFactory>},
+    {"tvkbarneytemplate", "tvk", "barneytemplate", Text, true,
+     &MakeSaverFactory<CTvkBarneyTemplateSaverFactory>},
+    {"tvkgravetemplate", "tvk", "gravetemplate", Text, true,
+     &MakeSaverFactory<CTvkGraveTemplateSaverFactory>},
+    {"tvkzappertemplate", "tvk", "zappertemplate", Text, true,
+     &MakeSaverFactory<CTvkZapperTemplateSaverFactory>},
+    {"tvktowerprojectile", "tvk", "towerprojectile", Text, true,
+     &MakeSaverFactory<CTvkTowerProjectileTemplateSaverFactory>},
+    {"tvkcratetemplate", "tvk", "cratetemplate", Text, true,
+     &MakeSaverFactory<CTvkCrateTemplateSaverFactory>},
+    {"tvkactortemplate", "tvk", "actortemplate", Text, true,
+     &MakeSaverFactory<CTvkTDActorTemplateSaverFactory>},
     {"pvkvunsave", "pvk", "vunsave", Binary, true, nullptr},           // CPvkSaveSaver
 };
 } // namespace

@@ -12,105 +12,21 @@
 #include "engine/platform/SdlSystem.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/CheckFailure.h"
+#include "tests/support/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <functional>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
-
-// SDL's D-Bus connection (input methods, screen saver) keeps memory that
-// libdbus frees only on a shutdown SDL 2.26 does not ask for.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
 
 using namespace Engine;
 using Lines = std::vector<std::string>;
 
 namespace
 {
-std::string FindProgram(const std::string& _strName)
-{
-    const char* pPath = std::getenv("PATH");
-    std::stringstream path(pPath ? pPath : "/usr/bin:/bin");
-    std::string strDir;
-    while (std::getline(path, strDir, ':'))
-    {
-        const std::string strCandidate = strDir + "/" + _strName;
-        if (!strDir.empty() && access(strCandidate.c_str(), X_OK) == 0)
-            return strCandidate;
-    }
-    return "";
-}
-
-// A child process with its standard output on a pipe.
-struct SChild
-{
-    pid_t m_Pid = -1;
-    int m_iOutput = -1;
-};
-
-SChild Spawn(const std::vector<std::string>& _Arguments, bool _bCaptureOutput)
-{
-    std::vector<char*> argv;
-    for (const std::string& strArgument : _Arguments)
-        argv.push_back(const_cast<char*>(strArgument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    int pipeFds[2] = {-1, -1};
-    if (_bCaptureOutput && pipe(pipeFds) == 0)
-    {
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    SChild child;
-    if (posix_spawn(&child.m_Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        child.m_Pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    if (pipeFds[1] >= 0)
-        close(pipeFds[1]);
-    child.m_iOutput = pipeFds[0];
-    return child;
-}
-
-// Reads what the child writes until it ends (or the time is up).
-std::string ReadAll(int _iFd, std::chrono::milliseconds _Timeout, bool _bLineIsEnough = false)
-{
-    std::string strText;
-    const auto deadline = std::chrono::steady_clock::now() + _Timeout;
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        pollfd fd{_iFd, POLLIN, 0};
-        if (poll(&fd, 1, 50) <= 0)
-            continue;
-        char buffer[256];
-        const ssize_t iRead = read(_iFd, buffer, sizeof(buffer));
-        if (iRead <= 0)
-            break;
-        strText.append(buffer, size_t(iRead));
-        if (_bLineIsEnough && strText.find('\n') != std::string::npos)
-            break;
-    }
-    return strText;
-}
-
 class CRecordingGui : public IGuiManager
 {
 public:
@@ -162,28 +78,11 @@ class SdlWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_strXvfb = FindProgram("Xvfb");
-        m_strXdotool = FindProgram("xdotool");
-        if (m_strXvfb.empty() || m_strXdotool.empty())
-            GTEST_SKIP() << "Xvfb and xdotool are needed for this test (Debian packages xvfb and xdotool; "
-                            "scripts/test.sh installs them when run as root)";
-
-        // Xvfb picks a free display and writes its number to the pipe.
-        int displayFds[2];
-        ASSERT_EQ(pipe(displayFds), 0);
-        m_Xvfb = Spawn({m_strXvfb, "-displayfd", std::to_string(displayFds[1]), "-screen", "0",
-                        "1280x1024x24", "-nolisten", "tcp"},
-                       false);
-        close(displayFds[1]);
-        ASSERT_GT(m_Xvfb.m_Pid, 0);
-        const std::string strDisplay = ReadAll(displayFds[0], std::chrono::seconds(20), true);
-        close(displayFds[0]);
-        ASSERT_FALSE(strDisplay.empty()) << "Xvfb did not start";
-        setenv("DISPLAY", (":" + strDisplay.substr(0, strDisplay.find('\n'))).c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("QUILLMOOR_WINDOWED", "1", 1);
-        setenv("QUILLMOOR_HEADLESS", "1", 1);
+        const std::string strMissing = m_Xvfb.FindTools();
+        if (!strMissing.empty())
+            GTEST_SKIP() << strMissing;
+        std::string strError;
+        ASSERT_TRUE(m_Xvfb.Start(strError)) << strError;
     }
 
     void TearDown() override
@@ -193,46 +92,19 @@ protected:
             pApplication->Shutdown();
             CApplication::DestroyInstance();
         }
-        if (m_Xvfb.m_Pid > 0)
-        {
-            kill(m_Xvfb.m_Pid, SIGTERM);
-            waitpid(m_Xvfb.m_Pid, nullptr, 0);
-        }
+        m_Xvfb.Stop();
     }
 
     // Runs xdotool with the arguments to its end and returns what it printed.
-    std::string Query(const std::vector<std::string>& _Arguments)
-    {
-        std::vector<std::string> arguments = {m_strXdotool};
-        arguments.insert(arguments.end(), _Arguments.begin(), _Arguments.end());
-        SChild child = Spawn(arguments, true);
-        const std::string strOutput = ReadAll(child.m_iOutput, std::chrono::seconds(20));
-        close(child.m_iOutput);
-        waitpid(child.m_Pid, nullptr, 0);
-        return strOutput;
-    }
+    std::string Query(const std::vector<std::string>& _Arguments) { return m_Xvfb.Query(_Arguments); }
 
     // Runs xdotool while the application keeps running its frames, then a few frames more.
     void Inject(CApplication& _Application, const std::vector<std::string>& _Arguments)
     {
-        std::vector<std::string> arguments = {m_strXdotool};
-        arguments.insert(arguments.end(), _Arguments.begin(), _Arguments.end());
-        SChild child = Spawn(arguments, false);
-        ASSERT_GT(child.m_Pid, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        int iStatus = 0;
-        while (waitpid(child.m_Pid, &iStatus, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
-            _Application.Tick();
-        for (int i = 0; i < 20; ++i)
-        {
-            _Application.Tick();
-            usleep(5000);
-        }
+        ASSERT_TRUE(m_Xvfb.Inject(_Arguments, [&_Application] { _Application.Tick(); }));
     }
 
-    std::string m_strXvfb;
-    std::string m_strXdotool;
-    SChild m_Xvfb;
+    TestSupport::CXvfbSession m_Xvfb;
 };
 } // namespace
 

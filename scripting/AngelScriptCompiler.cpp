@@ -1,0 +1,296 @@
+#include "scripting/AngelScriptCompiler.h"
+
+#include "scripting/AngelScriptProgram.h"
+#include "scripting/ScriptHandler.h"
+
+#include "engine/resources/ResourceManager.h"
+
+#include "foundation/Assert.h"
+#include "foundation/Conversions.h"
+#include "foundation/Logger.h"
+
+#include <cstring>
+#include <vector>
+
+namespace Scripting
+{
+namespace
+{
+// The engine's user data slot that leads back to the compiler.
+constexpr AS::asPWORD CompilerUserData = 0x51434D50;
+
+// Loading is done at once while the compiler builds, so that the includes it
+// requests are read before their sections are added; the previous mode comes back.
+class CImmediateLoading
+{
+public:
+    CImmediateLoading() : m_pManager(Engine::CResourceManager::GetInstance())
+    {
+        if (!m_pManager)
+            return;
+        m_bWasDeferred = m_pManager->IsDeferredLoading();
+        m_pManager->SetDeferredLoading(false);
+    }
+    ~CImmediateLoading()
+    {
+        if (m_pManager)
+            m_pManager->SetDeferredLoading(m_bWasDeferred);
+    }
+    CImmediateLoading(const CImmediateLoading&) = delete;
+    CImmediateLoading& operator=(const CImmediateLoading&) = delete;
+
+private:
+    Engine::CResourceManager* m_pManager;
+    bool m_bWasDeferred = false;
+};
+
+// The file a source comes from; a script not read from a file goes by its name.
+Base::CFileName SourceFileName(const Engine::CSourceScript& _Script)
+{
+    return _Script.GetFileName().IsValid() ? _Script.GetFileName() : Base::CFileName(_Script.GetName());
+}
+} // namespace
+
+CAngelScriptCompiler::~CAngelScriptCompiler()
+{
+    if (m_pEngine)
+        CAngelScriptCompiler::Shutdown();
+}
+
+bool CAngelScriptCompiler::Init()
+{
+    if (!CBaseScriptCompiler::Init())
+        return false;
+    Base::CLogger& logger = Base::CLogger::GetInstance();
+    const char* pOptions = AS::asGetLibraryOptions();
+    if (pOptions && std::strstr(pOptions, "AS_MAX_PORTABILITY"))
+    {
+        logger.Log(Base::CString("The script library ") + AS::asGetLibraryVersion() +
+                       " is built with AS_MAX_PORTABILITY: the script API needs native calling conventions",
+                   Base::LogLevel::Error);
+        return false;
+    }
+    m_pEngine = AS::asCreateScriptEngine(ANGELSCRIPT_VERSION);
+    if (!m_pEngine)
+    {
+        logger.Log(Base::CString("The script engine could not be created (library ") + AS::asGetLibraryVersion() +
+                       ", built for " ANGELSCRIPT_VERSION_STRING ")",
+                   Base::LogLevel::Error);
+        return false;
+    }
+    m_pEngine->SetUserData(this, CompilerUserData);
+    return m_pEngine->SetMessageCallback(MethodPointer(&CAngelScriptCompiler::MessageCallback), this,
+                                         AS::asCALL_THISCALL) >= 0;
+}
+
+void CAngelScriptCompiler::Shutdown()
+{
+    // The events of the application and the GUI outlive the scripts: no event
+    // may keep a handler that calls into them.
+    const std::vector<IScriptHandler*> handlers(m_LiveHandlers.begin(), m_LiveHandlers.end());
+    for (IScriptHandler* pHandler : handlers)
+    {
+        if (m_LiveHandlers.count(pHandler))
+            pHandler->DetachFromEvents();
+    }
+    for (IScriptHandler* pHandler : handlers)
+    {
+        if (m_LiveHandlers.count(pHandler))
+            pHandler->ReleaseCallback();
+    }
+    if (m_pEngine)
+    {
+        m_pEngine->Release();
+        m_pEngine = nullptr;
+    }
+    CBaseScriptCompiler::Shutdown();
+    for (IScriptHandler* pHandler : m_LiveHandlers)
+        pHandler->ForgetCompiler();
+    m_LiveHandlers.clear();
+}
+
+CAngelScriptCompiler* CAngelScriptCompiler::FromEngine(const AS::asIScriptEngine* _pEngine)
+{
+    return _pEngine ? static_cast<CAngelScriptCompiler*>(_pEngine->GetUserData(CompilerUserData)) : nullptr;
+}
+
+void CAngelScriptCompiler::DetachHandlersOf(const AS::asIScriptModule* _pModule, const Base::CString& _strProgramName)
+{
+    const std::vector<IScriptHandler*> handlers(m_LiveHandlers.begin(), m_LiveHandlers.end());
+    for (IScriptHandler* pHandler : handlers)
+    {
+        if (!m_LiveHandlers.count(pHandler) || !pHandler->IsSubscribed())
+            continue;
+        AS::asIScriptFunction* pFunction = pHandler->GetCallback();
+        if (pFunction && pFunction->GetFuncType() == AS::asFUNC_DELEGATE)
+            pFunction = pFunction->GetDelegateFunction();
+        if (!pFunction || pFunction->GetModule() != _pModule)
+            continue;
+        Base::CLogger::GetInstance().Log("A script handler calling " + Base::CString(pFunction->GetDeclaration(true)) +
+                                             " was still subscribed when the program " + _strProgramName +
+                                             " shut down: it is unsubscribed",
+                                         Base::LogLevel::Warning);
+        pHandler->DetachFromEvents();
+    }
+}
+
+Engine::CProgram* CAngelScriptCompiler::CreateProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint)
+{
+    auto* pProgram = new CAngelScriptProgram(_strName, _strEntryPoint, m_pEngine);
+    pProgram->Init();
+    return pProgram;
+}
+
+void CAngelScriptCompiler::Build(Engine::CProgram* _pProgram)
+{
+    CAngelScriptProgram* pProgram = Base::DynamicCast<CAngelScriptProgram>(_pProgram, true);
+    ZK_CHECK(pProgram != nullptr, "The script compiler builds no null program");
+    CImmediateLoading immediateLoading;
+    struct SIncludedFilesReset
+    {
+        std::set<Base::CFileName>& m_Files;
+        ~SIncludedFilesReset() { m_Files.clear(); }
+    } reset{m_IncludedFiles};
+    m_IncludedFiles.clear();
+    for (const auto& source : GetSources())
+    {
+        // A source that an earlier one included is in the module already.
+        if (AddIncludedFile(source.first))
+            ProcessSource(*pProgram, source.second);
+    }
+}
+
+void CAngelScriptCompiler::ProcessSource(CAngelScriptProgram& _Program,
+                                         const Engine::CTypedResourceHandle<Engine::CSourceScript>& _Source)
+{
+    ZK_CHECK(_Source.IsValid(), "A script source must be a valid script");
+    const Base::CFileName file = SourceFileName(*_Source);
+    ZK_CHECK(_Source->IsLoaded(), "script source " + file.GetFullFileName() + " is not loaded");
+
+    Base::CString strText = _Source->GetSource();
+    std::vector<Base::CFileName> includes;
+    const size_t uSize = strText.size();
+    size_t uPosition = 0;
+    size_t uLength = 0;
+    while (uPosition < uSize)
+    {
+        AS::asETokenClass eClass = Token(strText, uPosition, uLength);
+        if (eClass == AS::asTC_COMMENT || eClass == AS::asTC_WHITESPACE)
+        {
+            uPosition += uLength;
+            continue;
+        }
+        if (strText[uPosition] != '#')
+        {
+            uPosition = SkipStatement(strText, uPosition);
+            continue;
+        }
+        // A directive: "#", "include", at most one whitespace token, then "name".
+        const size_t uStart = uPosition++;
+        if (uPosition >= uSize)
+            break;
+        eClass = Token(strText, uPosition, uLength);
+        if (eClass != AS::asTC_IDENTIFIER || strText.compare(uPosition, uLength, "include") != 0)
+            continue;
+        uPosition += uLength;
+        if (uPosition >= uSize)
+            break;
+        eClass = Token(strText, uPosition, uLength);
+        if (eClass == AS::asTC_WHITESPACE)
+        {
+            uPosition += uLength;
+            if (uPosition >= uSize)
+                break;
+            eClass = Token(strText, uPosition, uLength);
+        }
+        if (eClass != AS::asTC_VALUE || uLength <= 2 || strText[uPosition] != '"')
+            continue;
+        includes.push_back(Base::CFileName(strText.GetSubString(uint32_t(uPosition + 1), uint32_t(uLength - 2))));
+        uPosition += uLength;
+        BlankRange(strText, uStart, uPosition - uStart);
+    }
+
+    // Section names are bare file names: messages and exception reports use them.
+    AS::asIScriptModule* pModule = _Program.GetModule();
+    ZK_CHECK(pModule != nullptr, "The program " + _Program.GetName() + " has no script module");
+    m_pEngine->SetEngineProperty(AS::asEP_COPY_SCRIPT_SECTIONS, 1);
+    pModule->AddScriptSection(file.GetFileName().c_str(), strText.data(), strText.size(), 0);
+
+    for (Base::CFileName include : includes)
+    {
+        if (include.GetDirName().IsRelative())
+            include = file.GetDirName() + include;
+        if (!AddIncludedFile(include))
+            continue;
+        Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
+        ZK_CHECK(pManager != nullptr, "No resource manager to load the include " + include.GetFullFileName());
+        const Engine::CTypedResourceHandle<Engine::CSourceScript> included = pManager->LoadResource(include);
+        ProcessSource(_Program, included);
+    }
+}
+
+AS::asETokenClass CAngelScriptCompiler::Token(const Base::CString& _strText, size_t _uPosition, size_t& _uLength) const
+{
+    AS::asUINT uLength = 0;
+    const AS::asETokenClass eClass =
+        m_pEngine->ParseToken(_strText.data() + _uPosition, _strText.size() - _uPosition, &uLength);
+    _uLength = uLength > 0 ? uLength : 1;
+    return eClass;
+}
+
+size_t CAngelScriptCompiler::SkipStatement(const Base::CString& _strText, size_t _uPosition) const
+{
+    const size_t uSize = _strText.size();
+    size_t uLength = 0;
+    // Only token starts are looked at: a ";" or "{" in a string or comment does not count.
+    while (_uPosition < uSize && _strText[_uPosition] != ';' && _strText[_uPosition] != '{')
+    {
+        Token(_strText, _uPosition, uLength);
+        _uPosition += uLength;
+    }
+    size_t uResult = _uPosition + 1;
+    if (_uPosition >= uSize || _strText[_uPosition] != '{')
+        return uResult;
+
+    int iDepth = 1;
+    while (iDepth > 0)
+    {
+        if (uResult >= uSize)
+            return uResult;
+        if (Token(_strText, uResult, uLength) == AS::asTC_KEYWORD && uLength == 1)
+        {
+            if (_strText[uResult] == '{')
+                ++iDepth;
+            else if (_strText[uResult] == '}')
+                --iDepth;
+        }
+        uResult += uLength;
+    }
+    return uResult;
+}
+
+void CAngelScriptCompiler::BlankRange(Base::CString& _strText, size_t _uStart, size_t _uCount)
+{
+    for (size_t i = _uStart; i < _uStart + _uCount && i < _strText.size(); ++i)
+    {
+        if (_strText[i] != '\n')
+            _strText[i] = ' ';
+    }
+}
+
+void CAngelScriptCompiler::MessageCallback(const AS::asSMessageInfo& _Message)
+{
+    const char* pPrefix = "ERROR: ";
+    if (_Message.type == AS::asMSGTYPE_INFORMATION)
+        pPrefix = "INFO: ";
+    else if (_Message.type == AS::asMSGTYPE_WARNING)
+        pPrefix = "WARNING: ";
+    const Base::CString strText = Base::CString(_Message.section ? _Message.section : "") + " (" +
+                                  Base::ConvertToString(uint32_t(_Message.row)) + ", " +
+                                  Base::ConvertToString(uint32_t(_Message.col)) + "): " + pPrefix +
+                                  (_Message.message ? _Message.message : "");
+    m_CompileMessage.Raise(strText);
+    // Every message, errors included, is logged as information.
+    Base::CLogger::GetInstance().Log(strText, Base::LogLevel::Information);
+}
+} // namespace Scripting

@@ -1,0 +1,335 @@
+#include "scripting/AngelScriptProgram.h"
+
+#include "scripting/AngelScriptCompiler.h"
+
+#include "foundation/Assert.h"
+#include "foundation/Conversions.h"
+#include "foundation/Logger.h"
+
+namespace Scripting
+{
+namespace
+{
+void LogError(const Base::CString& _strText)
+{
+    Base::CLogger::GetInstance().Log(_strText, Base::LogLevel::Error);
+}
+
+// A context released however the call ends (a failed check may throw).
+class CContext
+{
+public:
+    explicit CContext(AS::asIScriptEngine* _pEngine) : m_pContext(_pEngine->CreateContext()) {}
+    ~CContext()
+    {
+        if (m_pContext)
+            m_pContext->Release();
+    }
+    CContext(const CContext&) = delete;
+    CContext& operator=(const CContext&) = delete;
+
+    AS::asIScriptContext* Get() const { return m_pContext; }
+
+private:
+    AS::asIScriptContext* m_pContext;
+};
+
+// Keeps a script object alive while the program calls one of its methods.
+class CObjectReference
+{
+public:
+    explicit CObjectReference(AS::asIScriptObject* _pObject) : m_pObject(_pObject)
+    {
+        if (m_pObject)
+            m_pObject->AddRef();
+    }
+    ~CObjectReference()
+    {
+        if (m_pObject)
+            m_pObject->Release();
+    }
+    CObjectReference(const CObjectReference&) = delete;
+    CObjectReference& operator=(const CObjectReference&) = delete;
+
+private:
+    AS::asIScriptObject* m_pObject;
+};
+
+void SetArgument(AS::asIScriptContext* _pContext, AS::asUINT _uIndex, const Engine::CScriptArgument& _Argument)
+{
+    using namespace Engine::ScriptArgument;
+    const uint32_t uKind = _Argument.m_uKind;
+    if (uKind & Pointer)
+    {
+        _pContext->SetArgObject(_uIndex, _Argument.m_pPointer);
+        return;
+    }
+    if (uKind & Reference)
+    {
+        _pContext->SetArgAddress(_uIndex, _Argument.m_pValue);
+        return;
+    }
+    // The values are read through the value address.
+    const void* pValue = _Argument.m_pValue;
+    if (!pValue)
+        return;
+    if (uKind & Float)
+        _pContext->SetArgFloat(_uIndex, *static_cast<const float*>(pValue));
+    else if (uKind & (Int8 | Bool))
+        _pContext->SetArgByte(_uIndex, *static_cast<const AS::asBYTE*>(pValue));
+    else if (uKind & Int16)
+        _pContext->SetArgWord(_uIndex, *static_cast<const AS::asWORD*>(pValue));
+    else if (uKind & Int32)
+        _pContext->SetArgDWord(_uIndex, *static_cast<const AS::asDWORD*>(pValue));
+    else if (uKind & Int64)
+        _pContext->SetArgQWord(_uIndex, *static_cast<const AS::asQWORD*>(pValue));
+}
+
+Base::CString Text(const char* _pText)
+{
+    return Base::CString(_pText ? _pText : "");
+}
+} // namespace
+
+bool ExecuteContext(AS::asIScriptContext* _pContext, const std::vector<Engine::CScriptArgument>* _pArguments,
+                    int32_t /*_iFirst*/, int32_t /*_iSecond*/)
+{
+    if (_pArguments)
+    {
+        for (size_t i = 0; i < _pArguments->size(); ++i)
+            SetArgument(_pContext, AS::asUINT(i), (*_pArguments)[i]);
+    }
+
+    const int iState = _pContext->Execute();
+    if (iState == AS::asEXECUTION_FINISHED)
+        return true;
+
+    const bool bException = iState == AS::asEXECUTION_EXCEPTION && _pContext->GetExceptionString() != nullptr;
+    const Base::CString strException = bException ? Text(_pContext->GetExceptionString()) : Base::CString();
+    if (bException)
+    {
+        const AS::asIScriptFunction* pFunction = _pContext->GetExceptionFunction();
+        LogError("An exception occurred in the script\n" + strException);
+        LogError("file: " + Text(pFunction ? pFunction->GetScriptSectionName() : nullptr));
+        LogError("line: " + Base::ConvertToString(int32_t(_pContext->GetExceptionLineNumber())));
+        LogError("desc: " + strException);
+    }
+    LogError("Call Stack");
+    for (AS::asUINT uLevel = 0; uLevel < _pContext->GetCallstackSize(); ++uLevel)
+    {
+        const char* pSection = nullptr;
+        const int iLine = _pContext->GetLineNumber(uLevel, nullptr, &pSection);
+        const AS::asIScriptFunction* pFunction = _pContext->GetFunction(uLevel);
+        LogError(Text(pSection) + "(" + Base::ConvertToString(uint32_t(iLine)) +
+                 ") : " + Text(pFunction ? pFunction->GetDeclaration(true) : nullptr));
+    }
+    if (bException)
+        Base::FailCheck("r == AngelScript::asEXECUTION_FINISHED",
+                        "An error occurred. Please correct the code and try again.\n" + strException);
+    return false;
+}
+
+CAngelScriptProgram::CAngelScriptProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint,
+                                         AS::asIScriptEngine* _pEngine)
+    : CBaseScriptProgram(_strName, _strEntryPoint), m_pEngine(_pEngine)
+{
+    if (m_pEngine)
+        m_pEngine->AddRef();
+}
+
+CAngelScriptProgram::~CAngelScriptProgram()
+{
+    if (m_pEngine)
+        CAngelScriptProgram::Shutdown();
+}
+
+bool CAngelScriptProgram::Init()
+{
+    if (!CBaseScriptProgram::Init() || !m_pEngine)
+        return false;
+    m_pModule = m_pEngine->GetModule(GetName().c_str(), AS::asGM_ALWAYS_CREATE);
+    return m_pModule != nullptr;
+}
+
+void CAngelScriptProgram::Shutdown()
+{
+    if (!m_pEngine)
+        return;
+    if (m_pModule)
+    {
+        // No event may go on calling into the discarded module.
+        if (CAngelScriptCompiler* pCompiler = CAngelScriptCompiler::FromEngine(m_pEngine))
+            pCompiler->DetachHandlersOf(m_pModule, GetName());
+        m_pModule->Discard();
+        m_pModule = nullptr;
+    }
+    m_pEntryFunction = nullptr;
+    m_pObject = nullptr;
+    m_pMethod = nullptr;
+    m_pEngine->Release();
+    m_pEngine = nullptr;
+}
+
+bool CAngelScriptProgram::LoadObject(const Engine::CTypedResourceHandle<Engine::CObjectScript>& /*_Script*/)
+{
+    Base::CLogger::GetInstance().Log("The program " + GetName() +
+                                         " cannot be made from a compiled script object: scripts are built "
+                                         "from their sources",
+                                     Base::LogLevel::Warning);
+    SetCompiled(false);
+    return false;
+}
+
+bool CAngelScriptProgram::Compile()
+{
+    Base::CLogger::GetInstance().Log("Compiling " + GetName(), Base::LogLevel::Information);
+    SetCompiled(m_pModule && m_pModule->Build() >= 0);
+    m_pEntryFunction = m_pModule ? m_pModule->GetFunctionByName(GetEntryPoint().c_str()) : nullptr;
+    return IsCompiled();
+}
+
+bool CAngelScriptProgram::Call(const std::vector<Engine::CScriptArgument>* _pArguments, int32_t _iFirst,
+                               int32_t _iSecond)
+{
+    AS::asIScriptFunction* pFunction = m_pEntryFunction;
+    AS::asIScriptObject* pObject = nullptr;
+    if (!pFunction && m_pObject)
+    {
+        pFunction = m_pMethod;
+        pObject = m_pObject;
+    }
+    if (!pFunction || !m_pEngine)
+    {
+        // Nothing to run: the report of a call that could not start.
+        LogError("Call Stack");
+        return false;
+    }
+    CObjectReference keepObject(pObject);
+    CContext context(m_pEngine);
+    if (!context.Get())
+    {
+        LogError("Call Stack");
+        return false;
+    }
+    context.Get()->Prepare(pFunction);
+    if (pObject)
+        context.Get()->SetObject(pObject);
+    return ExecuteContext(context.Get(), _pArguments, _iFirst, _iSecond);
+}
+
+void CAngelScriptProgram::OnEntryPointChanged(const Base::CString& /*_strOld*/, const Base::CString& /*_strNew*/)
+{
+    m_pEntryFunction = m_pModule ? m_pModule->GetFunctionByName(GetEntryPoint().c_str()) : nullptr;
+    m_pObject = nullptr;
+    m_pMethod = nullptr;
+}
+
+CAngelScriptObject* CAngelScriptProgram::CreateObject(const Base::CString& _strClassName)
+{
+    AS::asITypeInfo* pType = m_pModule ? m_pModule->GetTypeInfoByName(_strClassName.c_str()) : nullptr;
+    if (!pType || !(pType->GetFlags() & AS::asOBJ_SCRIPT_OBJECT) || (pType->GetFlags() & AS::asOBJ_ABSTRACT))
+    {
+        LogError("script class '" + _strClassName + "' not found in program '" + GetName() + "'");
+        return nullptr;
+    }
+    void* pObject = m_pEngine->CreateScriptObject(pType);
+    if (!pObject)
+    {
+        LogError("script class '" + _strClassName + "' could not be created in program '" + GetName() + "'");
+        return nullptr;
+    }
+    return new CAngelScriptObject(static_cast<AS::asIScriptObject*>(pObject));
+}
+
+CAngelScriptObject* CAngelScriptProgram::CloneObject(CBaseScriptObject* _pObject)
+{
+    if (!_pObject)
+        return nullptr;
+    AS::asIScriptObject* pSource = Base::DynamicCast<CAngelScriptObject>(_pObject, true)->GetScriptObject();
+    if (!pSource || !m_pEngine)
+        return nullptr;
+    AS::asITypeInfo* pType = pSource->GetObjectType();
+    void* pCopy = m_pEngine->CreateScriptObject(pType);
+    if (!pCopy)
+    {
+        LogError("script class '" + Text(pType->GetName()) + "' could not be created in program '" + GetName() +
+                 "'");
+        return nullptr;
+    }
+    m_pEngine->AssignScriptObject(pCopy, pSource, pType);
+    return new CAngelScriptObject(static_cast<AS::asIScriptObject*>(pCopy));
+}
+
+void CAngelScriptProgram::ReleaseObject(CBaseScriptObject* _pObject)
+{
+    if (!_pObject)
+        return;
+    CAngelScriptObject* pObject = Base::DynamicCast<CAngelScriptObject>(_pObject, true);
+    // The selection must not outlive the object.
+    if (pObject->GetScriptObject() && pObject->GetScriptObject() == m_pObject)
+    {
+        m_pObject = nullptr;
+        m_pMethod = nullptr;
+    }
+    delete pObject;
+}
+
+void CAngelScriptProgram::GarbageCollect()
+{
+    if (m_pEngine)
+        m_pEngine->GarbageCollect(AS::asGC_FULL_CYCLE);
+}
+
+int CAngelScriptProgram::SetMethod(CBaseScriptObject* _pObject, const Base::CString& _strMethodName)
+{
+    m_pEntryFunction = nullptr;
+    m_pObject = _pObject ? Base::DynamicCast<CAngelScriptObject>(_pObject, true)->GetScriptObject() : nullptr;
+    m_pMethod = m_pObject ? m_pObject->GetObjectType()->GetMethodByName(_strMethodName.c_str(), true) : nullptr;
+    return m_pMethod ? m_pMethod->GetId() : AS::asNO_FUNCTION;
+}
+
+int CAngelScriptProgram::GetScriptClassCount() const
+{
+    return m_pModule ? int(m_pModule->GetObjectTypeCount()) : 0;
+}
+
+Base::CString CAngelScriptProgram::GetScriptClassName(int _iIndex) const
+{
+    if (!m_pModule || _iIndex < 0)
+        return Base::CString();
+    const AS::asITypeInfo* pType = m_pModule->GetObjectTypeByIndex(AS::asUINT(_iIndex));
+    return pType ? Text(pType->GetName()) : Base::CString();
+}
+
+void CAngelScriptProgram::GetScriptClassProperties(const Base::CString& _strClassName, std::vector<uint32_t>& _Kinds,
+                                                   std::vector<Base::CString>& _Names) const
+{
+    using namespace Engine::ScriptArgument;
+    const AS::asITypeInfo* pType = m_pModule ? m_pModule->GetTypeInfoByName(_strClassName.c_str()) : nullptr;
+    if (!pType)
+        return;
+    std::vector<const AS::asITypeInfo*> chain;
+    for (; pType; pType = pType->GetBaseType())
+        chain.push_back(pType);
+    // The root class first. A type lists its inherited properties too, so they
+    // come once per type of the chain.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        for (AS::asUINT i = 0; i < (*it)->GetPropertyCount(); ++i)
+        {
+            const char* pName = nullptr;
+            int iTypeId = 0;
+            (*it)->GetProperty(i, &pName, &iTypeId);
+            uint32_t uKind = Int32;
+            if (iTypeId & AS::asTYPEID_MASK_OBJECT)
+                uKind = Object;
+            else if (iTypeId == AS::asTYPEID_FLOAT || iTypeId == AS::asTYPEID_DOUBLE)
+                uKind = Float;
+            else if (iTypeId == AS::asTYPEID_INT64 || iTypeId == AS::asTYPEID_UINT64)
+                uKind = Int64;
+            _Kinds.push_back(uKind);
+            _Names.push_back(Text(pName));
+        }
+    }
+}
+} // namespace Scripting

@@ -1,0 +1,83 @@
+#pragma once
+
+// Scripting::CAngelScriptProgram: one script module (named as the program) and
+// the means to run it. Call runs the entry function ("main" unless another
+// entry point is set), or the method that SetMethod selected on a script
+// object, with a list of argument records. A script exception is logged with
+// its place and the call stack and then fails the check
+// "r == AngelScript::asEXECUTION_FINISHED" ("An error occurred. Please correct
+// the code and try again.").
+//
+// Programs are made by the compiler (CreateProgram) and built from source; no
+// compiled form of scripts is read.
+
+#include "scripting/AngelScript.h"
+#include "scripting/AngelScriptObject.h"
+#include "scripting/BaseScriptProgram.h"
+
+#include "engine/resources/ScriptArgument.h"
+
+#include <vector>
+
+namespace Scripting
+{
+// Sets the arguments on the prepared context, runs it and reports the outcome:
+// true when it finished. A script exception logs the four lines of the
+// exception, then "Call Stack" and one line per frame, and fails the check
+// above; any other failure logs "Call Stack" and the frames and gives false.
+// The two integers are accepted and ignored (every caller passes 0, 0).
+bool ExecuteContext(AS::asIScriptContext* _pContext, const std::vector<Engine::CScriptArgument>* _pArguments,
+                    int32_t _iFirst, int32_t _iSecond);
+
+class CAngelScriptProgram : public CBaseScriptProgram
+{
+    ZK_DECLARE_TYPE(CAngelScriptProgram, CBaseScriptProgram)
+
+    // Holds a reference to the engine (null: a program that can do nothing).
+    CAngelScriptProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint,
+                        AS::asIScriptEngine* _pEngine);
+    // Shuts down first when Shutdown has not run.
+    ~CAngelScriptProgram() override;
+
+    // Makes the module of the program's name (an older module of that name is
+    // discarded); false when there is none.
+    bool Init() override;
+    // Takes the handlers that call into the module out of their events,
+    // discards the module and releases the engine.
+    void Shutdown() override;
+    // There is no compiled form of scripts: a Warning, false, not compiled.
+    bool LoadObject(const Engine::CTypedResourceHandle<Engine::CObjectScript>& _Script) override;
+    // Logs "Compiling <name>", builds the module and looks up the entry function.
+    bool Compile() override;
+    bool Call(const std::vector<Engine::CScriptArgument>* _pArguments, int32_t _iFirst, int32_t _iSecond) override;
+    void OnEntryPointChanged(const Base::CString& _strOld, const Base::CString& _strNew) override;
+
+    // Null, with an Error, for a name that is no instantiable script class of
+    // the module or whose constructor fails.
+    CAngelScriptObject* CreateObject(const Base::CString& _strClassName) override;
+    // Null for null.
+    CAngelScriptObject* CloneObject(CBaseScriptObject* _pObject) override;
+    void ReleaseObject(CBaseScriptObject* _pObject) override;
+    void GarbageCollect() override;
+    // Null, or an object without a method of that name, selects nothing and
+    // gives asNO_FUNCTION; either way the entry function is no longer selected.
+    int SetMethod(CBaseScriptObject* _pObject, const Base::CString& _strMethodName) override;
+    int GetScriptClassCount() const override;
+    Base::CString GetScriptClassName(int _iIndex) const override;
+    void GetScriptClassProperties(const Base::CString& _strClassName, std::vector<uint32_t>& _Kinds,
+                                  std::vector<Base::CString>& _Names) const override;
+
+    AS::asIScriptEngine* GetEngine() const { return m_pEngine; }
+    AS::asIScriptModule* GetModule() const { return m_pModule; }
+    // The function Call runs: the entry function, else the selected method, else null.
+    AS::asIScriptFunction* GetCalledFunction() const { return m_pEntryFunction ? m_pEntryFunction : m_pMethod; }
+
+private:
+    AS::asIScriptEngine* m_pEngine;
+    AS::asIScriptModule* m_pModule = nullptr;
+    AS::asIScriptFunction* m_pEntryFunction = nullptr;
+    // The selected object (not owned) and its method.
+    AS::asIScriptObject* m_pObject = nullptr;
+    AS::asIScriptFunction* m_pMethod = nullptr;
+};
+} // namespace Scripting

@@ -1,0 +1,183 @@
+// Programs: entry points and methods, script objects, script exceptions,
+// nested calls, and the class listing.
+
+#include "tests/scripting/ScriptTestSupport.h"
+
+using namespace ScriptTest;
+using Scripting::CAngelScriptObject;
+using Scripting::CAngelScriptProgram;
+
+namespace
+{
+std::vector<Engine::CScriptArgument> FloatArgument(float& _fValue)
+{
+    Engine::CScriptArgument argument;
+    argument.m_uKind = Engine::ScriptArgument::Float | Engine::ScriptArgument::Arithmetic;
+    argument.m_uSize = sizeof(float);
+    argument.m_pValue = &_fValue;
+    return {argument};
+}
+} // namespace
+
+TEST_F(CScriptTest, EntryPointsAndMethods)
+{
+    CAngelScriptProgram* pProgram = BuildText("class Counter\n"
+                                              "{\n"
+                                              "    float total = 0;\n"
+                                              "    int calls = 0;\n"
+                                              "    void Add(float _fValue) { total += _fValue; ++calls; }\n"
+                                              "}\n"
+                                              "void main() { Record(\"main\"); }\n"
+                                              "void other() { Record(\"other\"); }\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    const std::vector<Engine::CScriptArgument> none;
+    EXPECT_TRUE(pProgram->Call(nullptr, 0, 0));
+    EXPECT_TRUE(pProgram->Call(&none, 0, 0));
+    pProgram->SetEntryPoint("other");
+    EXPECT_TRUE(pProgram->Call(nullptr, 0, 0));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"main", "main", "other"}));
+
+    CAngelScriptObject* pCounter = pProgram->CreateObject("Counter");
+    ASSERT_NE(pCounter, nullptr);
+    EXPECT_GE(pProgram->SetMethod(pCounter, "Add"), 0);
+    float fValue = 2.5f;
+    const std::vector<Engine::CScriptArgument> arguments = FloatArgument(fValue);
+    EXPECT_TRUE(pProgram->Call(&arguments, 0, 0));
+    // The same entry point again keeps the method selected.
+    pProgram->SetEntryPoint("other");
+    EXPECT_TRUE(pProgram->Call(&arguments, 0, 0));
+    EXPECT_EQ(*static_cast<float*>(pCounter->GetPropertyAddress(0)), 5.0f);
+    EXPECT_EQ(*static_cast<int*>(pCounter->GetPropertyAddress(1)), 2);
+    EXPECT_EQ(pCounter->GetPropertyAddress(2), nullptr);
+
+    CAngelScriptObject* pCopy = pProgram->CloneObject(pCounter);
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_NE(pCopy->GetScriptObject(), pCounter->GetScriptObject());
+    EXPECT_EQ(*static_cast<float*>(pCopy->GetPropertyAddress(0)), 5.0f);
+
+    // A method the class lacks selects nothing: the call cannot start.
+    EXPECT_EQ(pProgram->SetMethod(pCopy, "Missing"), AS::asNO_FUNCTION);
+    EXPECT_FALSE(pProgram->Call(&arguments, 0, 0));
+    EXPECT_EQ(m_Log.Count("[Error] Call Stack"), 1);
+
+    // Releasing the selected object ends the selection.
+    EXPECT_GE(pProgram->SetMethod(pCopy, "Add"), 0);
+    pProgram->ReleaseObject(pCopy);
+    EXPECT_FALSE(pProgram->Call(&arguments, 0, 0));
+    EXPECT_EQ(m_Log.Count("[Error] Call Stack"), 2);
+
+    // A changed entry point replaces the method.
+    pProgram->SetEntryPoint("main");
+    EXPECT_TRUE(pProgram->Call(nullptr, 0, 0));
+    EXPECT_EQ(Records().back(), "main");
+
+    // Null objects are accepted everywhere.
+    EXPECT_EQ(pProgram->SetMethod(nullptr, "Add"), AS::asNO_FUNCTION);
+    EXPECT_EQ(pProgram->CloneObject(nullptr), nullptr);
+    pProgram->ReleaseObject(nullptr);
+    pProgram->ReleaseObject(pCounter);
+    EXPECT_FALSE(m_Log.Has("Failed in call")) << m_Log.All();
+}
+
+TEST_F(CScriptTest, MissingEntryPointsAndClasses)
+{
+    CAngelScriptProgram* pProgram = BuildText("interface IThing {}\n"
+                                              "abstract class CAbstract {}\n"
+                                              "class CFailing { CFailing() { int z = 0; z = 1 / z; } }\n"
+                                              "void start() {}\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    // No "main": the call logs "Call Stack" and fails, without asking the engine.
+    EXPECT_FALSE(pProgram->Call(nullptr, 0, 0));
+    EXPECT_EQ(m_Log.Count("[Error] Call Stack"), 1);
+    EXPECT_FALSE(m_Log.Has("Failed in call")) << m_Log.All();
+
+    struct SCase
+    {
+        const char* m_pClass;
+        const char* m_pError;
+    };
+    const SCase cases[] = {
+        {"Unknown", "[Error] script class 'Unknown' not found in program 'test'"},
+        {"CAbstract", "[Error] script class 'CAbstract' not found in program 'test'"},
+        {"CWindow", "[Error] script class 'CWindow' not found in program 'test'"},
+        {"IThing", "[Error] script class 'IThing' could not be created in program 'test'"},
+        {"CFailing", "[Error] script class 'CFailing' could not be created in program 'test'"},
+    };
+    for (const SCase& test : cases)
+    {
+        m_Log.Clear();
+        EXPECT_EQ(pProgram->CreateObject(test.m_pClass), nullptr) << test.m_pClass;
+        EXPECT_TRUE(m_Log.Has(test.m_pError)) << test.m_pClass << "\n" << m_Log.All();
+    }
+}
+
+TEST_F(CScriptTest, ScriptExceptionIsReportedAndFailsTheCheck)
+{
+    CAngelScriptProgram* pProgram = BuildText("int Divide(int a, int b) { return a / b; }\n"
+                                              "void main()\n"
+                                              "{\n"
+                                              "    Divide(1, 0);\n"
+                                              "}\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    EXPECT_CHECK_FAILS(pProgram->Call(nullptr, 0, 0),
+                       "r == AngelScript::asEXECUTION_FINISHED failed\n An error occurred. Please correct the code "
+                       "and try again.\nDivide by zero");
+    const std::vector<std::string> expected = {
+        "[Error] An exception occurred in the script\nDivide by zero",
+        "[Error] file: test.zkass",
+        "[Error] line: 1",
+        "[Error] desc: Divide by zero",
+        "[Error] Call Stack",
+        "[Error] test.zkass(1) : int Divide(int, int)",
+        "[Error] test.zkass(4) : void main()",
+    };
+    std::vector<std::string> errors;
+    for (const std::string& strLine : m_Log.Lines())
+    {
+        if (strLine.starts_with("[Error]"))
+            errors.push_back(strLine);
+    }
+    ASSERT_GE(errors.size(), expected.size()) << m_Log.All();
+    errors.resize(expected.size());
+    EXPECT_EQ(errors, expected);
+}
+
+TEST_F(CScriptTest, NestedCallFromNativeCode)
+{
+    CAngelScriptProgram* pInner = BuildText("float received = 0;\n"
+                                            "void main(float _fValue) { received = _fValue; Record(\"inner\"); }\n",
+                                            "inner");
+    CAngelScriptProgram* pOuter = BuildText("void main()\n"
+                                            "{\n"
+                                            "    Record(\"before\");\n"
+                                            "    Record(CallProgram(2.5f) ? \"nested call finished\" : \"failed\");\n"
+                                            "}\n",
+                                            "outer");
+    ASSERT_TRUE(pInner->IsCompiled() && pOuter->IsCompiled()) << m_Log.All();
+    NestedProgram() = pInner;
+    EXPECT_TRUE(pOuter->Call(nullptr, 0, 0));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"before", "inner", "nested call finished"}));
+    EXPECT_EQ(*GlobalOf<float>(*pInner, "received"), 2.5f);
+}
+
+TEST_F(CScriptTest, ClassesAndTheirProperties)
+{
+    CAngelScriptProgram* pProgram = BuildText("class CBase { int a; float b; }\n"
+                                              "class CDerived : CBase { double c; int64 d; CString e; CBase@ f; }\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    ASSERT_EQ(pProgram->GetScriptClassCount(), 2);
+    EXPECT_EQ(pProgram->GetScriptClassName(0), "CBase");
+    EXPECT_EQ(pProgram->GetScriptClassName(1), "CDerived");
+    EXPECT_EQ(pProgram->GetScriptClassName(2), "");
+    EXPECT_EQ(pProgram->GetScriptClassName(-1), "");
+
+    using namespace Engine::ScriptArgument;
+    std::vector<uint32_t> kinds;
+    std::vector<Base::CString> names;
+    pProgram->GetScriptClassProperties("Unknown", kinds, names);
+    EXPECT_TRUE(kinds.empty() && names.empty());
+    // The base's properties first; a type lists its inherited ones again.
+    pProgram->GetScriptClassProperties("CDerived", kinds, names);
+    EXPECT_EQ(names, (std::vector<Base::CString>{"a", "b", "a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{Int32, Float, Int32, Float, Float, Int64, Object, Object}));
+}

@@ -1,0 +1,239 @@
+#include "tests/support/XvfbSession.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+// SDL's D-Bus connection (input methods, screen saver) keeps memory that
+// libdbus frees only on a shutdown SDL 2.26 does not ask for.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
+namespace TestSupport
+{
+namespace
+{
+std::string FindProgram(const std::string& _strName)
+{
+    const char* pPath = std::getenv("PATH");
+    std::stringstream path(pPath ? pPath : "/usr/bin:/bin");
+    std::string strDir;
+    while (std::getline(path, strDir, ':'))
+    {
+        const std::string strCandidate = strDir + "/" + _strName;
+        if (!strDir.empty() && access(strCandidate.c_str(), X_OK) == 0)
+            return strCandidate;
+    }
+    return "";
+}
+
+// A child process with its standard output on a pipe.
+struct SChild
+{
+    pid_t m_Pid = -1;
+    int m_iOutput = -1;
+};
+
+SChild Spawn(const std::vector<std::string>& _Arguments, bool _bCaptureOutput)
+{
+    std::vector<char*> argv;
+    for (const std::string& strArgument : _Arguments)
+        argv.push_back(const_cast<char*>(strArgument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int pipeFds[2] = {-1, -1};
+    if (_bCaptureOutput && pipe(pipeFds) == 0)
+    {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    SChild child;
+    if (posix_spawn(&child.m_Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        child.m_Pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipeFds[1] >= 0)
+        close(pipeFds[1]);
+    child.m_iOutput = pipeFds[0];
+    return child;
+}
+
+// Reads what the child writes until it ends (or the time is up).
+std::string ReadAll(int _iFd, std::chrono::milliseconds _Timeout, bool _bLineIsEnough = false)
+{
+    std::string strText;
+    const auto deadline = std::chrono::steady_clock::now() + _Timeout;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        pollfd fd{_iFd, POLLIN, 0};
+        if (poll(&fd, 1, 50) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t iRead = read(_iFd, buffer, sizeof(buffer));
+        if (iRead <= 0)
+            break;
+        strText.append(buffer, size_t(iRead));
+        if (_bLineIsEnough && strText.find('\n') != std::string::npos)
+            break;
+    }
+    return strText;
+}
+
+// Mesa's software GL driver keeps caches reachable only from its own statics.
+// It is unloaded when the X display closes, and LeakSanitizer then reports
+// those caches as leaks without a stack. Loaded once more here and never
+// unloaded, the driver keeps them reachable for the life of the process.
+void KeepSoftwareGLDriverLoaded()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    std::vector<std::string> folders;
+    if (const char* pPath = std::getenv("LIBGL_DRIVERS_PATH"))
+    {
+        std::stringstream path(pPath);
+        std::string strDir;
+        while (std::getline(path, strDir, ':'))
+            folders.push_back(strDir);
+    }
+    for (const char* pFolder : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri",
+                                "/usr/lib64/dri", "/usr/lib/dri"})
+        folders.push_back(pFolder);
+    for (const std::string& strFolder : folders)
+    {
+        const std::string strDriver = strFolder + "/swrast_dri.so";
+        if (access(strDriver.c_str(), R_OK) == 0 && dlopen(strDriver.c_str(), RTLD_LAZY | RTLD_NODELETE))
+            return;
+    }
+}
+} // namespace
+
+CXvfbSession::~CXvfbSession()
+{
+    Stop();
+}
+
+std::string CXvfbSession::FindTools()
+{
+    m_strXvfb = FindProgram("Xvfb");
+    m_strXdotool = FindProgram("xdotool");
+    if (m_strXvfb.empty() || m_strXdotool.empty())
+        return "Xvfb and xdotool are needed for this test (Debian packages xvfb and xdotool; "
+               "scripts/test.sh installs them when run as root)";
+    return "";
+}
+
+bool CXvfbSession::Start(std::string& _strError)
+{
+    if (m_XvfbPid > 0)
+        return true;
+    _strError = FindTools();
+    if (!_strError.empty())
+        return false;
+
+    // Xvfb picks a free display and writes its number to the pipe.
+    int displayFds[2];
+    if (pipe(displayFds) != 0)
+    {
+        _strError = "no pipe for Xvfb";
+        return false;
+    }
+    SChild xvfb = Spawn({m_strXvfb, "-displayfd", std::to_string(displayFds[1]), "-screen", "0",
+                         "1280x1024x24", "-nolisten", "tcp"},
+                        false);
+    close(displayFds[1]);
+    m_XvfbPid = xvfb.m_Pid;
+    const std::string strDisplay =
+        m_XvfbPid > 0 ? ReadAll(displayFds[0], std::chrono::seconds(20), true) : std::string();
+    close(displayFds[0]);
+    if (strDisplay.empty())
+    {
+        _strError = "Xvfb did not start";
+        Stop();
+        return false;
+    }
+    m_strDisplay = ":" + strDisplay.substr(0, strDisplay.find('\n'));
+    KeepSoftwareGLDriverLoaded();
+    SetEnvironment("DISPLAY", m_strDisplay.c_str());
+    SetEnvironment("WAYLAND_DISPLAY", nullptr);
+    SetEnvironment("SDL_VIDEODRIVER", "x11");
+    SetEnvironment("QUILLMOOR_WINDOWED", "1");
+    SetEnvironment("QUILLMOOR_HEADLESS", "1");
+    return true;
+}
+
+void CXvfbSession::Stop()
+{
+    if (m_XvfbPid > 0)
+    {
+        kill(m_XvfbPid, SIGTERM);
+        waitpid(m_XvfbPid, nullptr, 0);
+        m_XvfbPid = -1;
+    }
+    for (auto it = m_SavedEnvironment.rbegin(); it != m_SavedEnvironment.rend(); ++it)
+    {
+        if (it->second)
+            setenv(it->first.c_str(), it->second->c_str(), 1);
+        else
+            unsetenv(it->first.c_str());
+    }
+    m_SavedEnvironment.clear();
+    m_strDisplay.clear();
+}
+
+void CXvfbSession::SetEnvironment(const char* _pName, const char* _pValue)
+{
+    const char* pPrevious = std::getenv(_pName);
+    m_SavedEnvironment.emplace_back(_pName, pPrevious ? std::optional<std::string>(pPrevious) : std::nullopt);
+    if (_pValue)
+        setenv(_pName, _pValue, 1);
+    else
+        unsetenv(_pName);
+}
+
+std::string CXvfbSession::Query(const std::vector<std::string>& _Arguments) const
+{
+    std::vector<std::string> arguments = {m_strXdotool};
+    arguments.insert(arguments.end(), _Arguments.begin(), _Arguments.end());
+    SChild child = Spawn(arguments, true);
+    if (child.m_Pid <= 0)
+        return "";
+    const std::string strOutput = ReadAll(child.m_iOutput, std::chrono::seconds(20));
+    close(child.m_iOutput);
+    waitpid(child.m_Pid, nullptr, 0);
+    return strOutput;
+}
+
+bool CXvfbSession::Inject(const std::vector<std::string>& _Arguments,
+                          const std::function<void()>& _Tick) const
+{
+    std::vector<std::string> arguments = {m_strXdotool};
+    arguments.insert(arguments.end(), _Arguments.begin(), _Arguments.end());
+    SChild child = Spawn(arguments, false);
+    if (child.m_Pid <= 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int iStatus = 0;
+    while (waitpid(child.m_Pid, &iStatus, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+        _Tick();
+    for (int i = 0; i < 20; ++i)
+    {
+        _Tick();
+        usleep(5000);
+    }
+    return true;
+}
+} // namespace TestSupport

@@ -1,0 +1,63 @@
+#pragma once
+
+// End-to-end tests on a real X server: a private Xvfb on a free display
+// (-displayfd), and xdotool to look at windows and to inject input while the
+// application keeps running its frames.
+//
+// Start sets the environment the SDL window needs (DISPLAY, the x11 video
+// driver, a windowed renderer, no blocking message box); Stop, or the
+// destructor, ends Xvfb and puts the environment back as it was.
+//
+// Start also loads Mesa's software GL driver once more and never unloads it:
+// the driver keeps caches in its statics, which LeakSanitizer would report as
+// leaks once the driver is unloaded at the display's close.
+//
+// Linking this file also gives the executable a LeakSanitizer suppression for
+// libdbus: SDL's D-Bus connection (input methods, screen saver) keeps memory
+// that libdbus frees only on a shutdown SDL 2.26 does not ask for.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace TestSupport
+{
+class CXvfbSession
+{
+public:
+    CXvfbSession() = default;
+    ~CXvfbSession();
+    CXvfbSession(const CXvfbSession&) = delete;
+    CXvfbSession& operator=(const CXvfbSession&) = delete;
+
+    // Looks for Xvfb and xdotool on the PATH. Empty when both are there, else
+    // the reason to skip, naming the Debian packages.
+    std::string FindTools();
+    // Starts Xvfb (FindTools first) and sets the environment. False, with the
+    // reason in _strError, when it does not come up.
+    bool Start(std::string& _strError);
+    // Ends Xvfb and restores the environment; nothing when not started.
+    void Stop();
+
+    // Runs xdotool with the arguments to its end and returns what it printed.
+    std::string Query(const std::vector<std::string>& _Arguments) const;
+    // Runs xdotool while calling _Tick (one application frame) until it ends,
+    // then 20 frames more, 5 ms apart. False when xdotool did not start.
+    bool Inject(const std::vector<std::string>& _Arguments, const std::function<void()>& _Tick) const;
+
+    const std::string& GetDisplay() const { return m_strDisplay; }
+
+private:
+    void SetEnvironment(const char* _pName, const char* _pValue);
+
+    std::string m_strXvfb;
+    std::string m_strXdotool;
+    std::string m_strDisplay;
+    pid_t m_XvfbPid = -1;
+    // Each variable changed by Start, with its previous value (none: unset).
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_SavedEnvironment;
+};
+} // namespace TestSupport

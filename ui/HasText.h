@@ -1,0 +1,22 @@
+#pragma once
+
+// GUI::IHasText: the face of a window that shows a caption through a text
+// child (a GUI::CText).
+
+#include "foundation/String.h"
+#include "foundation/TypeId.h"
+
+namespace GUI
+{
+class CText;
+
+class IHasText
+{
+    ZK_DECLARE_ROOT_TYPE(IHasText)
+
+    virtual ~IHasText() = default;
+    virtual void SetText(const Base::CString& _strText) = 0;
+    virtual Base::CString GetText() const = 0;
+    virtual CText* GetTextComponent() const = 0;
+};
+} // namespace GUI
