@@ -3,6 +3,10 @@
 #include "engine/animation/Tvk2DCollisionLoader.h"
 #include "engine/animation/TvkAnimationLoader.h"
 #include "engine/animation/TvkCompositeControllerDataLoader.h"
+#include "engine/animation/TvkRtcLoader.h"
+#include "engine/animation/TvkSkinDataLoader.h"
+#include "engine/animation/TvkTrailLoader.h"
+#include "engine/animation/TvkVfxDataLoader.h"
 #include "engine/render/PngLoader.h"
 #include "engine/render/TTFontLoader.h"
 #include "engine/render/TextureLoader.h"
@@ -37,7 +41,7 @@ constexpr int Binary = ResourceEncoding::Binary;
 const SLoaderRow g_EngineLoaders[] = {
     {"pvkproj", "pvk", "proj", Text, false, &MakeFactory<CScriptProjectLoaderFactory>},
     {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialLoaderFactory>},
-    {"tvkskin", "tvk", "skin", Text, true, nullptr}, // CTvkSkinDataLoader
+    {"tvkskin", "tvk", "skin", Text, true, &MakeFactory<CTvkSkinDataLoaderFactory>},
     {"tvkanimation", "tvk", "animation", Text, true, &MakeFactory<CTvkAnimationLoaderFactory>},
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true,
      &MakeFactory<CTvkCompositeControllerDataLoaderFactory>},
@@ -49,9 +53,9 @@ const SLoaderRow g_EngineLoaders[] = {
     {"vsobject", "", "vsobject", Binary, false, &MakeFactory<CVertexShaderObjectLoaderFactory>},
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataLoaderFactory>},
     {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, &MakeFactory<CTvkLocalizedTextLoaderFactory>},
-    {"tvkvfx", "tvk", "vfx", Text, true, nullptr},     // CTvkVfxDataLoader
-    {"tvkrtc", "tvk", "rtc", Text, true, nullptr},     // CTvkRtcLoader
-    {"tvktrail", "tvk", "trail", Text, true, nullptr}, // CTvkTrailLoader
+    {"tvkvfx", "tvk", "vfx", Text, true, &MakeFactory<CTvkVfxDataLoaderFactory>},
+    {"tvkrtc", "tvk", "rtc", Text, true, &MakeFactory<CTvkRtcLoaderFactory>},
+    {"tvktrail", "tvk", "trail", Text, true, &MakeFactory<CTvkTrailLoaderFactory>},
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileLoaderFactory>},
     {"wav", "", "wav", Binary, false, &MakeFactory<CWaveLoaderFactory>},
     {"ogg", "", "ogg", Binary, false, &MakeFactory<COggLoaderFactory>},

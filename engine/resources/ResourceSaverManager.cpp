@@ -3,6 +3,7 @@
 #include "engine/animation/Tvk2DCollisionLoader.h"
 #include "engine/animation/TvkAnimationLoader.h"
 #include "engine/animation/TvkCompositeControllerDataLoader.h"
+#include "engine/animation/TvkSkinDataLoader.h"
 #include "engine/render/TvkFontLoader.h"
 #include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/PvkMasterFileLoader.h"
@@ -28,7 +29,7 @@ constexpr int Binary = ResourceEncoding::Binary;
 // these savers puts MakeFactory<its factory> in its row.
 const SSaverRow g_EngineSavers[] = {
     {"tvkmaterial", "tvk", "material", Text, true, &MakeFactory<CTvkMaterialSaverFactory>},
-    {"tvkskin", "tvk", "skin", Text, true, nullptr}, // CTvkSkinDataSaver
+    {"tvkskin", "tvk", "skin", Text, true, &MakeFactory<CTvkSkinDataSaverFactory>},
     {"tvkanimation", "tvk", "animation", Text, true, &MakeFactory<CTvkAnimationSaverFactory>},
     {"tvkcompositecontroller", "tvk", "compositecontroller", Text, true,
      &MakeFactory<CTvkCompositeControllerDataSaverFactory>},
