@@ -19,13 +19,40 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace SwfImportTest
 {
 using namespace SwfTest;
+
+// The exit code of the program (found on PATH), or -1 when it cannot be run.
+inline int RunProgram(std::vector<std::string> _Arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& strArgument : _Arguments)
+        argv.push_back(strArgument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int iStatus = 0;
+    if (waitpid(pid, &iStatus, 0) != pid || !WIFEXITED(iStatus))
+        return -1;
+    return WEXITSTATUS(iStatus);
+}
+
+inline bool HasProgram(const std::string& _strName)
+{
+    return RunProgram({"sh", "-c", "command -v " + _strName + " >/dev/null"}) == 0;
+}
 
 inline void WriteBytes(const std::string& _strPath, const Bytes& _Bytes)
 {
