@@ -32,7 +32,8 @@ Base::CString CSwfAnimationParser::Prefix() const
 void CSwfAnimationParser::OnHeader(const CSwfFileHeader& _FileHeader)
 {
     CSwfParser::OnHeader(_FileHeader);
-    ZK_CHECK_AS(_FileHeader.m_FrameRate > 0.0f, "_fileHeader.m_FrameRate > 0", Prefix() + "SWF frame rate is 0");
+    ZK_CHECK_AS(_FileHeader.m_FrameRate > 0.0f, "_fileHeader.m_FrameRate > 0",
+                Prefix() + "SWF frame rate is 0");
     m_FrameCount = _FileHeader.m_FrameCount;
     m_FrameRate = _FileHeader.m_FrameRate;
     m_FrameDuration = 1.0f / m_FrameRate;
@@ -123,8 +124,9 @@ void CSwfAnimationParser::OnPlacement(const CPlaceObject2Tag& _Placement)
         {
             const auto parentName = m_CharacterName.find(GetParent(iId));
             ZK_CHECK_AS(parentName != m_CharacterName.end(), "oNameIter != m_CharacterName.End()",
-                        Prefix() + "A clip has changed names between frames or you are trying to animate a clip "
-                                   "that has no parent");
+                        Prefix() +
+                            "A clip has changed names between frames or you are trying to animate a clip "
+                            "that has no parent");
             m_CharacterName[iId] = parentName->second;
         }
     }
@@ -156,7 +158,8 @@ void CSwfAnimationParser::OnPlacement(const CPlaceObject2Tag& _Placement)
         key.m_Transformation = transformation;
     }
     if (_Placement.m_bPlaceFlagHasColorTransform)
-        key.m_Color = _Placement.m_ColorTransform.m_Transformation.Apply(Maths::CColor(1.0f, 1.0f, 1.0f, 1.0f));
+        key.m_Color =
+            _Placement.m_ColorTransform.m_Transformation.Apply(Maths::CColor(1.0f, 1.0f, 1.0f, 1.0f));
     key.m_fTime = float(m_CurrentFrame) * m_FrameDuration;
     m_Keys.push_back(key);
     m_KeyCharacterIDs.push_back(iId);
@@ -209,7 +212,8 @@ void CSwfAnimationParser::OnEnd()
                 if (++uSteps > m_SpriteParents.size() + 1)
                 {
                     Base::FailCheck("uSteps <= m_SpriteParents.GetSize()",
-                                    Prefix() + "clip nesting of sprite " + std::to_string(iId) + " forms a cycle");
+                                    Prefix() + "clip nesting of sprite " + std::to_string(iId) +
+                                        " forms a cycle");
                 }
                 name.Prepend(GetClipName(iClip));
             }

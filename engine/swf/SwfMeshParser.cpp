@@ -34,10 +34,11 @@ CSwfMeshParser::~CSwfMeshParser()
 void CSwfMeshParser::OnHeader(const CSwfFileHeader& _FileHeader)
 {
     CSwfParser::OnHeader(_FileHeader);
-    ZK_CHECK_AS(_FileHeader.m_FrameCount == 1, "_fileHeader.m_FrameCount == 1",
-                "SWF file " + GetFileName() +
-                    ": You try to parse a swf with more than one frame as a mesh. Meshes file should have only "
-                    "one frame.");
+    ZK_CHECK_AS(
+        _FileHeader.m_FrameCount == 1, "_fileHeader.m_FrameCount == 1",
+        "SWF file " + GetFileName() +
+            ": You try to parse a swf with more than one frame as a mesh. Meshes file should have only "
+            "one frame.");
 }
 
 void CSwfMeshParser::OnTag(CTag* _pTag)
@@ -65,14 +66,16 @@ void CSwfMeshParser::OnTag(CTag* _pTag)
         transform.Translate(bounds.m_fXmin, bounds.m_fYmin, 0.0f);
         CSwfMeshPart& part = m_Shapes[iId];
         part.m_Transforms.push_back(transform);
-        part.m_Rects.emplace_back(0.0f, 0.0f, bounds.m_fXmax - bounds.m_fXmin, bounds.m_fYmax - bounds.m_fYmin);
+        part.m_Rects.emplace_back(0.0f, 0.0f, bounds.m_fXmax - bounds.m_fXmin,
+                                  bounds.m_fYmax - bounds.m_fYmin);
         part.m_ParentIDs.push_back(m_CurrentSpriteID);
     }
     else if (pCharacter->GetCode() == TagCode::DefineSprite)
     {
         ZK_CHECK_AS(m_Shapes.find(iId) == m_Shapes.end(),
                     "m_Shapes.Find(pPlaceObjTag->GetCharacterID()) == m_Shapes.End()",
-                    "SWF file " + GetFileName() + ": Same clip is present multiple times in your skin: it's illegal!");
+                    "SWF file " + GetFileName() +
+                        ": Same clip is present multiple times in your skin: it's illegal!");
         CSwfMeshPart& part = m_Shapes[iId];
         part.m_ParentIDs.push_back(m_CurrentSpriteID);
         part.m_Rects.emplace_back(0.0f, 0.0f, 0.0f, 0.0f);
@@ -123,8 +126,9 @@ const Base::CString& CSwfMeshParser::GetPartName(int32_t _iCharacterId) const
 
 void CSwfMeshParser::FailCycle(int32_t _iSpriteId) const
 {
-    Base::FailCheck("uSteps <= m_SpriteParents.GetSize()", "SWF file " + GetFileName() + ": clip nesting of sprite " +
-                                                                std::to_string(_iSpriteId) + " forms a cycle");
+    Base::FailCheck("uSteps <= m_SpriteParents.GetSize()", "SWF file " + GetFileName() +
+                                                               ": clip nesting of sprite " +
+                                                               std::to_string(_iSpriteId) + " forms a cycle");
 }
 
 void CSwfMeshParser::Warn(const Base::CString& _strText) const
@@ -157,8 +161,8 @@ bool CSwfMeshParser::IsOnStage(int32_t _iSpriteId) const
         const auto character = m_Characters.find(*it);
         const auto part = m_Shapes.find(*it);
         const bool bPlaced = character != m_Characters.end() && character->second &&
-                             character->second->GetCode() == TagCode::DefineSprite && part != m_Shapes.end() &&
-                             !part->second.m_Transforms.empty();
+                             character->second->GetCode() == TagCode::DefineSprite &&
+                             part != m_Shapes.end() && !part->second.m_Transforms.empty();
         bOnStage = bOnStage && bPlaced;
         m_OnStage[*it] = bOnStage;
     }
@@ -239,7 +243,8 @@ void CSwfMeshParser::BuildHierarchy(Base::CDataNode<Base::CHierarchicalName>& _N
     std::map<int32_t, std::pair<CNameNode*, CTransformNode*>> nodes;
     nodes[-1] = {&_NameRoot, &_TransformRoot};
     for (const SClip& clip : clips)
-        nodes[clip.m_iId] = {new CNameNode(clip.m_Path), new CTransformNode(m_Shapes.at(clip.m_iId).m_Transforms[0])};
+        nodes[clip.m_iId] = {new CNameNode(clip.m_Path),
+                             new CTransformNode(m_Shapes.at(clip.m_iId).m_Transforms[0])};
     // A clip on stage has its parent on stage, so every parent has its nodes.
     for (const SClip& clip : clips)
     {
@@ -278,14 +283,15 @@ void CSwfMeshParser::CollectImages(std::vector<CSwfImageData>& _Images) const
         const CTag* pTag = character == m_Characters.end() ? nullptr : character->second;
         const Base::CString strPrefix = "SWF file " + GetFileName() + ": ";
         ZK_CHECK_AS(pTag, "pTag",
-                    strPrefix +
-                        "A clip makes a reference to an unexported image. Check if all images have the right format.");
+                    strPrefix + "A clip makes a reference to an unexported image. Check if all images have "
+                                "the right format.");
         const Base::CString& strPartName = GetPartName(part.m_ParentIDs.front());
         if (pTag->GetCode() != TagCode::DefineBitsLossless2)
         {
-            Base::FailCheck("0", strPrefix + "The image used in part named '" + strPartName +
-                                     "' is either compressed (choose lossless) or without alpha (use images with "
-                                     "alpha channels).");
+            Base::FailCheck("0",
+                            strPrefix + "The image used in part named '" + strPartName +
+                                "' is either compressed (choose lossless) or without alpha (use images with "
+                                "alpha channels).");
         }
         const CDefineBitsLossLess2Tag* pBitmap = Base::DynamicCast<CDefineBitsLossLess2Tag>(pTag, true);
         const uint64_t uSize = uint64_t(pBitmap->GetWidth()) * pBitmap->GetHeight() * 4;

@@ -35,7 +35,8 @@ void CopyTreeToJoints(const Base::CDataNode<D>& _Root, CJoint& _RootJoint, Apply
         const auto [pNode, pJoint] = queue.front();
         queue.pop_front();
         CJoint* pJointChild = pJoint->GetFirstChild();
-        for (const Base::CDataNode<D>* pChild = pNode->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        for (const Base::CDataNode<D>* pChild = pNode->GetFirstChild(); pChild;
+             pChild = pChild->GetNextSibling())
         {
             if (!pJointChild)
                 pJointChild = pJoint->AddNewChild();
@@ -119,16 +120,19 @@ bool CSwfImporter::IsSpecialPart(const Base::CHierarchicalName& _Name)
     return false;
 }
 
-void CSwfImporter::CopyNamesToJoints(const Base::CDataNode<Base::CHierarchicalName>& _Root, CJoint& _RootJoint)
+void CSwfImporter::CopyNamesToJoints(const Base::CDataNode<Base::CHierarchicalName>& _Root,
+                                     CJoint& _RootJoint)
 {
     CopyTreeToJoints(_Root, _RootJoint,
                      [](CJoint& _Joint, const Base::CHierarchicalName& _Name) { _Joint.SetName(_Name); });
 }
 
-void CSwfImporter::CopyTransformationsToJoints(const Base::CDataNode<Maths::CMatrix4x4>& _Root, CJoint& _RootJoint)
+void CSwfImporter::CopyTransformationsToJoints(const Base::CDataNode<Maths::CMatrix4x4>& _Root,
+                                               CJoint& _RootJoint)
 {
     CopyTreeToJoints(_Root, _RootJoint,
-                     [](CJoint& _Joint, const Maths::CMatrix4x4& _Matrix) { _Joint.SetTransformation(_Matrix); });
+                     [](CJoint& _Joint, const Maths::CMatrix4x4& _Matrix)
+                     { _Joint.SetTransformation(_Matrix); });
 }
 
 CTypedResourceHandle<CCompositeControllerData> CSwfImporter::ImportSkeleton(CSwfImporterOptions& _Options)

@@ -97,7 +97,8 @@ class CSwfImporter : public CResourceImporter
     // onto the n-th child of the matching joint (appended when missing), the
     // root onto the root joint.
     static void CopyNamesToJoints(const Base::CDataNode<Base::CHierarchicalName>& _Root, CJoint& _RootJoint);
-    static void CopyTransformationsToJoints(const Base::CDataNode<Maths::CMatrix4x4>& _Root, CJoint& _RootJoint);
+    static void CopyTransformationsToJoints(const Base::CDataNode<Maths::CMatrix4x4>& _Root,
+                                            CJoint& _RootJoint);
 
 private:
     // Upper-cased full names of the animation files being imported.

@@ -51,7 +51,8 @@ CJoint* FindPartJoint(CJoint& _Root, const Base::CHierarchicalName& _Name)
 }
 
 // True when the name is one of the replaced clips or lies inside one.
-bool IsInReplacedClip(const Base::CHierarchicalName& _Name, const std::vector<Base::CHierarchicalName>& _Replaced)
+bool IsInReplacedClip(const Base::CHierarchicalName& _Name,
+                      const std::vector<Base::CHierarchicalName>& _Replaced)
 {
     const Base::CString& strName = _Name.GetString();
     for (const Base::CHierarchicalName& replaced : _Replaced)
@@ -75,7 +76,8 @@ void ReplaceByCorners(CJoint& _Joint, float _fWidth, float _fHeight)
         {0.0f, 0.0f, 0.0f}, {_fWidth, 0.0f, 0.0f}, {0.0f, _fHeight, 0.0f}, {_fWidth, _fHeight, 0.0f}};
     for (int i = 0; i < 4; ++i)
     {
-        CJoint* pCorner = new CJoint(Base::CHierarchicalName(_Joint.GetName().GetString() + "_" + std::to_string(i)));
+        CJoint* pCorner =
+            new CJoint(Base::CHierarchicalName(_Joint.GetName().GetString() + "_" + std::to_string(i)));
         pCorner->SetTransformation(_Joint.GetTransformation());
         if (i == 0)
             pParent->AddChildOnFront(pCorner);
@@ -139,9 +141,10 @@ CTypedResourceHandle<CSkinData> CSwfImporter::ImportSkin(CSwfSkinImporterOptions
         {
             if (IsInReplacedClip(name, replaced))
             {
-                Base::CLogger::GetInstance().Log(Prefix(fileName) + "part '" + name.GetString() +
-                                                     "' is skipped: its clip was already replaced by corner joints",
-                                                 Base::LogLevel::Warning);
+                Base::CLogger::GetInstance().Log(
+                    Prefix(fileName) + "part '" + name.GetString() +
+                        "' is skipped: its clip was already replaced by corner joints",
+                    Base::LogLevel::Warning);
                 continue;
             }
             Base::FailCheck("pJoint", Prefix(fileName) + "part '" + name.GetString() + "' matches no joint");
@@ -222,9 +225,9 @@ uint32_t CSwfImporter::BuildAtlas(std::vector<CSwfAtlasVertex>& _Vertices, std::
             ++i;
             continue;
         }
-        const auto image = std::find_if(images.begin(), images.end(), [&](const Swf::CSwfImageData& _Image) {
-            return _Image.m_BitmapID == bitmapIDs[i];
-        });
+        const auto image =
+            std::find_if(images.begin(), images.end(),
+                         [&](const Swf::CSwfImageData& _Image) { return _Image.m_BitmapID == bitmapIDs[i]; });
         if (image != images.end() && --image->m_UseCount <= 0)
             images.erase(image);
         rects.erase(rects.begin() + i);
@@ -235,13 +238,14 @@ uint32_t CSwfImporter::BuildAtlas(std::vector<CSwfAtlasVertex>& _Vertices, std::
 
     Base::C2DBinPacker packer(options.m_AtlasStartSize[0], options.m_AtlasStartSize[1]);
     packer.SetPadding(Base::BinPadding::Everywhere, 1, 1);
-    std::stable_sort(images.begin(), images.end(), [](const Swf::CSwfImageData& _a, const Swf::CSwfImageData& _b) {
-        return _a.m_Width * _a.m_Height > _b.m_Width * _b.m_Height;
-    });
+    std::stable_sort(images.begin(), images.end(),
+                     [](const Swf::CSwfImageData& _a, const Swf::CSwfImageData& _b)
+                     { return _a.m_Width * _a.m_Height > _b.m_Width * _b.m_Height; });
     for (size_t i = 0; i < images.size(); ++i)
         packer.Add(int(i), images[i].m_Width, images[i].m_Height);
     ZK_CHECK_AS(packer.GetBinCount() == 1, "packer.GetBinCount() == 1",
-                Prefix(fileName) + "More than one (or none) 1024 has been created on import, this case is not handled");
+                Prefix(fileName) +
+                    "More than one (or none) 1024 has been created on import, this case is not handled");
     const Base::C2DBin& bin = *packer.GetBin(0);
     const uint32_t uWidth = bin.GetSize().m_uWidth;
     const uint32_t uHeight = bin.GetSize().m_uHeight;
@@ -264,9 +268,9 @@ uint32_t CSwfImporter::BuildAtlas(std::vector<CSwfAtlasVertex>& _Vertices, std::
         {
             Base::C2DBinRect rect;
             bin.GetItemRect(int(i), &rect);
-            const bool bWritten = pAtlas->WritePixels(
-                CPixelRect(int32_t(rect.m_uX0), int32_t(rect.m_uY0), int32_t(rect.m_uX1), int32_t(rect.m_uY1)),
-                images[i].m_Pixels);
+            const bool bWritten = pAtlas->WritePixels(CPixelRect(int32_t(rect.m_uX0), int32_t(rect.m_uY0),
+                                                                 int32_t(rect.m_uX1), int32_t(rect.m_uY1)),
+                                                      images[i].m_Pixels);
             ZK_CHECK_AS(bWritten, "pTextureData->WritePixels()",
                         Prefix(fileName) + "The image " + std::to_string(images[i].m_BitmapID) +
                             " is damaged or larger than 1024 \u00d7 1024");
@@ -291,9 +295,9 @@ uint32_t CSwfImporter::BuildAtlas(std::vector<CSwfAtlasVertex>& _Vertices, std::
     const float fHeight = float(uHeight);
     for (size_t p = 0; p < rects.size(); ++p)
     {
-        const auto image = std::find_if(images.begin(), images.end(), [&](const Swf::CSwfImageData& _Image) {
-            return _Image.m_BitmapID == bitmapIDs[p];
-        });
+        const auto image =
+            std::find_if(images.begin(), images.end(),
+                         [&](const Swf::CSwfImageData& _Image) { return _Image.m_BitmapID == bitmapIDs[p]; });
         ZK_CHECK_AS(image != images.end(), "pImage",
                     Prefix(fileName) + "part '" + names[p].GetString() + "' has no image in the atlas");
         Base::C2DBinRect texel;
@@ -316,7 +320,7 @@ uint32_t CSwfImporter::BuildAtlas(std::vector<CSwfAtlasVertex>& _Vertices, std::
 
 CTypedResourceHandle<CMaterial> CSwfImporter::LoadSkinMaterial(CSwfTexturedImporterOptions& _Options)
 {
-    return SwfImport::GetManager().LoadResource(
-        SwfImport::MakeOutputName(_Options.m_MaterialDirectory, _Options.m_FileName, _Options.m_MaterialExtension));
+    return SwfImport::GetManager().LoadResource(SwfImport::MakeOutputName(
+        _Options.m_MaterialDirectory, _Options.m_FileName, _Options.m_MaterialExtension));
 }
 } // namespace Engine

@@ -131,9 +131,10 @@ TEST_F(SwfAnimationImportTest, FilesOfAnotherWriter)
         GTEST_SKIP() << "ffmpeg is missing (Debian package ffmpeg)";
     for (const char* pCodec : {"flv1", "mjpeg"})
     {
-        ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=24",
-                              "-frames:v", "3", "-c:v", pCodec, "-f", "swf", std::string(pCodec) + ".swf"}),
-                  0);
+        ASSERT_EQ(
+            RunProgram({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=24",
+                        "-frames:v", "3", "-c:v", pCodec, "-f", "swf", std::string(pCodec) + ".swf"}),
+            0);
     }
 
     CLogLines warnings("Warning");

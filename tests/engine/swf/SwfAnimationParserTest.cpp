@@ -45,7 +45,8 @@ std::vector<std::string> KeyLines(const CSwfAnimationParser& _Parser)
 {
     std::vector<std::string> lines;
     for (const Engine::CAnimationKey& key : Keys(_Parser))
-        lines.push_back(std::string(key.m_JointName.GetString()) + " @" + std::to_string(int(key.m_fTime * 1000)));
+        lines.push_back(std::string(key.m_JointName.GetString()) + " @" +
+                        std::to_string(int(key.m_fTime * 1000)));
     return lines;
 }
 } // namespace
@@ -109,7 +110,8 @@ TEST_F(SwfAnimationParserTest, MovesReplaceTheMatrixAndKeepTheColour)
     writer.PlaceObject2(Move(1, Translation(5, 6)));
     writer.ShowFrame();
     SPlaceObject2 tint = Move(1);
-    tint.m_ColorTransform = SColorTransform{std::vector<int32_t>{256, 0, 256, 256}, std::vector<int32_t>{128, -64, 200, 0}};
+    tint.m_ColorTransform =
+        SColorTransform{std::vector<int32_t>{256, 0, 256, 256}, std::vector<int32_t>{128, -64, 200, 0}};
     writer.PlaceObject2(tint);
     writer.ShowFrame();
     writer.End();
@@ -206,13 +208,15 @@ TEST_F(SwfAnimationParserTest, FailuresNameTheFileAndTheFrame)
     };
     const std::vector<SCase> cases = {
         {"removal",
-         [](CSwfTestWriter& _Writer, SHeader&) {
+         [](CSwfTestWriter& _Writer, SHeader&)
+         {
              ShowFrames(_Writer, 5);
              _Writer.Tag(28, {1, 0});
          },
          "SWF file test.swf: An object has been removed, or its name changed in frame #5"},
         {"empty label",
-         [](CSwfTestWriter& _Writer, SHeader&) {
+         [](CSwfTestWriter& _Writer, SHeader&)
+         {
              ShowFrames(_Writer, 2);
              _Writer.FrameLabel("");
          },
@@ -222,7 +226,8 @@ TEST_F(SwfAnimationParserTest, FailuresNameTheFileAndTheFrame)
         {"frame rate 0", [](CSwfTestWriter&, SHeader& _Header) { _Header.m_uFrameRate = 0; },
          "SWF file test.swf: SWF frame rate is 0"},
         {"unnamed shape moved",
-         [](CSwfTestWriter& _Writer, SHeader&) {
+         [](CSwfTestWriter& _Writer, SHeader&)
+         {
              _Writer.DefineShape(1, SRect{0, 20, 0, 20}, SShape::Rectangle(20, 20, SFillStyle::Solid({})));
              _Writer.PlaceObject2(Place(1, 1));
              _Writer.ShowFrame();
@@ -230,7 +235,8 @@ TEST_F(SwfAnimationParserTest, FailuresNameTheFileAndTheFrame)
          },
          "A clip has changed names between frames or you are trying to animate a clip that has no parent"},
         {"sprite in its own timeline",
-         [](CSwfTestWriter& _Writer, SHeader&) {
+         [](CSwfTestWriter& _Writer, SHeader&)
+         {
              _Writer.BeginSprite(3, 1);
              _Writer.PlaceObject2(Place(1, 3, "self"));
              _Writer.ShowFrame();
@@ -268,10 +274,12 @@ TEST_F(SwfAnimationParserTest, PlacementsOfNothingAreSkippedWithAWarning)
     ParseBytes(parser, writer.Finish(header));
     EXPECT_TRUE(Keys(parser).empty());
     ASSERT_EQ(warnings.m_Lines.size(), 3u);
-    EXPECT_NE(warnings.m_Lines[0].find("SWF file test.swf: the placement of character 9 at depth 1 is skipped"),
-              std::string::npos);
+    EXPECT_NE(
+        warnings.m_Lines[0].find("SWF file test.swf: the placement of character 9 at depth 1 is skipped"),
+        std::string::npos);
     EXPECT_NE(warnings.m_Lines[1].find("the move of character 9 at depth 1 is skipped"), std::string::npos);
-    EXPECT_NE(warnings.m_Lines[2].find("SWF file test.swf: the move of depth 4 is skipped: no placement filled "
-                                       "the depth"),
-              std::string::npos);
+    EXPECT_NE(
+        warnings.m_Lines[2].find("SWF file test.swf: the move of depth 4 is skipped: no placement filled "
+                                 "the depth"),
+        std::string::npos);
 }

@@ -20,8 +20,8 @@ using SwfImporterTest = CSwfAppTest;
 void DescribeJoints(const Engine::CJoint& _Joint, std::vector<std::string>& _Lines)
 {
     const Maths::CMatrix4x4& m = _Joint.GetTransformation();
-    _Lines.push_back(std::string(_Joint.GetName().GetString()) + ": " + std::to_string(int(m[0] * 100)) + " " +
-                     std::to_string(int(m[5] * 100)) + " " + std::to_string(int(m[12])) + " " +
+    _Lines.push_back(std::string(_Joint.GetName().GetString()) + ": " + std::to_string(int(m[0] * 100)) +
+                     " " + std::to_string(int(m[5] * 100)) + " " + std::to_string(int(m[12])) + " " +
                      std::to_string(int(m[13])));
     for (const Engine::CJoint* pChild = _Joint.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
         DescribeJoints(*pChild, _Lines);
@@ -34,18 +34,20 @@ std::vector<std::string> Joints(const Engine::CCompositeControllerData& _Data)
     return lines;
 }
 
-const std::vector<std::string> SkinJoints = {
-    "Root: 100 100 0 0",         "DUMMY_hat_0: 100 100 60 70", "COL_BOX_head: 300 200 30 40",
-    "body: 200 50 100 50",       "body/arm: 100 100 10 5",     "DUMMY_hat_1: 100 100 62 70",
-    "DUMMY_hat_2: 100 100 60 72", "DUMMY_hat_3: 100 100 62 72"};
+const std::vector<std::string> SkinJoints = {"Root: 100 100 0 0",           "DUMMY_hat_0: 100 100 60 70",
+                                             "COL_BOX_head: 300 200 30 40", "body: 200 50 100 50",
+                                             "body/arm: 100 100 10 5",      "DUMMY_hat_1: 100 100 62 70",
+                                             "DUMMY_hat_2: 100 100 60 72",  "DUMMY_hat_3: 100 100 62 72"};
 } // namespace
 
 TEST_F(SwfImporterTest, OptionsChooseWhatIsMade)
 {
     Engine::CSwfImporter importer;
     Engine::CResourceImporterOptions foreign(Base::CFileName("skin.swf"));
-    EXPECT_CHECK_FAILS(importer.Import(nullptr), "Cannot import resource, resource option given is not a swf one");
-    EXPECT_CHECK_FAILS(importer.Import(foreign), "Cannot import resource, resource option given is not a swf one");
+    EXPECT_CHECK_FAILS(importer.Import(nullptr),
+                       "Cannot import resource, resource option given is not a swf one");
+    EXPECT_CHECK_FAILS(importer.Import(foreign),
+                       "Cannot import resource, resource option given is not a swf one");
 
     Engine::CSwfImporterOptions bare(Base::CFileName("skin.swf"));
     Engine::CSwfTexturedImporterOptions textured;
@@ -75,7 +77,8 @@ TEST_F(SwfImporterTest, SkinImport)
         EXPECT_EQ(Joints(*skin), SkinJoints);
 
         ASSERT_TRUE(options.m_CollisionData.IsValid());
-        EXPECT_EQ(options.m_CollisionData->GetName(), (bCompressed ? "packed" : "skin") + std::string(".tvk2dcollision"));
+        EXPECT_EQ(options.m_CollisionData->GetName(),
+                  (bCompressed ? "packed" : "skin") + std::string(".tvk2dcollision"));
         ASSERT_EQ(options.m_CollisionData->GetRectCount(), 1u);
         const Engine::CCollisionRect& box = options.m_CollisionData->GetRect(0);
         EXPECT_EQ(std::vector<float>({box.m_Min.x, box.m_Min.y, box.m_Max.x, box.m_Max.y}),
@@ -87,9 +90,11 @@ TEST_F(SwfImporterTest, SkinImport)
         ASSERT_EQ(vertices.size(), 12u);
         EXPECT_EQ(skin->GetIndices(),
                   (std::vector<uint32_t>{0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6, 8, 9, 10, 9, 11, 10}));
-        EXPECT_EQ(skin->GetFlags(), uint32_t(Engine::SkinDataFlag::UsesVertexColor | Engine::SkinDataFlag::UsesUVs));
+        EXPECT_EQ(skin->GetFlags(),
+                  uint32_t(Engine::SkinDataFlag::UsesVertexColor | Engine::SkinDataFlag::UsesUVs));
         const Engine::CJoint* pRoot = skin->GetSkeleton()->GetRoot();
-        const Engine::CJoint* partJoints[3] = {pRoot->FindDescendant("body/arm"), pRoot->FindDescendant("body"), pRoot};
+        const Engine::CJoint* partJoints[3] = {pRoot->FindDescendant("body/arm"),
+                                               pRoot->FindDescendant("body"), pRoot};
         const float partSizes[3][2] = {{4, 2}, {4, 2}, {3, 3}};
         for (size_t k = 0; k < vertices.size(); ++k)
         {
@@ -109,7 +114,8 @@ TEST_F(SwfImporterTest, SkinImport)
         const Engine::CTexture* pTexture = material->GetTexture().Get();
         ASSERT_NE(pTexture, nullptr);
         TestSupport::SLibpngImage atlas;
-        const std::vector<uint8_t> png = TestSupport::ReadFileBytes(m_strDir + "/" + (bCompressed ? "packed" : "skin") + ".png");
+        const std::vector<uint8_t> png =
+            TestSupport::ReadFileBytes(m_strDir + "/" + (bCompressed ? "packed" : "skin") + ".png");
         ASSERT_TRUE(TestSupport::DecodeWithLibpng(png.data(), png.size(), atlas)) << atlas.m_strError;
         for (size_t p = 0; p < 3; ++p)
         {
@@ -142,8 +148,9 @@ TEST_F(SwfImporterTest, AtlasImageAndMaterial)
     ASSERT_EQ(Engine::CPngDecoder::Decode(file.data(), file.size(), ours), Engine::PngResult::Ok);
     TestSupport::SLibpngImage oracle;
     ASSERT_TRUE(TestSupport::DecodeWithLibpng(file.data(), file.size(), oracle)) << oracle.m_strError;
-    EXPECT_EQ(std::vector<uint8_t>(ours.m_Pixels.GetData(), ours.m_Pixels.GetData() + ours.m_Pixels.GetSize()),
-              oracle.m_Pixels);
+    EXPECT_EQ(
+        std::vector<uint8_t>(ours.m_Pixels.GetData(), ours.m_Pixels.GetData() + ours.m_Pixels.GetSize()),
+        oracle.m_Pixels);
     // 16 x 16 grows to hold 4 x 2 and 3 x 3 with their padding: 16 x 16.
     EXPECT_EQ(oracle.m_uWidth, 16u);
     EXPECT_EQ(oracle.m_uHeight, 16u);
@@ -166,8 +173,10 @@ TEST_F(SwfImporterTest, AtlasImageAndMaterial)
     {
         SCOPED_TRACE(image.m_uPart);
         const Base::CBuffer source = StraightPixels(image.m_uWidth, image.m_uHeight);
-        const uint32_t uLeft = uint32_t(std::lround(vertices[4 * image.m_uPart].m_vUV.x * float(oracle.m_uWidth)));
-        const uint32_t uTop = uint32_t(std::lround(vertices[4 * image.m_uPart].m_vUV.y * float(oracle.m_uHeight)));
+        const uint32_t uLeft =
+            uint32_t(std::lround(vertices[4 * image.m_uPart].m_vUV.x * float(oracle.m_uWidth)));
+        const uint32_t uTop =
+            uint32_t(std::lround(vertices[4 * image.m_uPart].m_vUV.y * float(oracle.m_uHeight)));
         for (uint32_t y = 0; y < image.m_uHeight; ++y)
         {
             for (uint32_t x = 0; x < image.m_uWidth; ++x)
@@ -209,15 +218,17 @@ TEST_F(SwfImporterTest, SkeletonImport)
     WriteBytes("skin.swf", SkinWriter().Finish());
     Engine::CSwfSkeletonImporterOptions options;
     options.m_FileName = Base::CFileName("skin.swf");
-    const Engine::CTypedResourceHandle<Engine::CCompositeControllerData> data = Manager().ImportResource(options);
+    const Engine::CTypedResourceHandle<Engine::CCompositeControllerData> data =
+        Manager().ImportResource(options);
     ASSERT_TRUE(data.IsValid());
-    const std::vector<std::string> expected = {"Root: 100 100 0 0",      "DUMMY_hat: 100 100 60 70",
+    const std::vector<std::string> expected = {"Root: 100 100 0 0", "DUMMY_hat: 100 100 60 70",
                                                "COL_BOX_head: 300 200 30 40", "body: 200 50 100 50",
                                                "body/arm: 100 100 10 5"};
     EXPECT_EQ(Joints(*data), expected);
 
     const Engine::CJoint* pArm = data->GetSkeleton()->GetRoot()->FindDescendant("body/arm");
-    const Engine::CTypedResourceHandle<Engine::CCompositeControllerData> again = Manager().ImportResource(options);
+    const Engine::CTypedResourceHandle<Engine::CCompositeControllerData> again =
+        Manager().ImportResource(options);
     EXPECT_EQ(again.Get(), data.Get());
     EXPECT_EQ(Joints(*again), expected);
     EXPECT_EQ(data->GetSkeleton()->GetRoot()->FindDescendant("body/arm"), pArm);
@@ -246,9 +257,11 @@ TEST_F(SwfImporterTest, SkinFilesWithMistakes)
         std::function<void(CSwfTestWriter&, SHeader&)> m_Build;
         const char* m_pMessage; // failed check; null: imported
         const char* m_pWarning; // a Warning that must be logged
+        uint32_t m_uAtlasStart = 16;
     };
     // A skin of one 2 x 2 part placed in clip "arm", around what each case adds.
-    const auto basics = [](CSwfTestWriter& _Writer) {
+    const auto basics = [](CSwfTestWriter& _Writer)
+    {
         _Writer.DefineBitsLossless2(1, 2, 2, BitmapPixels(2, 2));
         BitmapShape(_Writer, 2, 1, 2, 2);
         _Writer.BeginSprite(3, 1);
@@ -259,13 +272,15 @@ TEST_F(SwfImporterTest, SkinFilesWithMistakes)
     };
     const std::vector<SCase> cases = {
         {"undefined character",
-         [&](CSwfTestWriter& _Writer, SHeader&) {
+         [&](CSwfTestWriter& _Writer, SHeader&)
+         {
              basics(_Writer);
              _Writer.PlaceObject2(Place(2, 99, "ghost"));
          },
          nullptr, "the placement of character 99 at depth 2 is skipped: no tag defines the character"},
         {"never-placed clip",
-         [&](CSwfTestWriter& _Writer, SHeader&) {
+         [&](CSwfTestWriter& _Writer, SHeader&)
+         {
              _Writer.BeginSprite(50, 1);
              _Writer.PlaceObject2(Place(1, 2));
              _Writer.ShowFrame();
@@ -274,7 +289,8 @@ TEST_F(SwfImporterTest, SkinFilesWithMistakes)
          },
          nullptr, nullptr},
         {"second part of a replaced DUMMY_ clip",
-         [&](CSwfTestWriter& _Writer, SHeader&) {
+         [&](CSwfTestWriter& _Writer, SHeader&)
+         {
              basics(_Writer);
              _Writer.BeginSprite(4, 1);
              _Writer.PlaceObject2(Place(1, 2));
@@ -285,7 +301,8 @@ TEST_F(SwfImporterTest, SkinFilesWithMistakes)
          },
          nullptr, "part 'DUMMY_x' is skipped: its clip was already replaced by corner joints"},
         {"sprite cycle",
-         [&](CSwfTestWriter& _Writer, SHeader&) {
+         [&](CSwfTestWriter& _Writer, SHeader&)
+         {
              basics(_Writer);
              _Writer.BeginSprite(5, 1);
              _Writer.PlaceObject2(Place(1, 5, "loop"));
@@ -294,14 +311,16 @@ TEST_F(SwfImporterTest, SkinFilesWithMistakes)
          },
          "clip nesting of sprite 5 forms a cycle", nullptr},
         {"part without bitmap fill",
-         [&](CSwfTestWriter& _Writer, SHeader&) {
+         [&](CSwfTestWriter& _Writer, SHeader&)
+         {
              basics(_Writer);
              _Writer.DefineShape(6, SRect{0, 20, 0, 20}, SShape::Rectangle(20, 20, SFillStyle::Solid({})));
              _Writer.PlaceObject2(Place(2, 6));
          },
          "part '' has no bitmap fill", nullptr},
         {"damaged bitmap",
-         [&](CSwfTestWriter& _Writer, SHeader&) {
+         [&](CSwfTestWriter& _Writer, SHeader&)
+         {
              basics(_Writer);
              _Writer.DefineBitsLossless2(7, 4, 4, BitmapPixels(1, 1));
              BitmapShape(_Writer, 8, 7, 4, 4);
@@ -309,7 +328,8 @@ TEST_F(SwfImporterTest, SkinFilesWithMistakes)
          },
          "The image 7 used in part '' is damaged or larger than 1024 \u00d7 1024", nullptr},
         {"images for two bins",
-         [&](CSwfTestWriter& _Writer, SHeader&) {
+         [&](CSwfTestWriter& _Writer, SHeader&)
+         {
              _Writer.DefineBitsLossless2(1, 600, 600, Bytes(600 * 600 * 4, 0xFF));
              _Writer.DefineBitsLossless2(2, 500, 500, Bytes(500 * 500 * 4, 0xFF));
              BitmapShape(_Writer, 3, 1, 600, 600);
@@ -319,11 +339,14 @@ TEST_F(SwfImporterTest, SkinFilesWithMistakes)
          },
          "More than one (or none) 1024 has been created on import, this case is not handled", nullptr},
         {"two frames",
-         [&](CSwfTestWriter& _Writer, SHeader& _Header) {
+         [&](CSwfTestWriter& _Writer, SHeader& _Header)
+         {
              basics(_Writer);
              _Header.m_uFrameCount = 2;
          },
          "Meshes file should have only one frame.", nullptr},
+        {"atlas the renderer cannot make", [&](CSwfTestWriter& _Writer, SHeader&) { basics(_Writer); },
+         "cannot create atlas 20000\u00d720000", nullptr, 20000},
     };
     for (size_t i = 0; i < cases.size(); ++i)
     {
@@ -337,6 +360,7 @@ TEST_F(SwfImporterTest, SkinFilesWithMistakes)
         const std::string strName = "case" + std::to_string(i) + ".swf";
         WriteBytes(strName, writer.Finish(header));
         Engine::CSwfSkinImporterOptions options = SkinOptions(strName.c_str());
+        options.m_AtlasStartSize[0] = options.m_AtlasStartSize[1] = test.m_uAtlasStart;
         CLogLines warnings("Warning");
         if (test.m_pMessage)
         {

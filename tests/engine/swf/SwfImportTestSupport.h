@@ -85,7 +85,8 @@ inline SPlaceObject2 Place(uint16_t _uDepth, uint16_t _uId, const char* _pName =
 }
 
 // A shape of w x h pixels at the origin filled with the bitmap.
-inline void BitmapShape(CSwfTestWriter& _Writer, uint16_t _uId, uint16_t _uBitmap, int32_t _iWidth, int32_t _iHeight)
+inline void BitmapShape(CSwfTestWriter& _Writer, uint16_t _uId, uint16_t _uBitmap, int32_t _iWidth,
+                        int32_t _iHeight)
 {
     _Writer.DefineShape(_uId, SRect{0, _iWidth * 20, 0, _iHeight * 20},
                         SShape::Rectangle(_iWidth * 20, _iHeight * 20, SFillStyle::Bitmap(_uBitmap)));

@@ -31,8 +31,8 @@ void DescribeTrees(const Base::CDataNode<Base::CHierarchicalName>& _Name,
                    const Base::CDataNode<Maths::CMatrix4x4>& _Transform, std::vector<std::string>& _Lines)
 {
     const Maths::CMatrix4x4& m = _Transform.GetValue();
-    _Lines.push_back(std::string(_Name.GetValue().GetString()) + ": " + std::to_string(int(m[0] * 100)) + " " +
-                     std::to_string(int(m[5] * 100)) + " " + std::to_string(int(m[12])) + " " +
+    _Lines.push_back(std::string(_Name.GetValue().GetString()) + ": " + std::to_string(int(m[0] * 100)) +
+                     " " + std::to_string(int(m[5] * 100)) + " " + std::to_string(int(m[12])) + " " +
                      std::to_string(int(m[13])));
     const auto* pTransform = _Transform.GetFirstChild();
     for (const auto* pName = _Name.GetFirstChild(); pName; pName = pName->GetNextSibling())
@@ -64,9 +64,10 @@ TEST(SwfMeshParserTest, MoreThanOneFrameFailsBeforeAnyTag)
     SHeader header;
     header.m_uFrameCount = 2;
     CSwfMeshParser parser;
-    EXPECT_CHECK_FAILS(ParseBytes(parser, writer.Finish(header)),
-                       "You try to parse a swf with more than one frame as a mesh. Meshes file should have only "
-                       "one frame.");
+    EXPECT_CHECK_FAILS(
+        ParseBytes(parser, writer.Finish(header)),
+        "You try to parse a swf with more than one frame as a mesh. Meshes file should have only "
+        "one frame.");
     EXPECT_TRUE(parser.GetTags().empty());
 }
 
@@ -154,8 +155,9 @@ TEST(SwfMeshParserTest, ClipPathsAndTheClipTree)
 
     EXPECT_EQ(Names(parser), (std::vector<std::string>{"body/left/hand", "body", ""}));
     EXPECT_EQ(ShapeIDs(parser), (std::vector<int32_t>{1, 1, 1}));
-    EXPECT_EQ(Hierarchy(parser), (std::vector<std::string>{"Root: 100 100 0 0", "tail: 100 100 1 2",
-                                                           "body: 200 50 10 20", "body/left/hand: 100 100 5 6"}));
+    EXPECT_EQ(Hierarchy(parser),
+              (std::vector<std::string>{"Root: 100 100 0 0", "tail: 100 100 1 2", "body: 200 50 10 20",
+                                        "body/left/hand: 100 100 5 6"}));
 }
 
 // Images: one per bitmap, found by the lowest shape id, counted per placement.
@@ -205,8 +207,12 @@ TEST(SwfMeshParserTest, UnusableBitmapsFail)
     const std::vector<SCase> cases = {
         {"missing", [](CSwfTestWriter&) {},
          "A clip makes a reference to an unexported image. Check if all images have the right format."},
-        {"jpeg", [](CSwfTestWriter& _Writer) { _Writer.Tag(35, {5, 0, 0, 0, 0, 0}); },
-         "The image used in part named 'arm' is either compressed (choose lossless) or without alpha (use images "
+        {"jpeg",
+         [](CSwfTestWriter& _Writer) {
+             _Writer.Tag(35, {5, 0, 0, 0, 0, 0});
+         },
+         "The image used in part named 'arm' is either compressed (choose lossless) or without alpha (use "
+         "images "
          "with alpha channels)."},
         {"damaged", [](CSwfTestWriter& _Writer) { _Writer.DefineBitsLossless2(5, 4, 4, BitmapPixels(2, 2)); },
          "The image 5 used in part 'arm' is damaged or larger than 1024 \u00d7 1024"},
@@ -259,9 +265,10 @@ TEST(SwfMeshParserTest, WhatIsNotOnStageIsLeftOut)
     CSwfMeshParser parser;
     ParseBytes(parser, writer.Finish());
     ASSERT_EQ(warnings.m_Lines.size(), 2u);
-    EXPECT_NE(warnings.m_Lines[0].find("SWF file test.swf: the placement of character 77 at depth 2 is skipped: "
-                                       "no tag defines the character"),
-              std::string::npos);
+    EXPECT_NE(
+        warnings.m_Lines[0].find("SWF file test.swf: the placement of character 77 at depth 2 is skipped: "
+                                 "no tag defines the character"),
+        std::string::npos);
     EXPECT_NE(warnings.m_Lines[1].find("character 5 at depth 3 is skipped: it is neither a shape nor a clip"),
               std::string::npos);
 
