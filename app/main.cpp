@@ -12,6 +12,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/OpenALSoundPlayer.h"
 #include "engine/sound/Sound.h"
+#include "engine/swf/import/SwfImporter.h"
 #include "foundation/FileSystem.h"
 #include "foundation/Assert.h"
 #include "foundation/Exception.h"
@@ -80,6 +81,7 @@ private:
 int main(int argc, char** argv)
 {
     Engine::InstallErrorMessageBox();
+    Engine::InstallSwfImporter();
     Base::CLogger::GetInstance().Log("WinMain starting Application");
 
     bool bUnsafe = false;

@@ -1,8 +1,15 @@
-// libFuzzer target for the SWF parser: any input must end the parse or fail a
-// check (the handler throws here), never read or write out of bounds, leak,
-// hang or allocate out of proportion to the input (ASan/UBSan/LSan and
-// libFuzzer's limits watch).
+// libFuzzer target for the SWF parsers: the file parser's bookkeeping, the
+// mesh parser with every query of the skin import, and the animation parser
+// over a minimal application with an animation player and the engine's message
+// handlers. Any input must end each parse or fail a check (the handler throws
+// here), never read or write out of bounds, leak, hang or allocate out of
+// proportion to the input (ASan/UBSan/LSan and libFuzzer's limits watch).
 
+#include "engine/animation/AnimationMessageHandler.h"
+#include "engine/animation/AnimationPlayer.h"
+#include "engine/app/Application.h"
+#include "engine/swf/SwfAnimationParser.h"
+#include "engine/swf/SwfMeshParser.h"
 #include "engine/swf/SwfParser.h"
 #include "engine/swf/SwfStreamReader.h"
 #include "engine/swf/Tag.h"
@@ -33,6 +40,69 @@ public:
     void OnTag(Engine::Swf::CTag* _pTag) override { RegisterTag(_pTag); }
     void OnEnd() override {}
 };
+
+// The application the animation parser asks for its animation player.
+class CFuzzApplication : public Engine::CApplication
+{
+public:
+    CFuzzApplication()
+    {
+        m_pAnimationPlayer = new Engine::CAnimationPlayer();
+        m_pAnimationPlayer->AddMessageHandler(new Engine::CPlaySoundHandler());
+        m_pAnimationPlayer->AddMessageHandler(new Engine::CImportHandler());
+        m_pAnimationPlayer->AddMessageHandler(new Engine::CSetAnimationHandler());
+        m_pAnimationPlayer->AddMessageHandler(new Engine::CDoEventHandler());
+        m_pAnimationPlayer->AddMessageHandler(new Engine::CDestroyHandler());
+        SetInstance(this);
+    }
+    ~CFuzzApplication() override
+    {
+        SetInstance(nullptr);
+        delete m_pAnimationPlayer;
+    }
+};
+
+template <class Parser, class Queries> void Run(const Base::CBuffer& _File, Queries _Queries)
+{
+    Engine::Swf::CSwfStreamReader reader(_File);
+    Parser parser;
+    parser.SetFileName("fuzz.swf");
+    try
+    {
+        parser.Parse(reader);
+        _Queries(parser);
+    }
+    catch (const SFailedCheck&)
+    {
+    }
+}
+
+void QueryMesh(const Engine::Swf::CSwfMeshParser& _Parser)
+{
+    std::vector<int32_t> ids;
+    std::vector<Maths::CRect> rects;
+    std::vector<Base::CHierarchicalName> names;
+    std::vector<int32_t> bitmaps;
+    std::vector<Engine::Swf::CSwfImageData> images;
+    _Parser.GetShapeIDs(ids);
+    _Parser.GetShapeRects(rects);
+    _Parser.GetShapeNames(names);
+    _Parser.GetShapeBitmapIDs(bitmaps);
+    Base::CDataNode<Base::CHierarchicalName> nameRoot;
+    Base::CDataNode<Maths::CMatrix4x4> transformRoot;
+    _Parser.BuildHierarchy(nameRoot, transformRoot);
+    nameRoot.DeleteAllChildren();
+    transformRoot.DeleteAllChildren();
+    _Parser.CollectImages(images);
+}
+
+void QueryAnimation(const Engine::Swf::CSwfAnimationParser& _Parser)
+{
+    std::vector<Engine::CAnimationKey> keys;
+    std::vector<Engine::CAnimationMessage> messages;
+    _Parser.GetKeys(keys);
+    _Parser.GetMessages(messages);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _pData, size_t _uSize)
@@ -41,18 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _pData, size_t _uSize)
     (void)s_bHandlerInstalled;
     if (_uSize > 0xFFFFFFFFu)
         return 0;
+    static CFuzzApplication s_Application;
     Base::CBuffer file;
     file.Append(_pData, uint32_t(_uSize));
-    Engine::Swf::CSwfStreamReader reader(file);
-    CBookkeepingParser parser;
-    parser.SetFileName("fuzz.swf");
-    try
-    {
-        parser.Parse(reader);
-    }
-    catch (const SFailedCheck&)
-    {
-    }
+    Run<CBookkeepingParser>(file, [](const CBookkeepingParser&) {});
+    Run<Engine::Swf::CSwfMeshParser>(file, &QueryMesh);
+    Run<Engine::Swf::CSwfAnimationParser>(file, &QueryAnimation);
     // The logger keeps its records while it has no file: drop them, so that
     // nothing outlives one input and the leak check can run after each.
     Base::CLogger::GetInstance().ClearLogs();
