@@ -30,22 +30,30 @@ void Warn(const CStyle& _Style, const Base::CString& _strText)
     LogGui("Style sheet " + _Style.GetName() + ": " + _strText, Base::LogLevel::Warning);
 }
 
-// The resource held under the name, else the file of that name, loaded.
-Engine::CResourceHandle HeldOrLoaded(Engine::CResourceManager& _Manager, const Base::CString& _strName)
+// The resource held under the name, else the file of that name, loaded; a
+// name that is neither gives an invalid handle and a Warning.
+Engine::CResourceHandle HeldOrLoaded(const CStyle& _Style, Engine::CResourceManager& _Manager,
+                                     const Base::CString& _strName)
 {
     Engine::CResourceHandle Handle = _Manager.GetResource(_strName);
     if (Handle.IsValid())
         return Handle;
+    if (!Base::CFileName::IsValidText(_strName))
+    {
+        Warn(_Style, "\"" + _strName + "\" is neither a resource nor a file name: it is left out");
+        return Engine::CResourceHandle();
+    }
     return _Manager.LoadResource(Base::CFileName(_strName));
 }
 
 // The properties of a class or state class, among the node's children.
-void ReadProperties(CStyleClass& _Class, const Engine::CTvkNode& _Node, Engine::CResourceManager& _Manager)
+void ReadProperties(const CStyle& _Style, CStyleClass& _Class, const Engine::CTvkNode& _Node,
+                    Engine::CResourceManager& _Manager)
 {
     if (const Engine::CTvkNode* pImage = _Node.FindChild("Image"); pImage && !pImage->GetValue().IsEmpty())
-        _Class.SetImage(HeldOrLoaded(_Manager, pImage->GetValue()));
+        _Class.SetImage(HeldOrLoaded(_Style, _Manager, pImage->GetValue()));
     if (const Engine::CTvkNode* pFont = _Node.FindChild("Font"); pFont && !pFont->GetValue().IsEmpty())
-        _Class.SetFont(HeldOrLoaded(_Manager, pFont->GetValue()));
+        _Class.SetFont(HeldOrLoaded(_Style, _Manager, pFont->GetValue()));
     if (const Engine::CTvkNode* pOrientation = _Node.FindChild("Orientation"))
         _Class.SetOrientation(Orientation::FromString(pOrientation->GetValue()));
     if (const Engine::CTvkNode* pSize = _Node.FindChild("FontSize"))
@@ -118,7 +126,7 @@ void CStyleLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamRea
         auto* pClass = new CStyleClass(Base::CCRCString(pNode->GetName()));
         try
         {
-            ReadProperties(*pClass, *pNode, Manager);
+            ReadProperties(*pStyle, *pClass, *pNode, Manager);
             if (const Engine::CTvkNode* pStates = pNode->FindNode("States"))
             {
                 for (const Engine::CTvkNode* pState = pStates->GetFirstChild(); pState;
@@ -127,7 +135,7 @@ void CStyleLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamRea
                     auto* pStateClass = new CStyleStateClass(pClass->GetName(),
                                                              WindowState::FromString(pState->GetValue()));
                     pClass->AddStateClass(pStateClass);
-                    ReadProperties(*pStateClass, *pState, Manager);
+                    ReadProperties(*pStyle, *pStateClass, *pState, Manager);
                 }
             }
         }

@@ -233,7 +233,8 @@ inline SGuiFiles WriteGuiFiles(Engine::CResourceManager& _Manager, const std::st
     return Files;
 }
 
-// The fixture's GUI manager, started (and stopped before the fixture goes).
+// The fixture's GUI manager, started and active as the game runs it (and
+// stopped before the fixture goes).
 class CStartedGuiTest : public CUiTest
 {
 protected:
@@ -243,6 +244,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(m_pGui->Start());
+        m_pGui->Activate();
     }
     void TearDown() override
     {
