@@ -4,10 +4,11 @@
 #include "game/EngineScriptAPI.h"
 #include "game/GameParamsManager.h"
 #include "game/GuiInitActions.h"
-#include "game/GuiManagerFactory.h"
 #include "game/ImmediateLoads.h"
 #include "game/ProfileManager.h"
 #include "game/ResourceRows.h"
+
+#include "ui/GuiManager.h"
 
 #include "engine/app/InitAction.h"
 #include "engine/platform/Keyboard.h"
@@ -92,8 +93,9 @@ void CGame::Shutdown()
     Base::CLogger::GetInstance().Log("Stopping Gui Manager", Base::LogLevel::Information, m_uLogChannel);
     if (m_pGuiManager)
     {
-        if (IGuiManagerFactory* pFactory = GetGuiManagerFactory())
-            pFactory->Stop(*m_pGuiManager);
+        // Stopped while it is still the application's: what it releases may ask for it.
+        if (GUI::CGuiManager* pGui = Base::DynamicCast<GUI::CGuiManager>(m_pGuiManager, false))
+            pGui->Stop();
         delete m_pGuiManager;
         m_pGuiManager = nullptr;
     }
@@ -105,10 +107,15 @@ void CGame::OnInitialized()
     m_bInitialized = true;
     if (!m_pGuiManager)
         return;
-    Base::CActor* pActor = GetGuiManagerActor(m_pGuiManager);
+    GUI::CGuiManager* pActor = Base::DynamicCast<GUI::CGuiManager>(m_pGuiManager, true);
     if (Base::CActor* pParent = pActor->GetParent())
         pParent->RemoveChild(pActor);
     m_pMainActor->AddChild(pActor);
+}
+
+GUI::CGuiManager* CGame::CreateGuiManager()
+{
+    return new GUI::CGuiManager();
 }
 
 void CGame::Update(float _fDt)

@@ -31,6 +31,11 @@ namespace Engine
 class CScriptCompiler;
 }
 
+namespace GUI
+{
+class CGuiManager;
+}
+
 namespace Game
 {
 class CAchievementManager;
@@ -82,6 +87,9 @@ public:
     virtual bool OnKeyDown(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey, bool _bHandled);
     // The profile manager of the game; none in this layer.
     virtual CProfileManager* CreateProfileManager() { return nullptr; }
+    // The GUI manager that start-up action 16 sizes and starts: a new
+    // GUI::CGuiManager.
+    virtual GUI::CGuiManager* CreateGuiManager();
 
     // Shuts down and deletes the compiler held, keeps the new one and, when it
     // is not null, registers the engine's and game layer's script API on it.
