@@ -56,7 +56,8 @@ CGame::~CGame()
 CGame* CGame::GetInstance()
 {
     Engine::CApplication* pApplication = Engine::CApplication::GetInstance();
-    return pApplication && pApplication->IsKindOf(StaticTypeId()) ? static_cast<CGame*>(pApplication) : nullptr;
+    return pApplication && pApplication->IsKindOf(StaticTypeId()) ? static_cast<CGame*>(pApplication)
+                                                                  : nullptr;
 }
 
 bool CGame::Init(const Base::CString& _strTitle, const Base::CString& _strWindowClassName, int32_t _iX,
@@ -66,8 +67,8 @@ bool CGame::Init(const Base::CString& _strTitle, const Base::CString& _strWindow
         return false;
     RegisterToEventKeyUp(&m_KeyUpSubscriber);
     RegisterToEventKeyDown(&m_KeyDownSubscriber);
-    Queue<CCreateGuiManagerState>(*this,
-                                  new Engine::CTypedInitActionParams<Engine::IGuiManager*>(m_uLogChannel, &m_pGuiManager));
+    Queue<CCreateGuiManagerState>(
+        *this, new Engine::CTypedInitActionParams<Engine::IGuiManager*>(m_uLogChannel, &m_pGuiManager));
     Queue<CAddGuiResourceLoadersState>(*this, new Engine::CInitActionParams(m_uLogChannel));
     m_pProfileManager = CreateProfileManager();
     m_pAchievementManager = new CAchievementManager();
@@ -135,7 +136,8 @@ bool CGame::OnKeyUp(const Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode:
     return false;
 }
 
-bool CGame::OnKeyDown(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey, bool /*_bHandled*/)
+bool CGame::OnKeyDown(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey,
+                      bool /*_bHandled*/)
 {
     if (_eKey != Engine::KeyScanCode::Return || !_Keyboard.IsKeyDown(Engine::KeyScanCode::LeftAlt))
         return false;

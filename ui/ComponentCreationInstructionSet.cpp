@@ -25,7 +25,8 @@ void CollectCommands(const CGuiInstructionNode* _pNode, std::set<CGuiCommand*>& 
 {
     if (_pNode->GetValue())
         _Commands.insert(_pNode->GetValue());
-    for (const CGuiInstructionNode* pChild = _pNode->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    for (const CGuiInstructionNode* pChild = _pNode->GetFirstChild(); pChild;
+         pChild = pChild->GetNextSibling())
         CollectCommands(pChild, _Commands);
 }
 } // namespace

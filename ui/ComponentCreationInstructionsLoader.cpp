@@ -69,8 +69,8 @@ Engine::CResourceHandle CComponentCreationInstructionsLoader::CreateHandle(const
     return GetResourceManager().GetResource<CComponentCreationInstructionSet>(_strName);
 }
 
-void CComponentCreationInstructionsLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader,
-                                                uint32_t /*_uSize*/)
+void CComponentCreationInstructionsLoader::Load(const Engine::CResourceHandle& _Handle,
+                                                Base::CStreamReader& _Reader, uint32_t /*_uSize*/)
 {
     Engine::CTypedResourceHandle<CComponentCreationInstructionSet> Set(_Handle);
     CComponentCreationInstructionSet* pSet = Set.Get();
@@ -79,14 +79,16 @@ void CComponentCreationInstructionsLoader::Load(const Engine::CResourceHandle& _
     CGuiCommandInterpreter* pInterpreter = FindInterpreter();
     if (!pInterpreter)
     {
-        LogGui("The instruction file " + pSet->GetName() + " needs a started GUI manager: nothing is registered",
+        LogGui("The instruction file " + pSet->GetName() +
+                   " needs a started GUI manager: nothing is registered",
                Base::LogLevel::Error);
         return;
     }
     Engine::CTvkDocument Document;
     Document.Read(_Reader);
 
-    for (const Engine::CTvkNode* pTop = Document.GetRoot()->GetFirstChild(); pTop; pTop = pTop->GetNextSibling())
+    for (const Engine::CTvkNode* pTop = Document.GetRoot()->GetFirstChild(); pTop;
+         pTop = pTop->GetNextSibling())
     {
         const std::vector<Base::CString> Pieces = Words(pTop->GetValue());
         if (Pieces.empty() || Pieces[0].IsEmpty())
@@ -109,7 +111,8 @@ void CComponentCreationInstructionsLoader::Load(const Engine::CResourceHandle& _
         for (size_t i = 0; i < Pending.size(); ++i)
         {
             const auto [pText, pNode] = Pending[i];
-            for (const Engine::CTvkNode* pChild = pText->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+            for (const Engine::CTvkNode* pChild = pText->GetFirstChild(); pChild;
+                 pChild = pChild->GetNextSibling())
             {
                 auto* pChildNode = new CGuiInstructionNode(CommandOf(*pChild, *pInterpreter));
                 pSet->AddCommand(pChildNode->GetValue());

@@ -203,14 +203,14 @@ bool CComponentFactory::RegisterInstructionSet(const Base::CCRCString& _Name,
 
 bool CComponentFactory::RegisterBuiltInInstructions()
 {
-    const auto Register = [this](const char* _pKeyword, CGuiCommand* _pCommand) {
+    const auto Register = [this](const char* _pKeyword, CGuiCommand* _pCommand)
+    {
         CGuiInstructionNode Root(_pCommand);
         if (!RegisterInstructionSet(Base::CCRCString(_pKeyword), &Root, true))
             delete _pCommand;
     };
-    const auto Make = [&Register]<class TCommand>(const char* _pKeyword) {
-        Register(_pKeyword, new TCommand(Base::CCRCString(_pKeyword)));
-    };
+    const auto Make = [&Register]<class TCommand>(const char* _pKeyword)
+    { Register(_pKeyword, new TCommand(Base::CCRCString(_pKeyword))); };
     Make.operator()<CButtonCreationCommand>("Button");
     Make.operator()<CURLButtonCreationCommand>("URLButton");
     Make.operator()<CRadioButtonCreationCommand>("RadioButton");

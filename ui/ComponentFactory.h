@@ -66,7 +66,8 @@ public:
     // CreateComponent, the root window being a T: null for a set that is not
     // registered; a root of another class is destroyed and fails the check
     // "Bad cast, object type is not this one".
-    template <class T> T* CreateComponentAs(const Base::CCRCString& _SetName, const Base::CCRCString& _ComponentName)
+    template <class T>
+    T* CreateComponentAs(const Base::CCRCString& _SetName, const Base::CCRCString& _ComponentName)
     {
         CWindow* pWindow = CreateComponent(_SetName, _ComponentName);
         if (!pWindow || pWindow->IsKindOf(T::StaticTypeId()))

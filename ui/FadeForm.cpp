@@ -5,6 +5,8 @@
 #include "ui/GuiManager.h"
 #include "ui/Image.h"
 
+#include "engine/app/Application.h"
+
 namespace GUI
 {
 CFadeForm::CFadeForm(CGuiManager* _pManager) : CForm(Base::CCRCString("FadeForm"))
@@ -21,7 +23,14 @@ CFadeForm::CFadeForm(CGuiManager* _pManager) : CForm(Base::CCRCString("FadeForm"
     AddChildOnEnd(m_pImage);
 }
 
-CFadeForm::~CFadeForm() = default;
+CFadeForm::~CFadeForm()
+{
+    // A fade form deleted by its module (a Clear) is made again on next use.
+    Engine::CApplication* pApplication = Engine::CApplication::GetInstance();
+    Engine::IGuiManager* pGui = pApplication ? pApplication->GetGuiManager() : nullptr;
+    if (CGuiManager* pManager = Base::DynamicCast<CGuiManager>(pGui, false))
+        pManager->ForgetFadeForm(this);
+}
 
 Maths::CColor CFadeForm::GetColor() const
 {

@@ -108,7 +108,8 @@ CGuiCommand* CGuiCommandInterpreter::ParseCommand(const Base::CString& _strLine)
     // fails a check (an invalid file name) so that it is not lost.
     std::vector<Base::CString> Words;
     _strLine.Split(Words, " ");
-    Base::CCommandFactory* pFactory = Words.empty() ? nullptr : GetCommandFactory(Base::CCRCString(Words.front()));
+    Base::CCommandFactory* pFactory =
+        Words.empty() ? nullptr : GetCommandFactory(Base::CCRCString(Words.front()));
     if (!pFactory)
     {
         Base::CLogger::GetInstance().Log("Command " + _strLine + " does not exist", Base::LogLevel::Warning,
@@ -130,14 +131,4 @@ CGuiCommand* CGuiCommandInterpreter::ParseCommand(const Base::CString& _strLine)
     return static_cast<CGuiCommand*>(pCommand.release());
 }
 
-const std::vector<const char*>& CGuiCommandInterpreter::GetKeywords()
-{
-    static const std::vector<const char*> s_Names = [] {
-        std::vector<const char*> Names;
-        for (const SKeyword& Keyword : Keywords())
-            Names.push_back(Keyword.m_pKeyword);
-        return Names;
-    }();
-    return s_Names;
-}
 } // namespace GUI

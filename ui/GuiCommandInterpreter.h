@@ -34,8 +34,5 @@ class CGuiCommandInterpreter : public Base::CCommandInterpreter
     void Stop() override;
 
     CGuiCommand* ParseCommand(const Base::CString& _strLine);
-
-    // The keywords, in the order they are registered.
-    static const std::vector<const char*>& GetKeywords();
 };
 } // namespace GUI

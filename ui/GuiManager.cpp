@@ -37,8 +37,8 @@ void RegisterLoader(Engine::CResourceLoaderManager& _Loaders, const char* _pKey,
 {
     const Base::CCRCString Key(_pKey);
     TFactory Factory(Key);
-    _Loaders.RegisterLoader(Key, new Engine::CResourceInfo(Engine::ResourceEncoding::Text, "tvk", _pTypeName, 1,
-                                                           true, Factory.Create(Key), nullptr));
+    _Loaders.RegisterLoader(Key, new Engine::CResourceInfo(Engine::ResourceEncoding::Text, "tvk", _pTypeName,
+                                                           1, true, Factory.Create(Key), nullptr));
 }
 } // namespace
 
@@ -67,8 +67,8 @@ bool CGuiManager::Start()
         LogGui("The GUI needs the resource manager to start", Base::LogLevel::Error);
         return false;
     }
-    RegisterLoader<CComponentCreationInstructionsLoaderFactory>(*pResources->GetLoaderManager(), InstructionsKey,
-                                                                "zkcci");
+    RegisterLoader<CComponentCreationInstructionsLoaderFactory>(*pResources->GetLoaderManager(),
+                                                                InstructionsKey, "zkcci");
     RegisterLoader<CStyleLoaderFactory>(*pResources->GetLoaderManager(), StyleKey, "zkiss");
     m_bLoadersRegistered = true;
 
@@ -230,7 +230,8 @@ bool CGuiManager::OnChar(Engine::CKeyboard& _Keyboard, uint8_t _uCharacter)
 
 CGuiModule* CGuiManager::CreateModule(const Base::CString& _strName)
 {
-    ZK_CHECK_AS(!GetModule(_strName), "!GetModule(_name)", "A module called '" + _strName + "' already exists");
+    ZK_CHECK_AS(!GetModule(_strName), "!GetModule(_name)",
+                "A module called '" + _strName + "' already exists");
     auto* pModule = new CGuiModule(Base::CCRCString(_strName), m_pFocusManager);
     AddChild(pModule);
     m_Modules.push_back(pModule);

@@ -127,7 +127,10 @@ class CGuiManager : public Base::CActor, public Engine::IGuiManager
     // The style handle is valid and its sheet has loaded.
     bool IsStyleAvailable() const;
     const Engine::CTypedResourceHandle<CStyle>& GetStyle() const { return m_Style; }
-    void RegisterToEventStyleLoaded(StyleLoadedSubscriber* _pSubscriber) { m_EventStyleLoaded.Subscribe(_pSubscriber); }
+    void RegisterToEventStyleLoaded(StyleLoadedSubscriber* _pSubscriber)
+    {
+        m_EventStyleLoaded.Subscribe(_pSubscriber);
+    }
     void UnregisterFromEventStyleLoaded(StyleLoadedSubscriber* _pSubscriber)
     {
         m_EventStyleLoaded.Unsubscribe(_pSubscriber);
@@ -153,6 +156,12 @@ class CGuiManager : public Base::CActor, public Engine::IGuiManager
     void FadeIn(const Maths::CColor& _Color, float _fDuration, FadeSubscriber* _pFadeInHandler,
                 FadeSubscriber* _pFadeOutHandler);
     void FadeOut(float _fDuration, FadeSubscriber* _pHandler);
+    // Called by a fade form that goes: the manager no longer holds it.
+    void ForgetFadeForm(const CFadeForm* _pForm)
+    {
+        if (m_pFadeForm == _pForm)
+            m_pFadeForm = nullptr;
+    }
 
 private:
     void OnStyleLoaded();

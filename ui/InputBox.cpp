@@ -114,7 +114,8 @@ CInputBox* ShowInputBox(const Base::CString& _strSetName, const Base::CString& _
     const Base::CString strSet = _strSetName.IsEmpty() ? Base::CString("InputBox") : _strSetName;
     CInputBox* pBox = nullptr;
     if (pManager && pManager->GetComponentFactory() && pManager->GetSystemModule())
-        pBox = pManager->GetComponentFactory()->CreateComponentAs<CInputBox>(strSet, Base::CCRCString("InputBox"));
+        pBox = pManager->GetComponentFactory()->CreateComponentAs<CInputBox>(strSet,
+                                                                             Base::CCRCString("InputBox"));
     if (!pBox)
     {
         LogGui("ShowInputBox: the instruction set \"" + strSet + "\" is not registered: no box is shown",
@@ -129,15 +130,17 @@ CInputBox* ShowInputBox(const Base::CString& _strSetName, const Base::CString& _
         Fail(pBox, "pThis->m_pInputText",
              "InputText texbox is not defined. Please define it in the ZKCCI with 'Input' as name");
     if (!pBox->m_pOkButton)
-        Fail(pBox, "pThis->m_pOkButton", "InputText Ok button is not defined. Please define it in the ZKCCI with "
-                                         "'Ok' as name");
+        Fail(pBox, "pThis->m_pOkButton",
+             "InputText Ok button is not defined. Please define it in the ZKCCI with "
+             "'Ok' as name");
     pBox->m_pOkButton->SetText(_strOk);
     pBox->m_pInputText->SetText(_strInputText);
     if (!_strCancel.IsEmpty())
     {
         if (!pBox->m_pCancelButton)
             Fail(pBox, "pThis->m_pCancelButton",
-                 "InputText Cancel button is not defined. Please define it in the ZKCCI with 'Cancel' as name, or "
+                 "InputText Cancel button is not defined. Please define it in the ZKCCI with 'Cancel' as "
+                 "name, or "
                  "use another button combination");
         pBox->m_pCancelButton->SetText(_strCancel);
     }

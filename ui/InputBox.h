@@ -61,7 +61,10 @@ class CInputBox : public CForm
     void OnHide() override;
 
     void RegisterToEventClosed(ClosedSubscriber* _pSubscriber) { m_EventClosed.Subscribe(_pSubscriber); }
-    void UnregisterFromEventClosed(ClosedSubscriber* _pSubscriber) { m_EventClosed.Unsubscribe(_pSubscriber); }
+    void UnregisterFromEventClosed(ClosedSubscriber* _pSubscriber)
+    {
+        m_EventClosed.Unsubscribe(_pSubscriber);
+    }
 
     CText* GetTitle() const { return m_pTitle; }
     CText* GetTextWindow() const { return m_pText; }

@@ -26,8 +26,9 @@ bool IsNamed(const CWindow* _pWindow, const char* _pName)
 } // namespace
 
 CMessageBox::CMessageBox(const Base::CCRCString& _Name)
-    : CForm(_Name), m_OkSubscriber(this, &CMessageBox::OnOk), m_CancelSubscriber(this, &CMessageBox::OnCancel),
-      m_YesSubscriber(this, &CMessageBox::OnYes), m_NoSubscriber(this, &CMessageBox::OnNo)
+    : CForm(_Name), m_OkSubscriber(this, &CMessageBox::OnOk),
+      m_CancelSubscriber(this, &CMessageBox::OnCancel), m_YesSubscriber(this, &CMessageBox::OnYes),
+      m_NoSubscriber(this, &CMessageBox::OnNo)
 {
 }
 
@@ -123,15 +124,17 @@ void CMessageBox::OnNo(CButton* /*_pButton*/)
     Hide();
 }
 
-void ShowMessageBox(const Base::CString& _strSetName, const Base::CString& _strTitle, const Base::CString& _strText,
-                    const Base::CString& _strOk, const Base::CString& _strYes, const Base::CString& _strNo,
-                    const Base::CString& _strCancel, CMessageBox::ClosedSubscriber* _pHandler)
+void ShowMessageBox(const Base::CString& _strSetName, const Base::CString& _strTitle,
+                    const Base::CString& _strText, const Base::CString& _strOk, const Base::CString& _strYes,
+                    const Base::CString& _strNo, const Base::CString& _strCancel,
+                    CMessageBox::ClosedSubscriber* _pHandler)
 {
     CGuiManager* pManager = GetGuiManager();
     const Base::CString strSet = _strSetName.IsEmpty() ? Base::CString("MessageBox") : _strSetName;
     CMessageBox* pBox = nullptr;
     if (pManager && pManager->GetComponentFactory() && pManager->GetSystemModule())
-        pBox = pManager->GetComponentFactory()->CreateComponentAs<CMessageBox>(strSet, Base::CCRCString("MessageBox"));
+        pBox = pManager->GetComponentFactory()->CreateComponentAs<CMessageBox>(
+            strSet, Base::CCRCString("MessageBox"));
     if (!pBox)
     {
         LogGui("ShowMessageBox: the instruction set \"" + strSet + "\" is not registered: no box is shown",
@@ -154,13 +157,16 @@ void ShowMessageBox(const Base::CString& _strSetName, const Base::CString& _strT
     };
     const SCaption Captions[] = {
         {_strOk, pBox->m_pOkButton, "pThis->m_pOkButton",
-         "MessageBox Ok button is not defined. Please define it in the ZKCCI with 'Ok' as name, or use another "
+         "MessageBox Ok button is not defined. Please define it in the ZKCCI with 'Ok' as name, or use "
+         "another "
          "button combination"},
         {_strYes, pBox->m_pYesButton, "pThis->m_pYesButton",
-         "MessageBox Yes button is not defined. Please define it in the ZKCCI with 'Yes' as name, or use another "
+         "MessageBox Yes button is not defined. Please define it in the ZKCCI with 'Yes' as name, or use "
+         "another "
          "button combination"},
         {_strCancel, pBox->m_pCancelButton, "pThis->m_pCancelButton",
-         "MessageBox Cancel button is not defined. Please define it in the ZKCCI with 'Cancel' as name, or use "
+         "MessageBox Cancel button is not defined. Please define it in the ZKCCI with 'Cancel' as name, or "
+         "use "
          "another button combination"},
         {_strNo, pBox->m_pNoButton, "pThis->m_pNoButton", ""},
     };

@@ -60,7 +60,10 @@ class CMessageBox : public CForm
     void OnHide() override;
 
     void RegisterToEventClosed(ClosedSubscriber* _pSubscriber) { m_EventClosed.Subscribe(_pSubscriber); }
-    void UnregisterFromEventClosed(ClosedSubscriber* _pSubscriber) { m_EventClosed.Unsubscribe(_pSubscriber); }
+    void UnregisterFromEventClosed(ClosedSubscriber* _pSubscriber)
+    {
+        m_EventClosed.Unsubscribe(_pSubscriber);
+    }
 
     CText* GetTitle() const { return m_pTitle; }
     CText* GetTextWindow() const { return m_pText; }
@@ -101,7 +104,8 @@ private:
 
 // Shows a new message box (see the file comment); an empty caption hides its
 // button. The handler (or null) is subscribed to Closed.
-void ShowMessageBox(const Base::CString& _strSetName, const Base::CString& _strTitle, const Base::CString& _strText,
-                    const Base::CString& _strOk, const Base::CString& _strYes, const Base::CString& _strNo,
-                    const Base::CString& _strCancel, CMessageBox::ClosedSubscriber* _pHandler);
+void ShowMessageBox(const Base::CString& _strSetName, const Base::CString& _strTitle,
+                    const Base::CString& _strText, const Base::CString& _strOk, const Base::CString& _strYes,
+                    const Base::CString& _strNo, const Base::CString& _strCancel,
+                    CMessageBox::ClosedSubscriber* _pHandler);
 } // namespace GUI

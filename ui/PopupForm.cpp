@@ -56,15 +56,17 @@ void CPopupForm::Update(float _fDt)
                 "Popup Text is not defined Please define It in the ZKCCI with 'Text' as name.");
     if (!info.m_strText.IsEmpty())
         m_pText->SetText(info.m_strText);
-    ZK_CHECK_AS(m_pImage || !info.m_ImageMaterial.IsValid(), "m_pImage || info.m_ImageMaterial.IsValidHandle()",
+    ZK_CHECK_AS(m_pImage || !info.m_ImageMaterial.IsValid(),
+                "m_pImage || info.m_ImageMaterial.IsValidHandle()",
                 "Popup Image is not defined Please define It in the ZKCCI with 'Image' as name.");
     if (info.m_ImageMaterial.IsValid())
         m_pImage->SetImage(info.m_ImageMaterial);
     Show();
 }
 
-void ShowPopup(const Base::CString& _strType, const Base::CString& _strFormName, const Base::CString& _strText,
-               const Engine::CTypedResourceHandle<Engine::CMaterial>& _Image, float _fTimeShown)
+void ShowPopup(const Base::CString& _strType, const Base::CString& _strFormName,
+               const Base::CString& _strText, const Engine::CTypedResourceHandle<Engine::CMaterial>& _Image,
+               float _fTimeShown)
 {
     CGuiManager* pManager = GetGuiManager();
     CGuiModule* pModule = pManager ? pManager->GetSystemModule() : nullptr;
@@ -73,14 +75,16 @@ void ShowPopup(const Base::CString& _strType, const Base::CString& _strFormName,
         LogGui("ShowPopup: the GUI is not started: no pop-up is shown", Base::LogLevel::Error);
         return;
     }
-    CPopupForm* pForm = Base::DynamicCast<CPopupForm>(pModule->GetForm(Base::CCRCString(_strFormName)), false);
+    CPopupForm* pForm =
+        Base::DynamicCast<CPopupForm>(pModule->GetForm(Base::CCRCString(_strFormName)), false);
     if (!pForm)
     {
-        pForm = pManager->GetComponentFactory()->CreateComponentAs<CPopupForm>(Base::CCRCString(_strType),
-                                                                                 Base::CCRCString(_strFormName));
+        pForm = pManager->GetComponentFactory()->CreateComponentAs<CPopupForm>(
+            Base::CCRCString(_strType), Base::CCRCString(_strFormName));
         if (!pForm)
         {
-            LogGui("ShowPopup: the instruction set \"" + _strType + "\" is not registered: no pop-up is shown",
+            LogGui("ShowPopup: the instruction set \"" + _strType +
+                       "\" is not registered: no pop-up is shown",
                    Base::LogLevel::Error);
             return;
         }

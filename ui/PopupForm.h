@@ -65,6 +65,7 @@ private:
 };
 
 // Queues a message on the pop-up form of that name (see the file comment).
-void ShowPopup(const Base::CString& _strType, const Base::CString& _strFormName, const Base::CString& _strText,
-               const Engine::CTypedResourceHandle<Engine::CMaterial>& _Image, float _fTimeShown);
+void ShowPopup(const Base::CString& _strType, const Base::CString& _strFormName,
+               const Base::CString& _strText, const Engine::CTypedResourceHandle<Engine::CMaterial>& _Image,
+               float _fTimeShown);
 } // namespace GUI

@@ -17,8 +17,8 @@ std::vector<Base::CString> Words(const Base::CString& _strText, size_t _uCount, 
     _strText.Split(Pieces, " ");
     if (Pieces.size() < _uCount)
     {
-        LogGui(Base::CString(_pKeyword) + " \"" + _strText + "\" needs " + Base::ConvertToString(uint32_t(_uCount)) +
-                   " numbers: the missing ones read as 0",
+        LogGui(Base::CString(_pKeyword) + " \"" + _strText + "\" needs " +
+                   Base::ConvertToString(uint32_t(_uCount)) + " numbers: the missing ones read as 0",
                Base::LogLevel::Warning);
     }
     return Pieces;

@@ -178,7 +178,8 @@ namespace Property
 ZK_GUI_PROPERTY(WindowPosition, SPair, CWindow, _Window.SetPosition(_Value))
 ZK_GUI_PROPERTY(WindowSize, SPair, CWindow, _Window.SetSize(Maths::CSize2f(_Value.x, _Value.y)))
 ZK_GUI_PROPERTY(WindowAbsolutePosition, SPair, CWindow, _Window.SetAbsolutePosition(_Value))
-ZK_GUI_PROPERTY(WindowAbsoluteSize, SPair, CWindow, _Window.SetAbsoluteSize(Maths::CSize2f(_Value.x, _Value.y)))
+ZK_GUI_PROPERTY(WindowAbsoluteSize, SPair, CWindow,
+                _Window.SetAbsoluteSize(Maths::CSize2f(_Value.x, _Value.y)))
 ZK_GUI_PROPERTY(WindowAbsoluteHeight, SNumber, CWindow, _Window.SetAbsoluteHeight(_Value))
 ZK_GUI_PROPERTY(WindowAbsoluteWidth, SNumber, CWindow, _Window.SetAbsoluteWidth(_Value))
 ZK_GUI_PROPERTY(WindowVisible, SFlag, CWindow, _Window.SetVisible(_Value))

@@ -39,7 +39,8 @@ class CStyle : public Engine::IResource
     void RemoveClass(CStyleClass* _pClass);
     size_t GetClassCount() const { return m_Classes.size(); }
 
-    void SetCreationInstructionSet(const Engine::CTypedResourceHandle<CComponentCreationInstructionSet>& _Set);
+    void
+    SetCreationInstructionSet(const Engine::CTypedResourceHandle<CComponentCreationInstructionSet>& _Set);
     const Engine::CTypedResourceHandle<CComponentCreationInstructionSet>& GetCreationInstructionSet() const
     {
         return m_CreationInstructions;

@@ -79,7 +79,8 @@ Engine::CResourceHandle CStyleLoader::CreateHandle(const Base::CString& _strName
     return GetResourceManager().GetResource<CStyle>(_strName);
 }
 
-void CStyleLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader, uint32_t /*_uSize*/)
+void CStyleLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader,
+                        uint32_t /*_uSize*/)
 {
     Engine::CTypedResourceHandle<CStyle> StyleHandle(_Handle);
     CStyle* pStyle = StyleHandle.Get();
@@ -91,10 +92,13 @@ void CStyleLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamRea
     const Engine::CTvkNode* pRoot = Document.GetRoot();
 
     const Engine::CTvkNode* pInstructions = pRoot->FindNode("CreationInstructionSet");
-    if (pInstructions && !pInstructions->GetValue().IsEmpty())
-        pStyle->SetCreationInstructionSet(Manager.LoadResource(Base::CFileName(pInstructions->GetValue())));
-    else
+    if (!pInstructions || pInstructions->GetValue().IsEmpty())
         Warn(*pStyle, "no \"CreationInstructionSet\": the sheet has no instruction file");
+    else if (!Base::CFileName::IsValidText(pInstructions->GetValue()))
+        Warn(*pStyle,
+             "\"" + pInstructions->GetValue() + "\" is not a file name: the sheet has no instruction file");
+    else
+        pStyle->SetCreationInstructionSet(Manager.LoadResource(Base::CFileName(pInstructions->GetValue())));
 
     if (const Engine::CTvkNode* pFonts = pRoot->FindNode("Fonts"))
     {
@@ -103,9 +107,10 @@ void CStyleLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamRea
         {
             std::vector<Base::CString> Words;
             pFont->GetValue().Split(Words, " ");
-            if (Words.size() < 2 || Words[0].IsEmpty() || Words[1].IsEmpty())
+            if (Words.size() < 2 || Words[0].IsEmpty() || !Base::CFileName::IsValidText(Words[1]))
             {
-                Warn(*pStyle, "the font \"" + pFont->GetValue() + "\" needs an alias and a file: it is left out");
+                Warn(*pStyle,
+                     "the font \"" + pFont->GetValue() + "\" needs an alias and a file: it is left out");
                 continue;
             }
             Engine::CTypedResourceHandle<Engine::CFont> Font(Manager.LoadResource(Base::CFileName(Words[1])));
@@ -132,8 +137,8 @@ void CStyleLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamRea
                 for (const Engine::CTvkNode* pState = pStates->GetFirstChild(); pState;
                      pState = pState->GetNextSibling())
                 {
-                    auto* pStateClass = new CStyleStateClass(pClass->GetName(),
-                                                             WindowState::FromString(pState->GetValue()));
+                    auto* pStateClass =
+                        new CStyleStateClass(pClass->GetName(), WindowState::FromString(pState->GetValue()));
                     pClass->AddStateClass(pStateClass);
                     ReadProperties(*pStyle, *pStateClass, *pState, Manager);
                 }

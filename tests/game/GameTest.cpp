@@ -147,9 +147,11 @@ TEST_F(GameTest, StartUpRegistersEveryRowAndShutdownRemovesThem)
     Engine::CResourceLoaderManager* pLoaders = pResources->GetLoaderManager();
     Engine::CResourceSaverManager* pSavers = pResources->GetSaverManager();
     std::vector<Game::SLoaderRow> loaderRows(TD::GetLoaderRows().begin(), TD::GetLoaderRows().end());
-    loaderRows.insert(loaderRows.end(), Game::GetGameLayerLoaderRows().begin(), Game::GetGameLayerLoaderRows().end());
+    loaderRows.insert(loaderRows.end(), Game::GetGameLayerLoaderRows().begin(),
+                      Game::GetGameLayerLoaderRows().end());
     std::vector<Game::SSaverRow> saverRows(TD::GetSaverRows().begin(), TD::GetSaverRows().end());
-    saverRows.insert(saverRows.end(), Game::GetGameLayerSaverRows().begin(), Game::GetGameLayerSaverRows().end());
+    saverRows.insert(saverRows.end(), Game::GetGameLayerSaverRows().begin(),
+                     Game::GetGameLayerSaverRows().end());
     ASSERT_EQ(loaderRows.size(), 25u);
     ASSERT_EQ(saverRows.size(), 18u);
     for (const Game::SLoaderRow& row : loaderRows)
@@ -193,7 +195,8 @@ TEST_F(GameTest, StartUpRegistersEveryRowAndShutdownRemovesThem)
     CSnapshotResourceManager::s_Savers.clear();
     m_pGame->Shutdown();
     for (const Game::SLoaderRow& row : loaderRows)
-        EXPECT_EQ(CSnapshotResourceManager::s_Loaders.count(Base::CCRCString(row.m_pExtension).GetValue()), 0u)
+        EXPECT_EQ(CSnapshotResourceManager::s_Loaders.count(Base::CCRCString(row.m_pExtension).GetValue()),
+                  0u)
             << row.m_pExtension;
     for (const Game::SSaverRow& row : saverRows)
         EXPECT_EQ(CSnapshotResourceManager::s_Savers.count(Base::CCRCString(row.m_pExtension).GetValue()), 0u)
@@ -275,11 +278,8 @@ TEST_F(GameTest, LeftAltWithReturnTogglesFullScreen)
     };
     using namespace Engine::KeyScanCode;
     const SCase cases[] = {
-        {{LeftAlt}, false, Return, true},
-        {{LeftAlt}, true, Return, true},
-        {{}, false, Return, false},
-        {{RightAlt}, false, Return, false},
-        {{LeftAlt}, false, A, false},
+        {{LeftAlt}, false, Return, true},   {{LeftAlt}, true, Return, true}, {{}, false, Return, false},
+        {{RightAlt}, false, Return, false}, {{LeftAlt}, false, A, false},
     };
     for (const SCase& test : cases)
     {
@@ -307,7 +307,8 @@ TEST_F(GameTest, LoadSoundMixLoadsAtOnceAndKeepsDeferral)
     const std::string strDir = TestSupport::MakeTempDir("SoundMix");
     const Game::SLoaderRow mixRow{"tvksoundmixdata", "tvk", "soundmixdata", 0, true, nullptr};
     const Base::CFileName mixFile(strDir + "/Mix.tvksoundmixdata");
-    ASSERT_TRUE(Game::WriteTextResource(Base::CString("ROOT \r\n{\r\n\tSound a.wav\r\n}\r\n"), mixRow, mixFile));
+    ASSERT_TRUE(
+        Game::WriteTextResource(Base::CString("ROOT \r\n{\r\n\tSound a.wav\r\n}\r\n"), mixRow, mixFile));
     const Game::SLoaderRow* pRow = TD::FindResourceRow("tvkgameparams");
     const Base::CFileName queued(strDir + "/Queued.tvkgameparams");
     ASSERT_TRUE(Game::WriteTextResource(Base::CString("ROOT \r\n"), *pRow, queued));

@@ -87,7 +87,10 @@ public:
         delete m_pResourceManager;
         m_pResourceManager = _pManager;
     }
-    AppTest::CTestRenderer* GetTestRenderer() const { return static_cast<AppTest::CTestRenderer*>(GetRenderer()); }
+    AppTest::CTestRenderer* GetTestRenderer() const
+    {
+        return static_cast<AppTest::CTestRenderer*>(GetRenderer());
+    }
 
     // The clock (microseconds) the application reads.
     static uint64_t Now() { return s_uNow; }

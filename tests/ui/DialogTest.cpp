@@ -39,6 +39,23 @@ public:
     std::vector<std::string> m_Texts;
 };
 
+// A child that takes every mouse release.
+class CReleaseTaker : public CWindow, public Engine::IHandlesMouseEvents
+{
+public:
+    ZK_TYPE_ID_FUNCTION()
+    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
+    bool IsKindOf(::Base::TypeId _Id) const override
+    {
+        return _Id == StaticTypeId() || CWindow::IsKindOf(_Id) || IHandlesMouseEvents::IsKindOf(_Id);
+    }
+    using CWindow::CWindow;
+    bool OnMouseButtonDown(Engine::CMouse&, Engine::MouseButton::Type) override { return false; }
+    bool OnMouseButtonUp(Engine::CMouse&, Engine::MouseButton::Type) override { return true; }
+    bool OnMouseMove(Engine::CMouse&, Maths::C2DVector<float>&) override { return false; }
+    bool OnMouseWheel(Engine::CMouse&, float) override { return false; }
+};
+
 class DialogTest : public CStartedGuiTest
 {
 protected:
@@ -158,8 +175,9 @@ TEST_F(DialogTest, BoxesOfMissingOrBareSets)
     CMessageBox* pBare = LastMessageBox();
     ASSERT_NE(pBare, nullptr);
     EXPECT_EQ(pBare->GetFirstChild(), nullptr);
-    EXPECT_CHECK_FAILS(ShowMessageBox("", "T", "X", "Ok", "", "", "", nullptr),
-                       "MessageBox Ok button is not defined. Please define it in the ZKCCI with 'Ok' as name");
+    EXPECT_CHECK_FAILS(
+        ShowMessageBox("", "T", "X", "Ok", "", "", "", nullptr),
+        "MessageBox Ok button is not defined. Please define it in the ZKCCI with 'Ok' as name");
     EXPECT_CHECK_FAILS(ShowInputBox("", "T", "X", "", "Ok", "", nullptr), "pThis->m_pInputText");
     pBare->Hide();
     m_pGui->Update(0.016f);
@@ -261,15 +279,13 @@ TEST_F(DialogTest, LinkedFormsMoveOnAfterTheirDelayOrAtTheirButton)
 
     // The right button only, and not when a child took the release.
     pSecond->SetNext(pThird, Engine::MouseButton::RightButton);
-    auto* pChild = Factory().CreateComponentAs<CButton>("DialogButton", "Child");
-    pSecond->AddChildOnEnd(pChild);
     Click(500, 500, Engine::MouseButton::LeftButton);
     EXPECT_TRUE(pSecond->IsVisible());
-    // A child that takes the release: a left click completes on the button.
-    pSecond->SetNext(pThird, Engine::MouseButton::LeftButton);
-    ClickOn(*pChild);
+    auto* pTaker = new CReleaseTaker(Base::CCRCString("Taker"));
+    pSecond->AddChildOnEnd(pTaker);
+    Click(500, 500, Engine::MouseButton::RightButton);
     EXPECT_TRUE(pSecond->IsVisible()) << "the child took the release";
-    pSecond->SetNext(pThird, Engine::MouseButton::RightButton);
+    pTaker->Hide();
     Click(500, 500, Engine::MouseButton::RightButton);
     EXPECT_FALSE(pSecond->IsVisible());
     EXPECT_TRUE(pThird->IsVisible());
@@ -297,7 +313,8 @@ TEST_F(DialogTest, PopupsShowOneAfterTheOther)
     for (int i = 0; i < 16; ++i)
     {
         m_pGui->Update(0.5f);
-        Shown.push_back(pPopup->IsVisible() ? std::string(pPopup->GetTextWindow()->GetText()) : std::string());
+        Shown.push_back(pPopup->IsVisible() ? std::string(pPopup->GetTextWindow()->GetText())
+                                            : std::string());
     }
     const std::vector<std::string> Expected = {"One", "One", "",    "Two", "Two", "Two", "Two", "",
                                                "Two", "Two", "Two", "Two", "Two", "Two", "",    ""};

@@ -58,7 +58,8 @@ TEST_F(FadeFormTest, StartCoversTheScreenInOpaqueBlack)
     EXPECT_FALSE(pFade->IsFadingIn());
     ASSERT_NE(pFade->GetImage(), nullptr);
     EXPECT_EQ(pFade->GetImage()->GetName(), Base::CCRCString("FadeImage"));
-    EXPECT_EQ(pFade->GetImage()->GetImage(), m_pGui->GetDefaultStyleManager()->GetMaterial("DefaultMaterial"));
+    EXPECT_EQ(pFade->GetImage()->GetImage(),
+              m_pGui->GetDefaultStyleManager()->GetMaterial("DefaultMaterial"));
     const Maths::CColor Color = pFade->GetColor();
     EXPECT_EQ(Color.r + Color.g + Color.b, 0.0f);
     EXPECT_EQ(Color.a, 1.0f);
@@ -141,4 +142,15 @@ TEST_F(FadeFormTest, FadeInDuringAFadeOutDropsItsHandlers)
     EXPECT_EQ(m_Calls, std::vector<std::string>{"in 2"});
     Step(1.0f);
     EXPECT_EQ(m_Calls, (std::vector<std::string>{"in 2", "out 2"}));
+}
+
+TEST_F(FadeFormTest, AFadeFormClearedAwayWithItsModuleIsMadeAgain)
+{
+    SystemModule().Clear(true);
+    m_pGui->FadeIn(Red, 0.0f, &m_In1, nullptr);
+    CFadeForm* pFade = GetFadeForm();
+    ASSERT_NE(pFade, nullptr);
+    EXPECT_TRUE(pFade->IsVisible());
+    EXPECT_EQ(pFade->GetModule(), m_pGui->GetSystemModule());
+    EXPECT_EQ(m_Calls, std::vector<std::string>{"in 1"});
 }

@@ -33,7 +33,8 @@ protected:
         UiTest::CUiTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_pGL = std::make_unique<Engine::CGLRenderer>(std::make_unique<Engine::CEGLOffscreenContext>(Width, Height));
+        m_pGL = std::make_unique<Engine::CGLRenderer>(
+            std::make_unique<Engine::CEGLOffscreenContext>(Width, Height));
         ASSERT_TRUE(m_pGL->Init(Width, Height));
         ASSERT_TRUE(m_pGui->Start());
     }
@@ -110,7 +111,8 @@ TEST_F(GLGuiManagerTest, BlackAtStartThenTheButtonAndItsCaption)
         for (uint32_t y : {y1 - 2, y1})
         {
             const SPixel Pixel = At(x, y);
-            EXPECT_TRUE(Near(Pixel, Red)) << x << ", " << y << ": " << Pixel.r << " " << Pixel.g << " " << Pixel.b;
+            EXPECT_TRUE(Near(Pixel, Red))
+                << x << ", " << y << ": " << Pixel.r << " " << Pixel.g << " " << Pixel.b;
         }
     EXPECT_TRUE(Near(At(x0 + 2, y0 + 1), Red));
     EXPECT_FALSE(Near(At(x0 - 3, y0 + 10), Red)) << "left of the button";
@@ -121,8 +123,8 @@ TEST_F(GLGuiManagerTest, BlackAtStartThenTheButtonAndItsCaption)
         {
             if (!Near(At(x, y), White))
                 continue;
-            const bool bInside = x >= Caption.m_Min.x && x < Caption.m_Max.x && y >= Caption.m_Min.y &&
-                                 y < Caption.m_Max.y;
+            const bool bInside =
+                x >= Caption.m_Min.x && x < Caption.m_Max.x && y >= Caption.m_Min.y && y < Caption.m_Max.y;
             (bInside ? iGlyphs : iGlyphsOutside) += 1;
         }
     EXPECT_GE(iGlyphs, 4 * 20) << "four glyphs of many pixels";

@@ -189,14 +189,16 @@ TEST_F(GuiCommandTest, PropertyLinesReadTheirValueOnceAndSetTheWindow)
     };
     const auto Window = [] { return new CWindow(Base::CCRCString("W")); };
     const auto Text = [] { return new CText(Base::CCRCString("T")); };
-    const auto Hidden = [] {
+    const auto Hidden = []
+    {
         auto* pWindow = new CWindow(Base::CCRCString("W"));
         pWindow->Hide();
         return pWindow;
     };
     const std::vector<SCase> Cases = {
         {"WindowPosition 0.5  0.25", Window,
-         [](CWindow& _W) {
+         [](CWindow& _W)
+         {
              EXPECT_FLOAT_EQ(_W.GetPosX(), 0.5f);
              EXPECT_FLOAT_EQ(_W.GetPosY(), 0.0f) << "the empty word between two blanks";
          },
@@ -204,7 +206,8 @@ TEST_F(GuiCommandTest, PropertyLinesReadTheirValueOnceAndSetTheWindow)
         {"WindowPosition 0.5", Window, [](CWindow& _W) { EXPECT_FLOAT_EQ(_W.GetPosY(), 0.0f); },
          "needs 2 numbers"},
         {"WindowAbsoluteSize 200 40", Window,
-         [](CWindow& _W) {
+         [](CWindow& _W)
+         {
              EXPECT_FLOAT_EQ(_W.GetAbsoluteWidth(), 200.0f);
              EXPECT_FLOAT_EQ(_W.GetAbsoluteHeight(), 40.0f);
          },
@@ -214,14 +217,16 @@ TEST_F(GuiCommandTest, PropertyLinesReadTheirValueOnceAndSetTheWindow)
         {"WindowName Play Button", Window,
          [](CWindow& _W) { EXPECT_EQ(_W.GetName(), Base::CCRCString("Play Button")); }, nullptr},
         {"TextColor 0.1 0.2 0.3 0.4 0.5", Text,
-         [](CWindow& _W) {
+         [](CWindow& _W)
+         {
              const Maths::CColor& c = static_cast<CText&>(_W).GetColor();
              EXPECT_FLOAT_EQ(c.r, 0.1f);
              EXPECT_FLOAT_EQ(c.a, 0.4f) << "a fifth number is ignored";
          },
          nullptr},
         {"TextColor 1 0.5", Text,
-         [](CWindow& _W) {
+         [](CWindow& _W)
+         {
              const Maths::CColor& c = static_cast<CText&>(_W).GetColor();
              EXPECT_FLOAT_EQ(c.g, 0.5f);
              EXPECT_FLOAT_EQ(c.b, 0.0f);
@@ -235,7 +240,8 @@ TEST_F(GuiCommandTest, PropertyLinesReadTheirValueOnceAndSetTheWindow)
         {"TextBoxMaxLength -1", [] { return new CTextBox(Base::CCRCString("B")); },
          [](CWindow& _W) { EXPECT_EQ(static_cast<CTextBox&>(_W).GetMaxLength(), 4294967295u); }, nullptr},
         {"ScrollBarScrollStep -3", [] { return new CScrollBar(Base::CCRCString("S")); },
-         [](CWindow& _W) {
+         [](CWindow& _W)
+         {
              const float fDefault = CScrollBar(Base::CCRCString("D")).GetScrollStep();
              EXPECT_FLOAT_EQ(static_cast<CScrollBar&>(_W).GetScrollStep(), fDefault);
          },
@@ -245,7 +251,8 @@ TEST_F(GuiCommandTest, PropertyLinesReadTheirValueOnceAndSetTheWindow)
         {"GaugeMinValue -0.5", [] { return new CSlider(Base::CCRCString("S")); },
          [](CWindow& _W) { EXPECT_FLOAT_EQ(static_cast<CSlider&>(_W).GetMinValue(), -0.5f); }, nullptr},
         {"ComponentText Hello",
-         [] {
+         []
+         {
              auto* pButton = new CButton(Base::CCRCString("B"));
              pButton->AddChildOnEnd(new CText(Base::CCRCString("Text")));
              return pButton;

@@ -8,8 +8,8 @@
 #include "ui/FadeForm.h"
 #include "ui/FocusManager.h"
 #include "ui/GuiCommandInterpreter.h"
-#include "ui/MessageBox.h"
 #include "ui/Image.h"
+#include "ui/MessageBox.h"
 #include "ui/Text.h"
 #include "ui/Window.h"
 

@@ -29,7 +29,8 @@ namespace UiTest
 // "zkiss", "material", "font").
 inline void WriteTextResource(const std::string& _strPath, const char* _pType, const std::string& _strText)
 {
-    const Engine::CResourceInfo Info(Engine::ResourceEncoding::Text, "tvk", _pType, 1, true, nullptr, nullptr);
+    const Engine::CResourceInfo Info(Engine::ResourceEncoding::Text, "tvk", _pType, 1, true, nullptr,
+                                     nullptr);
     Base::CBuffer Data;
     Data.Append(reinterpret_cast<const uint8_t*>(_strText.data()), uint32_t(_strText.size()));
     Base::CBuffer File;
@@ -62,7 +63,8 @@ inline void WriteFontAndMaterial(Engine::CResourceManager& _Manager, const std::
 {
     const std::string strFont = _strDir + "/" + _strFont;
     const std::vector<uint8_t> Pixels = SyntheticFontPixels();
-    ASSERT_TRUE(Engine::CPngWriter::Save(strFont + ".png", Pixels.data(), FontTextureSize, FontTextureSize, 4));
+    ASSERT_TRUE(
+        Engine::CPngWriter::Save(strFont + ".png", Pixels.data(), FontTextureSize, FontTextureSize, 4));
     {
         auto Font = MakeSyntheticFont(_Manager, strFont);
         _Manager.SaveResource(Font->GetMaterial(), Base::CFileName(strFont + ".tvkmaterial"));

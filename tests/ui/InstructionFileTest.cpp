@@ -160,19 +160,22 @@ TEST_F(InstructionFileTest, BrokenFilesLoadWhatTheyCan)
     };
     const std::vector<SCase> Cases = {
         {"short Type", "\tType Lonely\r\n\tType Fine Text\r\n", "Fine", 2},
-        {"short Child", "\tType Holder Frame\r\n\t{\r\n\t\tChild Text\r\n\t\tWindowName Kept\r\n\t}\r\n", "Holder",
-         1},
+        {"short Child", "\tType Holder Frame\r\n\t{\r\n\t\tChild Text\r\n\t\tWindowName Kept\r\n\t}\r\n",
+         "Holder", 1},
         {"empty value", "\tType\r\n\tText\r\n\tType Fine Text\r\n", "Fine", 1},
-        {"unknown keyword", "\tType Odd Frame\r\n\t{\r\n\t\tBogus 1 2\r\n\t\t{\r\n\t\t\tWindowName X\r\n\t\t}\r\n\t}\r\n",
-         "Odd", 1},
+        {"unknown keyword",
+         "\tType Odd Frame\r\n\t{\r\n\t\tBogus 1 2\r\n\t\t{\r\n\t\t\tWindowName X\r\n\t\t}\r\n\t}\r\n", "Odd",
+         1},
         {"property at the root", "\tWindowName Orphan\r\n\t{\r\n\t\tText\r\n\t}\r\n", nullptr, 1},
         {"builds on itself", "\tType Loop Loop\r\n\tType Ping Pong\r\n\tType Pong Ping\r\n", nullptr, 3},
-        {"creation under a property", "\tType Deep Frame\r\n\t{\r\n\t\tWindowName D\r\n\t\t{\r\n\t\t\tText\r\n"
-                                      "\t\t}\r\n\t}\r\n",
+        {"creation under a property",
+         "\tType Deep Frame\r\n\t{\r\n\t\tWindowName D\r\n\t\t{\r\n\t\t\tText\r\n"
+         "\t\t}\r\n\t}\r\n",
          "Deep", 1},
         {"truncated", "\tType Cut Frame\r\n\t{\r\n\t\tChild Text Ca", "Cut", 1},
         {"no closing brace", "\tType Open Frame\r\n\t{\r\n\t\t{\r\n\t\tWindowName", "Open", 1},
-        {"short pair", "\tType Pair Frame\r\n\t{\r\n\t\tWindowPosition 0.5\r\n\t\tTextColor\r\n\t}\r\n", nullptr, 1},
+        {"short pair", "\tType Pair Frame\r\n\t{\r\n\t\tWindowPosition 0.5\r\n\t\tTextColor\r\n\t}\r\n",
+         nullptr, 1},
         {"braces only", "\t{\r\n\t}\r\n\t}\r\n\t}\r\n", nullptr, 0},
     };
     for (const SCase& Case : Cases)

@@ -62,7 +62,10 @@ protected:
     }
 
     // The resource name of a file.
-    static std::string Name(const std::string& _strPath) { return Base::CFileName(_strPath).GetFullFileName(); }
+    static std::string Name(const std::string& _strPath)
+    {
+        return Base::CFileName(_strPath).GetFullFileName();
+    }
 
     UiTest::SGuiFiles m_Files;
     CCounter m_Loaded;
@@ -134,43 +137,42 @@ TEST_F(StyleSheetTest, AnotherSheetRestylesEveryModuleAndTheSystemModule)
 TEST_F(StyleSheetTest, TheReaderOfASheet)
 {
     UiTest::CLogCapture Log;
-    const std::string strSheet =
-        WriteSheet("reader", "\tFonts\r\n"
-                             "\t{\r\n"
-                             "\t\tFont Lonely\r\n"
-                             "\t\tFont Other " +
-                                 m_Files.m_strFont +
-                                 "\r\n"
-                                 "\t}\r\n"
-                                 "\tClasses\r\n"
-                                 "\t{\r\n"
-                                 "\t\tPanel\r\n"
-                                 "\t\t{\r\n"
-                                 "\t\t\tImage Unused\r\n"
-                                 "\t\t}\r\n"
-                                 "\t\tPanel\r\n"
-                                 "\t\t{\r\n"
-                                 "\t\t\tImage DefaultMaterial\r\n"
-                                 "\t\t\tFont Other\r\n"
-                                 "\t\t\tForeColor 0.5 0.25 1 1\r\n"
-                                 "\t\t\tBackColor 1 1 1\r\n"
-                                 "\t\t\tFontSize 12.5\r\n"
-                                 "\t\t\tTextAlign centered\r\n"
-                                 "\t\t\tOrientation Upwards\r\n"
-                                 "\t\t\tStates\r\n"
-                                 "\t\t\t{\r\n"
-                                 "\t\t\t\tHover Over|Down\r\n"
-                                 "\t\t\t\t{\r\n"
-                                 "\t\t\t\t\tImage DefaultGray\r\n"
-                                 "\t\t\t\t}\r\n"
-                                 "\t\t\t\tPressed Down\r\n"
-                                 "\t\t\t\t{\r\n"
-                                 "\t\t\t\t\tTextAlign Justified\r\n"
-                                 "\t\t\t\t\tOrientation TopToBottom\r\n"
-                                 "\t\t\t\t}\r\n"
-                                 "\t\t\t}\r\n"
-                                 "\t\t}\r\n"
-                                 "\t}\r\n");
+    const std::string strSheet = WriteSheet("reader", "\tFonts\r\n"
+                                                      "\t{\r\n"
+                                                      "\t\tFont Lonely\r\n"
+                                                      "\t\tFont Other " +
+                                                          m_Files.m_strFont +
+                                                          "\r\n"
+                                                          "\t}\r\n"
+                                                          "\tClasses\r\n"
+                                                          "\t{\r\n"
+                                                          "\t\tPanel\r\n"
+                                                          "\t\t{\r\n"
+                                                          "\t\t\tImage Unused\r\n"
+                                                          "\t\t}\r\n"
+                                                          "\t\tPanel\r\n"
+                                                          "\t\t{\r\n"
+                                                          "\t\t\tImage DefaultMaterial\r\n"
+                                                          "\t\t\tFont Other\r\n"
+                                                          "\t\t\tForeColor 0.5 0.25 1 1\r\n"
+                                                          "\t\t\tBackColor 1 1 1\r\n"
+                                                          "\t\t\tFontSize 12.5\r\n"
+                                                          "\t\t\tTextAlign centered\r\n"
+                                                          "\t\t\tOrientation Upwards\r\n"
+                                                          "\t\t\tStates\r\n"
+                                                          "\t\t\t{\r\n"
+                                                          "\t\t\t\tHover Over|Down\r\n"
+                                                          "\t\t\t\t{\r\n"
+                                                          "\t\t\t\t\tImage DefaultGray\r\n"
+                                                          "\t\t\t\t}\r\n"
+                                                          "\t\t\t\tPressed Down\r\n"
+                                                          "\t\t\t\t{\r\n"
+                                                          "\t\t\t\t\tTextAlign Justified\r\n"
+                                                          "\t\t\t\t\tOrientation TopToBottom\r\n"
+                                                          "\t\t\t\t}\r\n"
+                                                          "\t\t\t}\r\n"
+                                                          "\t\t}\r\n"
+                                                          "\t}\r\n");
     Engine::CTypedResourceHandle<CStyle> Style(m_Manager.LoadResource(Base::CFileName(strSheet)));
     EXPECT_EQ(Log.Count("[Warning] Style sheet"), 3u) << "no instruction file, a font of one word, no image";
     EXPECT_EQ(Log.Count("\"Unused\" is neither a resource nor a file name"), 1u);
