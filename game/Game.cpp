@@ -4,10 +4,11 @@
 #include "game/EngineScriptAPI.h"
 #include "game/GameParamsManager.h"
 #include "game/GuiInitActions.h"
-#include "game/GuiManagerFactory.h"
 #include "game/ImmediateLoads.h"
 #include "game/ProfileManager.h"
 #include "game/ResourceRows.h"
+
+#include "ui/GuiManager.h"
 
 #include "engine/app/InitAction.h"
 #include "engine/platform/Keyboard.h"
@@ -55,7 +56,8 @@ CGame::~CGame()
 CGame* CGame::GetInstance()
 {
     Engine::CApplication* pApplication = Engine::CApplication::GetInstance();
-    return pApplication && pApplication->IsKindOf(StaticTypeId()) ? static_cast<CGame*>(pApplication) : nullptr;
+    return pApplication && pApplication->IsKindOf(StaticTypeId()) ? static_cast<CGame*>(pApplication)
+                                                                  : nullptr;
 }
 
 bool CGame::Init(const Base::CString& _strTitle, const Base::CString& _strWindowClassName, int32_t _iX,
@@ -65,8 +67,8 @@ bool CGame::Init(const Base::CString& _strTitle, const Base::CString& _strWindow
         return false;
     RegisterToEventKeyUp(&m_KeyUpSubscriber);
     RegisterToEventKeyDown(&m_KeyDownSubscriber);
-    Queue<CCreateGuiManagerState>(*this,
-                                  new Engine::CTypedInitActionParams<Engine::IGuiManager*>(m_uLogChannel, &m_pGuiManager));
+    Queue<CCreateGuiManagerState>(
+        *this, new Engine::CTypedInitActionParams<Engine::IGuiManager*>(m_uLogChannel, &m_pGuiManager));
     Queue<CAddGuiResourceLoadersState>(*this, new Engine::CInitActionParams(m_uLogChannel));
     m_pProfileManager = CreateProfileManager();
     m_pAchievementManager = new CAchievementManager();
@@ -92,8 +94,9 @@ void CGame::Shutdown()
     Base::CLogger::GetInstance().Log("Stopping Gui Manager", Base::LogLevel::Information, m_uLogChannel);
     if (m_pGuiManager)
     {
-        if (IGuiManagerFactory* pFactory = GetGuiManagerFactory())
-            pFactory->Stop(*m_pGuiManager);
+        // Stopped while it is still the application's: what it releases may ask for it.
+        if (GUI::CGuiManager* pGui = Base::DynamicCast<GUI::CGuiManager>(m_pGuiManager, false))
+            pGui->Stop();
         delete m_pGuiManager;
         m_pGuiManager = nullptr;
     }
@@ -105,10 +108,15 @@ void CGame::OnInitialized()
     m_bInitialized = true;
     if (!m_pGuiManager)
         return;
-    Base::CActor* pActor = GetGuiManagerActor(m_pGuiManager);
+    GUI::CGuiManager* pActor = Base::DynamicCast<GUI::CGuiManager>(m_pGuiManager, true);
     if (Base::CActor* pParent = pActor->GetParent())
         pParent->RemoveChild(pActor);
     m_pMainActor->AddChild(pActor);
+}
+
+GUI::CGuiManager* CGame::CreateGuiManager()
+{
+    return new GUI::CGuiManager();
 }
 
 void CGame::Update(float _fDt)
@@ -128,7 +136,8 @@ bool CGame::OnKeyUp(const Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode:
     return false;
 }
 
-bool CGame::OnKeyDown(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey, bool /*_bHandled*/)
+bool CGame::OnKeyDown(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey,
+                      bool /*_bHandled*/)
 {
     if (_eKey != Engine::KeyScanCode::Return || !_Keyboard.IsKeyDown(Engine::KeyScanCode::LeftAlt))
         return false;

@@ -31,6 +31,11 @@ namespace Engine
 class CScriptCompiler;
 }
 
+namespace GUI
+{
+class CGuiManager;
+}
+
 namespace Game
 {
 class CAchievementManager;
@@ -62,8 +67,8 @@ public:
     // The application base's Init, then the key subscribers, the GUI start-up
     // actions (16, then 15), the profile manager (CreateProfileManager) and an
     // empty achievement manager. False when the base's Init fails.
-    bool Init(const Base::CString& _strTitle, const Base::CString& _strWindowClassName, int32_t _iX, int32_t _iY,
-              int32_t _iWidth, int32_t _iHeight) override;
+    bool Init(const Base::CString& _strTitle, const Base::CString& _strWindowClassName, int32_t _iX,
+              int32_t _iY, int32_t _iWidth, int32_t _iHeight) override;
     // Deletes the achievement and profile managers, unsubscribes the keys,
     // unregisters the game layer's loader and saver rows, logs "Stopping Gui
     // Manager", stops and deletes the GUI manager, then the base's Shutdown.
@@ -76,12 +81,17 @@ public:
     using Engine::CApplication::OnKeyDown;
     using Engine::CApplication::OnKeyUp;
     // False.
-    virtual bool OnKeyUp(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey, bool _bHandled);
+    virtual bool OnKeyUp(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey,
+                         bool _bHandled);
     // Return (28) while left Alt (56) is pressed or held switches between
     // windowed and full screen and answers true; any other key answers false.
-    virtual bool OnKeyDown(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey, bool _bHandled);
+    virtual bool OnKeyDown(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey,
+                           bool _bHandled);
     // The profile manager of the game; none in this layer.
     virtual CProfileManager* CreateProfileManager() { return nullptr; }
+    // The GUI manager that start-up action 16 sizes and starts: a new
+    // GUI::CGuiManager.
+    virtual GUI::CGuiManager* CreateGuiManager();
 
     // Shuts down and deletes the compiler held, keeps the new one and, when it
     // is not null, registers the engine's and game layer's script API on it.
@@ -91,7 +101,10 @@ public:
     CGameParamsManager* GetGameParamsManager() const { return m_pGameParamsManager; }
     void SetGameParamsManager(CGameParamsManager* _pManager) { m_pGameParamsManager = _pManager; }
     CGameResourcePathManager* GetGameResourcePathManager() const { return m_pGameResourcePathManager; }
-    void SetGameResourcePathManager(CGameResourcePathManager* _pManager) { m_pGameResourcePathManager = _pManager; }
+    void SetGameResourcePathManager(CGameResourcePathManager* _pManager)
+    {
+        m_pGameResourcePathManager = _pManager;
+    }
     CProfileManager* GetProfileManager() const { return m_pProfileManager; }
     CAchievementManager* GetAchievementManager() const { return m_pAchievementManager; }
 
@@ -107,7 +120,10 @@ public:
     // gives it to the sound player's mixer.
     void LoadSoundMix(const Base::CFileName& _FileName);
 
-    void RegisterToEventLoadEnded(GameEventSubscriber* _pSubscriber) { m_EventLoadEnded.Subscribe(_pSubscriber); }
+    void RegisterToEventLoadEnded(GameEventSubscriber* _pSubscriber)
+    {
+        m_EventLoadEnded.Subscribe(_pSubscriber);
+    }
     void UnregisterFromEventLoadEnded(GameEventSubscriber* _pSubscriber)
     {
         m_EventLoadEnded.Unsubscribe(_pSubscriber);

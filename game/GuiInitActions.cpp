@@ -1,7 +1,9 @@
 #include "game/GuiInitActions.h"
 
-#include "game/GuiManagerFactory.h"
+#include "game/Game.h"
 #include "game/ResourceRows.h"
+
+#include "ui/GuiManager.h"
 
 #include "engine/app/Application.h"
 #include "engine/render/Viewport.h"
@@ -29,36 +31,32 @@ bool CCreateGuiManagerState::Update(float _fDt)
     Log("Starting GuiManager");
     Engine::CApplication& application = App();
     Engine::IGuiManager** ppTarget = GetTarget<Engine::IGuiManager*>();
-    IGuiManagerFactory* pFactory = GetGuiManagerFactory();
-    Engine::IGuiManager* pManager = pFactory ? pFactory->Create() : nullptr;
+    CGame* pGame = Base::DynamicCast<CGame>(&application, false);
+    GUI::CGuiManager* pManager = pGame ? pGame->CreateGuiManager() : new GUI::CGuiManager();
     *ppTarget = pManager;
 
     bool bStarted = false;
     if (pManager)
     {
-        float fWidth = float(application.GetWindowWidth());
-        float fHeight = float(application.GetWindowHeight());
         if (const Engine::CViewport* pViewport = application.GetFirstViewport())
-        {
-            fWidth = float(pViewport->GetWidth());
-            fHeight = float(pViewport->GetHeight());
-        }
-        pFactory->SetSize(*pManager, fWidth, fHeight);
-        bStarted = pFactory->Start(*pManager);
+            pManager->SetReferenceSize(*pViewport);
+        else
+            pManager->SetReferenceSize(
+                Engine::CViewport(0, 0, application.GetWindowWidth(), application.GetWindowHeight()));
+        bStarted = pManager->Start();
     }
     if (!bStarted)
     {
         // A manager that did not start is neither kept nor made again.
         if (pManager)
-            pFactory->Stop(*pManager);
+            pManager->Stop();
         delete pManager;
         *ppTarget = nullptr;
         Log("Cannot start gui manager", Base::LogLevel::CriticalError);
         throw Base::CException("false", "Cannot start gui manager");
     }
-    Base::CActor* pActor = GetGuiManagerActor(pManager);
-    pActor->Activate();
-    application.GetMainActor()->AddChild(pActor);
+    pManager->Activate();
+    application.GetMainActor()->AddChild(pManager);
     PopSelf();
     return true;
 }

@@ -7,8 +7,10 @@
 // | 16 | CCreateGuiManagerState       |  4   | 7          | GUI manager (typed target)    |
 // | 15 | CAddGuiResourceLoadersState  |  5   | 7          | the game layer's loader rows  |
 //
-// CCreateGuiManagerState logs "Starting GuiManager", creates the GUI manager,
-// stores it in the target, sizes it to the first viewport and starts it; a
+// CCreateGuiManagerState logs "Starting GuiManager", creates the GUI manager
+// (CGame::CreateGuiManager), stores it in the target (the application's GUI
+// manager, which the GUI reaches while it starts), sizes it to the first
+// viewport (else the window) and starts it; a
 // started manager is activated and put under the running actor (the
 // initializer; CGame::OnInitialized moves it under the main actor). A manager
 // that cannot start is deleted, the target cleared, "Cannot start gui manager"

@@ -1,5 +1,6 @@
 #include "ui/ComponentFactory.h"
 
+#include "ui/CreationCommands.h"
 #include "ui/Form.h"
 #include "ui/GuiCommandContext.h"
 #include "ui/GuiDispatchScope.h"
@@ -175,11 +176,12 @@ void CComponentFactory::DestroyComponent(CWindow* _pWindow)
     delete _pWindow;
 }
 
-void CComponentFactory::RegisterInstructionSet(const Base::CCRCString& _Name,
-                                               const CGuiInstructionNode* _pRoot, bool _bOwnsCommands)
+bool CComponentFactory::RegisterInstructionSet(const Base::CCRCString& _Name,
+                                               const CGuiInstructionNode* _pRoot, bool _bOwnsCommands,
+                                               const void* _pOwner)
 {
     if (!_pRoot || m_Sets.count(_Name))
-        return;
+        return false;
     // Breadth first: each source node's children are appended, in order, to
     // its copy.
     auto* pRoot = new CGuiInstructionNode(_pRoot->GetValue());
@@ -195,7 +197,41 @@ void CComponentFactory::RegisterInstructionSet(const Base::CCRCString& _Name,
             Pending.emplace_back(pChild, pChildCopy);
         }
     }
-    m_Sets[_Name] = SInstructionSet{pRoot, _bOwnsCommands};
+    m_Sets[_Name] = SInstructionSet{pRoot, _bOwnsCommands, _pOwner};
+    return true;
+}
+
+bool CComponentFactory::RegisterBuiltInInstructions()
+{
+    const auto Register = [this](const char* _pKeyword, CGuiCommand* _pCommand)
+    {
+        CGuiInstructionNode Root(_pCommand);
+        if (!RegisterInstructionSet(Base::CCRCString(_pKeyword), &Root, true))
+            delete _pCommand;
+    };
+    const auto Make = [&Register]<class TCommand>(const char* _pKeyword)
+    { Register(_pKeyword, new TCommand(Base::CCRCString(_pKeyword))); };
+    Make.operator()<CButtonCreationCommand>("Button");
+    Make.operator()<CURLButtonCreationCommand>("URLButton");
+    Make.operator()<CRadioButtonCreationCommand>("RadioButton");
+    Make.operator()<CCheckBoxCreationCommand>("CheckBox");
+    Make.operator()<CImageCreationCommand>("Image");
+    Make.operator()<CBackImageCreationCommand>("BackImage");
+    Make.operator()<CFormCreationCommand>("Form");
+    Make.operator()<CLinkedFormCreationCommand>("LinkedForm");
+    Make.operator()<CInputBoxCreationCommand>("InputBox");
+    Make.operator()<CMessageBoxCreationCommand>("MessageBox");
+    Make.operator()<CPopupFormCreationCommand>("PopupForm");
+    Make.operator()<CTextCreationCommand>("Text");
+    Make.operator()<CGaugeCreationCommand>("Gauge");
+    Make.operator()<CFrameCreationCommand>("Frame");
+    Make.operator()<CScrollableFrameCreationCommand>("ScrollableFrame");
+    Make.operator()<CComponentCreationCommand>("Component");
+    Make.operator()<CSkinDisplayCreationCommand>("SkinDisplay");
+    Make.operator()<CSliderCreationCommand>("Slider");
+    Make.operator()<CTextBoxCreationCommand>("TextBox");
+    Make.operator()<CScrollBarCreationCommand>("ScrollBar");
+    return true;
 }
 
 CGuiInstructionNode* CComponentFactory::FindInstructionSet(const Base::CCRCString& _Name) const
@@ -234,6 +270,13 @@ void CComponentFactory::UnregisterInstructionSet(const Base::CCRCString& _Name)
     SInstructionSet Set = it->second;
     m_Sets.erase(it);
     DeleteSet(Set);
+}
+
+void CComponentFactory::UnregisterInstructionSet(const Base::CCRCString& _Name, const void* _pOwner)
+{
+    auto it = m_Sets.find(_Name);
+    if (it != m_Sets.end() && it->second.m_pOwner == _pOwner)
+        UnregisterInstructionSet(_Name);
 }
 
 void CComponentFactory::Clear()

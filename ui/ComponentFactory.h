@@ -33,7 +33,9 @@
 // window is detached at once.
 
 #include "ui/GuiCommand.h"
+#include "ui/Window.h"
 
+#include "foundation/Assert.h"
 #include "foundation/CRCString.h"
 #include "foundation/DataNode.h"
 
@@ -61,21 +63,42 @@ public:
     // registered (nothing logged).
     CWindow* CreateComponent(const Base::CCRCString& _SetName, const Base::CCRCString& _ComponentName);
 
+    // CreateComponent, the root window being a T: null for a set that is not
+    // registered; a root of another class is destroyed and fails the check
+    // "Bad cast, object type is not this one".
+    template <class T>
+    T* CreateComponentAs(const Base::CCRCString& _SetName, const Base::CCRCString& _ComponentName)
+    {
+        CWindow* pWindow = CreateComponent(_SetName, _ComponentName);
+        if (!pWindow || pWindow->IsKindOf(T::StaticTypeId()))
+            return static_cast<T*>(pWindow);
+        DestroyComponent(pWindow);
+        Base::FailCheck("!_bAssertIfNULL || (_bAssertIfNULL && p)", "Bad cast, object type is not this one");
+    }
+
     // Null is ignored.
     static void DestroyComponent(CWindow* _pWindow);
 
     // Registers a copy of the tree (same shape, the same command pointers)
-    // under the name. A name registered already keeps its tree; nothing is
-    // logged. With _bOwnsCommands the factory deletes the tree's commands when
-    // the set is unregistered or cleared. A null root is ignored.
-    void RegisterInstructionSet(const Base::CCRCString& _Name, const CGuiInstructionNode* _pRoot,
-                                bool _bOwnsCommands = true);
+    // under the name; true when it was registered. A name registered already
+    // keeps its tree; nothing is logged. With _bOwnsCommands the factory
+    // deletes the tree's commands when the set is unregistered or cleared. A
+    // null root is ignored. _pOwner marks who registered the set (an
+    // instruction file's resource), so that it takes out only its own sets.
+    bool RegisterInstructionSet(const Base::CCRCString& _Name, const CGuiInstructionNode* _pRoot,
+                                bool _bOwnsCommands = true, const void* _pOwner = nullptr);
+    // The twenty built-in sets, one per window class, each a single creation
+    // line named by its keyword ("Button" ... "ScrollBar"), whose commands the
+    // factory owns; true.
+    bool RegisterBuiltInInstructions();
     // The root node of a registered set; the name must be registered.
     CGuiInstructionNode* FindInstructionSet(const Base::CCRCString& _Name) const;
     bool HasInstructionSet(const Base::CCRCString& _Name) const;
     // Deletes the set's nodes (and its commands when the factory owns them)
     // and forgets the name; an absent name changes nothing.
     void UnregisterInstructionSet(const Base::CCRCString& _Name);
+    // The same, only when the set was registered by _pOwner.
+    void UnregisterInstructionSet(const Base::CCRCString& _Name, const void* _pOwner);
     // Unregisters every set.
     void Clear();
     size_t GetInstructionSetCount() const { return m_Sets.size(); }
@@ -85,6 +108,7 @@ private:
     {
         CGuiInstructionNode* m_pRoot = nullptr;
         bool m_bOwnsCommands = false;
+        const void* m_pOwner = nullptr;
     };
 
     static void DeleteSet(SInstructionSet& _Set);

@@ -1,6 +1,7 @@
 #include "ui/GuiDispatchScope.h"
 
 #include "ui/ComponentFactory.h"
+#include "ui/GuiModule.h"
 
 #include <algorithm>
 
@@ -30,13 +31,30 @@ CGuiDispatchScope::~CGuiDispatchScope()
     // Deleting a window may queue nothing more (no scope is open now), but a
     // destructor could open and close a scope of its own: take the queue
     // over first.
-    while (!Queue().empty())
+    while (!Queue().empty() || !ModuleQueue().empty())
     {
         std::vector<CWindow*> Windows;
         Windows.swap(Queue());
         for (CWindow* pWindow : Windows)
             CComponentFactory::DestroyComponent(pWindow);
+        std::vector<CGuiModule*> Modules;
+        Modules.swap(ModuleQueue());
+        for (CGuiModule* pModule : Modules)
+            delete pModule;
     }
+}
+
+std::vector<CGuiModule*>& CGuiDispatchScope::ModuleQueue()
+{
+    static std::vector<CGuiModule*> s_Queue;
+    return s_Queue;
+}
+
+void CGuiDispatchScope::DeferModule(CGuiModule* _pModule)
+{
+    std::vector<CGuiModule*>& Modules = ModuleQueue();
+    if (_pModule && std::find(Modules.begin(), Modules.end(), _pModule) == Modules.end())
+        Modules.push_back(_pModule);
 }
 
 bool CGuiDispatchScope::IsOpen()

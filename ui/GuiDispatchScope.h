@@ -12,6 +12,10 @@
 // deleted whole when the outermost scope closes. Outside every scope windows
 // are deleted at once.
 //
+// Modules destroyed by the GUI manager while a scope is open are likewise
+// taken out at once and deleted when the outermost scope closes, after the
+// windows.
+//
 // Scopes nest (one counter for the whole GUI) and are used on the main thread
 // only.
 
@@ -19,6 +23,7 @@
 
 namespace GUI
 {
+class CGuiModule;
 class CWindow;
 
 class CGuiDispatchScope
@@ -37,9 +42,12 @@ public:
     // scope; a window queued already is not queued twice. Only while open.
     static void Defer(CWindow* _pWindow);
     static bool IsDeferred(const CWindow* _pWindow);
+    // Queues a module taken out of the GUI manager (only while open).
+    static void DeferModule(CGuiModule* _pModule);
 
 private:
     static int& Depth();
     static std::vector<CWindow*>& Queue();
+    static std::vector<CGuiModule*>& ModuleQueue();
 };
 } // namespace GUI

@@ -1,5 +1,6 @@
 #include "ui/Style.h"
 
+#include "ui/ComponentCreationInstructionSet.h"
 #include "ui/StyleClass.h"
 
 namespace GUI
@@ -10,6 +11,14 @@ CStyle::~CStyle()
 {
     for (auto& entry : m_Classes)
         delete entry.second;
+    m_Classes.clear();
+    m_CreationInstructions.Release();
+}
+
+void CStyle::SetCreationInstructionSet(
+    const Engine::CTypedResourceHandle<CComponentCreationInstructionSet>& _Set)
+{
+    m_CreationInstructions = _Set;
 }
 
 CStyleClass* CStyle::FindClass(const Base::CCRCString& _Name) const

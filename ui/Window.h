@@ -32,6 +32,7 @@
 // parent's list and detaches its children, so no link to it is left.)
 
 #include "ui/Style.h"
+#include "ui/WindowState.h"
 
 #include "engine/render/Renderable.h"
 #include "engine/resources/ResourceHandle.h"
@@ -47,19 +48,6 @@
 namespace GUI
 {
 class CStyleClass;
-
-namespace WindowState
-{
-enum Type : uint32_t
-{
-    Over = 0x04,
-    Disabled = 0x08,
-    Down = 0x10,
-    Checked = 0x20,
-    Locked = 0x40,
-    Selected = 0x80
-};
-}
 
 class CWindow : public Base::CNode<CWindow>, public Engine::IRenderable
 {

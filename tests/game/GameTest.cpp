@@ -22,6 +22,9 @@
 #include "tests/support/CheckFailure.h"
 #include "tests/support/TestGame.h"
 
+#include "ui/GuiManager.h"
+#include "ui/Style.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -87,7 +90,7 @@ protected:
     void TearDown() override
     {
         TestSupport::DestroyTestGame();
-        EXPECT_EQ(TestSupport::CTestGuiManager::LiveCount(), 0);
+        EXPECT_EQ(TestSupport::CFailingGuiManager::LiveCount(), 0);
     }
     void Start()
     {
@@ -128,9 +131,11 @@ TEST_F(GameTest, StartUpRunsTheGameLayerActionsInTheirPlaces)
     EXPECT_EQ(lines, expected);
 
     // The GUI manager was sized, started and moved under the main actor.
-    EXPECT_EQ(m_pGame->GetGuiFactory().m_Calls, (Lines{"create", "size 1024x768", "start"}));
-    auto* pGui = dynamic_cast<TestSupport::CTestGuiManager*>(m_pGame->GetGuiManager());
+    GUI::CGuiManager* pGui = GUI::GetGuiManager();
     ASSERT_NE(pGui, nullptr);
+    EXPECT_EQ(pGui->GetReferenceSize().width, 1024.0f);
+    EXPECT_EQ(pGui->GetReferenceSize().height, 768.0f);
+    EXPECT_NE(pGui->GetSystemModule(), nullptr);
     EXPECT_EQ(pGui->GetParent(), m_pGame->GetRootActor());
     EXPECT_TRUE(pGui->IsActive());
 }
@@ -142,9 +147,11 @@ TEST_F(GameTest, StartUpRegistersEveryRowAndShutdownRemovesThem)
     Engine::CResourceLoaderManager* pLoaders = pResources->GetLoaderManager();
     Engine::CResourceSaverManager* pSavers = pResources->GetSaverManager();
     std::vector<Game::SLoaderRow> loaderRows(TD::GetLoaderRows().begin(), TD::GetLoaderRows().end());
-    loaderRows.insert(loaderRows.end(), Game::GetGameLayerLoaderRows().begin(), Game::GetGameLayerLoaderRows().end());
+    loaderRows.insert(loaderRows.end(), Game::GetGameLayerLoaderRows().begin(),
+                      Game::GetGameLayerLoaderRows().end());
     std::vector<Game::SSaverRow> saverRows(TD::GetSaverRows().begin(), TD::GetSaverRows().end());
-    saverRows.insert(saverRows.end(), Game::GetGameLayerSaverRows().begin(), Game::GetGameLayerSaverRows().end());
+    saverRows.insert(saverRows.end(), Game::GetGameLayerSaverRows().begin(),
+                     Game::GetGameLayerSaverRows().end());
     ASSERT_EQ(loaderRows.size(), 25u);
     ASSERT_EQ(saverRows.size(), 18u);
     for (const Game::SLoaderRow& row : loaderRows)
@@ -179,25 +186,30 @@ TEST_F(GameTest, StartUpRegistersEveryRowAndShutdownRemovesThem)
     ASSERT_TRUE(pSnapshot->Start());
     Game::RegisterLoaderRows(*pSnapshot, loaderRows);
     Game::RegisterSaverRows(*pSnapshot, saverRows);
+    // The GUI's resources live in the resource manager replaced: it stops
+    // first, and a frame drawn without it leaves the renderer none of them.
+    GUI::GetGuiManager()->Stop();
+    m_pGame->RunFrame();
     m_pGame->ReplaceResourceManager(pSnapshot);
     CSnapshotResourceManager::s_Loaders.clear();
     CSnapshotResourceManager::s_Savers.clear();
     m_pGame->Shutdown();
     for (const Game::SLoaderRow& row : loaderRows)
-        EXPECT_EQ(CSnapshotResourceManager::s_Loaders.count(Base::CCRCString(row.m_pExtension).GetValue()), 0u)
+        EXPECT_EQ(CSnapshotResourceManager::s_Loaders.count(Base::CCRCString(row.m_pExtension).GetValue()),
+                  0u)
             << row.m_pExtension;
     for (const Game::SSaverRow& row : saverRows)
         EXPECT_EQ(CSnapshotResourceManager::s_Savers.count(Base::CCRCString(row.m_pExtension).GetValue()), 0u)
             << row.m_pExtension;
     EXPECT_FALSE(CSnapshotResourceManager::s_Loaders.empty()) << "the engine's rows were still there";
-    EXPECT_EQ(m_pGame->GetGuiFactory().m_Calls.back(), "stop");
     EXPECT_EQ(m_pGame->GetGuiManager(), nullptr);
+    EXPECT_FALSE(GUI::GetDefaultStyle().IsValid()) << "the GUI was stopped";
     EXPECT_EQ(NewLogLines("Stopping Gui Manager").size(), 1u);
 }
 
 TEST_F(GameTest, AGuiManagerThatCannotStartEndsTheRun)
 {
-    m_pGame->GetGuiFactory().m_bStartSucceeds = false;
+    m_pGame->m_bGuiStartFails = true;
     ASSERT_TRUE(m_pGame->InitDefault());
     std::string strMessage;
     try
@@ -211,8 +223,7 @@ TEST_F(GameTest, AGuiManagerThatCannotStartEndsTheRun)
     EXPECT_EQ(strMessage, "Cannot start gui manager");
     EXPECT_EQ(NewLogLines("[System][Critical Error] Cannot start gui manager").size(), 1u);
     EXPECT_EQ(m_pGame->GetGuiManager(), nullptr);
-    EXPECT_EQ(TestSupport::CTestGuiManager::LiveCount(), 0);
-    EXPECT_EQ(m_pGame->GetGuiFactory().m_Calls, (Lines{"create", "size 1024x768", "start", "stop"}));
+    EXPECT_EQ(TestSupport::CFailingGuiManager::LiveCount(), 0);
 }
 
 TEST_F(GameTest, LoadEndedComesOnceOnTheFirstFocusedFrameAfterTheQueueDrains)
@@ -267,11 +278,8 @@ TEST_F(GameTest, LeftAltWithReturnTogglesFullScreen)
     };
     using namespace Engine::KeyScanCode;
     const SCase cases[] = {
-        {{LeftAlt}, false, Return, true},
-        {{LeftAlt}, true, Return, true},
-        {{}, false, Return, false},
-        {{RightAlt}, false, Return, false},
-        {{LeftAlt}, false, A, false},
+        {{LeftAlt}, false, Return, true},   {{LeftAlt}, true, Return, true}, {{}, false, Return, false},
+        {{RightAlt}, false, Return, false}, {{LeftAlt}, false, A, false},
     };
     for (const SCase& test : cases)
     {
@@ -299,7 +307,8 @@ TEST_F(GameTest, LoadSoundMixLoadsAtOnceAndKeepsDeferral)
     const std::string strDir = TestSupport::MakeTempDir("SoundMix");
     const Game::SLoaderRow mixRow{"tvksoundmixdata", "tvk", "soundmixdata", 0, true, nullptr};
     const Base::CFileName mixFile(strDir + "/Mix.tvksoundmixdata");
-    ASSERT_TRUE(Game::WriteTextResource(Base::CString("ROOT \r\n{\r\n\tSound a.wav\r\n}\r\n"), mixRow, mixFile));
+    ASSERT_TRUE(
+        Game::WriteTextResource(Base::CString("ROOT \r\n{\r\n\tSound a.wav\r\n}\r\n"), mixRow, mixFile));
     const Game::SLoaderRow* pRow = TD::FindResourceRow("tvkgameparams");
     const Base::CFileName queued(strDir + "/Queued.tvkgameparams");
     ASSERT_TRUE(Game::WriteTextResource(Base::CString("ROOT \r\n"), *pRow, queued));

@@ -16,11 +16,6 @@ namespace TestSupport
 {
 namespace
 {
-CTestGuiManager& AsTestManager(Engine::IGuiManager& _Manager)
-{
-    return dynamic_cast<CTestGuiManager&>(_Manager);
-}
-
 void EnsureUserFolder()
 {
     if (std::getenv("QUILLMOOR_USER_DIR"))
@@ -32,33 +27,6 @@ void EnsureUserFolder()
 }
 } // namespace
 
-Engine::IGuiManager* CTestGuiManagerFactory::Create()
-{
-    m_Calls.push_back("create");
-    return new CTestGuiManager();
-}
-
-void CTestGuiManagerFactory::SetSize(Engine::IGuiManager& _Manager, float _fWidth, float _fHeight)
-{
-    CTestGuiManager& manager = AsTestManager(_Manager);
-    manager.m_fWidth = _fWidth;
-    manager.m_fHeight = _fHeight;
-    m_Calls.push_back("size " + std::to_string(int(_fWidth)) + "x" + std::to_string(int(_fHeight)));
-}
-
-bool CTestGuiManagerFactory::Start(Engine::IGuiManager& _Manager)
-{
-    m_Calls.push_back("start");
-    AsTestManager(_Manager).m_bStarted = m_bStartSucceeds;
-    return m_bStartSucceeds;
-}
-
-void CTestGuiManagerFactory::Stop(Engine::IGuiManager& _Manager)
-{
-    m_Calls.push_back("stop");
-    AsTestManager(_Manager).m_bStarted = false;
-}
-
 CTestGame* CTestGame::Create()
 {
     EnsureUserFolder();
@@ -68,15 +36,12 @@ CTestGame* CTestGame::Create()
     auto* pGame = new CTestGame();
     SetInstance(pGame);
     pGame->SetTimeSource(&Now);
-    pGame->m_pPreviousGuiFactory = Game::SetGuiManagerFactory(&pGame->m_GuiFactory);
     pGame->m_PreviousLogFile = Base::CLogger::GetInstance().GetFileName();
     return pGame;
 }
 
 CTestGame::~CTestGame()
 {
-    if (Game::GetGuiManagerFactory() == &m_GuiFactory)
-        Game::SetGuiManagerFactory(m_pPreviousGuiFactory);
     Base::CLogger::GetInstance().SetFileName(m_PreviousLogFile);
 }
 

@@ -4,9 +4,9 @@
 // the null system with the recording test renderer (AppTestSupport.h), no
 // sound player (unless asked for), a clock the test moves, and the window focused unless a test
 // says otherwise. Its start-up is the real one: the engine's actions, the GUI
-// manager (CTestGuiManager through CTestGuiManagerFactory, which a test can
-// make fail), the game layer's loaders and, unless switched off, the game's
-// registration actions 19 and 20 as TD::CTD queues them.
+// manager (GUI::CGuiManager; a test can make its start fail), the game
+// layer's loaders and, unless switched off, the game's registration actions
+// 19 and 20 as TD::CTD queues them.
 //
 // The user folder is QUILLMOOR_USER_DIR (the test main points it at the run's
 // temporary folder; a process without it gets one under the system's
@@ -23,77 +23,47 @@
 #include "tests/support/AppTestSupport.h"
 
 #include "game/Game.h"
-#include "game/GuiManagerFactory.h"
 
-#include "engine/app/GuiManager.h"
-
-#include "foundation/Actor.h"
+#include "ui/GuiManager.h"
 
 #include <string>
 #include <vector>
 
 namespace TestSupport
 {
-// A GUI manager that draws and handles nothing.
-class CTestGuiManager : public Base::CActor, public Engine::IGuiManager
+// A GUI manager whose start fails after doing its work (what it made stays
+// for Stop); it counts the live instances.
+class CFailingGuiManager : public GUI::CGuiManager
 {
 public:
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
+    CFailingGuiManager() { ++LiveCount(); }
+    ~CFailingGuiManager() override { --LiveCount(); }
+    bool Start() override
     {
-        return _Id == StaticTypeId() || Base::CActor::IsKindOf(_Id) || Engine::IGuiManager::IsKindOf(_Id);
+        GUI::CGuiManager::Start();
+        return false;
     }
-
-    CTestGuiManager() { ++LiveCount(); }
-    ~CTestGuiManager() override { --LiveCount(); }
-
-    void Render(Engine::CRenderer& /*_Renderer*/) override {}
-    bool OnMouseButtonDown(Engine::CMouse&, Engine::MouseButton::Type) override { return false; }
-    bool OnMouseButtonUp(Engine::CMouse&, Engine::MouseButton::Type) override { return false; }
-    bool OnMouseMove(Engine::CMouse&, Maths::C2DVector<float>&) override { return false; }
-    bool OnMouseWheel(Engine::CMouse&, float) override { return false; }
-    bool OnKeyDown(Engine::CKeyboard&, Engine::KeyScanCode::Value) override { return false; }
-    bool OnKeyUp(Engine::CKeyboard&, Engine::KeyScanCode::Value) override { return false; }
-    bool OnKeyHeld(Engine::CKeyboard&, Engine::KeyScanCode::Value) override { return false; }
-    bool OnChar(Engine::CKeyboard&, uint8_t) override { return false; }
-
     static int& LiveCount()
     {
         static int s_iLive = 0;
         return s_iLive;
     }
-
-    float m_fWidth = 0.0f;
-    float m_fHeight = 0.0f;
-    bool m_bStarted = false;
-};
-
-// Makes CTestGuiManager objects and records the calls ("create", "size
-// 1024x768", "start", "stop").
-class CTestGuiManagerFactory : public Game::IGuiManagerFactory
-{
-public:
-    Engine::IGuiManager* Create() override;
-    void SetSize(Engine::IGuiManager& _Manager, float _fWidth, float _fHeight) override;
-    bool Start(Engine::IGuiManager& _Manager) override;
-    void Stop(Engine::IGuiManager& _Manager) override;
-
-    // What Start answers.
-    bool m_bStartSucceeds = true;
-    std::vector<std::string> m_Calls;
 };
 
 class CTestGame : public Game::CGame
 {
 public:
-    // Makes the game the application instance (the quit flag cleared) and
-    // installs its GUI manager factory.
+    // Makes the game the application instance (the quit flag cleared).
     static CTestGame* Create();
-    // Restores the GUI manager factory and the log file name of before.
+    // Restores the log file name of before.
     ~CTestGame() override;
 
     Engine::CSystem* CreateSystem() override { return new AppTest::CTestSystem(); }
+    // A CFailingGuiManager when m_bGuiStartFails is set.
+    GUI::CGuiManager* CreateGuiManager() override
+    {
+        return m_bGuiStartFails ? new CFailingGuiManager() : Game::CGame::CreateGuiManager();
+    }
     // A sound player without a device when m_bWithSoundPlayer is set.
     Engine::CSoundPlayer* CreateSoundPlayer() override
     {
@@ -117,8 +87,10 @@ public:
         delete m_pResourceManager;
         m_pResourceManager = _pManager;
     }
-    AppTest::CTestRenderer* GetTestRenderer() const { return static_cast<AppTest::CTestRenderer*>(GetRenderer()); }
-    CTestGuiManagerFactory& GetGuiFactory() { return m_GuiFactory; }
+    AppTest::CTestRenderer* GetTestRenderer() const
+    {
+        return static_cast<AppTest::CTestRenderer*>(GetRenderer());
+    }
 
     // The clock (microseconds) the application reads.
     static uint64_t Now() { return s_uNow; }
@@ -127,12 +99,11 @@ public:
     // Queue the game's loader and saver registration actions (19, 20).
     bool m_bQueueGameFormats = true;
     bool m_bWithSoundPlayer = false;
+    bool m_bGuiStartFails = false;
 
 private:
     CTestGame() = default;
 
-    CTestGuiManagerFactory m_GuiFactory;
-    Game::IGuiManagerFactory* m_pPreviousGuiFactory = nullptr;
     Base::CFileName m_PreviousLogFile;
     bool m_bQueuedGameFormats = false;
 };

@@ -1,9 +1,21 @@
-// The GUI manager as the application knows it: the global accessor and the
-// reference size.
+// The GUI manager: the global accessor and the reference size; start and
+// stop; modules; the routing of input and the order of drawing; and a form
+// built from files, clicked through the manager and drawn.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/GuiTestSupport.h"
 
+#include "ui/Button.h"
+#include "ui/FadeForm.h"
+#include "ui/FocusManager.h"
+#include "ui/GuiCommandInterpreter.h"
+#include "ui/Image.h"
+#include "ui/MessageBox.h"
+#include "ui/Text.h"
 #include "ui/Window.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/resources/ResourceLoaderManager.h"
+#include "tests/engine/render/RecordedDraws.h"
 
 using namespace GUI;
 
@@ -56,4 +68,249 @@ TEST(GuiManager, GetGuiManagerAnswersTheApplicationsManagerOrNull)
     EXPECT_CHECK_FAILS(GetGuiManager(), "Bad cast, object type is not this one");
     pApplication->SetGuiManager(nullptr);
     Engine::CApplication::DestroyInstance();
+}
+
+namespace
+{
+using UiTest::CStartedGuiTest;
+
+class GuiManagerTest : public CStartedGuiTest
+{
+protected:
+    // One frame of the manager, decoded.
+    std::vector<RenderTest::CRecordedDraw> Draw()
+    {
+        m_Renderer.SetDefaultRenderStates();
+        m_Renderer.Clear(m_Renderer.GetViewport());
+        m_Renderer.BeginScene(m_Renderer.GetViewport());
+        m_Renderer.ClearCalls();
+        m_pGui->Render(m_Renderer);
+        m_Renderer.EndScene();
+        return RenderTest::DecodeRecordedDraws(m_Renderer);
+    }
+    // A shown form covering the screen, in the module.
+    static CForm* AddForm(CGuiModule& _Module, const char* _pName)
+    {
+        auto* pForm = new CForm(Base::CCRCString(_pName));
+        _Module.AddForm(pForm);
+        pForm->Show();
+        return pForm;
+    }
+    // Every input through the manager; how many were taken.
+    int Offer()
+    {
+        Maths::C2DVector<float> Movement;
+        m_Mouse.SetPosition(Maths::CFloat2(500, 400));
+        int iTaken = 0;
+        iTaken += m_pGui->OnMouseMove(m_Mouse, Movement);
+        iTaken += m_pGui->OnMouseButtonDown(m_Mouse, Engine::MouseButton::LeftButton);
+        iTaken += m_pGui->OnMouseButtonUp(m_Mouse, Engine::MouseButton::LeftButton);
+        iTaken += m_pGui->OnMouseWheel(m_Mouse, 1.0f);
+        iTaken += m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Escape);
+        iTaken += m_pGui->OnKeyUp(m_Keyboard, Engine::KeyScanCode::Escape);
+        iTaken += m_pGui->OnKeyHeld(m_Keyboard, Engine::KeyScanCode::Escape);
+        iTaken += m_pGui->OnChar(m_Keyboard, 'a');
+        return iTaken;
+    }
+};
+
+class CPressRecorder : public CForm::MouseButtonSubscriber
+{
+public:
+    CPressRecorder(std::vector<std::string>& _Calls, const char* _pName) : m_Calls(_Calls), m_pName(_pName) {}
+    void operator()(Engine::CMouse&, Engine::MouseButton::Type) override { m_Calls.push_back(m_pName); }
+
+private:
+    std::vector<std::string>& m_Calls;
+    const char* m_pName;
+};
+
+class CClicks : public CButton::ClickSubscriber
+{
+public:
+    void operator()(CButton*) override { ++m_iClicks; }
+    int m_iClicks = 0;
+};
+
+// Clears and destroys a module from inside its own form's press.
+class CModuleKiller : public CForm::MouseButtonSubscriber
+{
+public:
+    void operator()(Engine::CMouse&, Engine::MouseButton::Type) override
+    {
+        m_pModule->Clear(true);
+        m_pGui->DestroyModule(m_pModule);
+    }
+    CGuiManager* m_pGui = nullptr;
+    CGuiModule* m_pModule = nullptr;
+};
+} // namespace
+
+TEST_F(GuiManagerTest, StartMakesTheGuiAndStopTakesItDown)
+{
+    EXPECT_NE(m_pGui->GetComponentFactory(), nullptr);
+    EXPECT_NE(m_pGui->GetGuiCommandInterpreter(), nullptr);
+    EXPECT_NE(m_pGui->GetDefaultStyleManager(), nullptr);
+    EXPECT_NE(m_pGui->GetCursor(), nullptr);
+    EXPECT_NE(m_pGui->GetFocusManager(), nullptr);
+    ASSERT_NE(m_pGui->GetSystemModule(), nullptr);
+    EXPECT_EQ(m_pGui->GetSystemModule()->GetName(), Base::CCRCString("SystemModule"));
+    EXPECT_TRUE(m_pGui->GetSystemModule()->DoesHandleInputs());
+    EXPECT_EQ(m_pGui->GetModule("SystemModule"), nullptr);
+    EXPECT_TRUE(m_Manager.GetLoaderManager()->HasLoader(Base::CFileName("a.tvkzkcci")));
+    EXPECT_TRUE(m_Manager.GetLoaderManager()->HasLoader(Base::CFileName("a.tvkzkiss")));
+    EXPECT_NE(Base::CCommandInterpreter::GetCommandFactory("WindowPosition"), nullptr);
+
+    // Modules made or given, with forms, go with Stop; so does the GUI.
+    CGuiModule* pMade = m_pGui->CreateModule("Menu");
+    AddForm(*pMade, "Form");
+    auto* pGiven = new CGuiModule(Base::CCRCString("Debug"), m_pGui->GetFocusManager());
+    m_pGui->AddModule(pGiven);
+    AddForm(*pGiven, "Panel");
+    EXPECT_EQ(m_pGui->GetModule("Debug"), pGiven);
+    ShowMessageBox("", "T", "X", "", "", "", "", nullptr);
+    m_pGui->Stop();
+    m_pGui->Stop();
+    EXPECT_EQ(m_pGui->GetSystemModule(), nullptr);
+    EXPECT_EQ(m_pGui->GetComponentFactory(), nullptr);
+    EXPECT_EQ(m_pGui->GetFadeForm(), nullptr);
+    EXPECT_TRUE(m_pGui->GetModules().empty());
+    EXPECT_EQ(m_pGui->GetChildCount(), 0u);
+    EXPECT_FALSE(m_Manager.GetLoaderManager()->HasLoader(Base::CFileName("a.tvkzkiss")));
+    EXPECT_FALSE(GetDefaultStyle().IsValid());
+
+    // And again in the same process.
+    ASSERT_TRUE(m_pGui->Start());
+    EXPECT_TRUE(m_pGui->GetFadeForm()->IsVisible());
+    CWindow* pButton = Factory().CreateComponent("Button", "B");
+    EXPECT_NE(pButton, nullptr);
+    CComponentFactory::DestroyComponent(pButton);
+}
+
+TEST_F(GuiManagerTest, ModulesByName)
+{
+    CGuiModule* pMenu = m_pGui->CreateModule("Menu");
+    EXPECT_EQ(m_pGui->GetModule("Menu"), pMenu);
+    EXPECT_FALSE(pMenu->DoesHandleInputs());
+    EXPECT_EQ(pMenu->GetParent(), m_pGui.get());
+    EXPECT_CHECK_FAILS(m_pGui->CreateModule("Menu"), "A module called 'Menu' already exists");
+
+    m_pGui->DetachModule(pMenu);
+    EXPECT_EQ(m_pGui->GetModule("Menu"), nullptr);
+    EXPECT_EQ(pMenu->GetParent(), nullptr);
+    m_pGui->AddModule(pMenu);
+    m_pGui->DestroyModule(pMenu);
+    m_pGui->DestroyModule(nullptr);
+    m_pGui->DetachModule(nullptr);
+    EXPECT_TRUE(m_pGui->GetModules().empty());
+}
+
+TEST_F(GuiManagerTest, InputGoesToTheSystemModuleFirstThenTheLastModule)
+{
+    m_pGui->FadeOut(0.0f, nullptr);
+    EXPECT_EQ(Offer(), 0) << "nothing takes input";
+    CGuiModule* pFirst = m_pGui->CreateModule("First");
+    CGuiModule* pSecond = m_pGui->CreateModule("Second");
+    std::vector<std::string> Calls;
+    CPressRecorder First(Calls, "first"), Second(Calls, "second"), System(Calls, "system");
+    AddForm(*pFirst, "A")->RegisterToEventMouseButtonDown(&First);
+    AddForm(*pSecond, "B")->RegisterToEventMouseButtonDown(&Second);
+    EXPECT_EQ(Offer(), 0) << "modules whose input is off";
+
+    pFirst->ActivateInputHandle();
+    pSecond->ActivateInputHandle();
+    m_Mouse.SetPosition(Maths::CFloat2(10, 10));
+    EXPECT_TRUE(m_pGui->OnMouseButtonDown(m_Mouse, Engine::MouseButton::LeftButton));
+    pSecond->Hide();
+    EXPECT_TRUE(m_pGui->OnMouseButtonDown(m_Mouse, Engine::MouseButton::LeftButton));
+    AddForm(*m_pGui->GetSystemModule(), "S")->RegisterToEventMouseButtonDown(&System);
+    EXPECT_TRUE(m_pGui->OnMouseButtonDown(m_Mouse, Engine::MouseButton::LeftButton));
+    EXPECT_EQ(Calls, (std::vector<std::string>{"second", "first", "system"}));
+
+    // A handler that destroys its own module: deleted after the dispatch.
+    CForm* pSystemForm = m_pGui->GetSystemModule()->GetForm("S");
+    pSystemForm->UnregisterFromEventMouseButtonDown(&System);
+    pSystemForm->Hide();
+    CModuleKiller Killer;
+    Killer.m_pGui = m_pGui.get();
+    Killer.m_pModule = pFirst;
+    pFirst->GetForm("A")->RegisterToEventMouseButtonDown(&Killer);
+    EXPECT_TRUE(m_pGui->OnMouseButtonDown(m_Mouse, Engine::MouseButton::LeftButton));
+    EXPECT_EQ(m_pGui->GetModule("First"), nullptr);
+    EXPECT_EQ(m_pGui->GetModules().size(), 1u);
+    pSecond->Show();
+    pSecond->GetForm("B")->UnregisterFromEventMouseButtonDown(&Second);
+}
+
+TEST_F(GuiManagerTest, RightAfterStartOneBlackQuadCoversTheScreen)
+{
+    std::vector<RenderTest::CRecordedDraw> Draws = Draw();
+    ASSERT_EQ(Draws.size(), 1u);
+    EXPECT_EQ(Draws[0].m_strMaterialName, "DefaultMaterial");
+    const Maths::CRect Bounds = Draws[0].GetBounds();
+    EXPECT_FLOAT_EQ(Bounds.m_Min.x, 0.0f);
+    EXPECT_FLOAT_EQ(Bounds.m_Min.y, 0.0f);
+    EXPECT_FLOAT_EQ(Bounds.m_Max.x, 1024.0f);
+    EXPECT_FLOAT_EQ(Bounds.m_Max.y, 768.0f);
+    ASSERT_FALSE(Draws[0].m_Vertices.empty());
+    EXPECT_EQ(Draws[0].m_Vertices[0].m_uColor, 0xFF000000u);
+
+    // Modules in creation order, then the system module.
+    m_pGui->FadeOut(0.0f, nullptr);
+    EXPECT_TRUE(Draw().empty());
+}
+
+TEST_F(GuiManagerTest, AFormFromFilesIsClickedAndDrawn)
+{
+    const UiTest::SGuiFiles Files = UiTest::WriteGuiFiles(m_Manager);
+    m_pGui->ChangeStyleFromFile(Base::CFileName(Files.m_strStyle));
+    CGuiModule* pMenu = m_pGui->CreateModule("Menu");
+    pMenu->ActivateInputHandle();
+    CForm* pForm = Factory().CreateComponentAs<CForm>("TestForm", "Main");
+    ASSERT_NE(pForm, nullptr);
+    pMenu->AddForm(pForm);
+    pForm->Show();
+    auto* pPlay = Base::DynamicCast<CButton>(pForm->GetChild(Base::CCRCString("Play")), true);
+    ASSERT_NE(pPlay, nullptr);
+    CClicks Clicks;
+    pPlay->RegisterToEventClick(&Clicks);
+
+    // Covered by the fade at first: the click does not reach the button.
+    const Maths::CRect Rect = pPlay->GetRect();
+    EXPECT_FLOAT_EQ(Rect.m_Min.x, 512.0f);
+    EXPECT_FLOAT_EQ(Rect.m_Max.x, 712.0f);
+    Click(600, Rect.m_Min.y + 20);
+    EXPECT_EQ(Clicks.m_iClicks, 0);
+    m_pGui->FadeOut(0.0f, nullptr);
+    Click(600, Rect.m_Min.y + 20);
+    EXPECT_EQ(Clicks.m_iClicks, 1);
+    m_pGui->Update(0.016f);
+    EXPECT_EQ(Clicks.m_iClicks, 1);
+
+    // The button's picture fills its rectangle; its caption's glyphs lie in it.
+    const std::string strButton = Base::CFileName(Files.m_strButtonMaterial).GetFullFileName();
+    const std::string strFont = Base::CFileName(Files.m_strDir + "/font.tvkmaterial").GetFullFileName();
+    int iImages = 0;
+    int iGlyphs = 0;
+    for (const RenderTest::CRecordedDraw& Draw : Draw())
+    {
+        const Maths::CRect Bounds = Draw.GetBounds();
+        if (Draw.m_strMaterialName == strButton)
+        {
+            ++iImages;
+            EXPECT_FLOAT_EQ(Bounds.m_Min.x, Rect.m_Min.x);
+            EXPECT_FLOAT_EQ(Bounds.m_Max.y, Rect.m_Max.y);
+        }
+        else if (Draw.m_strMaterialName == strFont)
+        {
+            iGlyphs += int(Draw.m_Vertices.size() / 4);
+            EXPECT_GE(Bounds.m_Min.x, Rect.m_Min.x);
+            EXPECT_LE(Bounds.m_Max.x, Rect.m_Max.x);
+            EXPECT_GE(Bounds.m_Min.y, Rect.m_Min.y);
+            EXPECT_LE(Bounds.m_Max.y, Rect.m_Max.y);
+        }
+    }
+    EXPECT_EQ(iImages, 1);
+    EXPECT_EQ(iGlyphs, 4) << "P, l, a, y";
+    pPlay->UnregisterFromEventClick(&Clicks);
 }

@@ -5,9 +5,12 @@
 #include "ui/SkinDisplay.h"
 #include "ui/BackImage.h"
 #include "ui/Cursor.h"
+#include "ui/GuiManager.h"
 #include "ui/Image.h"
 
 #include "engine/animation/Skin.h"
+#include "engine/platform/Mouse.h"
+#include "engine/render/Viewport.h"
 #include "tests/engine/animation/FigureTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +161,29 @@ TEST_F(SkinDisplayTest, CursorPutsItsPivotOnTheLastPositionStoredWithASkin)
                                         .TransformPoint(Maths::CFloat3(10, 20, 0));
     EXPECT_NEAR(Corner.x, Expected.x, 1e-5f);
     EXPECT_NEAR(Corner.y, Expected.y, 1e-5f);
+}
+
+TEST_F(SkinDisplayTest, GuiManagerMovesItsCursorOnEveryMoveAndDrawsItLast)
+{
+    CGuiManager Gui;
+    Gui.SetReferenceSize(Engine::CViewport(0, 0, 1024, 768));
+    m_pApplication->SetGuiManager(&Gui);
+    ASSERT_TRUE(Gui.Start());
+    Gui.SetCursorSkin(Base::CFileName("Pointer.tvkskin"));
+    ASSERT_NE(Gui.GetCursor()->GetSkin(), nullptr);
+
+    // The fade form covering the screen takes the move; the cursor moves all the same.
+    Engine::CMouse Mouse;
+    Mouse.SetPosition(Maths::CFloat2(100, 50));
+    Maths::C2DVector<float> Movement;
+    EXPECT_TRUE(Gui.OnMouseMove(Mouse, Movement));
+    EXPECT_EQ(Gui.GetCursor()->GetPlacement().GetTranslation().x, 95.0f);
+    EXPECT_EQ(Gui.GetCursor()->GetPlacement().GetTranslation().y, 44.0f);
+
+    std::vector<RenderTest::CRecordedDraw> Draws = Frame([&](Engine::CRenderer& _r) { Gui.Render(_r); });
+    ASSERT_EQ(Draws.size(), 2u);
+    EXPECT_EQ(Draws[0].m_strMaterialName, "DefaultMaterial");
+    EXPECT_EQ(Draws[1].m_strMaterialName, "skin.tvkmaterial");
+    Gui.Stop();
+    m_pApplication->SetGuiManager(nullptr);
 }

@@ -66,9 +66,8 @@ inline Engine::CFontCharacter GlyphOf(char _cCharacter)
     return character;
 }
 
-// Builds the font "<name>.tvkfont" with its material and texture, loaded.
-inline Engine::CTypedResourceHandle<Engine::CZKFont>
-MakeSyntheticFont(Engine::CResourceManager& _Manager, const std::string& _strName = "synthetic")
+// The synthetic font's atlas: R, G, B, A bytes, top row first.
+inline std::vector<uint8_t> SyntheticFontPixels()
 {
     std::vector<uint8_t> Pixels(FontTextureSize * FontTextureSize * 4, 0);
     for (char c : FontCharacters())
@@ -81,6 +80,14 @@ MakeSyntheticFont(Engine::CResourceManager& _Manager, const std::string& _strNam
                 for (uint32_t i = 0; i < 4; ++i)
                     Pixels[(y * FontTextureSize + x) * 4 + i] = 0xFF;
     }
+    return Pixels;
+}
+
+// Builds the font "<name>.tvkfont" with its material and texture, loaded.
+inline Engine::CTypedResourceHandle<Engine::CZKFont>
+MakeSyntheticFont(Engine::CResourceManager& _Manager, const std::string& _strName = "synthetic")
+{
+    const std::vector<uint8_t> Pixels = SyntheticFontPixels();
     Base::CBuffer Buffer;
     Buffer.Append(Pixels.data(), uint32_t(Pixels.size()));
     auto Texture = _Manager.GetResource<Engine::CTexture>(_strName + ".png");
