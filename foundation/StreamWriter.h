@@ -3,7 +3,8 @@
 // Base::CStreamWriter: collects bytes in a buffer and either hands them to a
 // stream in blocks of 4096 bytes (at Flush and in the destructor too), or
 // leaves them in a caller's buffer, overwriting it from index 0 and then
-// growing it. Every byte 10 written counts as a line.
+// growing it (geometrically: a long series of small writes costs linear
+// time). Every byte 10 written counts as a line.
 //
 // A stream that takes fewer bytes than it was given (a full disk, a closed
 // file) makes Flush return false and sets the error flag, which savers check
@@ -67,12 +68,14 @@ class CStreamWriter : public IAsciiStreamWriter, public IBinaryStreamWriter
     uint32_t GetWritePosition() const { return m_uWritePosition; }
 
 protected:
-    // Called with every byte written; does nothing here.
-    virtual void OnByteWritten(uint8_t /*_uByte*/) {}
+    // Called with every span of bytes written; does nothing here.
+    virtual void OnBytesWritten(const uint8_t* /*_pBytes*/, uint32_t /*_uCount*/) {}
 
 private:
     void WriteByte(uint8_t _uByte);
     void WriteBytes(const void* _pData, uint32_t _uLength);
+    // Puts bytes that do not alias the buffer at the write position.
+    void PutBytes(const uint8_t* _pBytes, uint32_t _uLength);
     void WriteLittleEndian(const void* _pValue, uint32_t _uSize);
 
     CStream* m_pStream = nullptr;
