@@ -14,7 +14,7 @@ QM_PACKAGES=(
 # a virtual display with input injection, and real sound files.
 QM_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev pngcheck adwaita-icon-theme
+  libpng-dev pngcheck adwaita-icon-theme locales
   xvfb xauth xdotool
   alsa-utils sound-theme-freedesktop
 )
