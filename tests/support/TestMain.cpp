@@ -1,9 +1,13 @@
-// Main of every test executable: installs the throwing failed-check handler and
-// gives the run its own user folder, so no test writes to the home folder.
+// Main of every test executable: installs the throwing failed-check handler,
+// gives the run its own user folder, so no test writes to the home folder, and
+// starts every test with a fresh logger, so tests pass alone, together and in
+// any order. The run's temporary folder goes at the end of the run; processes
+// the run starts (death tests) share it.
 
 #include "tests/support/CheckFailure.h"
 
 #include "foundation/Assert.h"
+#include "foundation/Logger.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,17 @@ std::filesystem::path g_RunDir;
 {
     throw CFailedCheck(report);
 }
+
+// Every test starts with the logger of a new run: no file, nothing kept.
+class CFreshLogger : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const testing::TestInfo& /*_Info*/) override { Base::CLogger::GetInstance().Reset(); }
+    void OnTestEnd(const testing::TestInfo& /*_Info*/) override { Base::CLogger::GetInstance().Reset(); }
+};
+
+// The variable that hands the run folder to the processes the run starts.
+constexpr const char* RunDirVariable = "QM_TEST_RUN_DIR";
 } // namespace
 
 void InstallThrowingCheckHandler()
@@ -48,16 +63,27 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testing::UnitTest::GetInstance()->listeners().Append(new TestSupport::CFreshLogger());
 
-    std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("quillmoor-tests-" + std::to_string(getpid()));
+    // A process started by the run (a death test) works in the run's folder,
+    // which the run itself removes.
+    const char* pInherited = std::getenv(TestSupport::RunDirVariable);
+    const bool bOwnFolder = !pInherited || !*pInherited;
+    std::filesystem::path tmp = bOwnFolder ? std::filesystem::temp_directory_path() /
+                                                 ("quillmoor-tests-" + std::to_string(getpid()))
+                                           : std::filesystem::path(pInherited);
     std::filesystem::create_directories(tmp);
     TestSupport::g_RunDir = tmp;
+    setenv(TestSupport::RunDirVariable, tmp.c_str(), 1);
     setenv("QUILLMOOR_USER_DIR", (tmp / "user").c_str(), 1);
     setenv("QUILLMOOR_WINDOWED", "1", 1);
 
     TestSupport::InstallThrowingCheckHandler();
     int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    std::filesystem::remove_all(tmp, ignored);
+    if (bOwnFolder)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(tmp, ignored);
+    }
     return result;
 }
