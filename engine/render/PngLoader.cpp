@@ -9,11 +9,11 @@
 
 namespace Engine
 {
-void CPngLoader::Decode(Base::CBuffer& _Bytes, const CResourceHandle& _Handle)
+void CPngLoader::Decode(const uint8_t* _pBytes, uint32_t _uSize, const CResourceHandle& _Handle)
 {
     CTypedResourceHandle<CTexture> texture(_Handle);
     CPngImage image;
-    const PngResult::Type eResult = CPngDecoder::Decode(_Bytes, image);
+    const PngResult::Type eResult = CPngDecoder::Decode(_pBytes, _uSize, image);
     switch (eResult)
     {
     case PngResult::Ok:

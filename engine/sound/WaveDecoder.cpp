@@ -27,6 +27,16 @@ bool Fail(CSoundInfo*& _pInfo, const char* _pExpression, const char* _pMessage)
     return false;
 }
 
+// The format tag of PCM, and that of the extensible header whose sub-format
+// GUID names the real format: PCM is 00000001-0000-0010-8000-00AA00389B71.
+constexpr uint16_t FormatPcm = 1;
+constexpr uint16_t FormatExtensible = 0xFFFE;
+constexpr uint8_t PcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                      0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// Bytes of the extensible header after the 16 of the plain one: extra size,
+// valid bits, channel mask, sub-format.
+constexpr uint32_t ExtensibleSize = 40;
+
 // Skips a chunk's body and its pad byte.
 void SkipChunk(Base::CStreamReader& _Reader, uint32_t _uSize)
 {
@@ -68,11 +78,21 @@ bool CWaveDecoder::Open(Base::CStreamReader& _Reader, CSoundInfo*& _pInfo)
                 return Fail(_pInfo, "0", "Not a wave file (fmt)");
             uint16_t uAudioFormat = 0;
             _Reader >> uAudioFormat;
-            if (uAudioFormat != 1)
+            if (uAudioFormat != FormatPcm && uAudioFormat != FormatExtensible)
                 return Fail(_pInfo, "audioFormat == 1", "Uncompressed wave wanted");
             _pInfo->m_uFormat = 0;
             _Reader >> _pInfo->m_uChannels >> _pInfo->m_uSampleRate >> _pInfo->m_uBytesPerSecond >>
                 _pInfo->m_uBlockAlignment >> _pInfo->m_uBitsPerSample;
+            uint32_t uRead = 16;
+            if (uAudioFormat == FormatExtensible)
+            {
+                // An extensible header is PCM when its sub-format says so.
+                uint8_t extension[ExtensibleSize - 16] = {};
+                if (uSize < ExtensibleSize || _Reader.ReadBytes(extension, sizeof(extension)) != sizeof(extension) ||
+                    std::memcmp(extension + 8, PcmSubFormat, sizeof(PcmSubFormat)) != 0)
+                    return Fail(_pInfo, "audioFormat == 1", "Uncompressed wave wanted");
+                uRead = ExtensibleSize;
+            }
             if (_pInfo->m_uChannels != 1 && _pInfo->m_uChannels != 2)
                 return Fail(_pInfo, "channels == 1 || channels == 2",
                             "Unhandled wave format (mono or stereo wanted)");
@@ -81,9 +101,9 @@ bool CWaveDecoder::Open(Base::CStreamReader& _Reader, CSoundInfo*& _pInfo)
                             "Unhandled wave format (8 or 16 bits wanted)");
             if (_pInfo->m_uSampleRate == 0)
                 return Fail(_pInfo, "sampleRate != 0", "Unhandled wave format (no sample rate)");
-            // Extended format chunks (with or without their extra count) are
-            // skipped to their end.
-            SkipChunk(_Reader, uSize - 16);
+            // Longer format chunks (an extra count, extensions) are skipped to
+            // their end.
+            SkipChunk(_Reader, uSize - uRead);
             bFormatRead = true;
         }
         else if (std::memcmp(id, "data", 4) == 0)
