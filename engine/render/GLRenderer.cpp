@@ -293,6 +293,7 @@ void CGLRenderer::ComputeAndStoreDisplayMode()
     Input.m_uReferenceHeight = GetReferenceHeight();
     m_pContext->GetDesktopSize(Input.m_uDesktopWidth, Input.m_uDesktopHeight);
     m_pContext->GetFrameSize(Input.m_uFrameWidth, Input.m_uFrameHeight);
+    m_pContext->GetUsableSize(Input.m_uUsableWidth, Input.m_uUsableHeight);
     Input.m_bFullscreen = IsFullscreen();
     const CDisplayMode Mode = ComputeDisplayMode(Input);
     SetBackBufferSize(Mode.m_uBackBufferWidth, Mode.m_uBackBufferHeight);
@@ -497,17 +498,18 @@ void CGLRenderer::PopModelMatrix()
     SetCachedModelViewProjection(m_Matrices.GetProduct());
 }
 
-// Shader stages are separable GLSL programs (GLShaderWrap.h), made whether or
-// not the shader switches are on, so that the driver checks them. Binding and
-// constants follow the switches, which stay off in the game.
+// Shader stages are separable GLSL programs (GLShaderWrap.h), made only while
+// their switch is on (the shader programs are still compiled and checked by
+// the driver, GLShaderProgram.h). Binding and constants follow the switches
+// too, which stay off in the game.
 CLibShaderWrap* CGLRenderer::CreateVertexShader(const Base::CString& _strCode)
 {
-    return CGLShaderWrap::Create(true, _strCode);
+    return UsesVertexShaders() ? CGLShaderWrap::Create(true, _strCode) : nullptr;
 }
 
 CLibShaderWrap* CGLRenderer::CreatePixelShader(const Base::CString& _strCode)
 {
-    return CGLShaderWrap::Create(false, _strCode);
+    return UsesPixelShaders() ? CGLShaderWrap::Create(false, _strCode) : nullptr;
 }
 
 void CGLRenderer::DestroyVertexShader(CLibShaderWrap* _pShader)
