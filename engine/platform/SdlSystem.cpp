@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -91,6 +92,25 @@ CSdlSystem::~CSdlSystem()
         s_pInstance = nullptr;
 }
 
+bool CSdlSystem::IsNamedVideoDriver(const char* _pDriver, const char* _pRequested)
+{
+    if (!_pDriver || !_pRequested)
+        return false;
+    // SDL_VIDEODRIVER may list several drivers, separated by commas.
+    const std::string strRequested = _pRequested;
+    size_t uStart = 0;
+    while (uStart <= strRequested.size())
+    {
+        size_t uEnd = strRequested.find(',', uStart);
+        if (uEnd == std::string::npos)
+            uEnd = strRequested.size();
+        if (SDL_strcasecmp(strRequested.substr(uStart, uEnd - uStart).c_str(), _pDriver) == 0)
+            return true;
+        uStart = uEnd + 1;
+    }
+    return false;
+}
+
 bool CSdlSystem::StartVideo()
 {
     if (m_bVideoStarted)
@@ -100,7 +120,19 @@ bool CSdlSystem::StartVideo()
         LogWarning(Base::CString("Cannot start the video system: ") + SDL_GetError());
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing: a game
+    // no one can see or close. They serve only when asked for by name.
+    const char* pDriver = SDL_GetCurrentVideoDriver();
+    if (pDriver && (SDL_strcasecmp(pDriver, "offscreen") == 0 || SDL_strcasecmp(pDriver, "dummy") == 0) &&
+        !IsNamedVideoDriver(pDriver, std::getenv("SDL_VIDEODRIVER")))
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        LogWarning(Base::CString("Cannot start the video system: no display (SDL offers only its \"") + pDriver +
+                   "\" driver; set DISPLAY, or SDL_VIDEODRIVER to use it anyway)");
+        return false;
+    }
     m_bVideoStarted = true;
+    Base::CLogger::GetInstance().Log(Base::CString("Video driver: ") + (pDriver ? pDriver : "unknown"));
     return true;
 }
 

@@ -182,6 +182,13 @@ bool CGLRenderer::CreateDevice()
                                Base::CString("Unable to create OpenGL Object") +
                                    (m_pContext ? Base::CString(" (") + m_pContext->GetError() + ")" : ""));
     const int iVersion = epoxy_gl_version();
+    const auto text = [](GLenum _eName)
+    {
+        const GLubyte* pText = glGetString(_eName);
+        return Base::CString(pText ? reinterpret_cast<const char*>(pText) : "unknown");
+    };
+    Base::CLogger::GetInstance().Log("OpenGL renderer: " + text(GL_RENDERER) + ", version " + text(GL_VERSION) +
+                                     ", from " + text(GL_VENDOR));
     if (iVersion < 33 || !CompileProgram())
         throw Base::CException("hr == S_OK", Base::CString("Failed to create OpenGL 3.3 Device (") +
                                                  std::to_string(iVersion) + ")");
