@@ -22,10 +22,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -179,11 +181,25 @@ protected:
         const std::string strDisplay = ReadAll(displayFds[0], std::chrono::seconds(20), true);
         close(displayFds[0]);
         ASSERT_FALSE(strDisplay.empty()) << "Xvfb did not start";
-        setenv("DISPLAY", (":" + strDisplay.substr(0, strDisplay.find('\n'))).c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("QUILLMOOR_WINDOWED", "1", 1);
-        setenv("QUILLMOOR_HEADLESS", "1", 1);
+        SetEnv("DISPLAY", ":" + strDisplay.substr(0, strDisplay.find('\n')));
+        SetEnv("WAYLAND_DISPLAY", std::nullopt);
+        SetEnv("SDL_VIDEODRIVER", "x11");
+        SetEnv("QUILLMOOR_WINDOWED", "1");
+        SetEnv("QUILLMOOR_HEADLESS", "1");
+        // Typed text is read as UTF-8 (xdotool's arguments, the X input
+        // method), whatever locale the caller's environment has (or none).
+        SetEnv("LC_ALL", "C.UTF-8");
+    }
+
+    // Sets (or, with nullopt, unsets) a variable until the test ends.
+    void SetEnv(const char* _pName, const std::optional<std::string>& _Value)
+    {
+        const char* pOld = std::getenv(_pName);
+        m_SavedEnv.emplace_back(_pName, pOld ? std::optional<std::string>(pOld) : std::nullopt);
+        if (_Value)
+            setenv(_pName, _Value->c_str(), 1);
+        else
+            unsetenv(_pName);
     }
 
     void TearDown() override
@@ -198,6 +214,14 @@ protected:
             kill(m_Xvfb.m_Pid, SIGTERM);
             waitpid(m_Xvfb.m_Pid, nullptr, 0);
         }
+        for (auto it = m_SavedEnv.rbegin(); it != m_SavedEnv.rend(); ++it)
+        {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+        m_SavedEnv.clear();
     }
 
     // Runs xdotool with the arguments to its end and returns what it printed.
@@ -233,6 +257,7 @@ protected:
     std::string m_strXvfb;
     std::string m_strXdotool;
     SChild m_Xvfb;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_SavedEnv;
 };
 } // namespace
 
