@@ -19,7 +19,7 @@ bool ReadTag(Base::CStreamReader& _Reader, const char* _pExpected)
 }
 
 // Reports the failure (at the level Error, the program goes on) and drops the info.
-bool Fail(CSoundInfo*& _pInfo, const char* _pExpression, const char* _pMessage)
+bool FailWave(CSoundInfo*& _pInfo, const char* _pExpression, const char* _pMessage)
 {
     Base::ReportAssert(false, _pExpression, _pMessage, "", 0);
     delete _pInfo;
@@ -56,11 +56,11 @@ bool CWaveDecoder::Open(Base::CStreamReader& _Reader, CSoundInfo*& _pInfo)
 {
     _pInfo = new CSoundInfo();
     if (!ReadTag(_Reader, "RIFF"))
-        return Fail(_pInfo, "0", "Not a wave file (RIFF)");
+        return FailWave(_pInfo, "0", "Not a wave file (RIFF)");
     uint32_t uRiffSize = 0;
     _Reader >> uRiffSize;
     if (!ReadTag(_Reader, "WAVE"))
-        return Fail(_pInfo, "0", "Not a wave file (WAVE)");
+        return FailWave(_pInfo, "0", "Not a wave file (WAVE)");
 
     bool bFormatRead = false;
     for (;;)
@@ -75,11 +75,11 @@ bool CWaveDecoder::Open(Base::CStreamReader& _Reader, CSoundInfo*& _pInfo)
         if (std::memcmp(id, "fmt ", 4) == 0)
         {
             if (uSize < 16)
-                return Fail(_pInfo, "0", "Not a wave file (fmt)");
+                return FailWave(_pInfo, "0", "Not a wave file (fmt)");
             uint16_t uAudioFormat = 0;
             _Reader >> uAudioFormat;
             if (uAudioFormat != FormatPcm && uAudioFormat != FormatExtensible)
-                return Fail(_pInfo, "audioFormat == 1", "Uncompressed wave wanted");
+                return FailWave(_pInfo, "audioFormat == 1", "Uncompressed wave wanted");
             _pInfo->m_uFormat = 0;
             _Reader >> _pInfo->m_uChannels >> _pInfo->m_uSampleRate >> _pInfo->m_uBytesPerSecond >>
                 _pInfo->m_uBlockAlignment >> _pInfo->m_uBitsPerSample;
@@ -90,17 +90,17 @@ bool CWaveDecoder::Open(Base::CStreamReader& _Reader, CSoundInfo*& _pInfo)
                 uint8_t extension[ExtensibleSize - 16] = {};
                 if (uSize < ExtensibleSize || _Reader.ReadBytes(extension, sizeof(extension)) != sizeof(extension) ||
                     std::memcmp(extension + 8, PcmSubFormat, sizeof(PcmSubFormat)) != 0)
-                    return Fail(_pInfo, "audioFormat == 1", "Uncompressed wave wanted");
+                    return FailWave(_pInfo, "audioFormat == 1", "Uncompressed wave wanted");
                 uRead = ExtensibleSize;
             }
             if (_pInfo->m_uChannels != 1 && _pInfo->m_uChannels != 2)
-                return Fail(_pInfo, "channels == 1 || channels == 2",
+                return FailWave(_pInfo, "channels == 1 || channels == 2",
                             "Unhandled wave format (mono or stereo wanted)");
             if (_pInfo->m_uBitsPerSample != 8 && _pInfo->m_uBitsPerSample != 16)
-                return Fail(_pInfo, "bitsPerSample == 8 || bitsPerSample == 16",
+                return FailWave(_pInfo, "bitsPerSample == 8 || bitsPerSample == 16",
                             "Unhandled wave format (8 or 16 bits wanted)");
             if (_pInfo->m_uSampleRate == 0)
-                return Fail(_pInfo, "sampleRate != 0", "Unhandled wave format (no sample rate)");
+                return FailWave(_pInfo, "sampleRate != 0", "Unhandled wave format (no sample rate)");
             // Longer format chunks (an extra count, extensions) are skipped to
             // their end.
             SkipChunk(_Reader, uSize - uRead);
@@ -120,8 +120,8 @@ bool CWaveDecoder::Open(Base::CStreamReader& _Reader, CSoundInfo*& _pInfo)
         }
     }
     if (!bFormatRead)
-        return Fail(_pInfo, "0", "Not a wave file (fmt)");
-    return Fail(_pInfo, "0", "Wave header is ill-formed (data)");
+        return FailWave(_pInfo, "0", "Not a wave file (fmt)");
+    return FailWave(_pInfo, "0", "Wave header is ill-formed (data)");
 }
 
 uint32_t CWaveDecoder::Read(Base::CBuffer& _Buffer, uint32_t _uCount, Base::CStreamReader& _Reader,

@@ -25,11 +25,11 @@ using TestSupport::CLoopbackServer;
 namespace
 {
 // A stream over fixed bytes, for the parser.
-class CMemoryStream : public Base::CStream
+class CFixedStream : public Base::CStream
 {
-    ZK_DECLARE_TYPE(CMemoryStream, Base::CStream)
+    ZK_DECLARE_TYPE(CFixedStream, Base::CStream)
 
-    explicit CMemoryStream(std::string _strData) : m_strData(std::move(_strData)) {}
+    explicit CFixedStream(std::string _strData) : m_strData(std::move(_strData)) {}
     uint32_t GetSize() const override { return uint32_t(m_strData.size()); }
     uint32_t Write(const Base::CBuffer&) override { return 0; }
     void Read(Base::CBuffer& _Destination, uint32_t _uOffset, uint32_t _uLength) override
@@ -84,7 +84,7 @@ TEST(HttpResponseTest, StatusLines)
     };
     for (const SCase& Case : Cases)
     {
-        CMemoryStream Stream(std::string(Case.pStatusLine) + "\r\nContent-Length: 4\r\n\r\nbody");
+        CFixedStream Stream(std::string(Case.pStatusLine) + "\r\nContent-Length: 4\r\n\r\nbody");
         Base::CHttpResponse Response(&Stream);
         EXPECT_EQ(Response.ParseHeader(), std::string(Case.pError).empty()) << Case.pStatusLine;
         EXPECT_EQ(Response.GetErrorText(), Case.pError) << Case.pStatusLine;
@@ -119,7 +119,7 @@ TEST(HttpResponseTest, HeaderFields)
     };
     for (const SCase& Case : Cases)
     {
-        CMemoryStream Stream(std::string("HTTP/1.1 200 OK\r\n") + Case.pFields);
+        CFixedStream Stream(std::string("HTTP/1.1 200 OK\r\n") + Case.pFields);
         Base::CHttpResponse Response(&Stream);
         EXPECT_EQ(Response.ParseHeader(), Case.bParsed) << Case.pFields;
         EXPECT_EQ(Response.GetErrorText(), Case.bParsed ? "" : "Error: Bad HTTP Header Fields") << Case.pFields;

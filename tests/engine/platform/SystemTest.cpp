@@ -53,7 +53,7 @@ private:
     std::optional<std::string> m_Old;
 };
 
-std::string ReadFile(const std::string& _strPath)
+std::string ReadWholeFile(const std::string& _strPath)
 {
     std::ifstream file(_strPath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -105,7 +105,7 @@ TEST(ConsoleTest, AttributeArithmeticAndAnsiSequences)
         plain.Write("plain");
     }
     std::fclose(pFile);
-    EXPECT_EQ(ReadFile(strPath), "\x1b[37;44m\x1b[91;44m100% %s\x1b[0mdone\nplain");
+    EXPECT_EQ(ReadWholeFile(strPath), "\x1b[37;44m\x1b[91;44m100% %s\x1b[0mdone\nplain");
 }
 
 TEST(SystemTest, FrenchLocalesGiveFrenchAndEverythingElseEnglish)
@@ -234,11 +234,11 @@ TEST(SystemTest, OpenURLPassesOnlyHttpAddressesAsOneArgument)
     const std::string strPlain = "[http://x]\n";
     const std::string strQuoted = "[" + strHostile + "]\n";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ReadFile(strRecord).size() < strPlain.size() + strQuoted.size() &&
+    while (ReadWholeFile(strRecord).size() < strPlain.size() + strQuoted.size() &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // Two openers ran, in any order; each saw the address as its one argument.
-    const std::string strRecorded = ReadFile(strRecord);
+    const std::string strRecorded = ReadWholeFile(strRecord);
     EXPECT_TRUE(strRecorded == strPlain + strQuoted || strRecorded == strQuoted + strPlain) << strRecorded;
     EXPECT_FALSE(std::filesystem::exists(strMarker));
 

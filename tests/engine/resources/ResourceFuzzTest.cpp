@@ -13,6 +13,7 @@
 #include "foundation/StreamReader.h"
 #include "foundation/StreamWriter.h"
 
+#include "tests/engine/resources/ResourceTestSupport.h"
 #include "tests/support/CheckFailure.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@
 #include <vector>
 
 using namespace Engine;
+
+using ResourceTest::U32;
+using ResourceTest::BufferOf;
 
 namespace
 {
@@ -48,13 +52,6 @@ public:
 private:
     uint32_t m_uState;
 };
-
-Base::CBuffer BufferOf(const std::string& _strBytes)
-{
-    Base::CBuffer buffer;
-    buffer.Assign(_strBytes.data(), uint32_t(_strBytes.size()));
-    return buffer;
-}
 
 std::string HeaderBytes(int _iEncoding)
 {
@@ -115,14 +112,6 @@ void ReadChunks(const std::string& _strBytes)
     // Every chunk read costs a 16-byte header, and data comes from the input only.
     EXPECT_LE(uChunks, _strBytes.size() / 16 + 1);
     EXPECT_LE(uDataBytes, _strBytes.size());
-}
-
-std::string U32(uint32_t _uValue)
-{
-    std::string strBytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        strBytes[i] = char(_uValue >> (8 * i));
-    return strBytes;
 }
 
 std::string SampleChunkTree()

@@ -5,6 +5,7 @@
 #include "foundation/StreamReader.h"
 #include "foundation/StreamWriter.h"
 
+#include "tests/engine/resources/ResourceTestSupport.h"
 #include "tests/support/CheckFailure.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,13 @@
 
 using namespace Engine;
 
+using ResourceTest::BufferOf;
+
 namespace
 {
-std::string Bytes(const Base::CBuffer& _Buffer)
+std::string StringOf(const Base::CBuffer& _Buffer)
 {
     return std::string(reinterpret_cast<const char*>(_Buffer.GetData()), _Buffer.GetSize());
-}
-
-Base::CBuffer BufferOf(const std::string& _strBytes)
-{
-    Base::CBuffer buffer;
-    buffer.Assign(_strBytes.data(), uint32_t(_strBytes.size()));
-    return buffer;
 }
 
 CResourceHeader SampleHeader(int _iEncoding)
@@ -48,7 +44,7 @@ std::string Write(CResourceHeader& _Header)
         Base::CStreamWriter writer(buffer);
         _Header.Write(writer);
     }
-    return Bytes(buffer);
+    return StringOf(buffer);
 }
 
 CResourceHeader Read(const std::string& _strBytes, bool _bCheck)
