@@ -52,16 +52,29 @@ bool CSDLGLContext::MakeCurrent()
         m_strError = Base::CString("Unable to make the OpenGL context current: ") + SDL_GetError();
         return false;
     }
-    // In step with the display: adaptive, else one retrace per frame.
-    if (SDL_GL_SetSwapInterval(-1) == 0)
-        m_iSwapInterval = -1;
-    else if (SDL_GL_SetSwapInterval(1) == 0)
-        m_iSwapInterval = 1;
-    else
-        m_iSwapInterval = 0;
+    ApplySwapInterval();
     MeasureFrame();
     m_bFailed = false;
     return true;
+}
+
+void CSDLGLContext::ApplySwapInterval()
+{
+    // In step with the display: adaptive, else one retrace per frame.
+    if (m_bPaced && SDL_GL_SetSwapInterval(-1) == 0)
+        m_iSwapInterval = -1;
+    else if (m_bPaced && SDL_GL_SetSwapInterval(1) == 0)
+        m_iSwapInterval = 1;
+    else
+        m_iSwapInterval = SDL_GL_SetSwapInterval(0) == 0 ? 0 : SDL_GL_GetSwapInterval();
+}
+
+void CSDLGLContext::SetPacedToDisplay(bool _bPaced)
+{
+    m_bPaced = _bPaced;
+    m_uLastPresent = 0;
+    if (m_pContext)
+        ApplySwapInterval();
 }
 
 uint64_t CSDLGLContext::GetRefreshPeriod() const
@@ -78,6 +91,11 @@ uint64_t CSDLGLContext::GetRefreshPeriod() const
 
 void CSDLGLContext::Present()
 {
+    if (!m_bPaced)
+    {
+        SDL_GL_SwapWindow(m_pWindow);
+        return;
+    }
     const uint64_t uBefore = Base::GetTimeMicroseconds();
     SDL_GL_SwapWindow(m_pWindow);
     uint64_t uAfter = Base::GetTimeMicroseconds();

@@ -46,8 +46,11 @@ public:
     SDL_Window* GetWindow() const { return m_pWindow; }
     // The swap interval in use (-1 adaptive, 1, or 0 when none could be set).
     int GetSwapInterval() const { return m_iSwapInterval; }
+    // Off: swap at once and never sleep (benchmarks that count frames); on by default.
+    void SetPacedToDisplay(bool _bPaced);
 
 private:
+    void ApplySwapInterval();
     // Measures the frame while the window is framed.
     void MeasureFrame() const;
     // Microseconds of one refresh of the window's display.
@@ -57,6 +60,7 @@ private:
     void* m_pContext = nullptr;
     bool m_bFailed = false;
     int m_iSwapInterval = 0;
+    bool m_bPaced = true;
     mutable uint32_t m_uFrameWidth = 0;
     mutable uint32_t m_uFrameHeight = 0;
     // When the last Present returned (0 before the first).

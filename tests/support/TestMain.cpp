@@ -2,7 +2,8 @@
 // gives the run its own user folder, so no test writes to the home folder, and
 // starts every test with a fresh logger, so tests pass alone, together and in
 // any order. The run's temporary folder goes at the end of the run; processes
-// the run starts (death tests) share it.
+// the run starts (death tests) share it, and folders left by runs that died
+// are removed at the next start.
 
 #include "tests/support/CheckFailure.h"
 
@@ -11,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 namespace TestSupport
@@ -36,6 +41,26 @@ public:
 
 // The variable that hands the run folder to the processes the run starts.
 constexpr const char* RunDirVariable = "QM_TEST_RUN_DIR";
+constexpr const char* RunDirPrefix = "quillmoor-tests-";
+
+// Removes the folders of earlier runs whose process is gone (a run that
+// crashed or was killed cannot remove its own).
+void RemoveStaleRunFolders(const std::filesystem::path& _Temp)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(_Temp, error))
+    {
+        const std::string strName = entry.path().filename().string();
+        if (strName.rfind(RunDirPrefix, 0) != 0)
+            continue;
+        const std::string strPid = strName.substr(std::strlen(RunDirPrefix));
+        if (strPid.empty() || strPid.find_first_not_of("0123456789") != std::string::npos || strPid.size() > 9)
+            continue;
+        const pid_t pid = pid_t(std::stol(strPid));
+        if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), error);
+    }
+}
 } // namespace
 
 void InstallThrowingCheckHandler()
@@ -69,8 +94,10 @@ int main(int argc, char** argv)
     // which the run itself removes.
     const char* pInherited = std::getenv(TestSupport::RunDirVariable);
     const bool bOwnFolder = !pInherited || !*pInherited;
+    if (bOwnFolder)
+        TestSupport::RemoveStaleRunFolders(std::filesystem::temp_directory_path());
     std::filesystem::path tmp = bOwnFolder ? std::filesystem::temp_directory_path() /
-                                                 ("quillmoor-tests-" + std::to_string(getpid()))
+                                                 (TestSupport::RunDirPrefix + std::to_string(getpid()))
                                            : std::filesystem::path(pInherited);
     std::filesystem::create_directories(tmp);
     TestSupport::g_RunDir = tmp;

@@ -127,7 +127,10 @@ TEST_F(CResourceManagerTest, HandleCopiesKeepTheCountExact)
         CResourceHandle assigned;
         assigned = copy;
         EXPECT_EQ(pResource->GetReferenceCount(), 3u);
-        assigned = assigned;
+        // Self-assignment keeps the count (through a reference, so that no
+        // compiler flags the statement itself).
+        CResourceHandle& self = assigned;
+        assigned = self;
         copy = handle;
         EXPECT_EQ(pResource->GetReferenceCount(), 3u);
         assigned = CResourceHandle();
