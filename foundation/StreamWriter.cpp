@@ -205,6 +205,13 @@ void CStreamWriter::Write(const void* _pData, uint32_t _uLength)
     WriteBytes(_pData, _uLength);
 }
 
+void CStreamWriter::Reserve(uint32_t _uCount)
+{
+    if (m_pStream || _uCount > 0xFFFFFFFFu - m_uWritePosition)
+        return;
+    m_pBuffer->Reserve(m_uWritePosition + _uCount);
+}
+
 void CStreamWriter::Write(const CBuffer& _Buffer)
 {
     WriteBytes(_Buffer.GetData(), _Buffer.GetSize());

@@ -61,6 +61,8 @@ class CStreamWriter : public IAsciiStreamWriter, public IBinaryStreamWriter
     CStreamWriter& operator<<(const char* _pValue) { return *this << CString(_pValue); }
     void Write(const void* _pData, uint32_t _uLength) override;
     void Write(const CBuffer& _Buffer) override;
+    // Into a caller's buffer: makes room for _uCount more bytes at once.
+    void Reserve(uint32_t _uCount) override;
 
     // True once a flush lost bytes; it stays set.
     bool HasError() const { return m_bError; }

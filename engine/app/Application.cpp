@@ -126,8 +126,20 @@ bool CApplication::Init(const Base::CString& _strTitle, const Base::CString& _st
 int32_t CApplication::Run()
 {
     QueueInitActions();
-    while (!s_bQuit)
-        Tick();
+    try
+    {
+        while (!s_bQuit)
+            Tick();
+    }
+    catch (...)
+    {
+        // An error that ends the run (the program entry shows it and exits
+        // with -1): the sound device is closed all the same.
+        CloseSoundPlayer();
+        Base::CLogger::GetInstance().Log("Application ended by an error (exit code -1) without Shutdown",
+                                         Base::LogLevel::Error, m_uLogChannel);
+        throw;
+    }
     const int32_t iExitCode = s_iExitCode;
     if (iExitCode == 0)
     {

@@ -130,7 +130,9 @@ public:
     // QueueInitActions, then Tick until the quit flag is set; Shutdown when the
     // exit code is 0, else only the sound player is deleted; logs
     // "Application ended with exit code <code> after Shutdown" (or "without
-    // Shutdown") and returns the exit code.
+    // Shutdown") and returns the exit code. An exception that ends the run
+    // leaves it after the sound player is deleted and "Application ended by an
+    // error (exit code -1) without Shutdown" is logged.
     virtual int32_t Run();
     // Stores the values, creates the initializer, the main actor, the display
     // tree, both viewports, the 2D camera and the resource manager, reads the

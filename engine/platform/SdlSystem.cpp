@@ -117,7 +117,8 @@ bool CSdlSystem::StartVideo()
         return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        LogWarning(Base::CString("Cannot start the video system: ") + SDL_GetError());
+        m_strWindowFailure = Base::CString("Cannot start the video system: ") + SDL_GetError();
+        LogWarning(m_strWindowFailure);
         return false;
     }
     // Without a display SDL falls back to drivers that show nothing: a game
@@ -126,9 +127,10 @@ bool CSdlSystem::StartVideo()
     if (pDriver && (SDL_strcasecmp(pDriver, "offscreen") == 0 || SDL_strcasecmp(pDriver, "dummy") == 0) &&
         !IsNamedVideoDriver(pDriver, std::getenv("SDL_VIDEODRIVER")))
     {
+        m_strWindowFailure = Base::CString("Cannot start the video system: no display (SDL offers only its \"") +
+                             pDriver + "\" driver; set DISPLAY, or SDL_VIDEODRIVER to use it anyway)";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        LogWarning(Base::CString("Cannot start the video system: no display (SDL offers only its \"") + pDriver +
-                   "\" driver; set DISPLAY, or SDL_VIDEODRIVER to use it anyway)");
+        LogWarning(m_strWindowFailure);
         return false;
     }
     m_bVideoStarted = true;
@@ -155,7 +157,8 @@ void CSdlSystem::CreateMainWindow(const Base::CString& _strTitle, int32_t /*_iX*
         SDL_CreateWindow(_strTitle.c_str(), 0, 0, _iWidth, _iHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!m_pWindow)
     {
-        LogWarning(Base::CString("Cannot create the main window: ") + SDL_GetError());
+        m_strWindowFailure = Base::CString("Cannot create the main window: ") + SDL_GetError();
+        LogWarning(m_strWindowFailure);
         return;
     }
     SetIcon(m_pWindow);
@@ -170,7 +173,10 @@ void CSdlSystem::CreateMainWindow(const Base::CString& _strTitle, int32_t /*_iX*
 
 CRenderer* CSdlSystem::CreateRenderer()
 {
-    return new CGLRenderer(std::make_unique<CSDLGLContext>(m_pWindow));
+    auto pContext = std::make_unique<CSDLGLContext>(m_pWindow);
+    if (!m_pWindow)
+        pContext->SetMissingWindowReason(m_strWindowFailure);
+    return new CGLRenderer(std::move(pContext));
 }
 
 CInputManager* CSdlSystem::CreateInputManager()

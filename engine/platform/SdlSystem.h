@@ -67,6 +67,8 @@ private:
     static inline CSdlSystem* s_pInstance = nullptr;
 
     SDL_Window* m_pWindow = nullptr;
+    // Why the window could not be made (given to the renderer's error).
+    Base::CString m_strWindowFailure;
     Base::CDirName m_AppDataFolder;
     int32_t m_iCursorCounter = 0;
     bool m_bVideoStarted = false;

@@ -36,6 +36,8 @@ bool CSDLGLContext::MakeCurrent()
     if (m_bFailed || !m_pWindow)
     {
         m_strError = "No window for the OpenGL context";
+        if (!m_pWindow && !m_strMissingWindowReason.IsEmpty())
+            m_strError += ": " + m_strMissingWindowReason;
         return false;
     }
     m_bFailed = true;

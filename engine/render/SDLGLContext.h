@@ -48,6 +48,8 @@ public:
     int GetSwapInterval() const { return m_iSwapInterval; }
     // Off: swap at once and never sleep (benchmarks that count frames); on by default.
     void SetPacedToDisplay(bool _bPaced);
+    // Why there is no window (the system's failure), for the error of MakeCurrent.
+    void SetMissingWindowReason(const Base::CString& _strReason) { m_strMissingWindowReason = _strReason; }
 
 private:
     void ApplySwapInterval();
@@ -61,6 +63,7 @@ private:
     bool m_bFailed = false;
     int m_iSwapInterval = 0;
     bool m_bPaced = true;
+    Base::CString m_strMissingWindowReason;
     mutable uint32_t m_uFrameWidth = 0;
     mutable uint32_t m_uFrameHeight = 0;
     // When the last Present returned (0 before the first).

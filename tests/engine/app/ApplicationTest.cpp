@@ -350,6 +350,17 @@ TEST_F(ApplicationTest, RendererThatCannotStartThrows)
     {
         EXPECT_EQ(exception.GetMessage(), "Cannot start Renderer");
     }
+
+    // Through Run, the error leaves it after the sound player went and the
+    // end of the run was logged.
+    AppTest::DestroyApplication();
+    m_pApplication = CTestApplication::Create();
+    ASSERT_TRUE(m_pApplication->InitDefault());
+    m_pApplication->m_bWithSoundPlayer = true;
+    EXPECT_THROW(m_pApplication->Run(), Base::CException);
+    EXPECT_EQ(m_pApplication->GetSoundPlayer(), nullptr);
+    EXPECT_EQ(LogLines("Application ended"),
+              Lines{"[System][Error] Application ended by an error (exit code -1) without Shutdown"});
 }
 
 TEST_F(ApplicationTest, FrameStepIsClampedAndTheFirstFrameGets16Microseconds)
