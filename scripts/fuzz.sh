@@ -28,7 +28,8 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug 
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  mapfile -t targets < <(ninja -C build/fuzz -t targets all | sed -n 's/^\([a-z0-9_]*\)_fuzz: .*/\1/p' | sort -u)
+  mapfile -t targets < <(ninja -C build/fuzz -t targets all |
+    sed -n 's|^tests/fuzz/\([a-z0-9_]*\)_fuzz: CXX_EXECUTABLE_LINKER.*|\1|p' | sort -u)
 fi
 if [ ${#targets[@]} -eq 0 ]; then
   echo "No fuzz targets" >&2

@@ -219,9 +219,13 @@ void MutateRows(SPng& _Png, std::mt19937& _Random)
             _Png.m_Rows[uRow] = uint8_t(_Random() % 5);
         break;
     case 2:
-        // The length: a little short or long, or exactly right.
-        _Png.m_Rows.resize(_Random() % 2 ? RawSize(_Png) : RawSize(_Png) + (_Random() % 9) - 4, 0);
+    {
+        // The length: up to 4 bytes short or long, or exactly right.
+        const size_t uRaw = RawSize(_Png);
+        const size_t uChange = _Random() % 9;
+        _Png.m_Rows.resize(_Random() % 2 || uRaw + uChange < 4 ? uRaw : uRaw + uChange - 4, 0);
         break;
+    }
     default:
         // libFuzzer's byte changes on the rows.
         if (LLVMFuzzerMutate && !_Png.m_Rows.empty())
