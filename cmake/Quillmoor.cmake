@@ -107,7 +107,8 @@ endfunction()
 #                   [PCH <headers>...]): one GoogleTest executable from every
 # .cpp file of the given folders, registered with ctest test by test, and once
 # more as a whole ("<executable>.whole": every test in one process, in a
-# shuffled order), so the suite keeps passing as one process.
+# shuffled order, with the leak check), so the suite keeps passing as one
+# process.
 function(qm_add_test_suite name)
   cmake_parse_arguments(ARG "NO_UNITY" "" "LIBS;PCH" ${ARGN})
   qm_glob_sources(sources ${ARG_UNPARSED_ARGUMENTS})
@@ -121,10 +122,13 @@ function(qm_add_test_suite name)
     target_precompile_headers(${name} PRIVATE ${QM_TEST_PRECOMPILED_HEADERS} ${ARG_PCH})
   endif()
   set(environment "QM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  # LeakSanitizer's check at exit costs a tenth of a second per process: the
+  # whole-suite run checks every test for leaks, the single tests skip it.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${environment}")
+    PROPERTIES ENVIRONMENT "${environment}"
+               ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   # The longest entry: started first, so a parallel run does not wait for it at the end.
   set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${environment}" COST 100000)

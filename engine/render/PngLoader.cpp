@@ -25,6 +25,14 @@ void CPngLoader::Decode(const uint8_t* _pBytes, uint32_t _uSize, const CResource
         return;
     case PngResult::TooShort:
         return;
+    default:
+        break;
+    }
+    // Every other result is an error; its log line names the file (the failed
+    // checks below keep their own texts).
+    LogResource(texture->GetName() + ": " + CPngDecoder::GetResultText(eResult), Base::LogLevel::Error);
+    switch (eResult)
+    {
     case PngResult::BadSignature:
         Base::FailCheck("pngHeader[i] == fileHeader[i]", "Incorrect header for a PNG");
     case PngResult::UnhandledDepth:
@@ -38,7 +46,6 @@ void CPngLoader::Decode(const uint8_t* _pBytes, uint32_t _uSize, const CResource
     case PngResult::Indexed:
         Base::FailCheck("0", "Indexed PNG not handled");
     default:
-        LogResource(texture->GetName() + ": " + CPngDecoder::GetResultText(eResult), Base::LogLevel::Error);
         return;
     }
 }

@@ -130,6 +130,36 @@ std::string SampleChunkTree()
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
 }
 
+// The tree as text: name=value, children in braces.
+std::string TreeShape(const CTvkNode* _pNode)
+{
+    std::string strShape = _pNode->GetName() + "=" + _pNode->GetValue();
+    if (_pNode->GetFirstChild())
+    {
+        strShape += "{";
+        for (const CTvkNode* pChild = _pNode->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+            strShape += TreeShape(pChild) + (pChild->GetNextSibling() ? "," : "");
+        strShape += "}";
+    }
+    return strShape;
+}
+
+// Whether every node below the root has a name, and every node a value, that
+// the writer takes.
+bool IsWritableTree(const CTvkNode* _pNode, bool _bRoot)
+{
+    if ((!_bRoot && !CTvkDocument::IsWritableName(_pNode->GetName())) ||
+        !CTvkDocument::IsWritableValue(_pNode->GetValue()))
+        return false;
+    for (const CTvkNode* pChild = _pNode->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        if (!IsWritableTree(pChild, false))
+            return false;
+    return true;
+}
+
+// Reads the text. The tree it gives is written back whole exactly when its
+// names and values can be, and then reads back as the same tree (the reader
+// takes names the writer refuses: they would not read back the same).
 void ReadText(const std::string& _strText)
 {
     Base::CBuffer buffer = BufferOf(_strText);
@@ -137,6 +167,19 @@ void ReadText(const std::string& _strText)
     CTvkDocument document;
     EXPECT_TRUE(document.Read(reader));
     EXPECT_TRUE(reader.IsEndOfStream() || _strText.find('}') != std::string::npos);
+
+    const bool bWritable = IsWritableTree(document.GetRoot(), true);
+    Base::CBuffer written;
+    {
+        Base::CStreamWriter writer(written);
+        EXPECT_EQ(document.Write(writer), bWritable);
+    }
+    if (!bWritable)
+        return;
+    Base::CStreamReader again(written);
+    CTvkDocument back;
+    back.Read(again);
+    EXPECT_EQ(TreeShape(back.GetRoot()), TreeShape(document.GetRoot()));
 }
 } // namespace
 
