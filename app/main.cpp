@@ -42,8 +42,14 @@ public:
         Engine::CSoundPlayer* pPlayer = GetSoundPlayer();
         Engine::CResourceManager* pResources = GetResourceManager();
         const Base::CFileName startSound("Data\\Sounds\\Start.ogg");
-        if (!pPlayer || !pResources || !Base::GetFileSystem().GetFile(startSound).GetFileName().IsValid())
+        if (!pPlayer || !pResources)
             return;
+        if (!Base::GetFileSystem().GetFile(startSound).GetFileName().IsValid())
+        {
+            Base::CLogger::GetInstance().Log("No start chime: " + startSound.GetFullFileName() + " is missing",
+                                             Base::LogLevel::Warning);
+            return;
+        }
         m_StartSound = pResources->LoadResource(startSound);
         pPlayer->Play(m_StartSound, false, 0.0f);
     }

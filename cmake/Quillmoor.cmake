@@ -1,12 +1,98 @@
-# qm_add_layer(<library> <folder>...): one static library from every .cpp file
-# found in the given folders (relative to the calling CMakeLists.txt).
-# Sources are globbed so that adding a file needs no edit here.
-function(qm_add_layer name)
+# How the layers, test suites and fuzz targets are built. Sources are globbed
+# per folder, so adding a file needs no edit here.
+#
+# Build speed (the asan preset, which CI builds, turns both on):
+#   QM_UNITY_BUILD          compiles the sources of each layer and test suite
+#                           in batches of about QM_UNITY_BATCH_SIZE files (4
+#                           to 8 on average), one translation unit per batch.
+#                           A file's batch follows from a hash of its path, and
+#                           the number of batches is a power of two that
+#                           doubles as the target grows: a new file joins one
+#                           batch, and files already there never get other
+#                           neighbours (doubling only splits batches). Files of
+#                           one batch share their anonymous namespaces, file
+#                           statics and "using namespace" lines: a clash there
+#                           names the new file's batch. Rename the name, keep
+#                           the file out with the source property
+#                           SKIP_UNITY_BUILD_INCLUSION, or pass NO_UNITY for a
+#                           whole layer or suite. The release preset builds
+#                           without batches, so an include a file misses still
+#                           shows there.
+#   QM_PRECOMPILED_HEADERS  precompiles GoogleTest, GoogleMock, the standard
+#                           headers the tests use and the foundation's most
+#                           included headers for every test suite (PCH adds
+#                           more for one suite).
+
+option(QM_UNITY_BUILD "Compile layers and test suites in batches of files" OFF)
+set(QM_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
+option(QM_PRECOMPILED_HEADERS "Precompile the headers every test includes" OFF)
+
+# Headers precompiled for every test suite.
+set(QM_TEST_PRECOMPILED_HEADERS
+    <gtest/gtest.h>
+    <gmock/gmock.h>
+    <algorithm>
+    <cstdint>
+    <cstring>
+    <filesystem>
+    <fstream>
+    <functional>
+    <map>
+    <memory>
+    <sstream>
+    <string>
+    <vector>
+    [["foundation/Buffer.h"]]
+    [["foundation/Logger.h"]]
+    [["foundation/StreamReader.h"]]
+    [["foundation/StreamWriter.h"]]
+    [["foundation/String.h"]]
+    [["tests/support/CheckFailure.h"]])
+
+# Batches the target's sources unless unity builds are off or no_unity is set.
+function(qm_apply_unity target no_unity)
+  if(NOT QM_UNITY_BUILD OR no_unity)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources count)
+  set(batches 1)
+  while(batches LESS 4096)
+    math(EXPR room "${batches} * ${QM_UNITY_BATCH_SIZE}")
+    if(NOT room LESS count)
+      break()
+    endif()
+    math(EXPR batches "${batches} * 2")
+  endwhile()
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${source}")
+    string(MD5 hash "${path}")
+    string(SUBSTRING "${hash}" 0 6 prefix)
+    math(EXPR batch "0x${prefix} % ${batches}")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "batch${batch}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A class of one file that uses a type from another file's anonymous
+    # namespace is fine once they share a batch.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+function(qm_glob_sources out)
   set(sources "")
   foreach(dir IN LISTS ARGN)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# qm_add_layer(<library> [NO_UNITY] <folder>...): one static library from every
+# .cpp file found in the given folders (relative to the calling CMakeLists.txt).
+function(qm_add_layer name)
+  cmake_parse_arguments(ARG "NO_UNITY" "" "" ${ARGN})
+  qm_glob_sources(sources ${ARG_UNPARSED_ARGUMENTS})
   if(NOT sources)
     # A layer whose folders hold no source yet still builds (and links) as an empty library.
     set(sources "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
@@ -14,24 +100,36 @@ function(qm_add_layer name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  qm_apply_unity(${name} "${ARG_NO_UNITY}")
 endfunction()
 
-# qm_add_test_suite(<executable> <folder>... LIBS <libraries>...): one GoogleTest
-# executable from every .cpp file of the given folders, registered with ctest.
+# qm_add_test_suite(<executable> [NO_UNITY] <folder>... LIBS <libraries>...
+#                   [PCH <headers>...]): one GoogleTest executable from every
+# .cpp file of the given folders, registered with ctest test by test, and once
+# more as a whole ("<executable>.whole": every test in one process, in a
+# shuffled order, with the leak check), so the suite keeps passing as one
+# process.
 function(qm_add_test_suite name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  set(sources "")
-  foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
-    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
-    list(APPEND sources ${found})
-  endforeach()
+  cmake_parse_arguments(ARG "NO_UNITY" "" "LIBS;PCH" ${ARGN})
+  qm_glob_sources(sources ${ARG_UNPARSED_ARGUMENTS})
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support)
+  qm_apply_unity(${name} "${ARG_NO_UNITY}")
+  if(QM_PRECOMPILED_HEADERS)
+    target_precompile_headers(${name} PRIVATE ${QM_TEST_PRECOMPILED_HEADERS} ${ARG_PCH})
+  endif()
+  set(environment "QM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  # LeakSanitizer's check at exit costs a tenth of a second per process: the
+  # whole-suite run checks every test for leaks, the single tests skip it.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "${environment}"
+               ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  # The longest entry: started first, so a parallel run does not wait for it at the end.
+  set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${environment}" COST 100000)
 endfunction()

@@ -38,6 +38,9 @@ class IBinaryStreamWriter : public virtual IStreamAttachable
     virtual void Write(const void* _pData, uint32_t _uLength) = 0;
     virtual void Write(const CBuffer& _Buffer) = 0;
     virtual bool Flush() = 0;
+    // A hint that about _uCount more bytes follow, so that a writer into
+    // memory makes room once; nothing by default.
+    virtual void Reserve(uint32_t /*_uCount*/) {}
 
     // A C string is written as a string (not as a bool).
     IBinaryStreamWriter& operator<<(const char* _pValue) { return *this << CString(_pValue); }

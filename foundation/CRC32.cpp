@@ -4,6 +4,9 @@
 #include "foundation/String.h"
 
 #include <array>
+#include <climits>
+
+#include <zlib.h>
 
 namespace Base
 {
@@ -57,10 +60,13 @@ CCRC32::~CCRC32() = default;
 
 uint32_t CCRC32::Run(uint32_t _uRegister, const void* _pData, uint32_t _uLength)
 {
-    const uint8_t* pBytes = static_cast<const uint8_t*>(_pData);
-    for (uint32_t i = 0; i < _uLength; ++i)
-        _uRegister = (_uRegister >> 8) ^ g_Table[(_uRegister ^ pBytes[i]) & 0xFFu];
-    return _uRegister;
+    // zlib's crc32 is the same CRC (same polynomial, reflected, inverted at
+    // both ends) computed several bytes at a time: it takes the inverted
+    // register and gives the inverted result. The table above stays for the
+    // names computed at compile time; both give the same values.
+    if (_uLength == 0)
+        return _uRegister;
+    return ~uint32_t(::crc32_z(~_uRegister & 0xFFFFFFFFu, static_cast<const Bytef*>(_pData), _uLength));
 }
 
 const uint32_t* CCRC32::GetTable()

@@ -137,9 +137,12 @@ uint32_t ConvertToULong(const CString& _strText)
 float ConvertToFloat(const CString& _strText)
 {
     const double dValue = strtod_l(_strText.c_str(), nullptr, GetCLocale());
-    if (dValue > double(FLT_MAX))
+    // Rounded to the nearest float as C does: values up to half a step above
+    // FLT_MAX (exclusive) round down to it; from there on they are infinite.
+    constexpr double RoundsToInfinity = 0x1.ffffffp127;
+    if (dValue >= RoundsToInfinity)
         return HUGE_VALF;
-    if (dValue < -double(FLT_MAX))
+    if (dValue <= -RoundsToInfinity)
         return -HUGE_VALF;
     return float(dValue);
 }

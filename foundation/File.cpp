@@ -27,13 +27,26 @@ bool CFile::Open(const CFileName& _FileName, const char* _pMode, const char* _pP
 {
     m_FileName = _FileName;
     const CString strFullName = _FileName.GetFullFileName();
-    m_pFile = std::fopen(ResolveNativePath(strFullName).c_str(), _pMode);
+    int iFlags = O_RDONLY;
+    if (_pMode[0] == 'w')
+        iFlags = O_WRONLY | O_CREAT | O_TRUNC;
+    else if (_pMode[0] == 'a')
+        iFlags = O_WRONLY | O_CREAT | O_APPEND;
+    // Non-blocking, so that a FIFO cannot hold the open; only a regular file is
+    // a file here (a folder, a FIFO or a device is a failed open).
+    const int iFile = ::open(ResolveNativePath(strFullName).c_str(), iFlags | O_NONBLOCK | O_CLOEXEC, 0644);
     struct stat info;
-    if (m_pFile && (::fstat(::fileno(m_pFile), &info) != 0 || S_ISDIR(info.st_mode)))
+    if (iFile >= 0 && (::fstat(iFile, &info) != 0 || !S_ISREG(info.st_mode)))
     {
-        // A folder opens like a file here; it is not one.
-        std::fclose(m_pFile);
-        m_pFile = nullptr;
+        ::close(iFile);
+        errno = EINVAL;
+    }
+    else if (iFile >= 0)
+    {
+        ::fcntl(iFile, F_SETFL, ::fcntl(iFile, F_GETFL) & ~O_NONBLOCK);
+        m_pFile = ::fdopen(iFile, _pMode);
+        if (!m_pFile)
+            ::close(iFile);
     }
     if (!m_pFile)
     {
@@ -122,6 +135,17 @@ void CFile::Read(CBuffer& _Destination, uint32_t _uOffset, uint32_t _uLength)
     m_uPosition += uint32_t(uRead);
     if (uRead < _uLength)
         _Destination.Resize(uint32_t(uRead));
+}
+
+uint32_t CFile::ReadTo(uint8_t* _pDestination, uint32_t _uOffset, uint32_t _uLength)
+{
+    if (!m_pFile || _uLength == 0)
+        return 0;
+    if (_uOffset != m_uPosition && SetPosition(_uOffset) != 0)
+        return 0;
+    const size_t uRead = std::fread(_pDestination, 1, _uLength, m_pFile);
+    m_uPosition += uint32_t(uRead);
+    return uint32_t(uRead);
 }
 
 uint32_t CFile::Write(const CBuffer& _Buffer)

@@ -29,6 +29,8 @@ class CFile : public CStream
     // _uLength bytes; the destination holds what was read (nothing after a
     // failed seek or when no file is open).
     void Read(CBuffer& _Destination, uint32_t _uOffset, uint32_t _uLength) override;
+    // The same straight into memory; the number of bytes read.
+    uint32_t ReadTo(uint8_t* _pDestination, uint32_t _uOffset, uint32_t _uLength) override;
     bool IsReadable() const override { return !IsEndOfFile(); }
     // Seeks from the start; the position changes only when that succeeds.
     // Returns 0 on success, non-zero otherwise.

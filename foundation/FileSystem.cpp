@@ -74,7 +74,9 @@ bool MatchesPattern(const CString& _strPattern, const std::string& _strName)
     // "*.*" means every file, as it does on the system the pattern comes from.
     if (_strPattern == "*.*" || _strPattern == "*")
         return true;
-    return fnmatch(_strPattern.c_str(), _strName.c_str(), 0) == 0;
+    // Without regard to letter case, as paths resolve ("*.pvkvunsave" lists
+    // "DEF.PVKVUNSAVE"); the program never sets a locale, so only A-Z fold.
+    return fnmatch(_strPattern.c_str(), _strName.c_str(), FNM_CASEFOLD) == 0;
 }
 
 // The entries of a folder, sorted by name; empty when it cannot be read.

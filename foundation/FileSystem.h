@@ -113,7 +113,7 @@ class CFileSystem : public IUncopyable
     // such file.
     CFileSystemFile GetFile(const CFileName& _FileName) const;
     // Appends an entry for every file of the folder that matches the pattern
-    // ("*.*" matches every file) and whose name does not contain the exclusion
+    // without regard to letter case ("*.*" matches every file) and whose name does not contain the exclusion
     // text (when it is not empty). Returns the number of matching files,
     // excluded ones included; folders are neither listed nor counted.
     int ListFiles(std::vector<CFileSystemFile>& _Files, const CDirName& _DirName, const CString& _strPattern,

@@ -60,13 +60,14 @@ bool CHttpClient::Connect(const CString& _strHostName)
     if (!m_pNetworkManager || HasLineBreak(_strHostName) || !SplitHost(_strHostName, strName, iPort))
         return false;
 
-    m_uExchangeStart = GetTimeMilliseconds();
+    m_uConnectStart = GetTimeMilliseconds();
+    m_bRequestSinceConnect = false;
     m_pSocket = m_pNetworkManager->CreateSocket(strName, iPort);
     if (!m_pSocket)
         return false;
     m_strHostName = _strHostName;
     m_pSocket->SetTimeOut(m_iTimeOut);
-    m_pSocket->SetDeadline(m_uExchangeStart + uint64_t(m_iTimeOut > 0 ? m_iTimeOut : 0));
+    m_pSocket->SetDeadline(m_uConnectStart + uint64_t(m_iTimeOut > 0 ? m_iTimeOut : 0));
     if (m_pSocket->Connect())
         return true;
     Disconnect();
@@ -154,7 +155,12 @@ CHttpResponse* CHttpClient::Exchange(std::unique_ptr<CHttpResponse>& _pResponse,
         return Fail(_pResponse.get());
     }
 
-    const uint64_t uDeadline = m_uExchangeStart + uint64_t(m_iTimeOut > 0 ? m_iTimeOut : 0);
+    // This request's deadline: one time-out from its start (from the start of
+    // Connect for the first request after it).
+    const uint64_t uRequestStart = GetTimeMilliseconds();
+    const uint64_t uDeadline =
+        (m_bRequestSinceConnect ? uRequestStart : m_uConnectStart) + uint64_t(m_iTimeOut > 0 ? m_iTimeOut : 0);
+    m_bRequestSinceConnect = true;
     m_pSocket->SetTimeOut(m_iTimeOut);
     m_pSocket->SetDeadline(uDeadline);
 
@@ -175,13 +181,16 @@ CHttpResponse* CHttpClient::Exchange(std::unique_ptr<CHttpResponse>& _pResponse,
 
     // The time-out test comes before each look at the answer, so an answer
     // whose first byte comes in the pass that reaches the time-out is too late.
+    // Each look waits on the socket (poll) up to the time left; a first byte
+    // of 0 is data like any other.
     pResponse->SetElapsed(0);
     bool bTimedOut = false;
     for (;;)
     {
         uint64_t uNow = GetTimeMilliseconds();
         bTimedOut = int64_t(uNow - uStart) >= int64_t(m_iTimeOut) || uNow >= uDeadline;
-        bool bHasData = pResponse->GetReader().PeekChar() != 0;
+        uint8_t uFirst = 0;
+        bool bHasData = pResponse->GetReader().PeekByte(uFirst);
         if (bHasData || bTimedOut)
             break;
         if (m_pSocket->HasEnded())
@@ -194,7 +203,10 @@ CHttpResponse* CHttpClient::Exchange(std::unique_ptr<CHttpResponse>& _pResponse,
     if (bTimedOut)
         return Fail(pResponse);
     pResponse->SetElapsed(int(GetTimeMilliseconds() - uStart));
-    pResponse->ParseHeader();
+    // The header's result stays in the error text; a header that parsed is
+    // followed by its whole body, or the answer counts as timed out.
+    if (pResponse->ParseHeader() && !pResponse->ReadBody())
+        return Fail(pResponse);
     return pResponse;
 }
 } // namespace Base

@@ -3,12 +3,14 @@
 // Base::CHttpClient: a small HTTP/1.1 client that sends one GET or form POST
 // request and waits, inside the frame, for the first data of the answer.
 //
-// One deadline bounds the whole exchange: it starts when Connect starts and
-// lies one time-out later; the connection, the sending of the request, the
-// wait for the answer and the reading of its status line and header fields all
-// end by then. An exchange that does not get its answer in time (or whose
-// connection failed or closed first) gives a response that timed out, with an
-// elapsed time of −1.
+// Each request has its own deadline, one time-out after its start (for the
+// first request after Connect, after the start of Connect: the host look-up
+// and the connection count in it). The sending of the request, the wait for
+// the answer and the reading of its header and whole body all end by then. An
+// exchange that does not get its whole answer in time (or whose connection
+// failed or closed first) gives a response that timed out, with an elapsed
+// time of −1. A client stays connected between requests (the server may keep
+// the connection alive).
 //
 // The host may carry a port ("127.0.0.1:8080"); without one the port is 80.
 // Form keys and values are percent-encoded; a host or path holding a carriage
@@ -77,6 +79,8 @@ private:
     CString m_strHostName;
     CNetworkManager* m_pNetworkManager;
     CSocket* m_pSocket = nullptr;
-    uint64_t m_uExchangeStart = 0;
+    // When the last Connect started, and whether a request has run since.
+    uint64_t m_uConnectStart = 0;
+    bool m_bRequestSinceConnect = false;
 };
 } // namespace Base

@@ -2,6 +2,8 @@
 
 #include "foundation/Stream.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 
@@ -34,6 +36,17 @@ int ReadLength(const char* _pText)
     const unsigned long uValue = std::strtoul(_pText, nullptr, 10);
     return uValue > static_cast<unsigned long>(INT_MAX) ? INT_MAX : int(uValue);
 }
+
+bool ContainsNoCase(const std::string& _strText, const std::string& _strWord)
+{
+    return std::search(_strText.begin(), _strText.end(), _strWord.begin(), _strWord.end(),
+                       [](char _cA, char _cB)
+                       { return std::tolower(static_cast<unsigned char>(_cA)) == _cB; }) != _strText.end();
+}
+
+// The longest line of the chunk framing read (a size with extensions, or a
+// trailer field).
+constexpr size_t MaxFramingLine = 4096;
 } // namespace
 
 CHttpResponse::CHttpResponse(CStream* _pStream)
@@ -74,6 +87,7 @@ CString CHttpResponse::ParseStatusLine()
 bool CHttpResponse::ParseHeaderFields()
 {
     m_iContentLength = -1;
+    m_bChunked = false;
     bool bFound = false;
     bool bHtml = false;
     for (CString strLine = m_pReader->ReadLine(); !strLine.IsEmpty(); strLine = m_pReader->ReadLine())
@@ -87,6 +101,11 @@ bool CHttpResponse::ParseHeaderFields()
             m_iContentLength = ReadLength(strLine.c_str() + uColon + 1);
             bFound = true;
         }
+        else if (strName == "Transfer-Encoding" && ContainsNoCase(strLine.substr(uColon + 1), "chunked"))
+        {
+            // Not part of what the parse finds; it frames the body.
+            m_bChunked = true;
+        }
         else if (strName == "Content-Type" && strLine.size() >= uColon + 2 &&
                  strLine.compare(uColon + 2, std::string::npos, "text/html") == 0)
         {
@@ -97,7 +116,10 @@ bool CHttpResponse::ParseHeaderFields()
     // A text/html answer without a length (chunked, as script servers send it)
     // carries its length on the next line.
     if (bHtml && m_iContentLength == -1)
-        m_iContentLength = ReadLength(m_pReader->ReadLine().c_str());
+    {
+        m_strLengthLine = m_pReader->ReadLine();
+        m_iContentLength = ReadLength(m_strLengthLine.c_str());
+    }
     return bFound;
 }
 
@@ -115,6 +137,87 @@ bool CHttpResponse::ParseHeader()
         return false;
     }
     return true;
+}
+
+bool CHttpResponse::ReadBody()
+{
+    if (m_bChunked)
+        return ReadChunkedBody();
+    if (m_iContentLength < 0)
+        return FinishBody(false);
+    // Up to one byte beyond the limit, to tell a body that is too long.
+    const uint32_t uLength = uint32_t(m_iContentLength);
+    const uint32_t uWanted = std::min(uLength, MaxBodySize + 1);
+    const uint32_t uRead = m_pReader->ReadBuffer(m_Body, uWanted);
+    if (uRead > MaxBodySize)
+    {
+        m_strErrorText = "Error: HTTP body too large";
+        return FinishBody(false);
+    }
+    return FinishBody(uRead == uLength);
+}
+
+bool CHttpResponse::ReadFramingLine(CString& _strLine)
+{
+    _strLine.Clear();
+    uint8_t uByte = 0;
+    while (m_pReader->PeekByte(uByte))
+    {
+        m_pReader->ReadChar();
+        m_Body.PushBack(uByte);
+        if (uByte == 10)
+            return true;
+        if (uByte != 13)
+            _strLine.push_back(char(uByte));
+        if (_strLine.size() > MaxFramingLine)
+            return false;
+    }
+    return false;
+}
+
+bool CHttpResponse::ReadChunkedBody()
+{
+    // The body as it came, framing included (the reader gives it from after
+    // the header block, as it read the socket before); the length line a
+    // text/html answer has already given is the first chunk's size.
+    CString strLine = m_strLengthLine;
+    bool bHaveSize = !strLine.IsEmpty();
+    for (;;)
+    {
+        if (!bHaveSize && !ReadFramingLine(strLine))
+            return FinishBody(false);
+        bHaveSize = false;
+        char* pEnd = nullptr;
+        const unsigned long uSize = std::strtoul(strLine.c_str(), &pEnd, 16);
+        if (pEnd == strLine.c_str())
+            return FinishBody(false);
+        if (uSize == 0)
+            break;
+        if (uSize > MaxBodySize || m_Body.GetSize() + uSize > MaxBodySize)
+        {
+            m_strErrorText = "Error: HTTP body too large";
+            return FinishBody(false);
+        }
+        // The chunk's bytes and the line end after them.
+        if (m_pReader->ReadBuffer(m_Body, uint32_t(uSize)) != uSize || !ReadFramingLine(strLine))
+            return FinishBody(false);
+    }
+    // Trailer fields up to the blank line.
+    do
+    {
+        if (!ReadFramingLine(strLine))
+            return FinishBody(false);
+    } while (!strLine.IsEmpty());
+    return FinishBody(true);
+}
+
+bool CHttpResponse::FinishBody(bool _bWhole)
+{
+    if (!_bWhole)
+        m_Body.Clear();
+    // The body in memory; the socket is no longer read.
+    m_pReader = std::make_unique<CStreamReader>(m_Body);
+    return _bWhole;
 }
 
 const std::vector<CString>& CHttpResponse::GetResponseHeaderNames()

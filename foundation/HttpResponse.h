@@ -4,8 +4,18 @@
 // line, the content length, and a reader over the client's socket that is left
 // just behind the header block once it is parsed (behind the length line of a
 // "text/html" answer without Content-Length), so that the caller reads the body
-// from it. The response must be destroyed before its client disconnects.
+// from it.
+//
+// The client reads the whole body before it hands the response over
+// (ReadBody): Content-Length bytes, or the chunks of a chunked answer up to
+// the last one, as they came. The reader then reads that body from memory and
+// no longer uses the socket. A body that does not arrive whole by the
+// request's deadline (or before the peer closes) is never handed over as
+// whole: the response then counts as timed out. A response that still reads
+// the socket (no header or a bad one) must be destroyed before its client
+// disconnects.
 
+#include "foundation/Buffer.h"
 #include "foundation/StreamReader.h"
 #include "foundation/String.h"
 #include "foundation/Uncopyable.h"
@@ -27,9 +37,18 @@ class CHttpResponse : public IUncopyable
     explicit CHttpResponse(CStream* _pStream);
     ~CHttpResponse() override;
 
+    // The most body bytes a response holds.
+    static constexpr uint32_t MaxBodySize = 64u << 20;
+
     // Parses the status line and the header fields. False, with the error text
     // set, when either is ill formed.
     bool ParseHeader();
+    // After a successful ParseHeader: reads the rest of the body from the
+    // stream into memory and points the reader at it. False when the body
+    // ended short (the stream ended or stopped answering in time), could not
+    // be framed, or is longer than MaxBodySize (error text "Error: HTTP body
+    // too large"); the reader then has nothing left to read.
+    bool ReadBody();
 
     uint8_t GetMajorVersion() const { return m_uMajorVersion; }
     uint8_t GetMinorVersion() const { return m_uMinorVersion; }
@@ -40,6 +59,8 @@ class CHttpResponse : public IUncopyable
     // −1 until a Content-Length field (or the length line after a text/html
     // header block) sets it.
     int GetContentLength() const { return m_iContentLength; }
+    // A "Transfer-Encoding" field named "chunked".
+    bool IsChunked() const { return m_bChunked; }
     CStreamReader& GetReader() { return *m_pReader; }
 
     bool HasTimedOut() const { return m_bTimedOut; }
@@ -57,6 +78,12 @@ private:
     // "" on success, else the message.
     CString ParseStatusLine();
     bool ParseHeaderFields();
+    bool ReadChunkedBody();
+    // Reads one line of the chunk framing into the body; false at the end of
+    // the data or for a line longer than any framing line.
+    bool ReadFramingLine(CString& _strLine);
+    // Ends ReadBody: the reader reads what the body holds (nothing on failure).
+    bool FinishBody(bool _bWhole);
 
     uint8_t m_uMajorVersion = 0;
     uint8_t m_uMinorVersion = 0;
@@ -64,6 +91,11 @@ private:
     CString m_strReasonPhrase;
     CString m_strErrorText;
     int m_iContentLength = -1;
+    bool m_bChunked = false;
+    // The length line read after a text/html header block (a chunk's size in a
+    // chunked answer), or empty.
+    CString m_strLengthLine;
+    CBuffer m_Body;
     std::unique_ptr<CStreamReader> m_pReader;
     bool m_bTimedOut = false;
     int m_iElapsed = -1;

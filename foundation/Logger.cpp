@@ -64,6 +64,8 @@ void CLogger::Log(const CString& _strText, uint32_t _uLevel, uint32_t _uCategory
     const CString strLine = Format(m_Logs.back());
     m_LineEvent.Raise(strLine);
     WriteToFile(m_FileName, LogLevel::Information, 0xFFFFFFFFu, true);
+    if (m_bStandardErrorWithoutFile && !m_FileName.IsValid())
+        FlushToStandardError();
     // Without a log file (tools, a user folder that cannot be made) the records
     // would pile up for the whole run: keep the newest ones only.
     if (m_Logs.size() >= 2 * MaxPendingRecords)
@@ -73,6 +75,33 @@ void CLogger::Log(const CString& _strText, uint32_t _uLevel, uint32_t _uCategory
 void CLogger::SetFileName(const CFileName& _FileName)
 {
     m_FileName = _FileName;
+}
+
+void CLogger::SetStandardErrorWithoutFile(bool _bStandardError)
+{
+    m_bStandardErrorWithoutFile = _bStandardError;
+    if (m_bStandardErrorWithoutFile && !m_FileName.IsValid())
+        FlushToStandardError();
+}
+
+void CLogger::FlushToStandardError()
+{
+    std::vector<CString> lines;
+    for (const CLog& log : m_Logs)
+        lines.push_back(Format(log));
+    m_Logs.clear();
+    WriteToStandardError(lines);
+}
+
+void CLogger::Reset()
+{
+    m_FileName = CFileName();
+    m_bFirstWrite = true;
+    m_bWriting = false;
+    m_bFileFailureReported = false;
+    m_bStandardErrorWithoutFile = false;
+    m_Logs.clear();
+    m_LineEvent.UnsubscribeAll();
 }
 
 void CLogger::WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint32_t _uCategoryFilter,

@@ -8,7 +8,9 @@
 // file name is known are kept and written with the first record after it.
 //
 // When the log file cannot be written, records go to stderr instead; the
-// program goes on.
+// program goes on. Once the program has settled that it has no log file (the
+// start-up found no folder for it), SetStandardErrorWithoutFile makes records
+// go to stderr as they come, rather than wait in memory for a file.
 
 #include "foundation/Event.h"
 #include "foundation/FileName.h"
@@ -69,8 +71,13 @@ class CLogger : public IUncopyable
     // or a mask from RegisterCategory.
     void Log(const CString& _strText, uint32_t _uLevel = LogLevel::Information, uint32_t _uCategory = 0);
 
-    // The log file ("<game folder>event.log"); the empty name keeps records in memory.
+    // The log file ("<game folder>event.log"); the empty name keeps records in
+    // memory (or sends them to stderr, see below).
     void SetFileName(const CFileName& _FileName);
+    // While set and no log file is named, every record (those waiting too) is
+    // written to stderr at once instead of being kept.
+    void SetStandardErrorWithoutFile(bool _bStandardError);
+    bool IsStandardErrorWithoutFile() const { return m_bStandardErrorWithoutFile; }
     const CFileName& GetFileName() const { return m_FileName; }
 
     // Writes the formatted lines of the records whose level is at least
@@ -99,20 +106,34 @@ class CLogger : public IUncopyable
     const CString& GetLevelName(uint32_t _uLevel) const;
     const CString& GetCategoryName(uint32_t _uIndex) const;
     uint32_t GetCategoryCount() const { return uint32_t(m_CategoryNames.size()); }
+    // Forgets the categories registered after the first _uCount (at least the
+    // two built-in ones stay), for tests that fill the registry.
+    void TruncateCategories(uint32_t _uCount)
+    {
+        if (_uCount >= 2 && _uCount < m_CategoryNames.size())
+            m_CategoryNames.resize(_uCount);
+    }
 
     // Forgets that the file was written in this run, so the next write creates
     // it again (for tests that simulate a new run).
     void ResetFirstWrite() { m_bFirstWrite = true; }
+    // Back to the state of a new run, for tests: no file name, first write to
+    // come, no records kept, no stderr fallback, no line subscribers. The
+    // registered categories stay (their masks are kept by their users).
+    void Reset();
 
 private:
     CLogger();
     ~CLogger() override;
 
     void WriteToStandardError(const std::vector<CString>& _Lines);
+    // Writes the kept records to stderr and drops them.
+    void FlushToStandardError();
 
     bool m_bFirstWrite = true;
     bool m_bWriting = false;
     bool m_bFileFailureReported = false;
+    bool m_bStandardErrorWithoutFile = false;
     std::vector<CString> m_LevelNames;
     std::vector<CString> m_CategoryNames;
     std::vector<CLog> m_Logs;

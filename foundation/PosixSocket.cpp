@@ -3,8 +3,15 @@
 #include "foundation/Buffer.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -35,7 +42,72 @@ bool WouldBlock(int _iError)
 {
     return _iError == EAGAIN || _iError == EWOULDBLOCK || _iError == EINTR;
 }
+
+bool LookUpWithGetAddrInfo(const std::string& _strHost, in_addr& _Address)
+{
+    addrinfo Hints{};
+    Hints.ai_family = AF_INET;
+    Hints.ai_socktype = SOCK_STREAM;
+    addrinfo* pResult = nullptr;
+    if (getaddrinfo(_strHost.c_str(), nullptr, &Hints, &pResult) != 0 || !pResult)
+        return false;
+    _Address = reinterpret_cast<const sockaddr_in*>(pResult->ai_addr)->sin_addr;
+    freeaddrinfo(pResult);
+    return true;
+}
+
+std::atomic<CPosixSocket::HostLookup> g_pHostLookup{&LookUpWithGetAddrInfo};
+
+// What a look-up thread and its socket share; whichever lets go last frees it.
+struct SLookupState
+{
+    std::mutex m_Mutex;
+    std::condition_variable m_Finished;
+    bool m_bFinished = false;
+    bool m_bFound = false;
+    in_addr m_Address{};
+};
+
+// The host's address, looked up within _iWait milliseconds; false when it is
+// unknown or the wait runs out first.
+bool ResolveWithin(const std::string& _strHost, int _iWait, in_addr& _Address)
+{
+    if (inet_pton(AF_INET, _strHost.c_str(), &_Address) == 1)
+        return true;
+    if (_iWait < 0)
+        return false;
+    auto pState = std::make_shared<SLookupState>();
+    try
+    {
+        std::thread(
+            [pState, _strHost, pLookup = g_pHostLookup.load()]
+            {
+                in_addr Address{};
+                const bool bFound = pLookup(_strHost, Address);
+                std::lock_guard<std::mutex> Lock(pState->m_Mutex);
+                pState->m_bFinished = true;
+                pState->m_bFound = bFound;
+                pState->m_Address = Address;
+                pState->m_Finished.notify_all();
+            })
+            .detach();
+    }
+    catch (const std::system_error&)
+    {
+        return false;
+    }
+    std::unique_lock<std::mutex> Lock(pState->m_Mutex);
+    if (!pState->m_Finished.wait_for(Lock, std::chrono::milliseconds(_iWait), [&] { return pState->m_bFinished; }))
+        return false;
+    _Address = pState->m_Address;
+    return pState->m_bFound;
+}
 } // namespace
+
+CPosixSocket::HostLookup CPosixSocket::SetHostLookup(HostLookup _pLookup)
+{
+    return g_pHostLookup.exchange(_pLookup ? _pLookup : &LookUpWithGetAddrInfo);
+}
 
 CPosixSocket::CPosixSocket(const CString& _strHostName, int _iPort) : CSocket(_strHostName, _iPort)
 {
@@ -54,14 +126,8 @@ bool CPosixSocket::Connect()
     m_bEnded = false;
     m_bFailed = false;
 
-    addrinfo Hints{};
-    Hints.ai_family = AF_INET;
-    Hints.ai_socktype = SOCK_STREAM;
-    addrinfo* pResult = nullptr;
-    if (getaddrinfo(m_strHostName.c_str(), nullptr, &Hints, &pResult) != 0 || !pResult)
+    if (!ResolveWithin(m_strHostName, GetWaitTime(), m_Address.sin_addr))
         return false;
-    m_Address.sin_addr = reinterpret_cast<const sockaddr_in*>(pResult->ai_addr)->sin_addr;
-    freeaddrinfo(pResult);
 
     m_iHandle = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
     if (m_iHandle < 0)

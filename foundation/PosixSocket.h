@@ -3,10 +3,17 @@
 // Base::CPosixSocket: the socket of CPosixNetworkManager, a TCP connection
 // over IPv4. The handle is non-blocking: every wait is a poll bounded by the
 // socket's time-out and deadline; sends never raise SIGPIPE.
+//
+// A host name is looked up on a thread of its own, so that the look-up too
+// ends by the wait time: the result lives in state the thread shares with the
+// waiting socket, so a look-up given up on finishes into that state, never
+// into a socket that may be gone. Numeric addresses need no look-up.
 
 #include "foundation/Socket.h"
 
 #include <netinet/in.h>
+
+#include <string>
 
 namespace Base
 {
@@ -30,6 +37,11 @@ class CPosixSocket : public CSocket
     int Send(const CBuffer& _Buffer) override;
 
     bool IsOpen() const { return m_iHandle >= 0; }
+
+    // The look-up of a host name's first IPv4 address (getaddrinfo); it may
+    // block. Replaceable for tests; returns the previous function.
+    using HostLookup = bool (*)(const std::string& _strHost, in_addr& _Address);
+    static HostLookup SetHostLookup(HostLookup _pLookup);
 
 private:
     int m_iHandle = -1;

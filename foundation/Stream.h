@@ -28,6 +28,9 @@ class CStream : public IManaged
     // Replaces _Destination's contents with up to _uLength bytes read from
     // _uOffset; its size afterwards is the number of bytes actually read.
     virtual void Read(CBuffer& _Destination, uint32_t _uOffset, uint32_t _uLength) = 0;
+    // Reads up to _uLength bytes from _uOffset straight into memory; the number
+    // read. Here through Read and a copy; files read in place.
+    virtual uint32_t ReadTo(uint8_t* _pDestination, uint32_t _uOffset, uint32_t _uLength);
     // Whether a read would deliver bytes.
     virtual bool IsReadable() const = 0;
     // Stores the position; returns 0 on success.

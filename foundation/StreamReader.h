@@ -3,6 +3,12 @@
 // Base::CStreamReader: reads bytes from a stream (a file or a socket), read
 // ahead in chunks of 4096 bytes, or from a CBuffer in place, through the text
 // (IAsciiStreamReader) and binary (IBinaryStreamReader) interfaces.
+//
+// Reads of many bytes at once (ReadAll, Read, ReadBytes, ReadBuffer, ReadInto,
+// Skip) copy whole spans, and over a stream of known size (a file) they read
+// what the chunk does not hold straight into their destination in one block.
+// Results grow as bytes arrive: nothing is allocated from a count the data
+// has not delivered.
 
 #include "foundation/AsciiStreamReader.h"
 #include "foundation/BinaryStreamReader.h"
@@ -71,14 +77,32 @@ class CStreamReader : public IAsciiStreamReader, public IBinaryStreamReader
     // stream's size. An offset at or past the end is ignored.
     void SetPosition(uint32_t _uOffset);
 
+    // The next byte without consuming it; false at the end of the data (a NUL
+    // byte is data: PeekChar alone cannot tell it from the end).
+    bool PeekByte(uint8_t& _uByte);
+    // The next _uCount bytes in place, consumed, when the reader's memory holds
+    // them in one piece (always over a buffer; within the current chunk over a
+    // stream); null, and nothing consumed, otherwise.
+    const uint8_t* ReadInPlace(uint32_t _uCount);
+
 protected:
-    // Called with every consumed byte; does nothing here.
-    virtual void OnByteRead(uint8_t /*_uByte*/) {}
+    // Called with every span of consumed bytes; does nothing here.
+    virtual void OnBytesRead(const uint8_t* /*_pBytes*/, uint32_t /*_uCount*/) {}
 
 private:
     const CBuffer* GetCurrentBuffer() const;
+    // Makes the current buffer hold unread bytes, reading the next chunk of the
+    // stream when it is used up; false at the end of the data.
+    bool Fill();
     // The next byte, consumed or not; false at the end of the data.
     bool NextByte(uint8_t& _uByte, bool _bConsume);
+    // Consumes up to _uCount bytes, copied to _pDestination when it is not
+    // null; the number consumed.
+    uint32_t Consume(uint8_t* _pDestination, uint32_t _uCount);
+    // Moves past _uCount bytes of the current buffer starting at _pBytes.
+    void Advance(const uint8_t* _pBytes, uint32_t _uCount);
+    // The number of bytes left when it is known, else 0xFFFFFFFF.
+    uint32_t GetKnownRemainder() const;
     void ReadLittleEndian(void* _pValue, uint32_t _uSize);
 
     std::unique_ptr<CBuffer> m_pChunk;

@@ -4,6 +4,7 @@
 #include "foundation/Buffer.h"
 #include "foundation/Stream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -47,16 +48,38 @@ bool CStreamWriter::Flush()
 
 void CStreamWriter::WriteByte(uint8_t _uByte)
 {
-    if (_uByte == 10)
-        ++m_uLine;
-    if (m_uWritePosition < m_pBuffer->GetSize())
-        *(*m_pBuffer)[m_uWritePosition] = _uByte;
-    else
-        m_pBuffer->PushBack(_uByte);
-    ++m_uWritePosition;
-    OnByteWritten(_uByte);
-    if (m_pStream && m_uWritePosition >= FlushSize)
-        Flush();
+    PutBytes(&_uByte, 1);
+}
+
+void CStreamWriter::PutBytes(const uint8_t* _pBytes, uint32_t _uLength)
+{
+    while (_uLength > 0)
+    {
+        // Over a stream the own buffer is flushed every FlushSize bytes.
+        uint32_t uCount = _uLength;
+        if (m_pStream)
+            uCount = std::min(uCount, FlushSize - std::min(m_uWritePosition, FlushSize));
+        if (uCount == 0)
+        {
+            Flush();
+            continue;
+        }
+        // Overwrite what the buffer holds at the write position, then append
+        // (the buffer's storage grows geometrically).
+        const uint32_t uSize = m_pBuffer->GetSize();
+        const uint32_t uOverwrite = m_uWritePosition < uSize ? std::min(uCount, uSize - m_uWritePosition) : 0;
+        if (uOverwrite > 0)
+            std::memcpy(m_pBuffer->GetData() + m_uWritePosition, _pBytes, uOverwrite);
+        if (uCount > uOverwrite)
+            m_pBuffer->Append(_pBytes + uOverwrite, uCount - uOverwrite);
+        m_uWritePosition += uCount;
+        m_uLine += uint32_t(std::count(_pBytes, _pBytes + uCount, uint8_t(10)));
+        OnBytesWritten(_pBytes, uCount);
+        _pBytes += uCount;
+        _uLength -= uCount;
+        if (m_pStream && m_uWritePosition >= FlushSize)
+            Flush();
+    }
 }
 
 void CStreamWriter::WriteBytes(const void* _pData, uint32_t _uLength)
@@ -71,10 +94,7 @@ void CStreamWriter::WriteBytes(const void* _pData, uint32_t _uLength)
         copy.assign(pBytes, pBytes + _uLength);
         pBytes = copy.data();
     }
-    if (!m_pStream && m_uWritePosition + uint64_t(_uLength) > m_pBuffer->GetSize())
-        m_pBuffer->Reserve(m_uWritePosition + _uLength);
-    for (uint32_t i = 0; i < _uLength; ++i)
-        WriteByte(pBytes[i]);
+    PutBytes(pBytes, _uLength);
 }
 
 void CStreamWriter::WriteLittleEndian(const void* _pValue, uint32_t _uSize)
@@ -175,17 +195,21 @@ CStreamWriter& CStreamWriter::operator<<(bool _bValue)
 
 CStreamWriter& CStreamWriter::operator<<(IBinaryStreamReader& _Reader)
 {
-    while (!_Reader.IsEndOfStream())
-    {
-        if (_Reader.ReadInto(*this, 1) == 0)
-            break;
-    }
+    // Every byte the reader still has (ReadInto copies them in blocks).
+    _Reader.ReadInto(*this, 0xFFFFFFFFu);
     return *this;
 }
 
 void CStreamWriter::Write(const void* _pData, uint32_t _uLength)
 {
     WriteBytes(_pData, _uLength);
+}
+
+void CStreamWriter::Reserve(uint32_t _uCount)
+{
+    if (m_pStream || _uCount > 0xFFFFFFFFu - m_uWritePosition)
+        return;
+    m_pBuffer->Reserve(m_uWritePosition + _uCount);
 }
 
 void CStreamWriter::Write(const CBuffer& _Buffer)

@@ -3,7 +3,8 @@
 // Base::CStreamWriter: collects bytes in a buffer and either hands them to a
 // stream in blocks of 4096 bytes (at Flush and in the destructor too), or
 // leaves them in a caller's buffer, overwriting it from index 0 and then
-// growing it. Every byte 10 written counts as a line.
+// growing it (geometrically: a long series of small writes costs linear
+// time). Every byte 10 written counts as a line.
 //
 // A stream that takes fewer bytes than it was given (a full disk, a closed
 // file) makes Flush return false and sets the error flag, which savers check
@@ -60,6 +61,8 @@ class CStreamWriter : public IAsciiStreamWriter, public IBinaryStreamWriter
     CStreamWriter& operator<<(const char* _pValue) { return *this << CString(_pValue); }
     void Write(const void* _pData, uint32_t _uLength) override;
     void Write(const CBuffer& _Buffer) override;
+    // Into a caller's buffer: makes room for _uCount more bytes at once.
+    void Reserve(uint32_t _uCount) override;
 
     // True once a flush lost bytes; it stays set.
     bool HasError() const { return m_bError; }
@@ -67,12 +70,14 @@ class CStreamWriter : public IAsciiStreamWriter, public IBinaryStreamWriter
     uint32_t GetWritePosition() const { return m_uWritePosition; }
 
 protected:
-    // Called with every byte written; does nothing here.
-    virtual void OnByteWritten(uint8_t /*_uByte*/) {}
+    // Called with every span of bytes written; does nothing here.
+    virtual void OnBytesWritten(const uint8_t* /*_pBytes*/, uint32_t /*_uCount*/) {}
 
 private:
     void WriteByte(uint8_t _uByte);
     void WriteBytes(const void* _pData, uint32_t _uLength);
+    // Puts bytes that do not alias the buffer at the write position.
+    void PutBytes(const uint8_t* _pBytes, uint32_t _uLength);
     void WriteLittleEndian(const void* _pValue, uint32_t _uSize);
 
     CStream* m_pStream = nullptr;

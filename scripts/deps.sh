@@ -15,7 +15,7 @@ QM_PACKAGES=(
 # SWF reader (yaswfp) with two independent SWF writers (ffmpeg, haxe).
 QM_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev pngcheck adwaita-icon-theme
+  libpng-dev pngcheck adwaita-icon-theme locales
   xvfb xauth xdotool
   alsa-utils sound-theme-freedesktop
   python3-yaswfp ffmpeg haxe

@@ -8,6 +8,11 @@
 // Without a display, only the engine's renderer runs, offscreen on EGL.
 // "Grouped" submits the quads material by material (200 in a row), as skins
 // and fonts do; "Interleaved" changes the material at every quad.
+//
+// Both renderers present without waiting for the display, draw three frames
+// before the timed ones, and run for at least 3 s; the results give the wall
+// time ("Time") and the process's CPU time ("CPU", every thread: a software
+// GL driver does most of its work on threads of its own) per frame.
 
 #include "engine/render/Camera.h"
 #include "engine/render/GLRenderer.h"
@@ -32,6 +37,9 @@ constexpr int TextureSize = 32;
 constexpr int QuadSize = 16;
 constexpr int Width = 1024;
 constexpr int Height = 768;
+// Frames drawn before the timed ones: the driver compiles its shaders and
+// fills its caches on the first ones.
+constexpr int WarmUpFrames = 3;
 
 struct SQuad
 {
@@ -86,7 +94,9 @@ void EngineRenderer(benchmark::State& _State)
     {
         Engine::CSDLGLContext::PrepareWindowAttributes();
         pWindow = SDL_CreateWindow("engine", 0, 0, Width, Height, SDL_WINDOW_OPENGL);
-        pContext = std::make_unique<Engine::CSDLGLContext>(pWindow);
+        auto pSdlContext = std::make_unique<Engine::CSDLGLContext>(pWindow);
+        pSdlContext->SetPacedToDisplay(false);
+        pContext = std::move(pSdlContext);
     }
     else
         pContext = std::make_unique<Engine::CEGLOffscreenContext>(Width, Height);
@@ -119,7 +129,7 @@ void EngineRenderer(benchmark::State& _State)
         const Engine::CViewport Viewport(0, 0, Width, Height);
         Engine::CCamera2D Camera;
         const Maths::CColor White(1.0f, 1.0f, 1.0f, 1.0f);
-        for (auto _ : _State)
+        const auto drawFrame = [&]
         {
             Renderer.SetDefaultRenderStates();
             Renderer.Clear(Viewport);
@@ -131,7 +141,11 @@ void EngineRenderer(benchmark::State& _State)
                     Materials[size_t(Quad.m_iMaterial)], White);
             Renderer.EndScene();
             Renderer.Present();
-        }
+        };
+        for (int i = 0; i < WarmUpFrames; ++i)
+            drawFrame();
+        for (auto _ : _State)
+            drawFrame();
         _State.counters["fps"] = benchmark::Counter(double(_State.iterations()), benchmark::Counter::kIsRate);
         Materials.clear();
         Renderer.Shutdown();
@@ -171,7 +185,7 @@ void SDLRenderer(benchmark::State& _State)
         Textures.push_back(pTexture);
     }
     const std::vector<SQuad> Quads = MakeQuads(bGrouped);
-    for (auto _ : _State)
+    const auto drawFrame = [&]
     {
         SDL_SetRenderDrawColor(pRenderer, 0, 0, 0, 255);
         SDL_RenderClear(pRenderer);
@@ -181,7 +195,11 @@ void SDLRenderer(benchmark::State& _State)
             SDL_RenderCopyF(pRenderer, Textures[size_t(Quad.m_iMaterial)], nullptr, &Target);
         }
         SDL_RenderPresent(pRenderer);
-    }
+    };
+    for (int i = 0; i < WarmUpFrames; ++i)
+        drawFrame();
+    for (auto _ : _State)
+        drawFrame();
     _State.counters["fps"] = benchmark::Counter(double(_State.iterations()), benchmark::Counter::kIsRate);
     for (SDL_Texture* pTexture : Textures)
         SDL_DestroyTexture(pTexture);
@@ -190,5 +208,19 @@ void SDLRenderer(benchmark::State& _State)
 }
 } // namespace
 
-BENCHMARK(EngineRenderer)->ArgName("grouped")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SDLRenderer)->ArgName("grouped")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EngineRenderer)
+    ->ArgName("grouped")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK(SDLRenderer)
+    ->ArgName("grouped")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(3.0);

@@ -126,11 +126,46 @@ bool CApplication::Init(const Base::CString& _strTitle, const Base::CString& _st
 int32_t CApplication::Run()
 {
     QueueInitActions();
-    while (!s_bQuit)
-        Tick();
-    if (s_iExitCode == 0)
+    try
+    {
+        while (!s_bQuit)
+            Tick();
+    }
+    catch (...)
+    {
+        // An error that ends the run (the program entry shows it and exits
+        // with -1): the sound device is closed all the same.
+        CloseSoundPlayer();
+        Base::CLogger::GetInstance().Log("Application ended by an error (exit code -1) without Shutdown",
+                                         Base::LogLevel::Error, m_uLogChannel);
+        throw;
+    }
+    const int32_t iExitCode = s_iExitCode;
+    if (iExitCode == 0)
+    {
         Shutdown();
-    return s_iExitCode;
+    }
+    else
+    {
+        // Without Shutdown the services stay as they are, but the sound device
+        // is closed: left open, its driver complains at exit and a device that
+        // records to a file leaves it unfinished.
+        CloseSoundPlayer();
+    }
+    Base::CLogger::GetInstance().Log("Application ended with exit code " + Base::ConvertToString(iExitCode) +
+                                         (iExitCode == 0 ? " after Shutdown" : " without Shutdown"),
+                                     Base::LogLevel::Information, m_uLogChannel);
+    return iExitCode;
+}
+
+void CApplication::CloseSoundPlayer()
+{
+    if (!m_pSoundPlayer)
+        return;
+    if (m_pMainActor && m_pSoundPlayer->GetParent() == m_pMainActor)
+        m_pMainActor->RemoveChild(m_pSoundPlayer);
+    delete m_pSoundPlayer;
+    m_pSoundPlayer = nullptr;
 }
 
 void CApplication::Tick()
@@ -222,12 +257,7 @@ void CApplication::Shutdown()
     };
 
     // 1. The sound player.
-    if (m_pSoundPlayer)
-    {
-        detach(m_pSoundPlayer);
-        delete m_pSoundPlayer;
-        m_pSoundPlayer = nullptr;
-    }
+    CloseSoundPlayer();
     // 2-3.
     log("Stopping Application (Release)");
     delete m_pCamera2D;

@@ -26,6 +26,8 @@
 //
 // Stop: Quit(code) ends the run at the end of the frame. Run shuts the
 // services down only when the code is 0; closing the window quits with -1.
+// After any other code Run still deletes the sound player (the sound device
+// is closed), and it logs how the run ended.
 
 #include "engine/platform/HandlesFocusEvents.h"
 #include "engine/platform/HandlesKeyboardEvents.h"
@@ -126,7 +128,11 @@ public:
     }
 
     // QueueInitActions, then Tick until the quit flag is set; Shutdown when the
-    // exit code is 0; returns the exit code.
+    // exit code is 0, else only the sound player is deleted; logs
+    // "Application ended with exit code <code> after Shutdown" (or "without
+    // Shutdown") and returns the exit code. An exception that ends the run
+    // leaves it after the sound player is deleted and "Application ended by an
+    // error (exit code -1) without Shutdown" is logged.
     virtual int32_t Run();
     // Stores the values, creates the initializer, the main actor, the display
     // tree, both viewports, the 2D camera and the resource manager, reads the
@@ -271,6 +277,9 @@ public:
 protected:
     // Fills the singleton slot (derived applications' CreateInstance).
     static void SetInstance(CApplication* _pInstance) { s_pInstance = _pInstance; }
+    // Takes the sound player off the main actor and deletes it (closing its
+    // device); nothing without one.
+    void CloseSoundPlayer();
     // The position (and the movement) from window pixels to render coordinates,
     // once per new position.
     void ConvertMousePosition(CMouse& _Mouse, Maths::C2DVector<float>* _pMovement) const;

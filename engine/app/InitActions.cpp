@@ -17,7 +17,12 @@
 #include "foundation/CommandInterpreter.h"
 #include "foundation/Exception.h"
 #include "foundation/FileSystem.h"
+#include "foundation/Logger.h"
+#include "foundation/NativePath.h"
 #include "foundation/NetworkManager.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace Engine
 {
@@ -50,6 +55,7 @@ bool CCreateSystemState::Update(float _fDt)
             userFolder = appData + CApplication::StudioFolderName + application.GetWindowClassName();
     }
     application.SetUserFolder(userFolder.GetString());
+    Base::CLogger& logger = Base::CLogger::GetInstance();
     if (userFolder.IsEmpty())
     {
         Log("No folder for the game's data: the log is not written to a file", Base::LogLevel::Warning);
@@ -61,8 +67,16 @@ bool CCreateSystemState::Update(float _fDt)
             Log("Cannot create the folder " + userFolder.GetString() + ": the log is not written to a file",
                 Base::LogLevel::Warning);
         else
-            Base::CLogger::GetInstance().SetFileName(userFolder + Base::CFileName("event.log"));
+            logger.SetFileName(userFolder + Base::CFileName("event.log"));
     }
+    // From here on a log without a file goes to stderr rather than nowhere.
+    logger.SetStandardErrorWithoutFile(true);
+    Log("User folder: " + (userFolder.IsEmpty() ? Base::CString("none") : Base::ToNativePath(userFolder.GetString())));
+    std::error_code error;
+    const std::filesystem::path workingFolder = std::filesystem::current_path(error);
+    Log("Working folder: " + Base::CString(error ? "unknown" : workingFolder.string()));
+    if (!Base::GetFileSystem().DoesFolderExist(Base::CDirName("Data\\")))
+        Log("No Data folder in the working folder: the game's files will not be found", Base::LogLevel::Warning);
     PopSelf();
     Log("System Started");
     return true;
@@ -74,11 +88,15 @@ bool CCreateMainWindowState::Update(float _fDt)
         return false;
     Log("Creating Main Window");
     CApplication& application = App();
-    if (CSystem* pSystem = application.GetSystem())
+    CSystem* pSystem = application.GetSystem();
+    if (pSystem)
         pSystem->CreateMainWindow(application.GetTitle(), application.GetWindowX(), application.GetWindowY(),
                                   application.GetWindowWidth(), application.GetWindowHeight());
     PopSelf();
-    Log("Main Window Created");
+    if (pSystem && pSystem->HasMainWindow())
+        Log("Main Window Created");
+    else
+        Log("The main window could not be created", Base::LogLevel::Error);
     return true;
 }
 

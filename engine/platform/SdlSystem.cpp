@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -91,16 +92,49 @@ CSdlSystem::~CSdlSystem()
         s_pInstance = nullptr;
 }
 
+bool CSdlSystem::IsNamedVideoDriver(const char* _pDriver, const char* _pRequested)
+{
+    if (!_pDriver || !_pRequested)
+        return false;
+    // SDL_VIDEODRIVER may list several drivers, separated by commas.
+    const std::string strRequested = _pRequested;
+    size_t uStart = 0;
+    while (uStart <= strRequested.size())
+    {
+        size_t uEnd = strRequested.find(',', uStart);
+        if (uEnd == std::string::npos)
+            uEnd = strRequested.size();
+        if (SDL_strcasecmp(strRequested.substr(uStart, uEnd - uStart).c_str(), _pDriver) == 0)
+            return true;
+        uStart = uEnd + 1;
+    }
+    return false;
+}
+
 bool CSdlSystem::StartVideo()
 {
     if (m_bVideoStarted)
         return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        LogWarning(Base::CString("Cannot start the video system: ") + SDL_GetError());
+        m_strWindowFailure = Base::CString("Cannot start the video system: ") + SDL_GetError();
+        LogWarning(m_strWindowFailure);
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing: a game
+    // no one can see or close. They serve only when asked for by name.
+    const char* pDriver = SDL_GetCurrentVideoDriver();
+    if (pDriver && (SDL_strcasecmp(pDriver, "offscreen") == 0 || SDL_strcasecmp(pDriver, "dummy") == 0) &&
+        !IsNamedVideoDriver(pDriver, std::getenv("SDL_VIDEODRIVER")))
+    {
+        m_strWindowFailure = Base::CString("Cannot start the video system: no display (SDL offers only its \"") +
+                             pDriver + "\" driver; set DISPLAY, or SDL_VIDEODRIVER to use it anyway)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        LogWarning(m_strWindowFailure);
         return false;
     }
     m_bVideoStarted = true;
+    Base::CLogger::GetInstance().Log(Base::CString("Video driver: ") + (pDriver ? pDriver : "unknown"));
     return true;
 }
 
@@ -123,7 +157,8 @@ void CSdlSystem::CreateMainWindow(const Base::CString& _strTitle, int32_t /*_iX*
         SDL_CreateWindow(_strTitle.c_str(), 0, 0, _iWidth, _iHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!m_pWindow)
     {
-        LogWarning(Base::CString("Cannot create the main window: ") + SDL_GetError());
+        m_strWindowFailure = Base::CString("Cannot create the main window: ") + SDL_GetError();
+        LogWarning(m_strWindowFailure);
         return;
     }
     SetIcon(m_pWindow);
@@ -138,7 +173,10 @@ void CSdlSystem::CreateMainWindow(const Base::CString& _strTitle, int32_t /*_iX*
 
 CRenderer* CSdlSystem::CreateRenderer()
 {
-    return new CGLRenderer(std::make_unique<CSDLGLContext>(m_pWindow));
+    auto pContext = std::make_unique<CSDLGLContext>(m_pWindow);
+    if (!m_pWindow)
+        pContext->SetMissingWindowReason(m_strWindowFailure);
+    return new CGLRenderer(std::move(pContext));
 }
 
 CInputManager* CSdlSystem::CreateInputManager()

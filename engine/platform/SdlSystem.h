@@ -6,7 +6,9 @@
 //   size, not resizable, its frame put at the screen's top-left corner, with
 //   the program's icon. SDL's video starts with the first call that needs it;
 //   when it cannot start (no display) there is no window, and the renderer
-//   made for it fails to start.
+//   made for it fails to start. SDL's "offscreen" and "dummy" drivers, which
+//   it picks when no display answers, count as no display unless
+//   SDL_VIDEODRIVER names them.
 // - The renderer is the OpenGL back end on the window's context.
 // - The application-data folder: $XDG_DATA_HOME, else $HOME/.local/share;
 //   empty with a warning when neither gives a usable folder. Cached once found.
@@ -46,7 +48,12 @@ class CSdlSystem : public CSystem
     Language::Type GetDefaultLanguage() override;
     void OpenURL(const Base::CString& _strURL) override;
 
+    bool HasMainWindow() const override { return m_pWindow != nullptr; }
+
     SDL_Window* GetWindow() const { return m_pWindow; }
+    // Whether the comma-separated list _pRequested (SDL_VIDEODRIVER) names
+    // the driver, in any letter case.
+    static bool IsNamedVideoDriver(const char* _pDriver, const char* _pRequested);
     int32_t GetCursorCounter() const { return m_iCursorCounter; }
     // The last live SDL system, or null (the error box shows the cursor through it).
     static CSdlSystem* GetInstance() { return s_pInstance; }
@@ -60,6 +67,8 @@ private:
     static inline CSdlSystem* s_pInstance = nullptr;
 
     SDL_Window* m_pWindow = nullptr;
+    // Why the window could not be made (given to the renderer's error).
+    Base::CString m_strWindowFailure;
     Base::CDirName m_AppDataFolder;
     int32_t m_iCursorCounter = 0;
     bool m_bVideoStarted = false;

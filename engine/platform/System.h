@@ -42,6 +42,8 @@ class CSystem : public Base::IUncopyable
     // cannot be made leaves no window (the renderer then fails to start).
     virtual void CreateMainWindow(const Base::CString& _strTitle, int32_t _iX, int32_t _iY, int32_t _iWidth,
                                   int32_t _iHeight) = 0;
+    // Whether CreateMainWindow made a window (systems without windows say yes).
+    virtual bool HasMainWindow() const { return true; }
     // A renderer for the main window, not initialised; the caller owns it.
     virtual CRenderer* CreateRenderer() = 0;
     // Deletes the renderer (when there is one) and clears the reference.

@@ -19,17 +19,19 @@ CDisplayMode ComputeDisplayMode(const CDisplayModeInput& _Input)
     {
         uBackW = uRefW;
         uBackH = uRefH;
+        const uint64_t uAreaW = _Input.m_uUsableWidth ? _Input.m_uUsableWidth : _Input.m_uDesktopWidth;
+        const uint64_t uAreaH = _Input.m_uUsableHeight ? _Input.m_uUsableHeight : _Input.m_uDesktopHeight;
         const uint64_t uWindowW = uBackW + _Input.m_uFrameWidth;
         const uint64_t uWindowH = uBackH + _Input.m_uFrameHeight;
-        if (uWindowH > _Input.m_uDesktopHeight)
+        if (uWindowH > uAreaH)
         {
-            const uint64_t uExcess = uWindowH - _Input.m_uDesktopHeight;
+            const uint64_t uExcess = uWindowH - uAreaH;
             uBackH = uExcess < uBackH ? uBackH - uExcess : 0;
             uBackW = uBackH * uRefW / uRefH;
         }
-        else if (uWindowW > _Input.m_uDesktopWidth)
+        else if (uWindowW > uAreaW)
         {
-            const uint64_t uExcess = uWindowW - _Input.m_uDesktopWidth;
+            const uint64_t uExcess = uWindowW - uAreaW;
             uBackW = uExcess < uBackW ? uBackW - uExcess : 0;
             uBackH = uBackW * uRefH / uRefW;
         }

@@ -23,6 +23,10 @@ public:
     // without a window manager).
     uint32_t m_uFrameWidth = 0;
     uint32_t m_uFrameHeight = 0;
+    // The part of the desktop a framed window may cover (without panels); 0
+    // stands for the desktop size.
+    uint32_t m_uUsableWidth = 0;
+    uint32_t m_uUsableHeight = 0;
     bool m_bFullscreen = true;
 };
 
@@ -36,6 +40,6 @@ public:
 
 // Full screen: the back buffer is the desktop. Windowed: the reference size,
 // shrunk (keeping the aspect) when the framed window is taller or wider than
-// the desktop. Then the largest centred viewport of the reference aspect.
+// the desktop's usable area. Then the largest centred viewport of the reference aspect.
 CDisplayMode ComputeDisplayMode(const CDisplayModeInput& _Input);
 } // namespace Engine

@@ -33,6 +33,9 @@ public:
     virtual void GetDesktopSize(uint32_t& _uWidth, uint32_t& _uHeight) const = 0;
     // Width and height a window frame adds to a client area (0 when unknown).
     virtual void GetFrameSize(uint32_t& _uWidth, uint32_t& _uHeight) const = 0;
+    // The part of the desktop a framed window may cover (without panels); the
+    // desktop here.
+    virtual void GetUsableSize(uint32_t& _uWidth, uint32_t& _uHeight) const { GetDesktopSize(_uWidth, _uHeight); }
     // Applies the window mode: full screen on the desktop, or a framed window
     // with a client area of the given size at (0, 0).
     virtual void ApplyWindowMode(bool _bFullscreen, uint32_t _uWidth, uint32_t _uHeight) = 0;

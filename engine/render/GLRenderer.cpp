@@ -182,6 +182,13 @@ bool CGLRenderer::CreateDevice()
                                Base::CString("Unable to create OpenGL Object") +
                                    (m_pContext ? Base::CString(" (") + m_pContext->GetError() + ")" : ""));
     const int iVersion = epoxy_gl_version();
+    const auto text = [](GLenum _eName)
+    {
+        const GLubyte* pText = glGetString(_eName);
+        return Base::CString(pText ? reinterpret_cast<const char*>(pText) : "unknown");
+    };
+    Base::CLogger::GetInstance().Log("OpenGL renderer: " + text(GL_RENDERER) + ", version " + text(GL_VERSION) +
+                                     ", from " + text(GL_VENDOR));
     if (iVersion < 33 || !CompileProgram())
         throw Base::CException("hr == S_OK", Base::CString("Failed to create OpenGL 3.3 Device (") +
                                                  std::to_string(iVersion) + ")");
@@ -293,6 +300,7 @@ void CGLRenderer::ComputeAndStoreDisplayMode()
     Input.m_uReferenceHeight = GetReferenceHeight();
     m_pContext->GetDesktopSize(Input.m_uDesktopWidth, Input.m_uDesktopHeight);
     m_pContext->GetFrameSize(Input.m_uFrameWidth, Input.m_uFrameHeight);
+    m_pContext->GetUsableSize(Input.m_uUsableWidth, Input.m_uUsableHeight);
     Input.m_bFullscreen = IsFullscreen();
     const CDisplayMode Mode = ComputeDisplayMode(Input);
     SetBackBufferSize(Mode.m_uBackBufferWidth, Mode.m_uBackBufferHeight);
@@ -497,17 +505,18 @@ void CGLRenderer::PopModelMatrix()
     SetCachedModelViewProjection(m_Matrices.GetProduct());
 }
 
-// Shader stages are separable GLSL programs (GLShaderWrap.h), made whether or
-// not the shader switches are on, so that the driver checks them. Binding and
-// constants follow the switches, which stay off in the game.
+// Shader stages are separable GLSL programs (GLShaderWrap.h), made only while
+// their switch is on (the shader programs are still compiled and checked by
+// the driver, GLShaderProgram.h). Binding and constants follow the switches
+// too, which stay off in the game.
 CLibShaderWrap* CGLRenderer::CreateVertexShader(const Base::CString& _strCode)
 {
-    return CGLShaderWrap::Create(true, _strCode);
+    return UsesVertexShaders() ? CGLShaderWrap::Create(true, _strCode) : nullptr;
 }
 
 CLibShaderWrap* CGLRenderer::CreatePixelShader(const Base::CString& _strCode)
 {
-    return CGLShaderWrap::Create(false, _strCode);
+    return UsesPixelShaders() ? CGLShaderWrap::Create(false, _strCode) : nullptr;
 }
 
 void CGLRenderer::DestroyVertexShader(CLibShaderWrap* _pShader)

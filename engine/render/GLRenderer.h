@@ -17,10 +17,10 @@
 // - the letterbox: the whole back buffer cleared black, the viewport cleared
 //   to the clear colour; the display mode (ComputeDisplayMode) is applied at
 //   the next Present;
-// - the shader switches stay off: shader stages (GLShaderWrap.h) are made and
-//   checked by the driver, but the game draws every batch with the emulation.
-//   With the switches on (a test hook) the bound stages draw, without the
-//   half-pixel shift.
+// - the shader switches stay off: shader programs are compiled and checked by
+//   the driver, but no shader stage (GLShaderWrap.h) is made and the game
+//   draws every batch with the emulation. With the switches on (a test hook)
+//   stages are made and the bound ones draw, without the half-pixel shift.
 //
 // The context comes from an IGLContext: the game's SDL window (SDLGLContext.h)
 // or EGL offscreen (GLContext.h), where the frame is drawn into a framebuffer

@@ -182,8 +182,8 @@ void UnfilterRow(uint8_t _uFilter, const uint8_t* _pSource, uint8_t* _pDest, con
 
 // Inflates the concatenated IDAT spans a block of rows at a time, then undoes
 // the row filters in place and appends each row's pixels to the output. The
-// stream must hold exactly height x (bytes per pixel x width + 1) bytes and end
-// there. Bpp is the file's bytes per pixel; grey (1) and grey + alpha (2) rows
+// stream must give height x (bytes per pixel x width + 1) bytes; what comes
+// after the last row is not looked at. Bpp is the file's bytes per pixel; grey (1) and grey + alpha (2) rows
 // are expanded to R, G, B and R, G, B, A as they are appended.
 template <uint32_t Bpp>
 bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint32_t _uWidth, uint32_t _uHeight, Base::CBuffer& _Output)
@@ -216,7 +216,9 @@ bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint32_t _uWidth, uint
         ++uNextSpan;
         return true;
     };
-    int iResult = Z_OK;
+    // Set once zlib can give no more output: the stream ended, or it is
+    // damaged from some point on (what it gave before that is good).
+    bool bEnded = false;
     bool bFailed = false;
     for (uint32_t y = 0; y < _uHeight && !bFailed;)
     {
@@ -225,23 +227,14 @@ bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint32_t _uWidth, uint
         stream.avail_out = uRows * uStride;
         while (stream.avail_out > 0)
         {
-            if (iResult == Z_STREAM_END)
-            {
-                // The stream ended short of the image.
-                bFailed = true;
-                break;
-            }
-            if (!feed())
+            // The stream ended, broke or ran out of data short of the image.
+            if (bEnded || !feed())
             {
                 bFailed = true;
                 break;
             }
-            iResult = inflate(&stream, Z_NO_FLUSH);
-            if (iResult != Z_OK && iResult != Z_STREAM_END)
-            {
-                bFailed = true;
-                break;
-            }
+            if (inflate(&stream, Z_NO_FLUSH) != Z_OK)
+                bEnded = true;
         }
         if (bFailed)
             break;
@@ -273,22 +266,8 @@ bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint32_t _uWidth, uint
         }
         std::memcpy(previousRow.data(), pBlock.get() + size_t(uRows - 1) * uStride + 1, uRowSize);
     }
-
-    // The image is complete: the stream must end here without more output.
-    uint8_t uExtra = 0;
-    while (!bFailed && iResult != Z_STREAM_END)
-    {
-        if (!feed())
-        {
-            bFailed = true;
-            break;
-        }
-        stream.next_out = &uExtra;
-        stream.avail_out = 1;
-        iResult = inflate(&stream, Z_NO_FLUSH);
-        if ((iResult != Z_OK && iResult != Z_STREAM_END) || stream.avail_out == 0)
-            bFailed = true;
-    }
+    // Once every row has arrived, whatever follows in the stream (more data,
+    // a damaged or missing checksum) is ignored.
     inflateEnd(&stream);
     return !bFailed;
 }

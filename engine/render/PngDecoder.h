@@ -7,8 +7,10 @@
 // and 4 (grey, alpha) to R, G, B, A. Chunk CRCs are not compared.
 //
 // The file is outside data: every length is checked against the bytes left,
-// sizes are bounded before anything is allocated, and zlib's result and the
-// exact inflated size are checked, so no input reads or writes out of bounds.
+// sizes are bounded before anything is allocated, and the image data must
+// inflate to at least every row, so no input reads or writes out of bounds.
+// Like the reference decoders, a complete image is accepted whatever follows
+// its last row in the stream (more data, a damaged or missing checksum).
 // Every failure is a result code; CPngLoader (PngLoader.h) turns the refusals
 // of unhandled formats into failed checks and logs the others.
 
@@ -50,8 +52,8 @@ enum Type : uint32_t
     Truncated,
     // No IDAT chunk, or too little image data for the image's size.
     NoImageData,
-    // zlib refused the image data, or it does not inflate to exactly
-    // height x (bytes per pixel x width + 1) bytes.
+    // The image data ends, or zlib refuses it, before height x (bytes per
+    // pixel x width + 1) bytes came out.
     BadImageData
 };
 }

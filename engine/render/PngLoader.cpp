@@ -9,11 +9,11 @@
 
 namespace Engine
 {
-void CPngLoader::Decode(Base::CBuffer& _Bytes, const CResourceHandle& _Handle)
+void CPngLoader::Decode(const uint8_t* _pBytes, uint32_t _uSize, const CResourceHandle& _Handle)
 {
     CTypedResourceHandle<CTexture> texture(_Handle);
     CPngImage image;
-    const PngResult::Type eResult = CPngDecoder::Decode(_Bytes, image);
+    const PngResult::Type eResult = CPngDecoder::Decode(_pBytes, _uSize, image);
     switch (eResult)
     {
     case PngResult::Ok:
@@ -25,6 +25,14 @@ void CPngLoader::Decode(Base::CBuffer& _Bytes, const CResourceHandle& _Handle)
         return;
     case PngResult::TooShort:
         return;
+    default:
+        break;
+    }
+    // Every other result is an error; its log line names the file (the failed
+    // checks below keep their own texts).
+    LogResource(texture->GetName() + ": " + CPngDecoder::GetResultText(eResult), Base::LogLevel::Error);
+    switch (eResult)
+    {
     case PngResult::BadSignature:
         Base::FailCheck("pngHeader[i] == fileHeader[i]", "Incorrect header for a PNG");
     case PngResult::UnhandledDepth:
@@ -38,7 +46,6 @@ void CPngLoader::Decode(Base::CBuffer& _Bytes, const CResourceHandle& _Handle)
     case PngResult::Indexed:
         Base::FailCheck("0", "Indexed PNG not handled");
     default:
-        LogResource(texture->GetName() + ": " + CPngDecoder::GetResultText(eResult), Base::LogLevel::Error);
         return;
     }
 }

@@ -19,7 +19,7 @@ class CPngLoader : public CTextureLoader
 {
     ZK_DECLARE_TYPE(CPngLoader, CTextureLoader)
 
-    void Decode(Base::CBuffer& _Bytes, const CResourceHandle& _Handle) override;
+    void Decode(const uint8_t* _pBytes, uint32_t _uSize, const CResourceHandle& _Handle) override;
 };
 
 using CPngLoaderFactory = CTypedResourceLoaderFactory<CPngLoader>;

@@ -1,6 +1,10 @@
 #include "engine/render/SDLGLContext.h"
 
+#include "foundation/Clock.h"
+
 #include <SDL.h>
+
+#include <ctime>
 
 namespace Engine
 {
@@ -32,6 +36,8 @@ bool CSDLGLContext::MakeCurrent()
     if (m_bFailed || !m_pWindow)
     {
         m_strError = "No window for the OpenGL context";
+        if (!m_pWindow && !m_strMissingWindowReason.IsEmpty())
+            m_strError += ": " + m_strMissingWindowReason;
         return false;
     }
     m_bFailed = true;
@@ -48,14 +54,66 @@ bool CSDLGLContext::MakeCurrent()
         m_strError = Base::CString("Unable to make the OpenGL context current: ") + SDL_GetError();
         return false;
     }
-    SDL_GL_SetSwapInterval(0);
+    ApplySwapInterval();
+    MeasureFrame();
     m_bFailed = false;
     return true;
 }
 
+void CSDLGLContext::ApplySwapInterval()
+{
+    // In step with the display: adaptive, else one retrace per frame.
+    if (m_bPaced && SDL_GL_SetSwapInterval(-1) == 0)
+        m_iSwapInterval = -1;
+    else if (m_bPaced && SDL_GL_SetSwapInterval(1) == 0)
+        m_iSwapInterval = 1;
+    else
+        m_iSwapInterval = SDL_GL_SetSwapInterval(0) == 0 ? 0 : SDL_GL_GetSwapInterval();
+}
+
+void CSDLGLContext::SetPacedToDisplay(bool _bPaced)
+{
+    m_bPaced = _bPaced;
+    m_uLastPresent = 0;
+    if (m_pContext)
+        ApplySwapInterval();
+}
+
+uint64_t CSDLGLContext::GetRefreshPeriod() const
+{
+    SDL_DisplayMode Mode;
+    const int iDisplay = m_pWindow ? SDL_GetWindowDisplayIndex(m_pWindow) : 0;
+    int iRate = 0;
+    if (SDL_GetCurrentDisplayMode(iDisplay < 0 ? 0 : iDisplay, &Mode) == 0)
+        iRate = Mode.refresh_rate;
+    if (iRate <= 0 || iRate > 1000)
+        iRate = 60;
+    return 1000000u / uint64_t(iRate);
+}
+
 void CSDLGLContext::Present()
 {
+    if (!m_bPaced)
+    {
+        SDL_GL_SwapWindow(m_pWindow);
+        return;
+    }
+    const uint64_t uBefore = Base::GetTimeMicroseconds();
     SDL_GL_SwapWindow(m_pWindow);
+    uint64_t uAfter = Base::GetTimeMicroseconds();
+    // A swap that did not wait for the retrace (much shorter than a refresh
+    // period), in a frame shorter than the period: sleep for the rest of it.
+    const uint64_t uPeriod = GetRefreshPeriod();
+    if (m_uLastPresent != 0 && uAfter - uBefore < uPeriod / 2 && uAfter - m_uLastPresent < uPeriod)
+    {
+        const uint64_t uRest = uPeriod - (uAfter - m_uLastPresent);
+        timespec Rest{time_t(uRest / 1000000u), long(uRest % 1000000u) * 1000};
+        while (nanosleep(&Rest, &Rest) != 0)
+        {
+        }
+        uAfter = Base::GetTimeMicroseconds();
+    }
+    m_uLastPresent = uAfter;
 }
 
 void CSDLGLContext::GetDesktopSize(uint32_t& _uWidth, uint32_t& _uHeight) const
@@ -72,20 +130,42 @@ void CSDLGLContext::GetDesktopSize(uint32_t& _uWidth, uint32_t& _uHeight) const
     _uHeight = 768;
 }
 
-void CSDLGLContext::GetFrameSize(uint32_t& _uWidth, uint32_t& _uHeight) const
+void CSDLGLContext::MeasureFrame() const
 {
+    if (!m_pWindow || (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) != 0)
+        return;
     int iTop = 0;
     int iLeft = 0;
     int iBottom = 0;
     int iRight = 0;
-    _uWidth = 0;
-    _uHeight = 0;
-    // Fails (and leaves 0) without a window manager.
-    if (m_pWindow && SDL_GetWindowBordersSize(m_pWindow, &iTop, &iLeft, &iBottom, &iRight) == 0)
+    // Fails (and leaves the last size) without a window manager.
+    if (SDL_GetWindowBordersSize(m_pWindow, &iTop, &iLeft, &iBottom, &iRight) == 0)
     {
-        _uWidth = uint32_t(iLeft + iRight);
-        _uHeight = uint32_t(iTop + iBottom);
+        m_uFrameWidth = uint32_t(iLeft + iRight);
+        m_uFrameHeight = uint32_t(iTop + iBottom);
     }
+}
+
+void CSDLGLContext::GetFrameSize(uint32_t& _uWidth, uint32_t& _uHeight) const
+{
+    // The frame of the window as last seen framed: a full-screen window has
+    // none, which would size the next framed window as if it had none either.
+    MeasureFrame();
+    _uWidth = m_uFrameWidth;
+    _uHeight = m_uFrameHeight;
+}
+
+void CSDLGLContext::GetUsableSize(uint32_t& _uWidth, uint32_t& _uHeight) const
+{
+    SDL_Rect Bounds;
+    const int iDisplay = m_pWindow ? SDL_GetWindowDisplayIndex(m_pWindow) : 0;
+    if (SDL_GetDisplayUsableBounds(iDisplay < 0 ? 0 : iDisplay, &Bounds) == 0 && Bounds.w > 0 && Bounds.h > 0)
+    {
+        _uWidth = uint32_t(Bounds.w);
+        _uHeight = uint32_t(Bounds.h);
+        return;
+    }
+    GetDesktopSize(_uWidth, _uHeight);
 }
 
 void CSDLGLContext::ApplyWindowMode(bool _bFullscreen, uint32_t _uWidth, uint32_t _uHeight)
@@ -94,6 +174,7 @@ void CSDLGLContext::ApplyWindowMode(bool _bFullscreen, uint32_t _uWidth, uint32_
         return;
     if (_bFullscreen)
     {
+        MeasureFrame();
         SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }

@@ -2,9 +2,19 @@
 
 // Engine::CSDLGLContext: the OpenGL context of the game's SDL window. The
 // window must be made with SDL_WINDOW_OPENGL after PrepareWindowAttributes.
-// Presenting swaps the window's buffers (no wait for the retrace); the
-// full-screen mode fills the desktop (SDL_WINDOW_FULLSCREEN_DESKTOP), the
-// windowed mode is a framed window of the back-buffer size at (0, 0).
+//
+// Presenting swaps the window's buffers in step with the display: the swap
+// interval is adaptive (-1: wait for the retrace unless the frame is late),
+// else 1 when the driver refuses that. A swap that returns much sooner than
+// the display's refresh period (no retrace to wait for, as under Xvfb) is
+// followed by a sleep for the rest of the period, so an idle game does not
+// spin a core. The refresh rate is the display mode's (60 Hz when unknown).
+//
+// The full-screen mode fills the desktop (SDL_WINDOW_FULLSCREEN_DESKTOP), the
+// windowed mode is a framed window of the back-buffer size at (0, 0). The
+// frame's size is the one measured while the window was last framed (a
+// full-screen window has none), and the windowed mode fits the desktop's
+// usable area (without panels).
 
 #include "engine/render/GLContext.h"
 
@@ -30,13 +40,33 @@ public:
     void Present() override;
     void GetDesktopSize(uint32_t& _uWidth, uint32_t& _uHeight) const override;
     void GetFrameSize(uint32_t& _uWidth, uint32_t& _uHeight) const override;
+    void GetUsableSize(uint32_t& _uWidth, uint32_t& _uHeight) const override;
     void ApplyWindowMode(bool _bFullscreen, uint32_t _uWidth, uint32_t _uHeight) override;
 
     SDL_Window* GetWindow() const { return m_pWindow; }
+    // The swap interval in use (-1 adaptive, 1, or 0 when none could be set).
+    int GetSwapInterval() const { return m_iSwapInterval; }
+    // Off: swap at once and never sleep (benchmarks that count frames); on by default.
+    void SetPacedToDisplay(bool _bPaced);
+    // Why there is no window (the system's failure), for the error of MakeCurrent.
+    void SetMissingWindowReason(const Base::CString& _strReason) { m_strMissingWindowReason = _strReason; }
 
 private:
+    void ApplySwapInterval();
+    // Measures the frame while the window is framed.
+    void MeasureFrame() const;
+    // Microseconds of one refresh of the window's display.
+    uint64_t GetRefreshPeriod() const;
+
     SDL_Window* m_pWindow;
     void* m_pContext = nullptr;
     bool m_bFailed = false;
+    int m_iSwapInterval = 0;
+    bool m_bPaced = true;
+    Base::CString m_strMissingWindowReason;
+    mutable uint32_t m_uFrameWidth = 0;
+    mutable uint32_t m_uFrameHeight = 0;
+    // When the last Present returned (0 before the first).
+    uint64_t m_uLastPresent = 0;
 };
 } // namespace Engine

@@ -14,9 +14,16 @@ void CTextureLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _
     CTypedResourceHandle<CTexture> texture(_Handle);
     if (texture->IsCreated())
         return;
+    // The loaded file's bytes in place when the reader holds them in one piece
+    // (a file opened by the resource manager); a copy otherwise.
+    if (const uint8_t* pBytes = _Reader.ReadInPlace(_uSize))
+    {
+        Decode(pBytes, _uSize, _Handle);
+        return;
+    }
     Base::CBuffer bytes;
     _Reader.ReadBuffer(bytes, _uSize);
-    Decode(bytes, _Handle);
+    Decode(bytes.GetData(), bytes.GetSize(), _Handle);
 }
 
 CResourceHandle CTextureLoader::CreateHandle(const Base::CString& _strName)
@@ -24,7 +31,7 @@ CResourceHandle CTextureLoader::CreateHandle(const Base::CString& _strName)
     return GetResourceManager().GetResource<CTexture>(_strName);
 }
 
-void CTextureLoader::Decode(Base::CBuffer& /*_Bytes*/, const CResourceHandle& _Handle)
+void CTextureLoader::Decode(const uint8_t* /*_pBytes*/, uint32_t /*_uSize*/, const CResourceHandle& _Handle)
 {
     LogResource(_Handle.Get()->GetName() + ": unsupported image format", Base::LogLevel::Error);
 }

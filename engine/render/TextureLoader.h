@@ -1,7 +1,7 @@
 #pragma once
 
-// The loaders of image files. Engine::CTextureLoader reads the file's bytes and
-// hands them to Decode, which sets the texture's size and format and creates
+// The loaders of image files. Engine::CTextureLoader hands the file's bytes
+// (in place when the reader holds them whole) to Decode, which sets the texture's size and format and creates
 // it. Only PNG has a decoder (CPngLoader, PngLoader.h); the "bmp", "dds", "jpg"
 // and "tga" loaders decode nothing: such a texture is left uncreated and
 // "unsupported image format" is logged.
@@ -26,7 +26,7 @@ class CTextureLoader : public CResourceLoader
     CResourceHandle CreateHandle(const Base::CString& _strName) override;
     // Decodes the file bytes into the texture. Here nothing is decoded: the
     // texture stays uncreated and "unsupported image format" is logged.
-    virtual void Decode(Base::CBuffer& _Bytes, const CResourceHandle& _Handle);
+    virtual void Decode(const uint8_t* _pBytes, uint32_t _uSize, const CResourceHandle& _Handle);
 };
 
 class CBmpLoader : public CTextureLoader

@@ -58,6 +58,8 @@ void CPvkDocument::ReadChunks(Base::IBinaryStreamReader& _Reader, CPvkChunk* _pP
 bool CPvkDocument::Write(Base::IBinaryStreamWriter& _Writer)
 {
     m_pRoot->ComputeCRCs();
+    // The whole size is known: a writer into memory makes room once.
+    _Writer.Reserve(m_pRoot->GetTotalSize());
     WriteChunk(_Writer, m_pRoot);
     return true;
 }

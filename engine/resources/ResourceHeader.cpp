@@ -35,6 +35,13 @@ Base::CString TextOf(const char* _pText, uint32_t _uSize)
     const char* pEnd = std::find(_pText, _pText + _uSize, '\0');
     return Base::CString(_pText, size_t(pEnd - _pText));
 }
+
+// A line of the text form up to its first NUL: the field keeps that part and
+// zeros, which is what the text form writes back.
+Base::CString UpToNul(const Base::CString& _strLine)
+{
+    return Base::CString(_strLine.substr(0, _strLine.find('\0')));
+}
 } // namespace
 
 CResourceHeader::CResourceHeader(bool _bCheckHeaderCRC) : m_bCheckHeaderCRC(_bCheckHeaderCRC) {}
@@ -149,12 +156,12 @@ void CResourceHeader::ReadText(Base::CStreamReader& _Reader)
     const Base::CString strFormat = _Reader.ReadLine();
     if (strFormat.GetLength() > FormatSize)
         Base::FailCheck("0", "Invalid data format");
-    SetFormatText(strFormat);
+    SetFormatText(UpToNul(strFormat));
 
     const Base::CString strType = _Reader.ReadLine();
     if (strType.GetLength() > TypeSize)
         Base::FailCheck("0", "Invalid data length");
-    SetTypeText(strType);
+    SetTypeText(UpToNul(strType));
 
     std::vector<Base::CString> versionParts;
     _Reader.ReadLine().Split(versionParts, " ");

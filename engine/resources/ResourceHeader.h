@@ -98,7 +98,9 @@ public:
     void SetVersion(uint16_t _uMajor, uint16_t _uMinor) { m_uVersion = (uint32_t(_uMajor) << 16) | _uMinor; }
 
     uint32_t GetFlags() const { return m_uFlags; }
-    void SetFlags(uint32_t _uFlags) { m_uFlags = _uFlags; }
+    // Keeps the known flags only (as the reader does), so the header CRC
+    // written covers what is read back.
+    void SetFlags(uint32_t _uFlags) { m_uFlags = MaskFlags(_uFlags); }
     uint32_t GetDataLength() const { return m_uDataLength; }
     void SetDataLength(uint32_t _uLength) { m_uDataLength = _uLength; }
     const Base::CCRC32& GetDataCRC() const { return m_DataCRC; }

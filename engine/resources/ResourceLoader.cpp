@@ -53,19 +53,24 @@ void CResourceLoader::Open(const CResourceHandle& _Handle, const Base::CFileName
                 Base::FailCheck("false", exception.GetMessage() + " in " + strPath);
             }
         }
-        // The data part grows as bytes arrive; nothing is allocated from a size field.
+        // The data part in one block read (the file's measured size, not a
+        // size field, bounds what is allocated).
         fileReader.ReadAll(data);
     }
-    const Base::CCRC32 dataCRC(data);
     uint32_t uSize = data.GetSize();
+
+    // The data's CRC only when a check compares it.
+    const bool bMasterFileCheck =
+        _eCheckLevel == ResourceCheck::UseMasterFile && _CRCFromMasterFile != Base::CCRC32::Null();
+    const bool bDataCheck = _Info.m_bHasHeader ? _eCheckLevel != ResourceCheck::None : bMasterFileCheck;
+    const Base::CCRC32 dataCRC = bDataCheck ? Base::CCRC32(data) : Base::CCRC32::Null();
 
     if (_Info.m_bHasHeader)
     {
         if (_eCheckLevel != ResourceCheck::None && dataCRC != header.GetDataCRC())
             throw Base::CException("_checkLevel == ResourceCheck::None || dataCRC == header.GetDataCRC()",
                                    "File data is corrupted in " + strPath);
-        if (_eCheckLevel == ResourceCheck::UseMasterFile && _CRCFromMasterFile != header.GetDataCRC() &&
-            _CRCFromMasterFile != Base::CCRC32::Null())
+        if (bMasterFileCheck && _CRCFromMasterFile != header.GetDataCRC())
             throw Base::CException("_checkLevel != ResourceCheck::UseMasterFile || _crcFromMasterFile == "
                                    "header.GetDataCRC() || _crcFromMasterFile == Base::CCRC32::Null()",
                                    strPath + " : File data is corrupted");
@@ -79,8 +84,7 @@ void CResourceLoader::Open(const CResourceHandle& _Handle, const Base::CFileName
                 uSize = header.GetDataLength();
         }
     }
-    else if (_eCheckLevel == ResourceCheck::UseMasterFile && _CRCFromMasterFile != dataCRC &&
-             _CRCFromMasterFile != Base::CCRC32::Null())
+    else if (bMasterFileCheck && _CRCFromMasterFile != dataCRC)
     {
         throw Base::CException(
             "_checkLevel != ResourceCheck::UseMasterFile || _crcFromMasterFile == dataCRC || "

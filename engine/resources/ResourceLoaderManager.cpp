@@ -33,8 +33,8 @@ template <class TFactory> CResourceLoaderFactory* MakeFactory(const Base::CCRCSt
 
 using SLoaderRow = SResourceRow<CResourceLoaderFactory>;
 
-constexpr int Text = ResourceEncoding::Text;
-constexpr int Binary = ResourceEncoding::Binary;
+using ResourceEncoding::Binary;
+using ResourceEncoding::Text;
 
 // The engine's extensions, in registration order. A subsystem that builds one of
 // these loaders puts MakeFactory<its factory> in its row.

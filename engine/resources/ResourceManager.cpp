@@ -108,8 +108,7 @@ void CResourceManager::Stop()
     DropQueuedLoads();
     m_pMasterFile->Release();
 
-    ZK_CHECK_AS(m_ResourceMap.empty() && m_Resources.empty(), "m_ResourceMap.IsEmpty()",
-                "Some resources haven't been released!!");
+    ZK_CHECK_AS(m_ResourceMap.empty(), "m_ResourceMap.IsEmpty()", "Some resources haven't been released!!");
 
     DestroyRegistries();
 }
@@ -387,8 +386,17 @@ void CResourceManager::RenameResource(const CResourceHandle& _Handle, const Base
     if (strOldKey == strNewKey)
         return;
 
-    // A resource that held the new key keeps its own handles and lives on; it
-    // is only no longer found by name.
+    // A name that another live resource holds stays with it: taking it would
+    // leave that resource unreachable by name (a later load would make a
+    // second one). The renamed resource keeps its old name and key.
+    auto taken = m_ResourceMap.find(strNewKey);
+    if (taken != m_ResourceMap.end() && taken->second != _Handle.GetPosition())
+    {
+        Log("Cannot rename " + pResource->GetName() + " to " + _strNewName +
+                ": another resource has that name",
+            Base::LogLevel::Warning);
+        return;
+    }
     m_ResourceMap[strNewKey] = _Handle.GetPosition();
     pResource->SetName(_strNewName);
     auto old = m_ResourceMap.find(strOldKey);

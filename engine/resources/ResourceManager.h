@@ -98,8 +98,8 @@ class CResourceManager : public Base::IUncopyable
     // Runs the importer of the options' source extension and maps the resource
     // it made under its name. No importer: "No Importer for this type of file".
     CResourceHandle ImportResource(CResourceImporterOptions& _Options);
-    // Re-keys and renames the resource. A resource that held the new key keeps
-    // living through its own handles but is no longer found by name.
+    // Re-keys and renames the resource. A name that another live resource
+    // holds is refused with a warning: the resource keeps its name and key.
     void RenameResource(const CResourceHandle& _Handle, const Base::CString& _strNewName);
     // Deletes the resource of the entry; called by handles on the last release.
     void ReleaseResource(ResourcePosition _Position);

@@ -36,6 +36,9 @@ Base::CCRC32 CResourceSaver::SaveToFile(const CResourceHandle& _Handle, const Ba
     }
 
     Base::CBuffer file;
+    // The header takes at most a few hundred bytes (its text form); the rest is the data.
+    if (data.GetSize() < 0xFFFFF000u)
+        file.Reserve(data.GetSize() + 512);
     {
         Base::CStreamWriter fileWriter(file);
         if (_Info.m_bHasHeader)

@@ -22,8 +22,8 @@ template <class TFactory> CResourceSaverFactory* MakeFactory(const Base::CCRCStr
 
 using SSaverRow = SResourceRow<CResourceSaverFactory>;
 
-constexpr int Text = ResourceEncoding::Text;
-constexpr int Binary = ResourceEncoding::Binary;
+using ResourceEncoding::Binary;
+using ResourceEncoding::Text;
 
 // The engine's extensions, in registration order. A subsystem that builds one of
 // these savers puts MakeFactory<its factory> in its row.

@@ -181,6 +181,16 @@ void WriteTabs(Base::IAsciiStreamWriter& _Writer, uint32_t _uDepth)
 
 bool WriteNode(Base::IAsciiStreamWriter& _Writer, const CTvkNode* _pNode, uint32_t _uDepth, bool _bRoot)
 {
+    // The root's name is never read back (it is always "ROOT"); any other name
+    // must read back as written, or the node (with its children) is left out.
+    if (!_bRoot && !CTvkDocument::IsWritableName(_pNode->GetName()))
+    {
+        LogResource("The node name \"" + _pNode->GetName() +
+                        "\" does not start with a letter or a digit, or holds a blank, a line break or a "
+                        "brace, and cannot be written to a text tree",
+                    Base::LogLevel::Error);
+        return false;
+    }
     bool bWritten = true;
     WriteTabs(_Writer, _uDepth);
     _Writer.Write(_pNode->GetName());
@@ -229,6 +239,12 @@ bool CTvkDocument::Read(Base::IAsciiStreamReader& _Reader)
 bool CTvkDocument::Write(Base::IAsciiStreamWriter& _Writer) const
 {
     return WriteNode(_Writer, m_pRoot, 0, true);
+}
+
+bool CTvkDocument::IsWritableName(const Base::CString& _strName)
+{
+    return !_strName.IsEmpty() && IsLetterOrDigit(_strName[0]) &&
+           _strName.find_first_of(" \t\r\n{}") == std::string::npos;
 }
 
 bool CTvkDocument::IsWritableValue(const Base::CString& _strValue)

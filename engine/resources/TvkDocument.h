@@ -24,7 +24,9 @@
 //
 // The format has no escapes: a value holding CR, LF, "{" or "}" cannot be read
 // back. The writer refuses such a value (logs an error, writes the node with an
-// empty value, and Write returns false). Leading blanks of a value are lost on
+// empty value, and Write returns false). A node name must start with a letter
+// or a digit and hold no blank, tab, CR, LF or brace; the writer leaves a node
+// with another name out, with its children (an error, and Write returns false). Leading blanks of a value are lost on
 // reading and tabs come back as blanks.
 
 #include "engine/resources/TvkNode.h"
@@ -52,6 +54,9 @@ public:
     // Writes the tree; false when a value had to be refused.
     bool Write(Base::IAsciiStreamWriter& _Writer) const;
 
+    // True when the name reads back as written: it starts with a letter or a
+    // digit and holds no blank, tab, CR, LF, "{" or "}".
+    static bool IsWritableName(const Base::CString& _strName);
     // True when the value can be written and read back unchanged as far as the
     // format allows (no CR, LF, "{" or "}").
     static bool IsWritableValue(const Base::CString& _strValue);

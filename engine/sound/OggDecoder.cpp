@@ -93,7 +93,7 @@ long TellCallback(void* _pDataSource)
 
 const ov_callbacks g_Callbacks = {&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
 
-bool Fail(CSoundInfo*& _pInfo, const char* _pExpression, const char* _pMessage)
+bool FailOgg(CSoundInfo*& _pInfo, const char* _pExpression, const char* _pMessage)
 {
     Base::ReportAssert(false, _pExpression, _pMessage, "", 0);
     delete _pInfo;
@@ -125,7 +125,7 @@ bool COggDecoder::Open(Base::CStreamReader& _Reader, CSoundInfo*& _pInfo)
     _pInfo = pInfo;
     // On failure vorbisfile clears the state itself.
     if (ov_open_callbacks(pInfo, &pInfo->m_File, nullptr, 0, g_Callbacks) < 0)
-        return Fail(_pInfo, "0", "cannot read OGG header");
+        return FailOgg(_pInfo, "0", "cannot read OGG header");
     pInfo->m_bOpen = true;
 
     const vorbis_info* pVorbisInfo = ov_info(&pInfo->m_File, -1);
@@ -136,9 +136,9 @@ bool COggDecoder::Open(Base::CStreamReader& _Reader, CSoundInfo*& _pInfo)
         return false;
     }
     if (pVorbisInfo->channels != 1 && pVorbisInfo->channels != 2)
-        return Fail(_pInfo, "channels == 1 || channels == 2", "Unhandled OGG format (mono or stereo wanted)");
+        return FailOgg(_pInfo, "channels == 1 || channels == 2", "Unhandled OGG format (mono or stereo wanted)");
     if (pVorbisInfo->rate <= 0)
-        return Fail(_pInfo, "rate > 0", "Unhandled OGG format (no sample rate)");
+        return FailOgg(_pInfo, "rate > 0", "Unhandled OGG format (no sample rate)");
     pInfo->m_uSampleRate = uint32_t(pVorbisInfo->rate);
     pInfo->m_uChannels = uint16_t(pVorbisInfo->channels);
     pInfo->m_uFormat = 1;

@@ -2,6 +2,7 @@
 
 #include "engine/sound/OpenALSoundTrack.h"
 #include "foundation/Assert.h"
+#include "foundation/Logger.h"
 
 namespace Engine
 {
@@ -61,6 +62,10 @@ void COpenALSoundPlayer::Open(ALCdevice* _pDevice, const ALCint* _pContextAttrib
         Close();
         return;
     }
+    const ALCchar* pName = alcGetString(m_pDevice, ALC_ALL_DEVICES_SPECIFIER);
+    if (!pName || !*pName)
+        pName = alcGetString(m_pDevice, ALC_DEVICE_SPECIFIER);
+    Base::CLogger::GetInstance().Log(Base::CString("Sound device: ") + (pName && *pName ? pName : "unnamed"));
 }
 
 void COpenALSoundPlayer::Close()

@@ -1,5 +1,6 @@
 #include "engine/sound/OpenALSoundTrack.h"
 
+#include "engine/resources/ResourceLog.h"
 #include "engine/sound/OpenALSoundPlayer.h"
 #include "engine/sound/SoundDecoder.h"
 #include "engine/sound/SoundInfo.h"
@@ -105,6 +106,10 @@ int COpenALSoundTrack::PreparePlayback()
     }
     if (m_pSoundInfo)
         return AL_NO_ERROR;
+    // A sound whose file could not be read at its load stays silent (the
+    // load logged it, with the file's name).
+    if (GetSound().IsValid() && !GetSound()->GetSoundInfo())
+        return AL_NO_ERROR;
     if (!GetDecoder() && GetSound().IsValid())
         SetDecoder(GetSound()->GetDecoder());
     CSoundDecoder* pDecoder = GetDecoder();
@@ -113,7 +118,11 @@ int COpenALSoundTrack::PreparePlayback()
 
     CSoundInfo* pInfo = nullptr;
     if (!pDecoder->Open(GetReader(), pInfo))
+    {
+        LogResource("Cannot play the sound " + (GetSound().IsValid() ? GetSound()->GetName() : Base::CString()),
+                    Base::LogLevel::Error);
         return AL_NO_ERROR;
+    }
     m_pSoundInfo.reset(pInfo);
     m_uChunkSize = ComputeChunkSize(*pInfo);
     m_eFormat = FormatOf(*pInfo);

@@ -4,8 +4,9 @@
 // stereo.
 //
 // The header is "RIFF", a size, "WAVE", then chunks: "fmt " (PCM only: the
-// audio format must be 1; a format chunk longer than 16 bytes is skipped to its
-// end) and "data", where the samples start. Other chunks ("fact", "LIST",
+// audio format must be 1, or 0xFFFE, the extensible header, with the PCM
+// sub-format; a format chunk longer than it needs is skipped to its end) and
+// "data", where the samples start. Other chunks ("fact", "LIST",
 // "JUNK"...) are skipped, word-aligned. The samples end with the "data" chunk
 // (or with the stream when it is shorter): chunks after it are never played.
 // Read delivers the file's own bytes; a reader moved back to the start of the

@@ -1,5 +1,6 @@
 #include "engine/sound/WaveLoader.h"
 
+#include "engine/resources/ResourceLog.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundDecoder.h"
@@ -24,6 +25,9 @@ void DescribeSound(CSound& _Sound, CSoundDecoder& _Decoder, Base::CStreamReader&
     CSoundInfo* pDescription = nullptr;
     if (_Decoder.Open(_Reader, pInfo))
         pDescription = new CSoundInfo(*pInfo);
+    else
+        // The decoder said why; this says which file (it will not be played).
+        LogResource("Cannot read the sound file " + _Sound.GetName(), Base::LogLevel::Error);
     delete pInfo;
     _Sound.SetDecoder(&_Decoder);
     _Sound.SetSoundInfo(pDescription);

@@ -9,7 +9,7 @@
 
 namespace
 {
-std::vector<std::string> g_Calls;
+std::vector<std::string> g_ActorCalls;
 
 // An actor that records its updates, hooks and destruction, and can run an
 // action from inside its update.
@@ -22,31 +22,31 @@ class CTestActor : public Base::CActor
         if (_bActive)
             Activate();
     }
-    ~CTestActor() override { g_Calls.push_back("delete " + m_strName); }
+    ~CTestActor() override { g_ActorCalls.push_back("delete " + m_strName); }
 
     bool Update(float _fDt) override
     {
         if (!IsActive())
             return CActor::Update(_fDt);
-        g_Calls.push_back(m_strName);
+        g_ActorCalls.push_back(m_strName);
         if (m_OnUpdate)
         {
             auto Action = std::move(m_OnUpdate);
             Action();
         }
         bool bResult = CActor::Update(_fDt);
-        g_Calls.push_back(m_strName + " end");
+        g_ActorCalls.push_back(m_strName + " end");
         return bResult;
     }
 
     void OnParentChanged(Base::CActor* _pOld) override
     {
-        g_Calls.push_back(m_strName + ".parent " + NameOf(_pOld));
+        g_ActorCalls.push_back(m_strName + ".parent " + NameOf(_pOld));
     }
-    void OnChildAdded(Base::CActor* _pChild) override { g_Calls.push_back(m_strName + ".added " + NameOf(_pChild)); }
+    void OnChildAdded(Base::CActor* _pChild) override { g_ActorCalls.push_back(m_strName + ".added " + NameOf(_pChild)); }
     void OnChildRemoved(Base::CActor* _pChild) override
     {
-        g_Calls.push_back(m_strName + ".removed " + NameOf(_pChild));
+        g_ActorCalls.push_back(m_strName + ".removed " + NameOf(_pChild));
     }
 
     static std::string NameOf(Base::CActor* _pActor)
@@ -71,17 +71,17 @@ std::vector<std::string> Children(const Base::CActor& _Parent)
 std::vector<std::string> Updates()
 {
     std::vector<std::string> Result;
-    for (const std::string& strCall : g_Calls)
+    for (const std::string& strCall : g_ActorCalls)
         if (strCall.find('.') == std::string::npos)
             Result.push_back(strCall);
-    g_Calls.clear();
+    g_ActorCalls.clear();
     return Result;
 }
 
 class ActorTest : public testing::Test
 {
 protected:
-    void SetUp() override { g_Calls.clear(); }
+    void SetUp() override { g_ActorCalls.clear(); }
 
     // A root with children a, b and c, all active.
     CTestActor* MakeTree()
@@ -89,7 +89,7 @@ protected:
         auto* pRoot = new CTestActor("root");
         for (const char* pName : {"a", "b", "c"})
             pRoot->AddChild(new CTestActor(pName));
-        g_Calls.clear();
+        g_ActorCalls.clear();
         return pRoot;
     }
     CTestActor* Child(CTestActor* _pRoot, uint32_t _uIndex)
@@ -111,7 +111,7 @@ TEST_F(ActorTest, AddChildLinksLastAndCallsTheHooks)
     CTestActor Root("root"), A("a"), B("b");
     Root.AddChild(&A);
     Root.AddChild(&B);
-    EXPECT_EQ(g_Calls, (Calls{"a.parent null", "root.added a", "b.parent null", "root.added b"}));
+    EXPECT_EQ(g_ActorCalls, (Calls{"a.parent null", "root.added a", "b.parent null", "root.added b"}));
     EXPECT_EQ(Children(Root), (Calls{"a", "b"}));
     EXPECT_EQ(A.GetParent(), &Root);
     EXPECT_EQ(Root.GetParent(), nullptr);
@@ -121,9 +121,9 @@ TEST_F(ActorTest, AddChildLinksLastAndCallsTheHooks)
     CTestActor Other("other");
     EXPECT_CHECK_FAILS(Other.AddChild(&A), "already has a parent");
 
-    g_Calls.clear();
+    g_ActorCalls.clear();
     Root.RemoveChild(&A);
-    EXPECT_EQ(g_Calls, (Calls{"a.parent root", "root.removed a"}));
+    EXPECT_EQ(g_ActorCalls, (Calls{"a.parent root", "root.removed a"}));
     EXPECT_EQ(A.GetParent(), nullptr);
     Root.RemoveChild(nullptr);
     EXPECT_CHECK_FAILS(Root.RemoveChild(&A), "not a child");
@@ -159,7 +159,7 @@ TEST_F(ActorTest, AChildThatIsDestroyedInItsOwnUpdateFinishesAndIsDeletedAfterTh
     CTestActor* pB = Child(pRoot, 1);
     pB->AddChild(new CTestActor("b1"));
     pB->m_OnUpdate = [pRoot, pB] { pRoot->DestroyChild(pB); };
-    g_Calls.clear();
+    g_ActorCalls.clear();
 
     pRoot->Update(0.1f);
     // b's own child is destroyed at once (b is not updating its children
@@ -182,7 +182,7 @@ TEST_F(ActorTest, RemovalsDuringTheChildLoopAreDeferred)
         pRoot->RemoveChild(pC);
         pRoot->RemoveChild(pC);
     };
-    g_Calls.clear();
+    g_ActorCalls.clear();
 
     pRoot->Update(0.1f);
     // c is deactivated at once and stays linked (so the loop is unharmed), is
@@ -191,7 +191,7 @@ TEST_F(ActorTest, RemovalsDuringTheChildLoopAreDeferred)
     EXPECT_FALSE(pC->IsActive());
     EXPECT_EQ(pC->GetParent(), nullptr);
     EXPECT_EQ(Children(*pRoot), (Calls{"a", "b"}));
-    EXPECT_EQ(g_Calls, (Calls{"root", "a", "c.parent root", "root.removed c", "c.parent root", "root.removed c", "a end",
+    EXPECT_EQ(g_ActorCalls, (Calls{"root", "a", "c.parent root", "root.removed c", "c.parent root", "root.removed c", "a end",
                               "b", "b end", "c.parent root", "root.removed c", "root end"}));
     delete pC;
     Destroy(pRoot);
@@ -201,7 +201,7 @@ TEST_F(ActorTest, AChildAddedDuringTheLoopRunsInTheSamePass)
 {
     CTestActor* pRoot = MakeTree();
     Child(pRoot, 0)->m_OnUpdate = [pRoot] { pRoot->AddChild(new CTestActor("d")); };
-    g_Calls.clear();
+    g_ActorCalls.clear();
     pRoot->Update(0.1f);
     EXPECT_EQ(Updates(), (Calls{"root", "a", "a end", "b", "b end", "c", "c end", "d", "d end", "root end"}));
     Destroy(pRoot);
@@ -211,7 +211,7 @@ TEST_F(ActorTest, DestroyAllChildrenDuringTheLoopDeletesThemAfterIt)
 {
     CTestActor* pRoot = MakeTree();
     Child(pRoot, 1)->m_OnUpdate = [pRoot] { pRoot->DestroyAllChildren(); };
-    g_Calls.clear();
+    g_ActorCalls.clear();
     pRoot->Update(0.1f);
     EXPECT_EQ(Updates(), (Calls{"root", "a", "a end", "b", "b end", "delete a", "delete b", "delete c", "root end"}));
     EXPECT_EQ(pRoot->GetChildCount(), 0u);
@@ -223,7 +223,7 @@ TEST_F(ActorTest, DestroyingAChildOutsideTheLoopDeletesItsSubtreeAtOnce)
     CTestActor* pRoot = MakeTree();
     CTestActor* pA = Child(pRoot, 0);
     pA->AddChild(new CTestActor("a1"));
-    g_Calls.clear();
+    g_ActorCalls.clear();
     pRoot->DestroyChild(pA);
     EXPECT_EQ(Updates(), (Calls{"delete a1", "delete a"}));
     EXPECT_EQ(Children(*pRoot), (Calls{"b", "c"}));
@@ -255,7 +255,7 @@ TEST_F(ActorTest, AttachChildNodeMovesAChildLastWithoutActorHooks)
     CTestActor* pRoot = MakeTree();
     pRoot->AttachChildNode(Child(pRoot, 0));
     EXPECT_EQ(Children(*pRoot), (Calls{"b", "c", "a"}));
-    EXPECT_TRUE(g_Calls.empty());
+    EXPECT_TRUE(g_ActorCalls.empty());
 
     // During the loop the move waits for its end: nobody runs twice.
     CTestActor* pB = Child(pRoot, 0);
@@ -274,7 +274,7 @@ TEST_F(ActorTest, StatesOfADestroyedChildAreExited)
         void OnExit() override
         {
             CState::OnExit();
-            g_Calls.push_back("exit");
+            g_ActorCalls.push_back("exit");
         }
     };
     CTestActor* pRoot = MakeTree();
@@ -282,7 +282,7 @@ TEST_F(ActorTest, StatesOfADestroyedChildAreExited)
     pA->PushState<CExitCounter>(Base::CStateParams());
     pA->PushState<CExitCounter>(Base::CStateParams());
     Child(pRoot, 2)->m_OnUpdate = [pRoot, pA] { pRoot->DestroyChild(pA); };
-    g_Calls.clear();
+    g_ActorCalls.clear();
     pRoot->Update(0.1f);
     EXPECT_EQ(Updates(), (Calls{"root", "a", "a end", "b", "b end", "c", "exit", "exit", "c end", "delete a", "root end"}));
     Destroy(pRoot);

@@ -8,7 +8,7 @@
 
 namespace
 {
-std::vector<std::string> g_Calls;
+std::vector<std::string> g_CommandCalls;
 int g_iFactoriesAlive = 0;
 
 // Records "<keyword>:<arguments joined by |>" for its runs and undos.
@@ -30,11 +30,11 @@ class CRecordingCommand : public Base::CCommand
     }
     bool Execute() override
     {
-        g_Calls.push_back("run " + m_strTag + m_strArguments);
+        g_CommandCalls.push_back("run " + m_strTag + m_strArguments);
         return m_bResult;
     }
-    void OnExecuted() override { g_Calls.push_back("executed " + m_strTag + m_strArguments); }
-    void Undo() override { g_Calls.push_back("undo " + m_strTag + m_strArguments); }
+    void OnExecuted() override { g_CommandCalls.push_back("executed " + m_strTag + m_strArguments); }
+    void Undo() override { g_CommandCalls.push_back("undo " + m_strTag + m_strArguments); }
 
     std::string m_strTag;
     std::string m_strArguments;
@@ -60,7 +60,7 @@ class CRecordingFactory : public Base::CCommandFactory
     void Destroy(Base::CCommand* _pCommand) override
     {
         auto* pCommand = Base::DynamicCast<CRecordingCommand>(_pCommand);
-        g_Calls.push_back("destroy " + pCommand->m_strTag + pCommand->m_strArguments);
+        g_CommandCalls.push_back("destroy " + pCommand->m_strTag + pCommand->m_strArguments);
         delete _pCommand;
     }
 
@@ -76,7 +76,7 @@ class CommandInterpreterTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_Calls.clear();
+        g_CommandCalls.clear();
         Base::CLogger::GetInstance().ClearLogs();
         m_Interpreter.Start();
     }
@@ -87,7 +87,7 @@ protected:
         for (const char* pKeyword : Keywords)
             Base::CCommandInterpreter::UnregisterCommandFactory(pKeyword);
     }
-    std::vector<std::string> TakeCalls() { return std::exchange(g_Calls, {}); }
+    std::vector<std::string> TakeCalls() { return std::exchange(g_CommandCalls, {}); }
     static std::string LastLogLine()
     {
         const auto& Logs = Base::CLogger::GetInstance().GetLogs();

@@ -23,22 +23,22 @@ using namespace Base;
 
 namespace
 {
-CBuffer MakeBuffer(const std::string& _strBytes)
+CBuffer BufferOfString(const std::string& _strBytes)
 {
     CBuffer buffer;
     buffer.Assign(_strBytes.data(), uint32_t(_strBytes.size()));
     return buffer;
 }
 
-CBuffer ReadFile(const std::string& _strPath)
+CBuffer ReadBufferFile(const std::string& _strPath)
 {
     std::ifstream file(_strPath, std::ios::binary);
     EXPECT_TRUE(file.good()) << _strPath;
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return MakeBuffer(bytes);
+    return BufferOfString(bytes);
 }
 
-void WriteFile(const std::string& _strPath, const CBuffer& _Buffer)
+void WriteBufferFile(const std::string& _strPath, const CBuffer& _Buffer)
 {
     std::ofstream file(_strPath, std::ios::binary);
     file.write(reinterpret_cast<const char*>(_Buffer.GetData()), _Buffer.GetSize());
@@ -50,7 +50,7 @@ CBuffer SampleData(uint32_t _uLines)
     std::string text;
     for (uint32_t u = 0; u < _uLines; ++u)
         text += "Assault " + std::to_string(u) + " sends " + std::to_string(u % 17) + " creeps\r\n";
-    return MakeBuffer(text);
+    return BufferOfString(text);
 }
 
 uint32_t BoundOf(uint32_t _uSize)
@@ -152,7 +152,7 @@ TEST(CompressionBuffer, FailedUncompressKeepsTheCompressedData)
         {"no room at all", stream, 0},
         {"corrupt", corrupt, plain.GetSize()},
         {"truncated", truncated, plain.GetSize()},
-        {"not zlib", MakeBuffer("plain text, not a stream"), 100},
+        {"not zlib", BufferOfString("plain text, not a stream"), 100},
         {"no bytes", CBuffer(), 100},
         {"size beyond the limit", stream, CCompressionBuffer::MaxPlainSize + 1},
         {"size of 4 GiB", stream, 0xFFFFFFFFu},
@@ -190,19 +190,19 @@ TEST(CompressionBuffer, ClearKeepsTheForm)
 
     // The writable plain bytes are what Compress takes.
     CCompressionBuffer edited;
-    edited.SetPlainData(MakeBuffer("abc"));
+    edited.SetPlainData(BufferOfString("abc"));
     edited.GetPlainBuffer().PushBack('d');
     ASSERT_TRUE(edited.Compress());
     EXPECT_EQ(4u, edited.GetPlainSize());
     ASSERT_TRUE(edited.Uncompress());
-    EXPECT_EQ(MakeBuffer("abcd"), edited.GetBuffer());
+    EXPECT_EQ(BufferOfString("abcd"), edited.GetBuffer());
     EXPECT_TRUE(edited.IsKindOf(CCompressionBuffer::StaticTypeId()));
 }
 
 TEST(CompressionBuffer, InflatesAStreamMadeByPython)
 {
-    const CBuffer plain = ReadFile(TestSupport::DataPath("foundation/zlib/plain.bin"));
-    const CBuffer stream = ReadFile(TestSupport::DataPath("foundation/zlib/python-level9.zlib"));
+    const CBuffer plain = ReadBufferFile(TestSupport::DataPath("foundation/zlib/plain.bin"));
+    const CBuffer stream = ReadBufferFile(TestSupport::DataPath("foundation/zlib/python-level9.zlib"));
     ASSERT_EQ(47328u, plain.GetSize());
     CCompressionBuffer buffer;
     buffer.SetCompressedData(stream, plain.GetSize());
@@ -217,8 +217,8 @@ TEST(CompressionBuffer, PythonInflatesOurStream)
     CCompressionBuffer buffer;
     buffer.SetPlainData(plain);
     ASSERT_TRUE(buffer.Compress());
-    WriteFile(strDir + "/ours.zlib", buffer.GetBuffer());
-    WriteFile(strDir + "/plain.bin", plain);
+    WriteBufferFile(strDir + "/ours.zlib", buffer.GetBuffer());
+    WriteBufferFile(strDir + "/plain.bin", plain);
 
     const int iResult = RunPython({"-c",
                                    "import sys, zlib\n"
@@ -274,7 +274,7 @@ TEST(CompressionBuffer, InflatesTheImageDataOfARealPng)
     const uint32_t uPlainSize = uHeight * (1 + uRowBytes);
 
     CCompressionBuffer buffer;
-    buffer.SetCompressedData(MakeBuffer(idat), uPlainSize);
+    buffer.SetCompressedData(BufferOfString(idat), uPlainSize);
     ASSERT_TRUE(buffer.Uncompress());
     EXPECT_EQ(uPlainSize, buffer.GetPlainSize());
     // Each row starts with its filter type, 0 to 4.
@@ -282,6 +282,6 @@ TEST(CompressionBuffer, InflatesTheImageDataOfARealPng)
         EXPECT_LE(*buffer.GetBuffer()[uRow * (1 + uRowBytes)], 4u);
 
     CCompressionBuffer tooSmall;
-    tooSmall.SetCompressedData(MakeBuffer(idat), uPlainSize - 1);
+    tooSmall.SetCompressedData(BufferOfString(idat), uPlainSize - 1);
     EXPECT_FALSE(tooSmall.Uncompress());
 }

@@ -151,6 +151,14 @@ TEST_F(FileSystemTest, ListFilesMatchesSortsExcludesAndCountsTheExcludedToo)
     Files.clear();
     EXPECT_EQ(m_FileSystem.ListFiles(Files, Dir(m_Root / "missing"), "*.*", ""), 0);
     EXPECT_TRUE(Files.empty());
+
+    // Patterns match without regard to letter case, as paths resolve.
+    WriteFile(m_Root / "DEF.PVKVUNSAVE");
+    EXPECT_EQ(m_FileSystem.ListFiles(Files, Dir(m_Root), "*.pvkvunsave", "old"), 4);
+    EXPECT_EQ(Names(Files),
+              (std::vector<std::string>{"DEF.PVKVUNSAVE", "alpha.pvkvunsave", "zeta.pvkvunsave"}));
+    Files.clear();
+    EXPECT_EQ(m_FileSystem.ListFiles(Files, Dir(m_Root), "ALPHA*.PvkVunSave", ""), 2);
 }
 
 TEST_F(FileSystemTest, ListFoldersGivesSubFoldersOnly)

@@ -7,11 +7,13 @@
 
 #include "tests/support/CheckFailure.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 using Base::CBuffer;
 using Base::CFile;
@@ -136,9 +138,19 @@ TEST_F(FileTest, FailedOpensAreFailedChecks)
     EXPECT_FALSE(file.OpenForRead(strMissing, false));
     EXPECT_FALSE(file.IsOpen());
 
-    // A folder is not a file.
+    // Only a regular file is a file: a folder, a FIFO (which a blocking open
+    // would wait on for a writer forever) or a device is a failed open.
     std::filesystem::create_directories(m_strDir + "/folder.d");
-    EXPECT_FALSE(file.OpenForRead(PathOf("folder.d"), false));
+    ASSERT_EQ(mkfifo(PathOf("Start.ogg").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", PathOf("zero.dat").c_str());
+    for (const CString& strPath : {PathOf("folder.d"), PathOf("Start.ogg"), PathOf("zero.dat")})
+    {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(file.OpenForRead(strPath, false)) << strPath;
+        EXPECT_FALSE(file.IsOpen()) << strPath;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << strPath;
+    }
+    EXPECT_FALSE(file.OpenForAppend(PathOf("Start.ogg"), false));
 }
 
 using FileDeathTest = FileTest;

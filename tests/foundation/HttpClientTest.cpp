@@ -11,9 +11,11 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <ctime>
 #include <future>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <vector>
@@ -23,11 +25,11 @@ using TestSupport::CLoopbackServer;
 namespace
 {
 // A stream over fixed bytes, for the parser.
-class CMemoryStream : public Base::CStream
+class CFixedStream : public Base::CStream
 {
-    ZK_DECLARE_TYPE(CMemoryStream, Base::CStream)
+    ZK_DECLARE_TYPE(CFixedStream, Base::CStream)
 
-    explicit CMemoryStream(std::string _strData) : m_strData(std::move(_strData)) {}
+    explicit CFixedStream(std::string _strData) : m_strData(std::move(_strData)) {}
     uint32_t GetSize() const override { return uint32_t(m_strData.size()); }
     uint32_t Write(const Base::CBuffer&) override { return 0; }
     void Read(Base::CBuffer& _Destination, uint32_t _uOffset, uint32_t _uLength) override
@@ -82,7 +84,7 @@ TEST(HttpResponseTest, StatusLines)
     };
     for (const SCase& Case : Cases)
     {
-        CMemoryStream Stream(std::string(Case.pStatusLine) + "\r\nContent-Length: 4\r\n\r\nbody");
+        CFixedStream Stream(std::string(Case.pStatusLine) + "\r\nContent-Length: 4\r\n\r\nbody");
         Base::CHttpResponse Response(&Stream);
         EXPECT_EQ(Response.ParseHeader(), std::string(Case.pError).empty()) << Case.pStatusLine;
         EXPECT_EQ(Response.GetErrorText(), Case.pError) << Case.pStatusLine;
@@ -117,7 +119,7 @@ TEST(HttpResponseTest, HeaderFields)
     };
     for (const SCase& Case : Cases)
     {
-        CMemoryStream Stream(std::string("HTTP/1.1 200 OK\r\n") + Case.pFields);
+        CFixedStream Stream(std::string("HTTP/1.1 200 OK\r\n") + Case.pFields);
         Base::CHttpResponse Response(&Stream);
         EXPECT_EQ(Response.ParseHeader(), Case.bParsed) << Case.pFields;
         EXPECT_EQ(Response.GetErrorText(), Case.bParsed ? "" : "Error: Bad HTTP Header Fields") << Case.pFields;
@@ -283,21 +285,123 @@ TEST_F(HttpClientTest, ATricklingServerCannotHoldTheClientBeyondItsTimeOut)
     EXPECT_LT(iWaited, 1500);
 }
 
-TEST_F(HttpClientTest, APeerThatClosesAfterTheHeadersEndsTheBody)
+TEST_F(HttpClientTest, ABodyCutShortIsNeverHandedOverWhole)
 {
-    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nPo"));
+    struct SCase
+    {
+        const char* pName;
+        std::string strHeader;
+        // Body bytes sent, then: close at once (true) or stay silent.
+        std::string strBody;
+        bool bClose;
+        int iTimeOut;
+        bool bWhole;
+    };
+    const std::string strBig(3u << 20, 'b');
+    const SCase Cases[] = {
+        {"closed early", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", "Po", true, 3000, false},
+        {"cut by the time-out", "HTTP/1.1 200 OK\r\nContent-Length: 3145728\r\n\r\n", strBig.substr(0, 1000),
+         false, 400, false},
+        {"last chunk missing", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "4\r\nPong\r\n", false, 400, false},
+        {"whole", "HTTP/1.1 200 OK\r\nContent-Length: 3145728\r\n\r\n", strBig, false, 5000, true},
+    };
+    for (const SCase& Case : Cases)
+    {
+        CLoopbackServer Server([&Case](CLoopbackServer& _Server, int _iConnection, const std::string&) {
+            CLoopbackServer::SendAll(_iConnection, Case.strHeader + Case.strBody);
+            if (!Case.bClose)
+                _Server.WaitForStop(5000);
+        });
+        Base::CHttpClient Client(&m_Manager);
+        Client.SetTimeOut(Case.iTimeOut);
+        ASSERT_TRUE(Client.Connect(Server.GetHost())) << Case.pName;
+        std::unique_ptr<Base::CHttpResponse> pResponse;
+        auto Start = std::chrono::steady_clock::now();
+        Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+        const int64_t iWaited = MillisecondsSince(Start);
+        EXPECT_EQ(pResponse->HasTimedOut(), !Case.bWhole) << Case.pName;
+        if (Case.bWhole)
+        {
+            EXPECT_EQ(pResponse->GetReader().ReadAll().size(), strBig.size()) << Case.pName;
+            continue;
+        }
+        EXPECT_EQ(pResponse->GetElapsed(), -1) << Case.pName;
+        EXPECT_EQ(pResponse->GetReader().ReadAll(), "") << Case.pName;
+        EXPECT_LT(iWaited, Case.iTimeOut + 1000) << Case.pName;
+        if (!Case.bClose)
+        {
+            EXPECT_GE(iWaited, Case.iTimeOut - 50) << Case.pName << ": waits for the rest up to its deadline";
+        }
+    }
+}
+
+TEST_F(HttpClientTest, AHugeContentLengthIsAbandonedAtTheDeadlineWithoutAllocatingIt)
+{
+    CLoopbackServer Server([](CLoopbackServer& _Server, int _iConnection, const std::string&) {
+        CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\nabc");
+        _Server.WaitForStop(5000);
+    });
     Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(3000);
+    Client.SetTimeOut(500);
     ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    rusage Before{};
+    getrusage(RUSAGE_SELF, &Before);
     std::unique_ptr<Base::CHttpResponse> pResponse;
     auto Start = std::chrono::steady_clock::now();
     Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    const int64_t iWaited = MillisecondsSince(Start);
+    rusage After{};
+    getrusage(RUSAGE_SELF, &After);
+    EXPECT_TRUE(pResponse->HasTimedOut());
+    EXPECT_EQ(pResponse->GetContentLength(), INT_MAX);
+    EXPECT_GE(iWaited, 450);
+    EXPECT_LT(iWaited, 1500);
+    // Kilobytes of peak memory: nothing near the announced size was touched.
+    EXPECT_LT(After.ru_maxrss - Before.ru_maxrss, 256 * 1024);
+}
+
+TEST_F(HttpClientTest, EachRequestOfAKeptConnectionHasItsOwnTimeOut)
+{
+    CLoopbackServer Server([](CLoopbackServer&, int _iConnection, const std::string&) {
+        const std::string strAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nPong";
+        CLoopbackServer::SendAll(_iConnection, strAnswer);
+        if (!CLoopbackServer::ReadRequest(_iConnection).empty())
+            CLoopbackServer::SendAll(_iConnection, strAnswer);
+    });
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(300);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    for (int i = 0; i < 2; ++i)
+    {
+        if (i > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(450));
+        std::unique_ptr<Base::CHttpResponse> pResponse;
+        Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+        EXPECT_FALSE(pResponse->HasTimedOut()) << "request " << i;
+        EXPECT_GE(pResponse->GetElapsed(), 0) << "request " << i;
+        EXPECT_EQ(pResponse->GetReader().ReadWord(), "Pong") << "request " << i;
+    }
+}
+
+TEST_F(HttpClientTest, AFirstByteOfZeroIsDataNotAWait)
+{
+    CLoopbackServer Server([](CLoopbackServer& _Server, int _iConnection, const std::string&) {
+        CLoopbackServer::SendAll(_iConnection, std::string("\0HTTP/1.1 200 OK\r\n\r\n", 20));
+        _Server.WaitForStop(5000);
+    });
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(800);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    auto Start = std::chrono::steady_clock::now();
+    const std::clock_t CpuStart = std::clock();
+    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    EXPECT_LT(MillisecondsSince(Start), 400);
+    EXPECT_LT(double(std::clock() - CpuStart) / CLOCKS_PER_SEC, 0.3);
     EXPECT_FALSE(pResponse->HasTimedOut());
-    EXPECT_EQ(pResponse->GetContentLength(), 100);
-    EXPECT_EQ(pResponse->GetReader().ReadAll(), "Po");
-    EXPECT_EQ(pResponse->GetReader().ReadWord(), "");
-    EXPECT_TRUE(pResponse->GetReader().IsEndOfStream());
-    EXPECT_LT(MillisecondsSince(Start), 1500) << "no wait for data that will not come";
+    // The answer was looked at (and its empty header block refused) at once.
+    EXPECT_EQ(pResponse->GetErrorText(), "Error: Bad HTTP Header Fields");
 }
 
 TEST_F(HttpClientTest, APeerThatClosesWithoutAnAnswerFailsAtOnce)
@@ -367,18 +471,33 @@ TEST_F(HttpClientTest, APathWithALineBreakIsRefused)
 
 TEST_F(HttpClientTest, DisconnectTwiceAndWhileAResponseReads)
 {
-    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"));
+    // A header without a length: the response still reads the socket.
+    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nServer: x\r\n\r\n"));
     Base::CHttpClient Client(&m_Manager);
     Client.SetTimeOut(2000);
     ASSERT_TRUE(Client.Connect(Server.GetHost()));
     std::unique_ptr<Base::CHttpResponse> pResponse;
     Client.Post(pResponse, "p", {}, {});
+    EXPECT_EQ(pResponse->GetErrorText(), "Error: Bad HTTP Header Fields");
     EXPECT_CHECK_FAILS(Client.Disconnect(), "Destroy the HTTP response before disconnecting");
     EXPECT_TRUE(Client.IsConnected());
     pResponse.reset();
     Client.Disconnect();
     EXPECT_FALSE(Client.IsConnected());
     Client.Disconnect();
+}
+
+TEST_F(HttpClientTest, AWholeBodyIsReadFromMemory)
+{
+    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE"));
+    Base::CHttpClient Client(&m_Manager);
+    Client.SetTimeOut(2000);
+    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    std::unique_ptr<Base::CHttpResponse> pResponse;
+    Client.Post(pResponse, "p", {}, {});
+    // The client may let go of the connection while the body is read.
+    Client.Disconnect();
+    EXPECT_EQ(pResponse->GetReader().ReadAll(), "FALSE");
 }
 
 TEST_F(HttpClientTest, TheNetworkManagerMakesSockets)
@@ -456,4 +575,44 @@ TEST(SocketTest, ADeadlineEndsEveryWait)
     EXPECT_GE(iWaited, 150);
     EXPECT_LT(iWaited, 1000);
     EXPECT_FALSE(Socket.HasEnded());
+}
+
+namespace
+{
+// A host look-up that hangs until the test lets it go, then says when it has returned.
+std::shared_future<void> g_LookUpRelease;
+std::promise<void>* g_pLookUpReturned = nullptr;
+
+bool HangingLookUp(const std::string&, in_addr& _Address)
+{
+    g_LookUpRelease.wait();
+    _Address.s_addr = htonl(INADDR_LOOPBACK);
+    g_pLookUpReturned->set_value();
+    return true;
+}
+} // namespace
+
+TEST(SocketTest, AHostLookUpEndsWithTheWaitAndNeverOutlivesItsState)
+{
+    std::promise<void> Release;
+    std::promise<void> Returned;
+    g_LookUpRelease = Release.get_future().share();
+    g_pLookUpReturned = &Returned;
+    const Base::CPosixSocket::HostLookup pPrevious = Base::CPosixSocket::SetHostLookup(&HangingLookUp);
+    {
+        Base::CPosixSocket Socket("slow.invalid", 80);
+        Socket.SetTimeOut(300);
+        auto Start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Socket.Connect());
+        const int64_t iWaited = MillisecondsSince(Start);
+        EXPECT_GE(iWaited, 250);
+        EXPECT_LT(iWaited, 1000);
+    }
+    // The socket is gone; the look-up finishes into state of its own.
+    Release.set_value();
+    EXPECT_EQ(Returned.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Base::CPosixSocket::SetHostLookup(pPrevious);
+    g_LookUpRelease = std::shared_future<void>();
+    g_pLookUpReturned = nullptr;
 }

@@ -15,11 +15,18 @@ using Base::CString;
 
 namespace
 {
-// Each test runs in a process of its own, so the logger starts fresh.
+// The test main resets the logger before each test; the category registry
+// is shared by the whole process (users keep their masks), so a test that
+// registers categories takes them back.
 class LoggerTest : public testing::Test
 {
 protected:
-    void SetUp() override { m_strDir = TestSupport::MakeTempDir("log"); }
+    void SetUp() override
+    {
+        m_strDir = TestSupport::MakeTempDir("log");
+        m_uCategories = m_Logger.GetCategoryCount();
+    }
+    void TearDown() override { m_Logger.TruncateCategories(m_uCategories); }
 
     CString LogPath() const { return CString(m_strDir + "/event.log"); }
 
@@ -31,6 +38,7 @@ protected:
 
     std::string m_strDir;
     CLogger& m_Logger = CLogger::GetInstance();
+    uint32_t m_uCategories = 0;
 };
 
 struct SLines
@@ -95,11 +103,14 @@ TEST_F(LoggerTest, RegisterCategory)
 {
     EXPECT_EQ(m_Logger.RegisterCategory(""), 1u);
     EXPECT_EQ(m_Logger.RegisterCategory("Assert"), 2u);
-    EXPECT_EQ(m_Logger.RegisterCategory("System"), 4u);
-    EXPECT_EQ(m_Logger.RegisterCategory("Resources"), 8u);
-    EXPECT_EQ(m_Logger.RegisterCategory("System"), 4u);
+    // A new name takes the next bit; the same name gives the same mask.
+    const uint32_t uFirst = m_Logger.GetCategoryCount();
+    ASSERT_LT(uFirst, 30u);
+    EXPECT_EQ(m_Logger.RegisterCategory("Test category A"), 1u << uFirst);
+    EXPECT_EQ(m_Logger.RegisterCategory("Test category B"), 2u << uFirst);
+    EXPECT_EQ(m_Logger.RegisterCategory("Test category A"), 1u << uFirst);
 
-    for (int i = 4; i < 32; ++i)
+    for (uint32_t i = uFirst + 2; i < 32; ++i)
         EXPECT_EQ(m_Logger.RegisterCategory("Category " + std::to_string(i)), 1u << i);
     EXPECT_EQ(m_Logger.RegisterCategory("Category 31"), 0x80000000u);
     EXPECT_EQ(m_Logger.GetCategoryCount(), 32u);

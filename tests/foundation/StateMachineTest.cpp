@@ -9,7 +9,7 @@
 
 namespace
 {
-std::vector<std::string> g_Calls;
+std::vector<std::string> g_StateCalls;
 int g_iAlive = 0;
 
 class CSpeedParams : public Base::CStateParams
@@ -39,30 +39,30 @@ class CRecordingState : public Base::CState
     {
         if (const auto* pSpeed = Base::DynamicCast<CSpeedParams>(_pParams, false))
             m_fSpeed = pSpeed->m_fSpeed;
-        g_Calls.push_back(Name() + ".Init");
+        g_StateCalls.push_back(Name() + ".Init");
         return CState::Init(_pParams);
     }
     bool Update(float _fDt) override
     {
         if (!CState::Update(_fDt))
             return false;
-        g_Calls.push_back(Name() + ".Update");
+        g_StateCalls.push_back(Name() + ".Update");
         return true;
     }
     void OnEnter(Base::CState* _pPrevious) override
     {
         CState::OnEnter(_pPrevious);
-        g_Calls.push_back(Name() + ".Enter(" + NameOf(_pPrevious) + ")");
+        g_StateCalls.push_back(Name() + ".Enter(" + NameOf(_pPrevious) + ")");
     }
     void OnLeave(Base::CState* _pNext) override
     {
         CState::OnLeave(_pNext);
-        g_Calls.push_back(Name() + ".Leave(" + NameOf(_pNext) + ")");
+        g_StateCalls.push_back(Name() + ".Leave(" + NameOf(_pNext) + ")");
     }
     void OnExit() override
     {
         CState::OnExit();
-        g_Calls.push_back(Name() + ".Exit");
+        g_StateCalls.push_back(Name() + ".Exit");
     }
 
     float m_fSpeed = 0.0f;
@@ -88,7 +88,7 @@ class CSelfPoppingState : public CRecordingState
     bool Update(float _fDt) override
     {
         GetStateMachine()->PopState();
-        g_Calls.push_back("P still running");
+        g_StateCalls.push_back("P still running");
         return CRecordingState::Update(_fDt);
     }
 };
@@ -101,7 +101,7 @@ class CChangingState : public CRecordingState
     bool Update(float _fDt) override
     {
         GetStateMachine()->ChangeState<CStateB>(Base::CStateParams());
-        g_Calls.push_back("C still running");
+        g_StateCalls.push_back("C still running");
         return CRecordingState::Update(_fDt);
     }
 };
@@ -120,10 +120,10 @@ class StateMachineTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_Calls.clear();
+        g_StateCalls.clear();
         g_iAlive = 0;
     }
-    std::vector<std::string> TakeCalls() { return std::exchange(g_Calls, {}); }
+    std::vector<std::string> TakeCalls() { return std::exchange(g_StateCalls, {}); }
 };
 
 using Calls = std::vector<std::string>;

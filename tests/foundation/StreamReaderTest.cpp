@@ -6,6 +6,7 @@
 #include "tests/foundation/TestStreams.h"
 #include "tests/support/CheckFailure.h"
 
+#include <algorithm>
 #include <cstring>
 
 using Base::CBuffer;
@@ -154,8 +155,10 @@ TEST(StreamReaderTest, ReadsAStreamInChunks)
     {
         CStreamReader reader(stream);
         EXPECT_EQ(stream.GetReferenceCount(), 1u);
+        // Byte by byte: one stream read per 4096 bytes.
         CBuffer all;
-        EXPECT_EQ(reader.ReadAll(all), 10000u);
+        while (!reader.IsEndOfStream())
+            all.PushBack(uint8_t(reader.ReadChar()));
         EXPECT_EQ(all, stream.m_Data);
         EXPECT_EQ(stream.m_ReadSizes, (std::vector<uint32_t>{4096, 4096, 1808}));
         EXPECT_EQ(stream.m_ReadOffsets, (std::vector<uint32_t>{0, 4096, 8192}));
@@ -177,6 +180,55 @@ TEST(StreamReaderTest, ReadsAStreamInChunks)
         EXPECT_EQ(reader.GetPosition(), 151u);
     }
     EXPECT_FALSE(stream.IsReferenced());
+}
+
+TEST(StreamReaderTest, LargeReadsTakeWholeBlocks)
+{
+    CMemoryStream stream(CountingBytes(10000));
+    CStreamReader reader(stream);
+    EXPECT_EQ(reader.ReadChar(), char(0));
+    // The rest of the chunk, then the rest of the stream in one read.
+    CBuffer rest;
+    EXPECT_EQ(reader.ReadAll(rest), 9999u);
+    EXPECT_EQ(stream.m_ReadSizes, (std::vector<uint32_t>{4096, 5904}));
+    EXPECT_EQ(stream.m_ReadOffsets, (std::vector<uint32_t>{0, 4096}));
+    EXPECT_EQ(rest.GetSize(), 9999u);
+    EXPECT_EQ(*rest[9998], uint8_t(9999 * 7));
+    EXPECT_TRUE(reader.IsEndOfStream());
+    // Every byte 10 read counts as a line, block reads too.
+    EXPECT_EQ(reader.GetLine(), uint32_t(std::count(rest.GetData(), rest.GetData() + rest.GetSize(), uint8_t(10))));
+
+    // Back inside the first chunk (which the block read dropped): positions
+    // stay right.
+    reader.SetPosition(4000);
+    EXPECT_EQ(uint8_t(reader.ReadChar()), uint8_t(28000));
+    EXPECT_EQ(reader.GetPosition(), 4001u);
+    uint8_t bytes[6000] = {};
+    EXPECT_EQ(reader.ReadBytes(bytes, 6000), 5999u);
+    EXPECT_EQ(bytes[5998], uint8_t(9999 * 7));
+
+    // Over a buffer a span is given in place, and only when it is whole.
+    const CBuffer data = CountingBytes(20);
+    CStreamReader inPlace(data);
+    inPlace.Skip(5);
+    EXPECT_EQ(inPlace.ReadInPlace(10), data.GetData() + 5);
+    EXPECT_EQ(inPlace.GetPosition(), 15u);
+    EXPECT_EQ(inPlace.ReadInPlace(6), nullptr);
+    EXPECT_EQ(inPlace.GetPosition(), 15u);
+}
+
+TEST(StreamReaderTest, ReadGrowsAsBytesArriveAndPadsShortData)
+{
+    // A count far beyond the data allocates nothing ahead of it.
+    CMemoryStream stream(TextBuffer("abc"), 0xFFFFFFFFu);
+    CStreamReader reader(stream);
+    const CString strText = reader.Read(0x80000000u);
+    EXPECT_EQ(strText, "abc");
+    EXPECT_LT(strText.capacity(), 1u << 20);
+    // Within a sane length the missing characters read as NUL.
+    const CBuffer data = TextBuffer("xy");
+    CStreamReader shortReader(data);
+    EXPECT_EQ(shortReader.Read(4), CString("xy\0\0", 4));
 }
 
 TEST(StreamReaderTest, SetPositionOverABuffer)

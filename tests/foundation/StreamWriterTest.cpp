@@ -91,6 +91,41 @@ TEST(StreamWriterTest, OverwritesACallersBufferFromTheStart)
     EXPECT_EQ(*buffer[3], 0);
 }
 
+TEST(StreamWriterTest, ACallersBufferGrowsGeometrically)
+{
+    // Many small writes move the bytes a handful of times, not once per write.
+    CBuffer buffer(3);
+    uint32_t uGrowths = 0;
+    {
+        CStreamWriter writer(buffer);
+        uint32_t uCapacity = buffer.GetCapacity();
+        for (uint32_t i = 0; i < 40000; ++i)
+        {
+            writer << i;
+            if (buffer.GetCapacity() != uCapacity)
+            {
+                ++uGrowths;
+                uCapacity = buffer.GetCapacity();
+            }
+        }
+    }
+    EXPECT_EQ(buffer.GetSize(), 160000u);
+    EXPECT_LT(uGrowths, 40u);
+    uint32_t uLast = 0;
+    buffer.Read(&uLast, 159996, 4);
+    EXPECT_EQ(uLast, 39999u);
+
+    // A block write longer than a flush goes out in blocks of 4096 bytes.
+    CMemoryStream stream;
+    {
+        CStreamWriter writer(stream);
+        writer << uint8_t(7);
+        const CBuffer block(10000);
+        writer.Write(block);
+    }
+    EXPECT_EQ(stream.m_WriteSizes, (std::vector<uint32_t>{4096, 4096, 1809}));
+}
+
 TEST(StreamWriterTest, FlushesAStreamEvery4096Bytes)
 {
     CMemoryStream stream;

@@ -40,7 +40,7 @@ bool WaitReadable(int _iHandle, std::chrono::steady_clock::time_point _End)
     return poll(&Entry, 1, int(Left.count())) == 1;
 }
 
-std::string ReadRequest(int _iConnection)
+std::string ReadOneRequest(int _iConnection)
 {
     auto End = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     std::string strRequest;
@@ -109,7 +109,7 @@ void CLoopbackServer::Run(Scenario _Scenario, bool _bReadRequest)
     if (iConnection < 0)
         return;
     if (_bReadRequest)
-        m_strRequest = ReadRequest(iConnection);
+        m_strRequest = ReadOneRequest(iConnection);
     _Scenario(*this, iConnection, m_strRequest);
     close(iConnection);
 }
@@ -145,6 +145,11 @@ std::string CLoopbackServer::ReadAll(int _iConnection, int _iMilliseconds)
         strData.append(Chunk, size_t(iCount));
     }
     return strData;
+}
+
+std::string CLoopbackServer::ReadRequest(int _iConnection)
+{
+    return ReadOneRequest(_iConnection);
 }
 
 int CLoopbackServer::GetClosedPort()

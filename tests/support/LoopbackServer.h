@@ -37,6 +37,9 @@ public:
     bool WaitForStop(int _iMilliseconds);
     // Reads everything until the peer closes or _iMilliseconds pass.
     static std::string ReadAll(int _iConnection, int _iMilliseconds);
+    // Reads one request (up to the blank line and a Content-Length body, at
+    // most two seconds), as the server does before the scenario runs.
+    static std::string ReadRequest(int _iConnection);
 
     // A port on 127.0.0.1 that nothing listens on.
     static int GetClosedPort();

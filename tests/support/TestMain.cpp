@@ -1,14 +1,23 @@
-// Main of every test executable: installs the throwing failed-check handler and
-// gives the run its own user folder, so no test writes to the home folder.
+// Main of every test executable: installs the throwing failed-check handler,
+// gives the run its own user folder, so no test writes to the home folder, and
+// starts every test with a fresh logger, so tests pass alone, together and in
+// any order. The run's temporary folder goes at the end of the run; processes
+// the run starts (death tests) share it, and folders left by runs that died
+// are removed at the next start.
 
 #include "tests/support/CheckFailure.h"
 
 #include "foundation/Assert.h"
+#include "foundation/Logger.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 namespace TestSupport
@@ -20,6 +29,37 @@ std::filesystem::path g_RunDir;
 [[noreturn]] void ThrowFailedCheck(const char* report)
 {
     throw CFailedCheck(report);
+}
+
+// Every test starts with the logger of a new run: no file, nothing kept.
+class CFreshLogger : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const testing::TestInfo& /*_Info*/) override { Base::CLogger::GetInstance().Reset(); }
+    void OnTestEnd(const testing::TestInfo& /*_Info*/) override { Base::CLogger::GetInstance().Reset(); }
+};
+
+// The variable that hands the run folder to the processes the run starts.
+constexpr const char* RunDirVariable = "QM_TEST_RUN_DIR";
+constexpr const char* RunDirPrefix = "quillmoor-tests-";
+
+// Removes the folders of earlier runs whose process is gone (a run that
+// crashed or was killed cannot remove its own).
+void RemoveStaleRunFolders(const std::filesystem::path& _Temp)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(_Temp, error))
+    {
+        const std::string strName = entry.path().filename().string();
+        if (strName.rfind(RunDirPrefix, 0) != 0)
+            continue;
+        const std::string strPid = strName.substr(std::strlen(RunDirPrefix));
+        if (strPid.empty() || strPid.find_first_not_of("0123456789") != std::string::npos || strPid.size() > 9)
+            continue;
+        const pid_t pid = pid_t(std::stol(strPid));
+        if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), error);
+    }
 }
 } // namespace
 
@@ -48,16 +88,29 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testing::UnitTest::GetInstance()->listeners().Append(new TestSupport::CFreshLogger());
 
-    std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("quillmoor-tests-" + std::to_string(getpid()));
+    // A process started by the run (a death test) works in the run's folder,
+    // which the run itself removes.
+    const char* pInherited = std::getenv(TestSupport::RunDirVariable);
+    const bool bOwnFolder = !pInherited || !*pInherited;
+    if (bOwnFolder)
+        TestSupport::RemoveStaleRunFolders(std::filesystem::temp_directory_path());
+    std::filesystem::path tmp = bOwnFolder ? std::filesystem::temp_directory_path() /
+                                                 (TestSupport::RunDirPrefix + std::to_string(getpid()))
+                                           : std::filesystem::path(pInherited);
     std::filesystem::create_directories(tmp);
     TestSupport::g_RunDir = tmp;
+    setenv(TestSupport::RunDirVariable, tmp.c_str(), 1);
     setenv("QUILLMOOR_USER_DIR", (tmp / "user").c_str(), 1);
     setenv("QUILLMOOR_WINDOWED", "1", 1);
 
     TestSupport::InstallThrowingCheckHandler();
     int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    std::filesystem::remove_all(tmp, ignored);
+    if (bOwnFolder)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(tmp, ignored);
+    }
     return result;
 }

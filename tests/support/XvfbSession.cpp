@@ -172,6 +172,9 @@ bool CXvfbSession::Start(std::string& _strError)
     SetEnvironment("SDL_VIDEODRIVER", "x11");
     SetEnvironment("QUILLMOOR_WINDOWED", "1");
     SetEnvironment("QUILLMOOR_HEADLESS", "1");
+    // Typed text is read as UTF-8 (xdotool's arguments, the X input method),
+    // whatever locale the caller's environment has (or none).
+    SetEnvironment("LC_ALL", "C.UTF-8");
     return true;
 }
 

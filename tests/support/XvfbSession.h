@@ -5,8 +5,9 @@
 // application keeps running its frames.
 //
 // Start sets the environment the SDL window needs (DISPLAY, the x11 video
-// driver, a windowed renderer, no blocking message box); Stop, or the
-// destructor, ends Xvfb and puts the environment back as it was.
+// driver, a windowed renderer, no blocking message box, a UTF-8 locale for
+// typed text); Stop, or the destructor, ends Xvfb and puts the environment
+// back as it was.
 //
 // Start also loads Mesa's software GL driver once more and never unloads it:
 // the driver keeps caches in its statics, which LeakSanitizer would report as

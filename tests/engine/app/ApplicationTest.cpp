@@ -19,6 +19,7 @@
 #include "foundation/CommandInterpreter.h"
 #include "foundation/Exception.h"
 #include "foundation/FileSystem.h"
+#include "foundation/Logger.h"
 #include "tests/support/AppTestSupport.h"
 #include "tests/engine/resources/LocalizedTextsFile.h"
 #include "tests/support/CheckFailure.h"
@@ -171,6 +172,7 @@ class ApplicationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        m_strUserDir = UserDir();
         m_pApplication = CTestApplication::Create();
         ASSERT_TRUE(m_pApplication->InitDefault());
     }
@@ -179,10 +181,19 @@ protected:
         AppTest::DestroyApplication();
         AppTest::CTestSystem::s_bDeviceAvailable = true;
         AppTest::CTestSystem::s_AppDataFolder = Base::CDirName();
+        setenv("QUILLMOOR_USER_DIR", m_strUserDir.c_str(), 1);
     }
 
     CTestApplication* m_pApplication = nullptr;
+    std::string m_strUserDir;
 };
+
+// The start-up's lines about where the program found its folders.
+Lines FolderLines(const std::string& _strUserFolder)
+{
+    return {"[System][Information] User folder: " + _strUserFolder + "/",
+            "[System][Information] Working folder: " + std::filesystem::current_path().string()};
+}
 } // namespace
 
 TEST_F(ApplicationTest, StartUpRunsOneActionPerFrameAndLogsIt)
@@ -202,8 +213,10 @@ TEST_F(ApplicationTest, StartUpRunsOneActionPerFrameAndLogsIt)
     m_pApplication->Tick();
     EXPECT_EQ(m_pApplication->m_iInitialized, 1);
 
-    const Lines expected = {
-        "[System][Information] Starting System",
+    Lines expected = {"[System][Information] Starting System"};
+    for (const std::string& strLine : FolderLines(UserDir()))
+        expected.push_back(strLine);
+    for (const char* pLine : {
         "[System][Information] System Started",
         "[System][Information] Creating Main Window",
         "[System][Information] Main Window Created",
@@ -224,8 +237,8 @@ TEST_F(ApplicationTest, StartUpRunsOneActionPerFrameAndLogsIt)
         "[System][Information] Command Interpreter Started",
         "[System][Information] Starting Debug Display",
         "[System][Information] Debug Display Started",
-        "[System][Information] Application Started OK",
-    };
+        "[System][Information] Application Started OK"})
+        expected.push_back(pLine);
     EXPECT_EQ(LogLines("[System]"), expected);
 
     // What the actions made.
@@ -277,27 +290,36 @@ TEST_F(ApplicationTest, UserFolderUnderTheAppDataFolder)
     const std::string strFolder = strAppData + "/Corvale Studio/Quillmoor";
     EXPECT_EQ(m_pApplication->GetUserFolder(), CSystem::MakeDirName(strFolder.c_str()).GetString());
     EXPECT_TRUE(std::filesystem::is_directory(strFolder));
-    EXPECT_EQ(LogLines("[System]", strFolder),
-              (Lines{"[System][Information] Starting System", "[System][Information] System Started"}));
+    Lines expected = {"[System][Information] Starting System"};
+    for (const std::string& strLine : FolderLines(strFolder))
+        expected.push_back(strLine);
+    expected.push_back("[System][Information] System Started");
+    EXPECT_EQ(LogLines("[System]", strFolder), expected);
 }
 
-TEST_F(ApplicationTest, UserFolderThatCannotBeMadeIsAWarning)
+TEST_F(ApplicationTest, UserFolderThatCannotBeMadeSendsTheLogToStandardError)
 {
     const std::string strDir = TestSupport::MakeTempDir("blocked-app-data");
     std::ofstream(strDir + "/file") << "not a folder";
     AppTest::CTestSystem::s_AppDataFolder = CSystem::MakeDirName((strDir + "/file").c_str());
     unsetenv("QUILLMOOR_USER_DIR");
+    Base::CLogger& logger = Base::CLogger::GetInstance();
+    logger.Log("Before the start");
 
     m_pApplication->QueueInitActions();
+    testing::internal::CaptureStderr();
     m_pApplication->Tick();
-    // The start-up goes on; the log has no file.
-    EXPECT_EQ(m_pApplication->GetInitializer()->GetStateCount(), 13u);
-    EXPECT_FALSE(Base::CLogger::GetInstance().GetFileName().IsValid());
-    bool bWarned = false;
-    for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
-        bWarned = bWarned || (log.m_uLevel == Base::LogLevel::Warning &&
-                              log.m_strText.find("Cannot create the folder") != std::string::npos);
-    EXPECT_TRUE(bWarned);
+    m_pApplication->Tick();
+    const std::string strError = testing::internal::GetCapturedStderr();
+    // The start-up goes on; the log has no file, and nothing waits in memory:
+    // the records so far and those after go to stderr.
+    EXPECT_EQ(m_pApplication->GetInitializer()->GetStateCount(), 12u);
+    EXPECT_FALSE(logger.GetFileName().IsValid());
+    EXPECT_TRUE(logger.GetLogs().empty());
+    for (const char* pLine : {"[Information] Before the start\n", "[System][Warning] Cannot create the folder ",
+                              "[System][Information] System Started\n",
+                              "[System][Information] Main Window Created\n"})
+        EXPECT_NE(strError.find(pLine), std::string::npos) << pLine << " in:\n" << strError;
 }
 
 TEST_F(ApplicationTest, ResourceManagerThatCannotStartHoldsTheStartUp)
@@ -328,6 +350,17 @@ TEST_F(ApplicationTest, RendererThatCannotStartThrows)
     {
         EXPECT_EQ(exception.GetMessage(), "Cannot start Renderer");
     }
+
+    // Through Run, the error leaves it after the sound player went and the
+    // end of the run was logged.
+    AppTest::DestroyApplication();
+    m_pApplication = CTestApplication::Create();
+    ASSERT_TRUE(m_pApplication->InitDefault());
+    m_pApplication->m_bWithSoundPlayer = true;
+    EXPECT_THROW(m_pApplication->Run(), Base::CException);
+    EXPECT_EQ(m_pApplication->GetSoundPlayer(), nullptr);
+    EXPECT_EQ(LogLines("Application ended"),
+              Lines{"[System][Error] Application ended by an error (exit code -1) without Shutdown"});
 }
 
 TEST_F(ApplicationTest, FrameStepIsClampedAndTheFirstFrameGets16Microseconds)
@@ -425,10 +458,16 @@ TEST_F(ApplicationTest, QuitWithMinusOneEndsWithoutShutdown)
         if (m_pApplication->m_iInitialized)
             CApplication::Quit(-1);
     };
+    m_pApplication->m_bWithSoundPlayer = true;
     EXPECT_EQ(m_pApplication->Run(), -1);
     EXPECT_NE(m_pApplication->GetRenderer(), nullptr);
     EXPECT_NE(m_pApplication->GetRootActor(), nullptr);
     EXPECT_TRUE(LogLines("Stopping").empty());
+    // Only the sound player went, closing its device.
+    EXPECT_EQ(m_pApplication->GetSoundPlayer(), nullptr);
+    EXPECT_EQ(AppTest::CTestSoundPlayer::LiveCount(), 0);
+    EXPECT_EQ(LogLines("Application ended"),
+              Lines{"[System][Information] Application ended with exit code -1 without Shutdown"});
 }
 
 TEST_F(ApplicationTest, QuitDuringStartUpShutsDownWhatExists)
@@ -440,7 +479,11 @@ TEST_F(ApplicationTest, QuitDuringStartUpShutsDownWhatExists)
     };
     EXPECT_EQ(m_pApplication->Run(), 0);
     EXPECT_EQ(m_pApplication->GetSystem(), nullptr);
-    EXPECT_EQ(LogLines("Stopping").back(), "[System][Information] Stopping Application (Release) OK");
+    const Lines stopping = LogLines("Stopping");
+    ASSERT_FALSE(stopping.empty());
+    EXPECT_EQ(stopping.back(), "[System][Information] Stopping Application (Release) OK");
+    EXPECT_EQ(LogLines("Application ended"),
+              Lines{"[System][Information] Application ended with exit code 0 after Shutdown"});
 }
 
 TEST_F(ApplicationTest, WithoutFocusOnlyTheRunningActorStandsStill)

@@ -10,7 +10,9 @@
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
 #include "engine/platform/SdlSystem.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SDLGLContext.h"
 #include "tests/support/CheckFailure.h"
 #include "tests/support/XvfbSession.h"
 
@@ -118,6 +120,14 @@ TEST_F(SdlWindowTest, WindowAndInjectedInputReachTheApplication)
     ASSERT_EQ(pApplication->GetMainActor(), pApplication->GetRootActor()) << "start-up did not finish";
     ASSERT_TRUE(pApplication->GetSystem()->IsKindOf(CSdlSystem::StaticTypeId()));
     ASSERT_NE(static_cast<CSdlSystem*>(pApplication->GetSystem())->GetWindow(), nullptr);
+    // Frames follow each other without waiting for the display here, so the
+    // injected events are read as soon as xdotool sends them: it maps a
+    // character without a key of its own (é) to a spare key only while it
+    // types it.
+    auto* pRenderer = Base::DynamicCast<CGLRenderer>(pApplication->GetRenderer(), false);
+    ASSERT_NE(pRenderer, nullptr);
+    if (auto* pContext = dynamic_cast<CSDLGLContext*>(pRenderer->GetContext()))
+        pContext->SetPacedToDisplay(false);
 
     // The window: found by its title, client area 1024 x 768 at the top-left
     // corner although (200, 100) was asked for.

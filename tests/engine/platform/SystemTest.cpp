@@ -7,6 +7,7 @@
 #include "engine/platform/NullSystem.h"
 #include "engine/platform/SdlSystem.h"
 #include "engine/render/RecordingRenderer.h"
+#include "foundation/Logger.h"
 #include "tests/support/CheckFailure.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 using namespace Engine;
 
@@ -51,7 +53,7 @@ private:
     std::optional<std::string> m_Old;
 };
 
-std::string ReadFile(const std::string& _strPath)
+std::string ReadWholeFile(const std::string& _strPath)
 {
     std::ifstream file(_strPath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -103,7 +105,7 @@ TEST(ConsoleTest, AttributeArithmeticAndAnsiSequences)
         plain.Write("plain");
     }
     std::fclose(pFile);
-    EXPECT_EQ(ReadFile(strPath), "\x1b[37;44m\x1b[91;44m100% %s\x1b[0mdone\nplain");
+    EXPECT_EQ(ReadWholeFile(strPath), "\x1b[37;44m\x1b[91;44m100% %s\x1b[0mdone\nplain");
 }
 
 TEST(SystemTest, FrenchLocalesGiveFrenchAndEverythingElseEnglish)
@@ -232,11 +234,11 @@ TEST(SystemTest, OpenURLPassesOnlyHttpAddressesAsOneArgument)
     const std::string strPlain = "[http://x]\n";
     const std::string strQuoted = "[" + strHostile + "]\n";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ReadFile(strRecord).size() < strPlain.size() + strQuoted.size() &&
+    while (ReadWholeFile(strRecord).size() < strPlain.size() + strQuoted.size() &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // Two openers ran, in any order; each saw the address as its one argument.
-    const std::string strRecorded = ReadFile(strRecord);
+    const std::string strRecorded = ReadWholeFile(strRecord);
     EXPECT_TRUE(strRecorded == strPlain + strQuoted || strRecorded == strQuoted + strPlain) << strRecorded;
     EXPECT_FALSE(std::filesystem::exists(strMarker));
 
@@ -310,4 +312,35 @@ TEST(SystemTest, ErrorBoxIsSkippedWithoutADisplayOrWhenHeadless)
     Base::ShowErrorMessage("Cannot start Renderer");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot start Renderer"), std::string::npos);
     Base::SetErrorMessageHandler(nullptr);
+}
+
+TEST(SystemTest, WithoutADisplayThereIsNoWindow)
+{
+    // SDL falls back to drivers that show nothing; they count only when asked
+    // for by name.
+    const std::tuple<const char*, const char*, bool> names[] = {
+        {"offscreen", "offscreen", true}, {"offscreen", "x11,offscreen", true}, {"dummy", "DUMMY", true},
+        {"offscreen", nullptr, false},    {"offscreen", "", false},             {"offscreen", "x11", false},
+        {"dummy", "dummy2", false},
+    };
+    for (const auto& [pDriver, pRequested, bNamed] : names)
+        EXPECT_EQ(CSdlSystem::IsNamedVideoDriver(pDriver, pRequested), bNamed)
+            << pDriver << " in " << (pRequested ? pRequested : "(unset)");
+
+    CScopedEnv display("DISPLAY", std::nullopt);
+    CScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    CScopedEnv driver("SDL_VIDEODRIVER", std::nullopt);
+    Base::CLogger::GetInstance().ClearLogs();
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CSdlSystem system;
+        system.CreateMainWindow("Title", 0, 0, 640, 480);
+        EXPECT_FALSE(system.HasMainWindow());
+        EXPECT_EQ(system.GetWindow(), nullptr);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    bool bWarned = false;
+    for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
+        bWarned = bWarned || log.m_strText.find("Cannot start the video system") != std::string::npos;
+    EXPECT_TRUE(bWarned);
 }

@@ -214,8 +214,10 @@ TEST(PngDecoderTest, TruncatedAndCorruptedFilesFailCleanly)
     std::vector<uint8_t> hugeLength = valid;
     // The IDAT's length field (after the signature and the 25-byte IHDR chunk).
     hugeLength[33] = 0x7F;
+    // The first deflate block's type (after the 2-byte zlib header) made the
+    // reserved type 3: the stream breaks before any row.
     std::vector<uint8_t> corruptStream = valid;
-    corruptStream[33 + 8 + 3] ^= 0x55;
+    corruptStream[33 + 8 + 2] |= 0x06;
     const std::vector<uint8_t> padding(40, 0);
     const std::vector<uint8_t> fullStream = CPngBuilder::Compress(rowsOf4x3);
     const SCase cases[] = {
@@ -245,12 +247,10 @@ TEST(PngDecoderTest, TruncatedAndCorruptedFilesFailCleanly)
          PngResult::BadImageData},
         {"one byte short", CPngBuilder().Header(4, 3, 8, 6).ImageData(std::vector<uint8_t>(50, 0)).End().GetBytes(),
          PngResult::BadImageData},
-        {"one byte too many", CPngBuilder().Header(4, 3, 8, 6).ImageData(std::vector<uint8_t>(52, 0)).End().GetBytes(),
-         PngResult::BadImageData},
-        {"stream cut before its checksum",
+        {"stream cut inside the last row",
          CPngBuilder()
              .Header(4, 3, 8, 6)
-             .Chunk("IDAT", std::vector<uint8_t>(fullStream.begin(), fullStream.end() - 4))
+             .Chunk("IDAT", std::vector<uint8_t>(fullStream.begin(), fullStream.begin() + 6))
              .End()
              .GetBytes(),
          PngResult::BadImageData},
@@ -262,7 +262,8 @@ TEST(PngDecoderTest, TruncatedAndCorruptedFilesFailCleanly)
     }
 
     // Random corruption of a filtered image: whatever the result, a decoded
-    // image has exactly its size in bytes.
+    // image has exactly its size in bytes, and an image libpng reads whole is
+    // never refused.
     const std::vector<uint8_t> source = RandomBytes(16 * 8 * 4, 99);
     const std::vector<uint8_t> encoded = TestSupport::EncodeWithLibpng(16, 8, 6, source, 4);
     std::mt19937 random(7);
@@ -272,10 +273,75 @@ TEST(PngDecoderTest, TruncatedAndCorruptedFilesFailCleanly)
         const int iFlips = 1 + int(random() % 4);
         for (int i = 0; i < iFlips; ++i)
             file[8 + random() % (file.size() - 8)] ^= uint8_t(1u << (random() % 8));
-        if (Decode(file, image) == PngResult::Ok)
+        const PngResult::Type eResult = Decode(file, image);
+        if (eResult == PngResult::Ok)
+        {
             EXPECT_EQ(image.m_Pixels.GetSize(), image.m_uWidth * image.m_uHeight * (image.m_uFormat == 3 ? 4u : 3u));
+        }
         else
+        {
             EXPECT_TRUE(image.m_Pixels.IsEmpty());
+        }
+        TestSupport::SLibpngImage reference;
+        if (TestSupport::DecodeWithLibpng(file.data(), file.size(), reference) && !reference.m_Pixels.empty() &&
+            eResult != PngResult::BadSize && eResult != PngResult::UnhandledColorType &&
+            eResult != PngResult::UnhandledDepth && eResult != PngResult::Interlaced)
+        {
+            EXPECT_EQ(eResult, PngResult::Ok) << "round " << iRound << ": libpng reads it whole";
+        }
+    }
+}
+
+// Once every row has arrived, what follows in the image data is not looked
+// at: more data, a missing, cut or wrong checksum (as libpng reads them).
+TEST(PngDecoderTest, ACompleteImageIgnoresWhatFollowsItsLastRow)
+{
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < 3; ++y)
+    {
+        raw.push_back(uint8_t(y)); // None, Sub, Up
+        for (int x = 0; x < 16; ++x)
+            raw.push_back(uint8_t(y * 40 + x * 3));
+    }
+    const std::vector<uint8_t> stream = CPngBuilder::Compress(raw);
+    std::vector<uint8_t> withExtra = raw;
+    withExtra.insert(withExtra.end(), {1, 2, 3, 4, 5});
+    std::vector<uint8_t> badChecksum = stream;
+    badChecksum.back() ^= 0xFF;
+    std::vector<uint8_t> damagedTrailer = stream;
+    damagedTrailer.insert(damagedTrailer.end(), {0xFF, 0xFF, 0xFF});
+    // Whether libpng reads the file too: it refuses a missing or wrong
+    // checksum of a stream whose rows are all there, which the decoder
+    // ignores (what the inflate reports after the last row is not looked at).
+    struct SCase
+    {
+        const char* m_pName;
+        std::vector<uint8_t> m_Stream;
+        bool m_bLibpngReads;
+    };
+    const SCase cases[] = {
+        {"data after the last row", CPngBuilder::Compress(withExtra), true},
+        {"bytes after the stream", damagedTrailer, true},
+        {"no checksum", std::vector<uint8_t>(stream.begin(), stream.end() - 4), false},
+        {"half a checksum", std::vector<uint8_t>(stream.begin(), stream.end() - 2), false},
+        {"wrong checksum", badChecksum, false},
+    };
+    CPngImage expected;
+    ASSERT_EQ(Decode(CPngBuilder().Header(4, 3, 8, 6).ImageData(raw).End().GetBytes(), expected), PngResult::Ok);
+    for (const SCase& test : cases)
+    {
+        const std::vector<uint8_t> file = CPngBuilder().Header(4, 3, 8, 6).Chunk("IDAT", test.m_Stream).End().GetBytes();
+        CPngImage image;
+        EXPECT_EQ(Decode(file, image), PngResult::Ok) << test.m_pName;
+        EXPECT_TRUE(image.m_Pixels == expected.m_Pixels) << test.m_pName;
+        TestSupport::SLibpngImage reference;
+        if (!test.m_bLibpngReads)
+            continue;
+        EXPECT_TRUE(TestSupport::DecodeWithLibpng(file.data(), file.size(), reference))
+            << test.m_pName << ": " << reference.m_strError;
+        EXPECT_EQ(reference.m_Pixels, std::vector<uint8_t>(image.m_Pixels.GetData(),
+                                                           image.m_Pixels.GetData() + image.m_Pixels.GetSize()))
+            << test.m_pName;
     }
 }
 

@@ -71,6 +71,12 @@ TEST_F(PngLoaderTest, UnhandledKindsAreFailedChecks)
     std::vector<uint8_t> notPng = CPngBuilder().Header(2, 1, 8, 2).ImageData(raw).End().GetBytes();
     notPng[1] = 'Q';
     EXPECT_CHECK_FAILS(Load("signature.png", notPng), "pngHeader[i] == fileHeader[i] failed\n Incorrect header for a PNG");
+
+    // Each refusal is also logged with the file's name.
+    bool bNamed = false;
+    for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
+        bNamed = bNamed || (log.m_strText.find("palette.png: Indexed PNG not handled") != std::string::npos);
+    EXPECT_TRUE(bNamed);
 }
 
 TEST_F(PngLoaderTest, ShortOrDamagedFilesAndOtherImageFormatsStayUncreated)

@@ -111,13 +111,23 @@ TEST_F(ShaderManagerTest, DefaultSourcesCompileWithTheDriverAndCompileErrorsFail
         "DefaultPS", Script<CPixelSource>("default.pssource", Text(pManager->GetDefaultPixelShaderSource())));
     EXPECT_TRUE(pVertex->GetProgram()->IsCompiled());
     EXPECT_TRUE(pPixel->GetProgram()->IsCompiled());
-    ASSERT_NE(pVertex->GetShaderObject(), nullptr);
-    ASSERT_NE(pPixel->GetShaderObject(), nullptr);
-
-    // While the switches are off (as in the game) nothing is bound.
+    // While the switches are off (as in the game) no stage is made, and
+    // nothing is bound.
+    EXPECT_EQ(pVertex->GetShaderObject(), nullptr);
+    EXPECT_EQ(pPixel->GetShaderObject(), nullptr);
     pVertex->Activate();
     EXPECT_EQ(renderer.GetBoundShader(true), nullptr);
+    pManager->DestroyVertexShader(pVertex);
+    pManager->DestroyPixelShader(pPixel);
+
     renderer.SetShadersInUse(true);
+    pVertex = pManager->CreateVertexShader(
+        "DefaultVS",
+        Script<CVertexSource>("default.vssource", Text(pManager->GetDefaultVertexShaderSource())));
+    pPixel = pManager->CreatePixelShader(
+        "DefaultPS", Script<CPixelSource>("default.pssource", Text(pManager->GetDefaultPixelShaderSource())));
+    ASSERT_NE(pVertex->GetShaderObject(), nullptr);
+    ASSERT_NE(pPixel->GetShaderObject(), nullptr);
     pVertex->Activate();
     pPixel->Activate();
     EXPECT_EQ(renderer.GetBoundShader(true), pVertex->GetShaderObject());

@@ -9,11 +9,10 @@
 #include "foundation/StreamWriter.h"
 
 using namespace Engine;
-using RenderTest::ToBuffer;
 
 namespace
 {
-std::vector<uint8_t> Bytes(const Base::CBuffer& _Buffer)
+std::vector<uint8_t> ByteVector(const Base::CBuffer& _Buffer)
 {
     return std::vector<uint8_t>(_Buffer.GetData(), _Buffer.GetData() + _Buffer.GetSize());
 }
@@ -36,9 +35,9 @@ TEST(PixelConversionTest, EveryCompleteGroupOfFourBytes)
     };
     for (const SCase& Case : Cases)
     {
-        Base::CBuffer Buffer = ToBuffer(Case.m_In);
+        Base::CBuffer Buffer = RenderTest::ToBuffer(Case.m_In);
         Case.m_pConvert(Buffer);
-        EXPECT_EQ(Bytes(Buffer), Case.m_Out);
+        EXPECT_EQ(ByteVector(Buffer), Case.m_Out);
     }
 }
 
@@ -48,25 +47,25 @@ TEST(MemoryTextureTest, CreateConvertsFormatThreeAndChecksTheBuffer)
     Texture.SetWidth(1);
     Texture.SetHeight(1);
     Texture.SetFormat(PixelFormat::Converted32);
-    EXPECT_TRUE(Texture.Create(ToBuffer({10, 20, 30, 40})));
+    EXPECT_TRUE(Texture.Create(RenderTest::ToBuffer({10, 20, 30, 40})));
     EXPECT_TRUE(Texture.IsLoaded());
     EXPECT_EQ(Texture.GetFormat(), uint32_t(PixelFormat::ARGB32));
-    EXPECT_EQ(Bytes(Texture.GetSurface()->GetBytes()), (std::vector<uint8_t>{30, 20, 10, 40}));
+    EXPECT_EQ(ByteVector(Texture.GetSurface()->GetBytes()), (std::vector<uint8_t>{30, 20, 10, 40}));
 
     CMemoryTexture Short;
     Short.SetWidth(2);
     Short.SetHeight(2);
     Short.SetFormat(PixelFormat::RGB24);
-    EXPECT_FALSE(Short.Create(ToBuffer(std::vector<uint8_t>(11, 0)))); // needs 12
+    EXPECT_FALSE(Short.Create(RenderTest::ToBuffer(std::vector<uint8_t>(11, 0)))); // needs 12
     EXPECT_FALSE(Short.IsCreated());
     EXPECT_FALSE(Short.IsLoaded());
-    EXPECT_TRUE(Short.Create(ToBuffer(std::vector<uint8_t>(12, 7))));
+    EXPECT_TRUE(Short.Create(RenderTest::ToBuffer(std::vector<uint8_t>(12, 7))));
     EXPECT_EQ(Short.GetFormat(), uint32_t(PixelFormat::RGB24));
 
     CMemoryTexture Unknown;
     Unknown.SetWidth(1);
     Unknown.SetHeight(1);
-    EXPECT_FALSE(Unknown.Create(ToBuffer({1, 2, 3, 4}))); // format 0
+    EXPECT_FALSE(Unknown.Create(RenderTest::ToBuffer({1, 2, 3, 4}))); // format 0
 }
 
 TEST(TextureDataTest, FormatThreeReversesEachPixelOnWrite)
@@ -75,13 +74,13 @@ TEST(TextureDataTest, FormatThreeReversesEachPixelOnWrite)
     ASSERT_TRUE(Data.Create(2, 1, PixelFormat::Converted32));
     EXPECT_EQ(Data.GetFormat(), uint32_t(PixelFormat::Converted32));
     EXPECT_EQ(Data.GetBytesPerPixel(), 4u);
-    EXPECT_TRUE(Data.WritePixels(CPixelRect(0, 0, 2, 1), ToBuffer({0xFF, 1, 2, 3, 0x80, 4, 5, 6})));
+    EXPECT_TRUE(Data.WritePixels(CPixelRect(0, 0, 2, 1), RenderTest::ToBuffer({0xFF, 1, 2, 3, 0x80, 4, 5, 6})));
     Base::CBuffer Read;
     {
         Base::CStreamWriter Writer(Read);
         Data.ReadPixels(Writer);
     }
-    EXPECT_EQ(Bytes(Read), (std::vector<uint8_t>{3, 2, 1, 0xFF, 6, 5, 4, 0x80}));
+    EXPECT_EQ(ByteVector(Read), (std::vector<uint8_t>{3, 2, 1, 0xFF, 6, 5, 4, 0x80}));
 }
 
 TEST(TextureDataTest, WritesOutsideTheSurfaceOrFromShortBuffersAreRefused)
@@ -90,12 +89,12 @@ TEST(TextureDataTest, WritesOutsideTheSurfaceOrFromShortBuffersAreRefused)
     EXPECT_FALSE(Data.Create(0, 4, PixelFormat::ARGB32));
     EXPECT_FALSE(Data.Create(20000, 4, PixelFormat::ARGB32));
     ASSERT_TRUE(Data.Create(4, 4, PixelFormat::ARGB32));
-    const Base::CBuffer Enough = ToBuffer(std::vector<uint8_t>(64, 9));
+    const Base::CBuffer Enough = RenderTest::ToBuffer(std::vector<uint8_t>(64, 9));
     const CPixelRect Refused[] = {CPixelRect(-1, 0, 2, 2), CPixelRect(3, 3, 5, 4), CPixelRect(0, 0, 4, 5),
                                   CPixelRect(2, 2, 2, 3), CPixelRect(3, 1, 1, 2)};
     for (const CPixelRect& Rect : Refused)
         EXPECT_FALSE(Data.WritePixels(Rect, Enough)) << Rect.m_iLeft << " " << Rect.m_iTop;
-    EXPECT_FALSE(Data.WritePixels(CPixelRect(0, 0, 4, 4), ToBuffer(std::vector<uint8_t>(63, 9))));
+    EXPECT_FALSE(Data.WritePixels(CPixelRect(0, 0, 4, 4), RenderTest::ToBuffer(std::vector<uint8_t>(63, 9))));
     EXPECT_TRUE(Data.WritePixels(CPixelRect(1, 1, 3, 3), Enough));
     const Base::CBuffer& Surface = Data.GetSurface()->GetBytes();
     EXPECT_EQ(Surface.GetData()[0], 0);
@@ -121,7 +120,7 @@ TEST(TextureDataTest, CopyIsClippedAndDropsTheColourKey)
     ASSERT_TRUE(Target.Create(3, 3, PixelFormat::ARGB32));
     // Pixel (0, 0) is the colour key ARGB 0x000000FF (bytes B, G, R, A = FF 00 00 00).
     ASSERT_TRUE(Source.WritePixels(CPixelRect(0, 0, 2, 2),
-                                   ToBuffer({0xFF, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3})));
+                                   RenderTest::ToBuffer({0xFF, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3})));
     Target.Clear();
     const CPixelRect Destination(2, 2, 4, 4); // only one pixel inside
     Source.CopyTo(Target, &Destination, nullptr);
@@ -135,11 +134,11 @@ TEST(TextureDataTest, CopyIsClippedAndDropsTheColourKey)
     // Within one surface a block moved down by a row reads each row before it is overwritten.
     CMemoryTextureData Column;
     ASSERT_TRUE(Column.Create(1, 3, PixelFormat::ARGB32));
-    ASSERT_TRUE(Column.WritePixels(CPixelRect(0, 0, 1, 3), ToBuffer({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3})));
+    ASSERT_TRUE(Column.WritePixels(CPixelRect(0, 0, 1, 3), RenderTest::ToBuffer({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3})));
     const CPixelRect Top(0, 0, 1, 2);
     const CPixelRect Lower(0, 1, 1, 3);
     Column.CopyTo(Column, &Lower, &Top);
-    EXPECT_EQ(Bytes(Column.GetSurface()->GetBytes()), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2}));
+    EXPECT_EQ(ByteVector(Column.GetSurface()->GetBytes()), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2}));
 }
 
 TEST(TextureDataTest, SavedPngDecodesToTheSamePixels)
@@ -149,7 +148,7 @@ TEST(TextureDataTest, SavedPngDecodesToTheSamePixels)
     ASSERT_TRUE(Data.Create(3, 2, PixelFormat::ARGB32));
     const std::vector<uint8_t> Bgra = {0, 0, 255, 255, 0, 255, 0, 128, 255, 0,  0,  0,
                                        1, 2, 3,   4,   5, 6,   7, 8,   9,   10, 11, 12};
-    ASSERT_TRUE(Data.WritePixels(CPixelRect(0, 0, 3, 2), ToBuffer(Bgra)));
+    ASSERT_TRUE(Data.WritePixels(CPixelRect(0, 0, 3, 2), RenderTest::ToBuffer(Bgra)));
     const std::string strPath = strDir + "/data.png";
     ASSERT_TRUE(Data.SaveToFile(Base::CFileName(strPath)));
     EXPECT_TRUE(RenderTest::PngCheckAccepts(strPath));
@@ -160,9 +159,9 @@ TEST(TextureDataTest, SavedPngDecodesToTheSamePixels)
     EXPECT_EQ(uWidth, 3u);
     EXPECT_EQ(uHeight, 2u);
     std::vector<uint8_t> Expected = Bgra;
-    Base::CBuffer Swapped = ToBuffer(Expected);
+    Base::CBuffer Swapped = RenderTest::ToBuffer(Expected);
     SwapRedBlue(Swapped);
-    EXPECT_EQ(Rgba, Bytes(Swapped));
+    EXPECT_EQ(Rgba, ByteVector(Swapped));
 }
 
 TEST(PngWriterTest, RefusesWhatItCannotEncode)
@@ -181,7 +180,7 @@ TEST(MemoryTextureTest, TextureDataRoundTrip)
     Texture.SetWidth(2);
     Texture.SetHeight(1);
     Texture.SetFormat(PixelFormat::ARGB32);
-    ASSERT_TRUE(Texture.Create(ToBuffer({0xFF, 0, 0, 0, 10, 20, 30, 40})));
+    ASSERT_TRUE(Texture.Create(RenderTest::ToBuffer({0xFF, 0, 0, 0, 10, 20, 30, 40})));
     CMemoryTextureData Data;
     EXPECT_FALSE(Texture.CopyToTextureData(1, Data)); // one level only
     ASSERT_TRUE(Texture.CopyToTextureData(0, Data));
@@ -191,7 +190,7 @@ TEST(MemoryTextureTest, TextureDataRoundTrip)
     CMemoryTexture Copy;
     ASSERT_TRUE(Copy.CreateFromTextureData(Data));
     // The colour key pixel is dropped on the way.
-    EXPECT_EQ(Bytes(Copy.GetSurface()->GetBytes()), (std::vector<uint8_t>{0, 0, 0, 0, 10, 20, 30, 40}));
+    EXPECT_EQ(ByteVector(Copy.GetSurface()->GetBytes()), (std::vector<uint8_t>{0, 0, 0, 0, 10, 20, 30, 40}));
     EXPECT_EQ(Copy.GetWidth(), 2u);
 }
 

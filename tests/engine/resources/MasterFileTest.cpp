@@ -12,15 +12,10 @@
 using namespace Engine;
 using namespace ResourceTest;
 
+using ResourceTest::U32;
+
 namespace
 {
-std::string U32(uint32_t _uValue)
-{
-    std::string strBytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        strBytes[i] = char(_uValue >> (8 * i));
-    return strBytes;
-}
 } // namespace
 
 TEST(MasterFileData, EntriesByExactPath)

@@ -4,11 +4,15 @@
 #include "foundation/StreamReader.h"
 #include "foundation/StreamWriter.h"
 
+#include "tests/engine/resources/ResourceTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace Engine;
+
+using ResourceTest::U32;
 
 namespace
 {
@@ -33,14 +37,6 @@ void ReadDocument(CPvkDocument& _Document, const std::string& _strBytes)
 std::string DataOf(const CPvkChunk* _pChunk)
 {
     return std::string(reinterpret_cast<const char*>(_pChunk->GetData().GetData()), _pChunk->GetDataSize());
-}
-
-std::string U32(uint32_t _uValue)
-{
-    std::string strBytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        strBytes[i] = char(_uValue >> (8 * i));
-    return strBytes;
 }
 
 std::string ChunkHeader(uint32_t _uId, uint32_t _uSize, uint32_t _uCount, uint32_t _uCRC = 0)

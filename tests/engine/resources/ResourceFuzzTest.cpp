@@ -13,6 +13,7 @@
 #include "foundation/StreamReader.h"
 #include "foundation/StreamWriter.h"
 
+#include "tests/engine/resources/ResourceTestSupport.h"
 #include "tests/support/CheckFailure.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@
 #include <vector>
 
 using namespace Engine;
+
+using ResourceTest::U32;
+using ResourceTest::BufferOf;
 
 namespace
 {
@@ -48,13 +52,6 @@ public:
 private:
     uint32_t m_uState;
 };
-
-Base::CBuffer BufferOf(const std::string& _strBytes)
-{
-    Base::CBuffer buffer;
-    buffer.Assign(_strBytes.data(), uint32_t(_strBytes.size()));
-    return buffer;
-}
 
 std::string HeaderBytes(int _iEncoding)
 {
@@ -117,14 +114,6 @@ void ReadChunks(const std::string& _strBytes)
     EXPECT_LE(uDataBytes, _strBytes.size());
 }
 
-std::string U32(uint32_t _uValue)
-{
-    std::string strBytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        strBytes[i] = char(_uValue >> (8 * i));
-    return strBytes;
-}
-
 std::string SampleChunkTree()
 {
     CPvkDocument document;
@@ -141,6 +130,36 @@ std::string SampleChunkTree()
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
 }
 
+// The tree as text: name=value, children in braces.
+std::string TreeShape(const CTvkNode* _pNode)
+{
+    std::string strShape = _pNode->GetName() + "=" + _pNode->GetValue();
+    if (_pNode->GetFirstChild())
+    {
+        strShape += "{";
+        for (const CTvkNode* pChild = _pNode->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+            strShape += TreeShape(pChild) + (pChild->GetNextSibling() ? "," : "");
+        strShape += "}";
+    }
+    return strShape;
+}
+
+// Whether every node below the root has a name, and every node a value, that
+// the writer takes.
+bool IsWritableTree(const CTvkNode* _pNode, bool _bRoot)
+{
+    if ((!_bRoot && !CTvkDocument::IsWritableName(_pNode->GetName())) ||
+        !CTvkDocument::IsWritableValue(_pNode->GetValue()))
+        return false;
+    for (const CTvkNode* pChild = _pNode->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        if (!IsWritableTree(pChild, false))
+            return false;
+    return true;
+}
+
+// Reads the text. The tree it gives is written back whole exactly when its
+// names and values can be, and then reads back as the same tree (the reader
+// takes names the writer refuses: they would not read back the same).
 void ReadText(const std::string& _strText)
 {
     Base::CBuffer buffer = BufferOf(_strText);
@@ -148,6 +167,19 @@ void ReadText(const std::string& _strText)
     CTvkDocument document;
     EXPECT_TRUE(document.Read(reader));
     EXPECT_TRUE(reader.IsEndOfStream() || _strText.find('}') != std::string::npos);
+
+    const bool bWritable = IsWritableTree(document.GetRoot(), true);
+    Base::CBuffer written;
+    {
+        Base::CStreamWriter writer(written);
+        EXPECT_EQ(document.Write(writer), bWritable);
+    }
+    if (!bWritable)
+        return;
+    Base::CStreamReader again(written);
+    CTvkDocument back;
+    back.Read(again);
+    EXPECT_EQ(TreeShape(back.GetRoot()), TreeShape(document.GetRoot()));
 }
 } // namespace
 

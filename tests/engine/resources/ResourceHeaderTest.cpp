@@ -5,6 +5,7 @@
 #include "foundation/StreamReader.h"
 #include "foundation/StreamWriter.h"
 
+#include "tests/engine/resources/ResourceTestSupport.h"
 #include "tests/support/CheckFailure.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,13 @@
 
 using namespace Engine;
 
+using ResourceTest::BufferOf;
+
 namespace
 {
-std::string Bytes(const Base::CBuffer& _Buffer)
+std::string StringOf(const Base::CBuffer& _Buffer)
 {
     return std::string(reinterpret_cast<const char*>(_Buffer.GetData()), _Buffer.GetSize());
-}
-
-Base::CBuffer BufferOf(const std::string& _strBytes)
-{
-    Base::CBuffer buffer;
-    buffer.Assign(_strBytes.data(), uint32_t(_strBytes.size()));
-    return buffer;
 }
 
 CResourceHeader SampleHeader(int _iEncoding)
@@ -48,7 +44,7 @@ std::string Write(CResourceHeader& _Header)
         Base::CStreamWriter writer(buffer);
         _Header.Write(writer);
     }
-    return Bytes(buffer);
+    return StringOf(buffer);
 }
 
 CResourceHeader Read(const std::string& _strBytes, bool _bCheck)
@@ -243,10 +239,48 @@ TEST(ResourceHeader, FlagsText)
     EXPECT_EQ(CResourceHeader::FlagsToText(0xFFFFFFFFu), "CheckDataLength|CompressedData");
     EXPECT_EQ(CResourceHeader::MaskFlags(0xFFFFFFFFu), 6u);
 
-    // A binary header with every flag bit set reads as 6.
-    CResourceHeader header = SampleHeader(1);
-    header.SetFlags(0xFFFFFFFFu);
-    EXPECT_EQ(Read(Write(header), false).GetFlags(), 6u);
+    // Unknown flag bits are dropped when set, so what is written (and its
+    // header CRC) is what is read back, in both forms.
+    for (int iEncoding : {0, 1})
+    {
+        CResourceHeader header = SampleHeader(iEncoding);
+        header.SetFlags(0xFFFFFFFFu);
+        EXPECT_EQ(header.GetFlags(), 6u);
+        CResourceHeader back;
+        EXPECT_NO_CHECK_FAILURE(back = Read(Write(header), true));
+        EXPECT_EQ(back.GetFlags(), 6u) << iEncoding;
+    }
+}
+
+TEST(ResourceHeader, ATextLineWithANulKeepsThePartBeforeIt)
+{
+    // A type or format line holding a NUL: the field keeps what comes before
+    // it, and zeros, which is what the text form writes back; the header CRC
+    // is checked against that, so a header written back reads back.
+    struct SCase
+    {
+        const char* m_pLine;
+        std::string m_strDamaged;
+        const char* m_pType;
+        const char* m_pFormat;
+    };
+    const SCase cases[] = {
+        {"material", std::string("mate\0rial", 9), "mate", "tvk"},
+        {"tvk", std::string("tv\0k", 4), "material", "tv"},
+    };
+    for (const SCase& test : cases)
+    {
+        CResourceHeader header = SampleHeader(0);
+        std::string strText = Write(header);
+        const std::string strLine = "\r\n" + std::string(test.m_pLine) + "\r\n";
+        strText.replace(strText.find(strLine), strLine.size(), "\r\n" + test.m_strDamaged + "\r\n");
+        CResourceHeader back = Read(strText, false);
+        EXPECT_EQ(back.GetTypeText(), test.m_pType) << test.m_pLine;
+        EXPECT_EQ(back.GetFormatText(), test.m_pFormat) << test.m_pLine;
+        CResourceHeader again;
+        EXPECT_NO_CHECK_FAILURE(again = Read(Write(back), true));
+        EXPECT_EQ(again.GetTypeText(), test.m_pType) << test.m_pLine;
+    }
 }
 
 TEST(ResourceHeader, Accessors)

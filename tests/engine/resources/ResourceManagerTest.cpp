@@ -127,7 +127,10 @@ TEST_F(CResourceManagerTest, HandleCopiesKeepTheCountExact)
         CResourceHandle assigned;
         assigned = copy;
         EXPECT_EQ(pResource->GetReferenceCount(), 3u);
-        assigned = assigned;
+        // Self-assignment keeps the count (through a reference, so that no
+        // compiler flags the statement itself).
+        CResourceHandle& self = assigned;
+        assigned = self;
         copy = handle;
         EXPECT_EQ(pResource->GetReferenceCount(), 3u);
         assigned = CResourceHandle();
@@ -269,29 +272,32 @@ TEST_F(CResourceManagerTest, StreamRequestsGoToTheLoaderDirectly)
     EXPECT_FALSE(handle->GetFileName().IsValid());
 }
 
-TEST_F(CResourceManagerTest, RenameOntoAHeldKeyAddsNoPhantomReferences)
+TEST_F(CResourceManagerTest, RenameOntoAHeldNameIsRefused)
 {
     CTypedResourceHandle<CFakeResource> project = m_pManager->GetResource<CFakeResource>("Old");
     CTypedResourceHandle<CFakeResource> holder = m_pManager->GetResource<CFakeResource>("Target");
-    CResourceHandle holderCopy = holder;
 
+    // The name stays with the resource that holds it; the renamed one keeps
+    // its name and key, so every live resource stays reachable by name.
     m_pManager->RenameResource(project, "target");
-    EXPECT_EQ(project->GetName(), "target");
+    EXPECT_EQ(project->GetName(), "Old");
+    EXPECT_EQ(m_pManager->GetResource("OLD").Get(), project.Get());
+    EXPECT_EQ(m_pManager->GetResource("TARGET").Get(), holder.Get());
     EXPECT_EQ(project.Get()->GetReferenceCount(), 1u);
-    EXPECT_FALSE(m_pManager->GetResource("OLD").IsValid());
-    EXPECT_EQ(m_pManager->GetResource("TARGET").Get(), project.Get());
 
-    // The displaced resource lives on its own handles; releasing it leaves the
-    // key with the renamed one.
-    holder.Release();
-    holderCopy.Release();
-    EXPECT_EQ(m_pManager->GetResource("Target").Get(), project.Get());
+    // Releasing the renamed one leaves the holder found by its name; a load
+    // of that name finds the same object, never a second one.
+    project.Release();
+    EXPECT_EQ(m_pManager->GetResource<CFakeResource>("Target").Get(), holder.Get());
     EXPECT_EQ(m_pManager->GetResourceCount(), 1u);
 
-    // Renaming to the same name in other case does nothing.
-    m_pManager->RenameResource(project, "TARGET");
-    EXPECT_EQ(project->GetName(), "target");
-    project.Release();
+    // A free name is taken; renaming to the same name in other case does nothing.
+    m_pManager->RenameResource(holder, "Moved");
+    EXPECT_EQ(holder->GetName(), "Moved");
+    EXPECT_FALSE(m_pManager->GetResource("Target").IsValid());
+    m_pManager->RenameResource(holder, "MOVED");
+    EXPECT_EQ(holder->GetName(), "Moved");
+    holder.Release();
     EXPECT_EQ(m_pManager->GetResourceCount(), 0u);
 }
 

@@ -28,6 +28,22 @@
 
 namespace ResourceTest
 {
+// The four little-endian bytes of a value, as text.
+inline std::string U32(uint32_t _uValue)
+{
+    std::string strBytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        strBytes[size_t(i)] = char(_uValue >> (8 * i));
+    return strBytes;
+}
+
+inline Base::CBuffer BufferOf(const std::string& _strBytes)
+{
+    Base::CBuffer buffer;
+    buffer.Assign(_strBytes.data(), uint32_t(_strBytes.size()));
+    return buffer;
+}
+
 // Calls of the fake loaders and savers, as "Load <name> <size>" and so on.
 inline std::vector<std::string>& Calls()
 {

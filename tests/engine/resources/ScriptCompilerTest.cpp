@@ -16,7 +16,7 @@ using namespace Engine;
 
 namespace
 {
-std::vector<std::string>& Calls()
+std::vector<std::string>& CompilerCalls()
 {
     static std::vector<std::string> s_Calls;
     return s_Calls;
@@ -35,21 +35,21 @@ class CFakeProgram : public CProgram
 
     bool LoadObject(const CTypedResourceHandle<CObjectScript>& _Script) override
     {
-        Calls().push_back("LoadObject " + _Script->GetSource());
+        CompilerCalls().push_back("LoadObject " + _Script->GetSource());
         SetCompiled(true);
         return true;
     }
     bool Compile() override
     {
-        Calls().push_back("Compile " + GetName());
+        CompilerCalls().push_back("Compile " + GetName());
         SetCompiled(true);
         return true;
     }
     bool Call(const std::vector<CScriptArgument>*, int32_t, int32_t) override { return true; }
-    void Shutdown() override { Calls().push_back("Shutdown " + GetName()); }
+    void Shutdown() override { CompilerCalls().push_back("Shutdown " + GetName()); }
     void OnEntryPointChanged(const Base::CString& _strOld, const Base::CString& _strNew) override
     {
-        Calls().push_back("EntryPoint " + _strOld + " -> " + _strNew);
+        CompilerCalls().push_back("EntryPoint " + _strOld + " -> " + _strNew);
     }
 
     static int& LiveCount()
@@ -69,11 +69,11 @@ class CFakeCompiler : public CScriptCompiler
         std::string strLine = "Build " + _pProgram->GetName();
         for (const auto& source : GetSources())
             strLine += " " + source.second->GetSource();
-        Calls().push_back(strLine);
+        CompilerCalls().push_back(strLine);
     }
     CProgram* CreateProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint) override
     {
-        Calls().push_back("Create " + _strName + " [" + _strEntryPoint + "]");
+        CompilerCalls().push_back("Create " + _strName + " [" + _strEntryPoint + "]");
         return new CFakeProgram(_strName, _strEntryPoint);
     }
 };
@@ -83,7 +83,7 @@ class ScriptCompilerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        Calls().clear();
+        CompilerCalls().clear();
         ASSERT_TRUE(m_Manager.Start());
     }
     void TearDown() override
@@ -122,7 +122,7 @@ TEST_F(ScriptCompilerTest, SameProjectTwiceSharesOneProgramUntilTheLastRelease)
     CProgram* pSecond = m_Compiler.GetProgram(project);
     ASSERT_EQ(pFirst, pSecond);
     EXPECT_EQ(pFirst->GetReferenceCount(), 2u);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Create Game []", "Build Game A", "Compile Game"}));
+    EXPECT_EQ(CompilerCalls(), (std::vector<std::string>{"Create Game []", "Build Game A", "Compile Game"}));
     EXPECT_TRUE(m_Compiler.GetSources().empty());
 
     m_Compiler.ReleaseProgram(pFirst);
@@ -131,7 +131,7 @@ TEST_F(ScriptCompilerTest, SameProjectTwiceSharesOneProgramUntilTheLastRelease)
     m_Compiler.ReleaseProgram(pSecond);
     EXPECT_EQ(m_Compiler.FindProgram("Game"), nullptr);
     EXPECT_EQ(CFakeProgram::LiveCount(), 0);
-    EXPECT_EQ(Calls().back(), "Shutdown Game");
+    EXPECT_EQ(CompilerCalls().back(), "Shutdown Game");
     m_Compiler.ReleaseProgram(nullptr);
 }
 
@@ -142,7 +142,7 @@ TEST_F(ScriptCompilerTest, BuildSeesEachFileOnceInFileNameOrder)
     CTypedResourceHandle<CScriptProject> project = Project("Level", {b, a, b});
     ASSERT_EQ(project->GetScripts().size(), 3u);
     CProgram* pProgram = m_Compiler.GetProgram(project);
-    EXPECT_EQ(Calls()[1], "Build Level A B");
+    EXPECT_EQ(CompilerCalls()[1], "Build Level A B");
 
     EXPECT_TRUE(m_Compiler.AddSource(a));
     EXPECT_FALSE(m_Compiler.AddSource(a));
@@ -162,7 +162,7 @@ TEST_F(ScriptCompilerTest, ProgramsFromSingleScriptsAreBuiltOrLoadedAndCachedByN
     EXPECT_EQ(pSource, pAgain);
     EXPECT_NE(pSource, pObject);
     EXPECT_EQ(pSource->GetEntryPoint(), "PixelMain");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Create Default [PixelMain]", "Build Default text", "Compile Default",
+    EXPECT_EQ(CompilerCalls(), (std::vector<std::string>{"Create Default [PixelMain]", "Build Default text", "Compile Default",
                                                  "Create Precompiled []", "LoadObject object text"}));
     EXPECT_TRUE(pObject->IsCompiled());
     m_Compiler.ReleaseProgram(pSource);
@@ -175,11 +175,11 @@ TEST_F(ScriptCompilerTest, EntryPointDefaultsToMainAndChangesCallTheHook)
     CFakeProgram program("P", "");
     EXPECT_EQ(program.GetEntryPoint(), "main");
     program.SetEntryPoint("main");
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(CompilerCalls().empty());
     program.SetEntryPoint("InitScripts");
     program.SetEntryPoint("InitScripts");
     EXPECT_EQ(program.GetEntryPoint(), "InitScripts");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"EntryPoint main -> InitScripts"}));
+    EXPECT_EQ(CompilerCalls(), (std::vector<std::string>{"EntryPoint main -> InitScripts"}));
 }
 
 TEST_F(ScriptCompilerTest, ShutdownLogsProgramsStillReferencedAndDeletesThem)

@@ -158,6 +158,33 @@ TEST(TvkDocument, WriterRefusesValuesItCannotReadBack)
     EXPECT_TRUE(bFound);
 }
 
+TEST(TvkDocument, WriterRefusesNamesThatReadBackDifferently)
+{
+    // A name must start with a letter or a digit and hold no blank, tab, line
+    // break or brace; such a node is left out with its children.
+    for (const char* pName : {"_x", "-1", "", "two words", "tab\there", "brace{", "line\nbreak"})
+    {
+        CTvkDocument document;
+        Engine::CTvkNode* pBad = document.GetRoot()->AddChild(pName, "v");
+        pBad->AddChild("Child", "c");
+        document.GetRoot()->AddChild("Good", "kept");
+        bool bWritten = true;
+        const std::string strText = WriteText(document, &bWritten);
+        EXPECT_FALSE(bWritten) << pName;
+        EXPECT_EQ(strText, "ROOT \r\n{\r\n\tGood kept\r\n}\r\n") << pName;
+    }
+    // Names that may be written read back as they were.
+    CTvkDocument document;
+    for (const char* pName : {"x_1", "9lives", "Path.To-It", "ab"})
+        document.GetRoot()->AddChild(pName, "v");
+    bool bWritten = false;
+    const std::string strText = WriteText(document, &bWritten);
+    EXPECT_TRUE(bWritten);
+    CTvkDocument back;
+    ReadText(back, strText);
+    EXPECT_EQ(Shape(back.GetRoot()), "ROOT={x_1=v,9lives=v,Path.To-It=v,ab=v}");
+}
+
 TEST(TvkDocument, DeepNestingIsCapped)
 {
     const uint32_t uDepth = 100000;

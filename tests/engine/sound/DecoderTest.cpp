@@ -28,8 +28,21 @@ struct SWaveCase
     uint32_t m_uPcmBytes;
 };
 
+// The 24 bytes that follow the 16 of a format chunk in an extensible header:
+// extra size 22, valid bits, channel mask, the sub-format GUID, then
+// _uExtra more bytes.
+Bytes Extensible(const Bytes& _Guid, uint32_t _uExtra = 0)
+{
+    Bytes bytes = {22, 0, 16, 0, 3, 0, 0, 0};
+    bytes.insert(bytes.end(), _Guid.begin(), _Guid.end());
+    bytes.insert(bytes.end(), _uExtra, 0);
+    return bytes;
+}
+
 std::vector<SWaveCase> WaveCases()
 {
+    const Bytes pcmGuid = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    const Bytes floatGuid = {3, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
     const Bytes fmt16 = Chunk("fmt ", Format(1, 2, 44100, 16));
     const Bytes data = Chunk("data", Samples(400));
     const Bytes list = Chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 0});
@@ -54,8 +67,19 @@ std::vector<SWaveCase> WaveCases()
         {"no data chunk", Wave({fmt16, list}), "Wave header is ill-formed (data)", 0},
         {"floating point", Wave({Chunk("fmt ", Format(3, 2, 44100, 32)), data}), "Uncompressed wave wanted",
          0},
-        {"extensible format", Wave({Chunk("fmt ", Format(0xFFFE, 2, 44100, 16, Bytes(24, 0))), data}),
+        // An extensible header is PCM when its sub-format GUID says so (as
+        // many tools write 16-bit stereo).
+        {"extensible PCM", Wave({Chunk("fmt ", Format(0xFFFE, 2, 44100, 16, Extensible(pcmGuid))), data}), "",
+         400},
+        {"extensible PCM with a longer chunk",
+         Wave({Chunk("fmt ", Format(0xFFFE, 1, 8000, 8, Extensible(pcmGuid, 2))), Chunk("data", Samples(33))}),
+         "", 33},
+        {"extensible float", Wave({Chunk("fmt ", Format(0xFFFE, 2, 44100, 16, Extensible(floatGuid))), data}),
          "Uncompressed wave wanted", 0},
+        {"extensible without its extension", Wave({Chunk("fmt ", Format(0xFFFE, 2, 44100, 16, Bytes(2, 0))), data}),
+         "Uncompressed wave wanted", 0},
+        {"extensible PCM, 24 bits", Wave({Chunk("fmt ", Format(0xFFFE, 2, 44100, 24, Extensible(pcmGuid))), data}),
+         "8 or 16 bits wanted", 0},
         {"24 bits", Wave({Chunk("fmt ", Format(1, 2, 44100, 24)), data}), "8 or 16 bits wanted", 0},
         {"three channels", Wave({Chunk("fmt ", Format(1, 3, 44100, 16)), data}), "mono or stereo wanted", 0},
         {"no sample rate", Wave({Chunk("fmt ", Format(1, 2, 0, 16)), data}), "no sample rate", 0},

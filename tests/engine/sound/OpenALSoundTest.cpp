@@ -418,9 +418,13 @@ TEST_F(OpenALSoundTest, SoundShorterThanAChunkFillsOneBuffer)
 
 TEST_F(OpenALSoundTest, RefusedSoundEndsItsTrack)
 {
+    Base::CLogger::GetInstance().ClearLogs();
     const auto noise = Keep(LoadBytes("noise.wav", Bytes(64, 0x33)));
     const auto wide = Keep(
         LoadBytes("wide.wav", Wave({Chunk("fmt ", Format(1, 6, 44100, 16)), Chunk("data", Samples(1200))})));
+    // The load says why and which file.
+    EXPECT_TRUE(LogHas("mono or stereo wanted"));
+    EXPECT_TRUE(LogHas("Cannot read the sound file " + std::string(wide->GetName())));
     for (const auto& sound : {noise, wide})
     {
         Base::CLogger::GetInstance().ClearLogs();
@@ -430,8 +434,9 @@ TEST_F(OpenALSoundTest, RefusedSoundEndsItsTrack)
         EXPECT_EQ(Measure(Render(2 * Block)).m_iNonSilent, 0);
         EXPECT_FALSE(track.IsValid());
         EXPECT_EQ(m_pPlayer->GetInstanceCount(Engine::CSoundPlayer::GetSoundPath(*sound)), 0u);
+        // Refused once, at the load: playing it adds nothing.
+        EXPECT_FALSE(LogHas("wanted"));
     }
-    EXPECT_TRUE(LogHas("mono or stereo wanted"));
 }
 
 TEST_F(OpenALSoundTest, SoundLoadedLaterStartsThen)
