@@ -14,7 +14,7 @@ namespace Game
 {
 namespace
 {
-const Base::CString& Localize(const Base::CString& _strIdentifier)
+const Base::CString& LocalizeAchievementText(const Base::CString& _strIdentifier)
 {
     static const Base::CString s_Empty;
     Engine::CApplication* pApplication = Engine::CApplication::GetInstance();
@@ -57,12 +57,12 @@ const Engine::CMaterial& CAchievement::GetPreviewMaterial() const
 
 const Base::CString& CAchievement::GetLocalizedName() const
 {
-    return Localize(m_strNameIdentifier);
+    return LocalizeAchievementText(m_strNameIdentifier);
 }
 
 const Base::CString& CAchievement::GetLocalizedDescription() const
 {
-    return Localize(m_strDescriptionIdentifier);
+    return LocalizeAchievementText(m_strDescriptionIdentifier);
 }
 
 void CAchievement::AddAchievementNeeded(CAchievement* _pAchievement)

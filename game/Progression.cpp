@@ -10,7 +10,7 @@ namespace Game
 {
 namespace
 {
-const Base::CString& Localize(const Base::CString& _strIdentifier)
+const Base::CString& LocalizeProgressionText(const Base::CString& _strIdentifier)
 {
     static const Base::CString s_Empty;
     if (_strIdentifier.IsEmpty())
@@ -30,13 +30,13 @@ const Base::CFileName& EmptyFileName()
 const Base::CString& CProgressionStep::GetLocalizedName() const
 {
     static const Base::CString s_Empty;
-    return m_Data.IsValid() ? Localize(m_Data->GetNameIdentifier()) : s_Empty;
+    return m_Data.IsValid() ? LocalizeProgressionText(m_Data->GetNameIdentifier()) : s_Empty;
 }
 
 const Base::CString& CProgressionStep::GetLocalizedDescription() const
 {
     static const Base::CString s_Empty;
-    return m_Data.IsValid() ? Localize(m_Data->GetDescriptionIdentifier()) : s_Empty;
+    return m_Data.IsValid() ? LocalizeProgressionText(m_Data->GetDescriptionIdentifier()) : s_Empty;
 }
 
 const Base::CFileName& CProgressionStep::GetPreviewName() const

@@ -16,7 +16,7 @@
 #include "tests/game/GameResourceTest.h"
 
 using Engine::CTypedResourceHandle;
-using GameTest::CGameResourceTest;
+using GameTestSupport::CGameResourceTest;
 
 namespace
 {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace GameTest
+namespace GameTestSupport
 {
 class CGameResourceTest : public ::testing::Test
 {
@@ -100,4 +100,4 @@ protected:
     std::string m_strDir;
     std::unique_ptr<Engine::CResourceManager> m_pManager;
 };
-} // namespace GameTest
+} // namespace GameTestSupport

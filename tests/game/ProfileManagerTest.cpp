@@ -15,7 +15,7 @@ using TestSupport::CFakeProfileManager;
 
 namespace
 {
-class ProfileManagerTest : public GameTest::CGameResourceTest
+class ProfileManagerTest : public GameTestSupport::CGameResourceTest
 {
 protected:
     void SetUp() override

@@ -9,7 +9,7 @@ using Engine::CTypedResourceHandle;
 
 namespace
 {
-class ProgressionTest : public GameTest::CGameResourceTest
+class ProgressionTest : public GameTestSupport::CGameResourceTest
 {
 protected:
     // Progression data of steps whose step files are the names, loaded or not.

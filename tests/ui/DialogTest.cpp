@@ -18,27 +18,11 @@
 using namespace GUI;
 using UiTest::CStartedGuiTest;
 
+using UiTest::CMessageResults;
+using UiTest::CInputResults;
+
 namespace
 {
-class CMessageResults : public CMessageBox::ClosedSubscriber
-{
-public:
-    void operator()(MessageBox::Result::Type _eResult) override { m_Results.push_back(int(_eResult)); }
-    std::vector<int> m_Results;
-};
-
-class CInputResults : public CInputBox::ClosedSubscriber
-{
-public:
-    void operator()(InputBox::Result::Type _eResult, const Base::CString& _strText) override
-    {
-        m_Results.push_back(int(_eResult));
-        m_Texts.push_back(_strText);
-    }
-    std::vector<int> m_Results;
-    std::vector<std::string> m_Texts;
-};
-
 // A child that takes every mouse release.
 class CReleaseTaker : public CWindow, public Engine::IHandlesMouseEvents
 {

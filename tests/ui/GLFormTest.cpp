@@ -19,21 +19,17 @@
 #include "engine/render/GLRenderer.h"
 
 using namespace GUI;
+using UiTest::SPixel;
 using UiTest::CUiTest;
 
 namespace
 {
-struct SPixel
-{
-    int r, g, b;
-};
-
-constexpr uint32_t Width = 128;
-constexpr uint32_t Height = 96;
-
 class GLFormTest : public CUiTest
 {
 protected:
+    static constexpr uint32_t Width = 128;
+    static constexpr uint32_t Height = 96;
+
     void SetUp() override
     {
         CUiTest::SetUp();

@@ -12,22 +12,18 @@
 #include "engine/render/GLRenderer.h"
 
 using namespace GUI;
+using UiTest::SPixel;
 
 namespace
 {
-constexpr uint32_t Width = 1024;
-constexpr uint32_t Height = 768;
-
-struct SPixel
-{
-    int r, g, b;
-};
-
 // The GL renderer comes first: the GUI's built-in texture is made through it
 // at Start. The GUI and its resources go before it.
 class GLGuiManagerTest : public UiTest::CUiTest
 {
 protected:
+    static constexpr uint32_t Width = 1024;
+    static constexpr uint32_t Height = 768;
+
     void SetUp() override
     {
         UiTest::CUiTest::SetUp();

@@ -18,21 +18,17 @@
 #include <cstdlib>
 
 using namespace GUI;
+using UiTest::SPixel;
 using UiTest::CUiTest;
 
 namespace
 {
-struct SPixel
-{
-    int r, g, b;
-};
-
-constexpr uint32_t Width = 128;
-constexpr uint32_t Height = 96;
-
 class GLPanelTest : public CUiTest
 {
 protected:
+    static constexpr uint32_t Width = 128;
+    static constexpr uint32_t Height = 96;
+
     void SetUp() override
     {
         CUiTest::SetUp();

@@ -19,6 +19,8 @@
 
 using namespace GUI;
 
+using UiTest::CClickCount;
+
 namespace
 {
 // A GUI of another kind, as an engine test would install.
@@ -123,13 +125,6 @@ public:
 private:
     std::vector<std::string>& m_Calls;
     const char* m_pName;
-};
-
-class CClicks : public CButton::ClickSubscriber
-{
-public:
-    void operator()(CButton*) override { ++m_iClicks; }
-    int m_iClicks = 0;
 };
 
 // Clears and destroys a module from inside its own form's press.
@@ -272,7 +267,7 @@ TEST_F(GuiManagerTest, AFormFromFilesIsClickedAndDrawn)
     pForm->Show();
     auto* pPlay = Base::DynamicCast<CButton>(pForm->GetChild(Base::CCRCString("Play")), true);
     ASSERT_NE(pPlay, nullptr);
-    CClicks Clicks;
+    CClickCount Clicks;
     pPlay->RegisterToEventClick(&Clicks);
 
     // Covered by the fade at first: the click does not reach the button.

@@ -9,6 +9,8 @@
 
 #include "ui/ComponentFactory.h"
 #include "ui/GuiModule.h"
+#include "ui/InputBox.h"
+#include "ui/MessageBox.h"
 
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
@@ -22,9 +24,31 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace UiTest
 {
+// Records the results of the message boxes it is subscribed to.
+class CMessageResults : public GUI::CMessageBox::ClosedSubscriber
+{
+public:
+    void operator()(GUI::MessageBox::Result::Type _eResult) override { m_Results.push_back(int(_eResult)); }
+    std::vector<int> m_Results;
+};
+
+// Records the results and texts of the input boxes it is subscribed to.
+class CInputResults : public GUI::CInputBox::ClosedSubscriber
+{
+public:
+    void operator()(GUI::InputBox::Result::Type _eResult, const Base::CString& _strText) override
+    {
+        m_Results.push_back(int(_eResult));
+        m_Texts.push_back(_strText);
+    }
+    std::vector<int> m_Results;
+    std::vector<std::string> m_Texts;
+};
+
 // Writes the text after a text resource header of the type ("zkcci",
 // "zkiss", "material", "font").
 inline void WriteTextResource(const std::string& _strPath, const char* _pType, const std::string& _strText)

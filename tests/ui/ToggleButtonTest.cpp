@@ -17,6 +17,8 @@
 using namespace GUI;
 using UiTest::CUiTest;
 
+using UiTest::CClickCount;
+
 namespace
 {
 class CCheckedLog : public CCheckBox::CheckBoxSubscriber
@@ -52,13 +54,6 @@ private:
     std::vector<std::pair<CRadioButton*, std::string>> m_Names;
     Base::CEventMemberSubscriber<CRadioLog, void(CRadioButton*)> m_Selected{this, &CRadioLog::OnSelected};
     Base::CEventMemberSubscriber<CRadioLog, void(CRadioButton*)> m_Unselected{this, &CRadioLog::OnUnselected};
-};
-
-class CClickCounter : public CButton::ClickSubscriber
-{
-public:
-    void operator()(CButton*) override { ++m_iClicks; }
-    int m_iClicks = 0;
 };
 
 // A system that keeps the addresses it was asked to open.
@@ -155,7 +150,7 @@ TEST_F(ToggleButtonTest, UrlButtonOpensOnlyHttpAddressesAndRaisesNoClick)
     m_pApplication->SetGuiManager(m_pGui.get());
 
     CURLButton Button(Base::CCRCString("Link"));
-    CClickCounter Clicks;
+    CClickCount Clicks;
     Button.RegisterToEventClick(&Clicks);
     Button.OnClick();
     EXPECT_TRUE(pSystem->m_Opened.empty()) << "no address, nothing opened";

@@ -5,6 +5,7 @@
 // with the reference size 1024 x 768; a bitmap font made in code; style
 // classes made in code; a capture of the log lines.
 
+#include "ui/Button.h"
 #include "ui/GuiManager.h"
 #include "ui/Style.h"
 #include "ui/StyleClass.h"
@@ -37,6 +38,12 @@ namespace UiTest
 constexpr uint32_t FontTextureSize = 64;
 constexpr uint32_t GlyphWidth = 5;
 constexpr uint32_t GlyphHeight = 7;
+
+// A pixel read back from a GL frame (R, G, B).
+struct SPixel
+{
+    int r, g, b;
+};
 
 inline std::string FontCharacters()
 {
@@ -145,6 +152,29 @@ inline GUI::CStyleStateClass* AddStateClass(GUI::CStyleClass& _Class, uint32_t _
     _Class.AddStateClass(pState);
     return pState;
 }
+
+// Counts the clicks of the buttons it is subscribed to.
+class CClickCount : public GUI::CButton::ClickSubscriber
+{
+public:
+    void operator()(GUI::CButton* /*_pButton*/) override { ++m_iClicks; }
+    int m_iClicks = 0;
+};
+
+// An application whose system, renderer and GUI manager the test sets (the
+// SDL window under Xvfb).
+class CSdlApplication : public Engine::CApplication
+{
+public:
+    static CSdlApplication* Create()
+    {
+        Engine::CApplication::ResetQuit();
+        auto* pApplication = new CSdlApplication();
+        SetInstance(pApplication);
+        return pApplication;
+    }
+    void SetGuiManager(Engine::IGuiManager* _pGuiManager) { m_pGuiManager = _pGuiManager; }
+};
 
 // Keeps the log lines written while it lives.
 class CLogCapture : public Base::CLogger::LineSubscriber

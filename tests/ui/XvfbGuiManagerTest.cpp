@@ -22,47 +22,13 @@
 
 using namespace GUI;
 
+using UiTest::CMessageResults;
+using UiTest::CInputResults;
+using UiTest::CClickCount;
+using UiTest::CSdlApplication;
+
 namespace
 {
-class CSdlApplication : public Engine::CApplication
-{
-public:
-    static CSdlApplication* Create()
-    {
-        Engine::CApplication::ResetQuit();
-        auto* pApplication = new CSdlApplication();
-        SetInstance(pApplication);
-        return pApplication;
-    }
-    void SetGuiManager(Engine::IGuiManager* _pGuiManager) { m_pGuiManager = _pGuiManager; }
-};
-
-class CClicks : public CButton::ClickSubscriber
-{
-public:
-    void operator()(CButton*) override { ++m_iClicks; }
-    int m_iClicks = 0;
-};
-
-class CMessageResults : public CMessageBox::ClosedSubscriber
-{
-public:
-    void operator()(MessageBox::Result::Type _eResult) override { m_Results.push_back(int(_eResult)); }
-    std::vector<int> m_Results;
-};
-
-class CInputResults : public CInputBox::ClosedSubscriber
-{
-public:
-    void operator()(InputBox::Result::Type _eResult, const Base::CString& _strText) override
-    {
-        m_Results.push_back(int(_eResult));
-        m_Texts.push_back(_strText);
-    }
-    std::vector<int> m_Results;
-    std::vector<std::string> m_Texts;
-};
-
 class XvfbGuiManagerTest : public ::testing::Test
 {
 protected:
@@ -135,7 +101,7 @@ TEST_F(XvfbGuiManagerTest, AFormAndDialogsFromFilesTakeTheRealMouseAndKeyboard)
     pMenu->AddForm(pForm);
     pForm->Show();
     auto* pPlay = Base::DynamicCast<CButton>(pForm->GetChild(Base::CCRCString("Play")), true);
-    CClicks Clicks;
+    CClickCount Clicks;
     pPlay->RegisterToEventClick(&Clicks);
 
     const std::string strWindow = m_Xvfb.Query({"search", "--sync", "--name", "Quillmoor GUI test"});

@@ -17,6 +17,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "tests/support/CheckFailure.h"
 #include "tests/support/XvfbSession.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,28 +27,11 @@
 
 using namespace GUI;
 
+using UiTest::CClickCount;
+using UiTest::CSdlApplication;
+
 namespace
 {
-class CSdlApplication : public Engine::CApplication
-{
-public:
-    static CSdlApplication* Create()
-    {
-        Engine::CApplication::ResetQuit();
-        auto* pApplication = new CSdlApplication();
-        SetInstance(pApplication);
-        return pApplication;
-    }
-    void SetGuiManager(Engine::IGuiManager* _pGuiManager) { m_pGuiManager = _pGuiManager; }
-};
-
-class CClickCounter : public CButton::ClickSubscriber
-{
-public:
-    void operator()(CButton* /*_pButton*/) override { ++m_iClicks; }
-    int m_iClicks = 0;
-};
-
 // A button (100, 100) to (300, 160) and a slider (100, 300) to (500, 340),
 // limits 0 and 100, with a 20 x 40 cursor; both drawn with solid materials.
 class CPanel
@@ -89,7 +73,7 @@ public:
     CSlider m_Slider{Base::CCRCString("Slider")};
     CImage m_SliderImage{Base::CCRCString("Image")};
     CImage m_Cursor{Base::CCRCString("Cursor")};
-    CClickCounter m_Clicks;
+    CClickCount m_Clicks;
 
 private:
     static void Place(CWindow& _Child, CWindow& _Parent, float _x, float _y, float _fWidth, float _fHeight)

@@ -27,21 +27,11 @@
 
 using namespace GUI;
 
+using UiTest::CClickCount;
+using UiTest::CSdlApplication;
+
 namespace
 {
-class CSdlApplication : public Engine::CApplication
-{
-public:
-    static CSdlApplication* Create()
-    {
-        Engine::CApplication::ResetQuit();
-        auto* pApplication = new CSdlApplication();
-        SetInstance(pApplication);
-        return pApplication;
-    }
-    void SetGuiManager(Engine::IGuiManager* _pGuiManager) { m_pGuiManager = _pGuiManager; }
-};
-
 // A GUI manager over one module: it draws the module and offers it the input.
 class CModuleGui : public CGuiManager
 {
@@ -84,13 +74,6 @@ public:
         return m_pModule && m_pModule->OnChar(_Keyboard, _uCharacter);
     }
     CGuiModule* m_pModule = nullptr;
-};
-
-class CClickCounter : public CButton::ClickSubscriber
-{
-public:
-    void operator()(CButton* /*_pButton*/) override { ++m_iClicks; }
-    int m_iClicks = 0;
 };
 
 class XvfbTextBoxTest : public ::testing::Test
@@ -184,7 +167,7 @@ TEST_F(XvfbTextBoxTest, TypingReachesTheFocusedTextBoxOnly)
         pForm->AddChildOnEnd(pButton);
         pButton->SetAbsolutePosition(Maths::CFloat2(200, 300));
         pButton->SetAbsoluteSize(Maths::CSize2f(100, 30));
-        CClickCounter Clicks;
+        CClickCount Clicks;
         pButton->RegisterToEventClick(&Clicks);
         gui.m_pModule = &Module;
 

@@ -15,16 +15,16 @@ using TemplateFormat::SKey;
 
 namespace
 {
-struct SKeys
+struct SBarneyTemplateKeys
 {
     SKey m_GenerationDelay{"GenerationDelay"};
     SKey m_CogLimit{"CogLimit"};
     SKey m_GeneratedCog{"GeneratedCog"};
 };
 
-const SKeys& Keys()
+const SBarneyTemplateKeys& BarneyTemplateKeys()
 {
-    static const SKeys s_Keys;
+    static const SBarneyTemplateKeys s_Keys;
     return s_Keys;
 }
 } // namespace
@@ -39,7 +39,7 @@ void CTvkBarneyTemplateLoader::Load(const Engine::CResourceHandle& _Handle, Base
     const Engine::CTvkNode& root = *document.GetRoot();
     ReadTemplate(barneyTemplate, root);
 
-    const SKeys& keys = Keys();
+    const SBarneyTemplateKeys& keys = BarneyTemplateKeys();
     using TemplateFormat::Find;
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_GenerationDelay))
         barneyTemplate.SetGenerationDelay(Base::ConvertToFloat(pNode->GetValue()));
@@ -62,7 +62,7 @@ void CTvkBarneyTemplateSaver::Save(const Engine::CResourceHandle& _Handle, Base:
     Engine::CTvkNode& root = *document.GetRoot();
     WriteTemplate(barneyTemplate, root);
 
-    const SKeys& keys = Keys();
+    const SBarneyTemplateKeys& keys = BarneyTemplateKeys();
     root.AddChild(keys.m_GenerationDelay.m_pName)->SetValueFloat(barneyTemplate.GetGenerationDelay());
     root.AddChild(keys.m_CogLimit.m_pName)->SetValueUInt(barneyTemplate.GetCogLimit());
     if (barneyTemplate.GetGeneratedCog().IsValid())

@@ -15,7 +15,7 @@ using TemplateFormat::SKey;
 
 namespace
 {
-struct SKeys
+struct SCreepTemplateKeys
 {
     SKey m_Speed{"Speed"};
     SKey m_HitPoints{"HitPoints"};
@@ -29,9 +29,9 @@ struct SKeys
     SKey m_AppearsInPreview{"AppearsInPreview"};
 };
 
-const SKeys& Keys()
+const SCreepTemplateKeys& CreepTemplateKeys()
 {
-    static const SKeys s_Keys;
+    static const SCreepTemplateKeys s_Keys;
     return s_Keys;
 }
 
@@ -60,7 +60,7 @@ Engine::CResourceHandle CTvkCreepTemplateLoader::CreateHandle(const Base::CStrin
 
 void CTvkCreepTemplateLoader::ReadCreep(CCreepTemplate& _Template, const Engine::CTvkNode& _Root)
 {
-    const SKeys& keys = Keys();
+    const SCreepTemplateKeys& keys = CreepTemplateKeys();
     using TemplateFormat::Find;
     using TemplateFormat::FindRequired;
 
@@ -105,7 +105,7 @@ void CTvkCreepTemplateSaver::Save(const Engine::CResourceHandle& _Handle, Base::
 
 void CTvkCreepTemplateSaver::WriteCreep(const CCreepTemplate& _Template, Engine::CTvkNode& _Root)
 {
-    const SKeys& keys = Keys();
+    const SCreepTemplateKeys& keys = CreepTemplateKeys();
 
     const CCreepTemplate::SParams& params = _Template.GetParams();
     _Root.AddChild(keys.m_Speed.m_pName)->SetValueFloat(TemplateFormat::WorldToTiles(params.m_fSpeed));

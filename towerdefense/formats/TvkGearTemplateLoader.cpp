@@ -15,7 +15,7 @@ using TemplateFormat::SKey;
 
 namespace
 {
-struct SKeys
+struct SGearTemplateKeys
 {
     SKey m_GearValue{"GearValue"};
     SKey m_LifeTime{"LifeTime"};
@@ -23,9 +23,9 @@ struct SKeys
     SKey m_GrabRange{"GrabRange"};
 };
 
-const SKeys& Keys()
+const SGearTemplateKeys& GearTemplateKeys()
 {
-    static const SKeys s_Keys;
+    static const SGearTemplateKeys s_Keys;
     return s_Keys;
 }
 } // namespace
@@ -40,7 +40,7 @@ void CTvkGearTemplateLoader::Load(const Engine::CResourceHandle& _Handle, Base::
     const Engine::CTvkNode& root = *document.GetRoot();
     ReadTemplate(gearTemplate, root);
 
-    const SKeys& keys = Keys();
+    const SGearTemplateKeys& keys = GearTemplateKeys();
     using TemplateFormat::FindRequired;
     CGearParams params;
     if (const Engine::CTvkNode* pNode = FindRequired(root, keys.m_GearValue, gearTemplate))
@@ -67,7 +67,7 @@ void CTvkGearTemplateSaver::Save(const Engine::CResourceHandle& _Handle, Base::C
     Engine::CTvkNode& root = *document.GetRoot();
     WriteTemplate(gearTemplate, root);
 
-    const SKeys& keys = Keys();
+    const SGearTemplateKeys& keys = GearTemplateKeys();
     const CGearParams& params = gearTemplate.GetParams();
     root.AddChild(keys.m_GearValue.m_pName)->SetValueUInt(params.GetGearValue());
     root.AddChild(keys.m_LifeTime.m_pName)->SetValueFloat(params.GetLifeTime());

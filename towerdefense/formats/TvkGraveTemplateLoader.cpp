@@ -15,7 +15,7 @@ using TemplateFormat::SKey;
 
 namespace
 {
-struct SKeys
+struct SGraveTemplateKeys
 {
     SKey m_TimeBeforeFirstSquad{"TimeBeforeFirstSquad"};
     SKey m_TimeBetween2Aliens{"TimeBetween2Aliens"};
@@ -25,9 +25,9 @@ struct SKeys
     SKey m_AlienTemplate{"AlienTemplate"};
 };
 
-const SKeys& Keys()
+const SGraveTemplateKeys& GraveTemplateKeys()
 {
-    static const SKeys s_Keys;
+    static const SGraveTemplateKeys s_Keys;
     return s_Keys;
 }
 } // namespace
@@ -42,7 +42,7 @@ void CTvkGraveTemplateLoader::Load(const Engine::CResourceHandle& _Handle, Base:
     const Engine::CTvkNode& root = *document.GetRoot();
     ReadObstacleFields(graveTemplate, root);
 
-    const SKeys& keys = Keys();
+    const SGraveTemplateKeys& keys = GraveTemplateKeys();
     using TemplateFormat::Find;
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_TimeBeforeFirstSquad))
         graveTemplate.SetTimeBeforeFirstSquad(Base::ConvertToFloat(pNode->GetValue()));
@@ -71,7 +71,7 @@ void CTvkGraveTemplateSaver::Save(const Engine::CResourceHandle& _Handle, Base::
     Engine::CTvkNode& root = *document.GetRoot();
     WriteObstacleFields(graveTemplate, root);
 
-    const SKeys& keys = Keys();
+    const SGraveTemplateKeys& keys = GraveTemplateKeys();
     root.AddChild(keys.m_TimeBeforeFirstSquad.m_pName)
         ->SetValueFloat(graveTemplate.GetTimeBeforeFirstSquad());
     root.AddChild(keys.m_TimeBetween2Aliens.m_pName)->SetValueFloat(graveTemplate.GetTimeBetween2Aliens());

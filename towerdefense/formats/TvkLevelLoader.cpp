@@ -31,7 +31,7 @@ namespace TD
 {
 namespace
 {
-struct SKeys
+struct SLevelKeys
 {
     Base::CCRCString m_Barn{"Barn"};
     Base::CCRCString m_BarnIdentifier{"BarnIdentifier"};
@@ -67,9 +67,9 @@ struct SKeys
     Base::CCRCString m_AdditionalResource{"AdditionalResource"};
 };
 
-const SKeys& Keys()
+const SLevelKeys& LevelKeys()
 {
-    static const SKeys s_Keys;
+    static const SLevelKeys s_Keys;
     return s_Keys;
 }
 
@@ -141,7 +141,7 @@ Engine::CResourceHandle CTvkLevelLoader::CreateHandle(const Base::CString& _strN
 void CTvkLevelLoader::ReadLevel(const Engine::CTvkNode& _Root, CLevelData& _Data,
                                 const Base::CString& _strFile)
 {
-    const SKeys& keys = Keys();
+    const SLevelKeys& keys = LevelKeys();
 
     Engine::CTypedResourceHandle<CBarnData> barn;
     Base::CString strBarnIdentifier;

@@ -19,7 +19,7 @@ namespace TD
 {
 namespace
 {
-struct SKeys
+struct SMapKeys
 {
     Base::CCRCString m_BackgroundSize{"BackgroundSize"};
     Base::CCRCString m_Position{"Position"};
@@ -36,9 +36,9 @@ struct SKeys
     Base::CCRCString m_Tiles{"Tiles"};
 };
 
-const SKeys& Keys()
+const SMapKeys& MapKeys()
 {
-    static const SKeys s_Keys;
+    static const SMapKeys s_Keys;
     return s_Keys;
 }
 
@@ -81,7 +81,7 @@ void CTvkMapLoader::ReadPointList(const Base::CString& _strText, Maths::CSpline&
 
 void CTvkMapLoader::ReadMap(const Engine::CTvkNode& _Root, CMapData& _Data, const Base::CString& _strFile)
 {
-    const SKeys& keys = Keys();
+    const SMapKeys& keys = MapKeys();
 
     const Maths::CFloat2 vBackgroundSize =
         ReadVector(_Root, keys.m_BackgroundSize, "BackgroundSize", _strFile);

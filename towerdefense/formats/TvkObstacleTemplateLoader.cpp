@@ -15,16 +15,16 @@ using TemplateFormat::SKey;
 
 namespace
 {
-struct SKeys
+struct SObstacleTemplateKeys
 {
     SKey m_DestroyedByZapper{"DestroyedByZapper"};
     SKey m_DestructionTime{"DestructionTime"};
     SKey m_DestructingObject{"DestructingObject"};
 };
 
-const SKeys& Keys()
+const SObstacleTemplateKeys& ObstacleTemplateKeys()
 {
-    static const SKeys s_Keys;
+    static const SObstacleTemplateKeys s_Keys;
     return s_Keys;
 }
 } // namespace
@@ -49,7 +49,7 @@ void CTvkObstacleTemplateLoader::ReadObstacleFields(CObstacleTemplate& _Template
 {
     ReadTemplate(_Template, _Root);
 
-    const SKeys& keys = Keys();
+    const SObstacleTemplateKeys& keys = ObstacleTemplateKeys();
     using TemplateFormat::Find;
     if (const Engine::CTvkNode* pNode = Find(_Root, keys.m_DestroyedByZapper))
         _Template.SetDestroyedByZapper(Base::ConvertToBool(pNode->GetValue()));
@@ -73,7 +73,7 @@ void CTvkObstacleTemplateSaver::WriteObstacleFields(const CObstacleTemplate& _Te
 {
     WriteTemplate(_Template, _Root);
 
-    const SKeys& keys = Keys();
+    const SObstacleTemplateKeys& keys = ObstacleTemplateKeys();
     _Root.AddChild(keys.m_DestroyedByZapper.m_pName)->SetValueBool(_Template.IsDestroyedByZapper());
     _Root.AddChild(keys.m_DestructionTime.m_pName)->SetValueFloat(_Template.GetDestructionTime());
     if (_Template.GetDestructingObject().IsValid())

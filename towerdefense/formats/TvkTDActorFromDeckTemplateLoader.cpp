@@ -18,7 +18,7 @@ using TemplateFormat::SKey;
 
 namespace
 {
-struct SKeys
+struct STDActorFromDeckTemplateKeys
 {
     SKey m_CoolDownDuration{"CoolDownDuration"};
     SKey m_Cost{"Cost"};
@@ -36,9 +36,9 @@ struct SKeys
     SKey m_CostIdentifier{"CostIdentifier"};
 };
 
-const SKeys& Keys()
+const STDActorFromDeckTemplateKeys& TDActorFromDeckTemplateKeys()
 {
-    static const SKeys s_Keys;
+    static const STDActorFromDeckTemplateKeys s_Keys;
     return s_Keys;
 }
 
@@ -53,7 +53,7 @@ struct SIdentifier
 const std::array<SIdentifier, 7>& Identifiers()
 {
     using C = CTDActorFromDeckTemplate;
-    const SKeys& keys = Keys();
+    const STDActorFromDeckTemplateKeys& keys = TDActorFromDeckTemplateKeys();
     static const std::array<SIdentifier, 7> s_Identifiers = {{
         {&keys.m_NameIdentifier, &C::GetNameIdentifier, &C::SetNameIdentifier},
         {&keys.m_DescriptionIdentifier, &C::GetDescriptionIdentifier, &C::SetDescriptionIdentifier},
@@ -70,7 +70,7 @@ const std::array<SIdentifier, 7>& Identifiers()
 void CTvkTDActorFromDeckTemplateLoader::ReadDeckFields(CTDActorFromDeckTemplate& _Template,
                                                        const Engine::CTvkNode& _Root)
 {
-    const SKeys& keys = Keys();
+    const STDActorFromDeckTemplateKeys& keys = TDActorFromDeckTemplateKeys();
     using TemplateFormat::Find;
 
     if (const Engine::CTvkNode* pNode = Find(_Root, keys.m_CoolDownDuration))
@@ -101,7 +101,7 @@ void CTvkTDActorFromDeckTemplateLoader::ReadDeckFields(CTDActorFromDeckTemplate&
 void CTvkTDActorFromDeckTemplateSaver::WriteDeckFields(const CTDActorFromDeckTemplate& _Template,
                                                        Engine::CTvkNode& _Root)
 {
-    const SKeys& keys = Keys();
+    const STDActorFromDeckTemplateKeys& keys = TDActorFromDeckTemplateKeys();
 
     _Root.AddChild(keys.m_Cost.m_pName)->SetValueUInt(_Template.GetCost());
     _Root.AddChild(keys.m_CoolDownDuration.m_pName)->SetValueFloat(_Template.GetCoolDownDuration());

@@ -26,7 +26,7 @@ using TemplateFormat::SKey;
 
 namespace
 {
-struct SKeys
+struct STDActorTemplateKeys
 {
     SKey m_Skin{"Skin"};
     SKey m_GeneratedActorTemplate{"GeneratedActorTemplate"};
@@ -40,9 +40,9 @@ struct SKeys
     SKey m_AdditionalResource{"AdditionalResource"};
 };
 
-const SKeys& Keys()
+const STDActorTemplateKeys& TDActorTemplateKeys()
 {
-    static const SKeys s_Keys;
+    static const STDActorTemplateKeys s_Keys;
     return s_Keys;
 }
 
@@ -119,7 +119,7 @@ Engine::CResourceHandle CTvkTDActorTemplateLoader::CreateHandle(const Base::CStr
 
 void CTvkTDActorTemplateLoader::ReadTemplate(CTDActorTemplate& _Template, const Engine::CTvkNode& _Root)
 {
-    const SKeys& keys = Keys();
+    const STDActorTemplateKeys& keys = TDActorTemplateKeys();
     using TemplateFormat::Find;
     using TemplateFormat::LoadTypedReference;
 
@@ -173,7 +173,7 @@ void CTvkTDActorTemplateSaver::Save(const Engine::CResourceHandle& _Handle, Base
 
 void CTvkTDActorTemplateSaver::WriteTemplate(const CTDActorTemplate& _Template, Engine::CTvkNode& _Root)
 {
-    const SKeys& keys = Keys();
+    const STDActorTemplateKeys& keys = TDActorTemplateKeys();
     using TemplateFormat::FullFileNameOf;
 
     _Root.AddChild(keys.m_ClassName.m_pName, _Template.GetClassName());

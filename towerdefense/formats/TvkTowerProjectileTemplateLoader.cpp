@@ -17,7 +17,7 @@ using TemplateFormat::SKey;
 
 namespace
 {
-struct SKeys
+struct STowerProjectileTemplateKeys
 {
     SKey m_Material{"Material"};
     SKey m_MaxLifeTime{"MaxLifeTime"};
@@ -26,9 +26,9 @@ struct SKeys
     SKey m_VfxOnImpact{"VfxOnImpact"};
 };
 
-const SKeys& Keys()
+const STowerProjectileTemplateKeys& TowerProjectileTemplateKeys()
 {
-    static const SKeys s_Keys;
+    static const STowerProjectileTemplateKeys s_Keys;
     return s_Keys;
 }
 } // namespace
@@ -41,7 +41,7 @@ void CTvkTowerProjectileTemplateLoader::Load(const Engine::CResourceHandle& _Han
     Engine::CTvkDocument document;
     document.Read(_Reader);
     const Engine::CTvkNode& root = *document.GetRoot();
-    const SKeys& keys = Keys();
+    const STowerProjectileTemplateKeys& keys = TowerProjectileTemplateKeys();
     using TemplateFormat::Find;
 
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_Material))
@@ -68,7 +68,7 @@ void CTvkTowerProjectileTemplateSaver::Save(const Engine::CResourceHandle& _Hand
         _Handle, "Cannot save an empty tower projectile template handle");
     Engine::CTvkDocument document;
     Engine::CTvkNode& root = *document.GetRoot();
-    const SKeys& keys = Keys();
+    const STowerProjectileTemplateKeys& keys = TowerProjectileTemplateKeys();
 
     if (projectile.GetMaterial().IsValid())
         root.AddChild(keys.m_Material.m_pName, TemplateFormat::FullFileNameOf(projectile.GetMaterial()));

@@ -15,7 +15,7 @@ using TemplateFormat::SKey;
 
 namespace
 {
-struct SKeys
+struct STowerTemplateKeys
 {
     SKey m_ImpactPower{"ImpactPower"};
     SKey m_AOEPower{"AOEPower"};
@@ -28,9 +28,9 @@ struct SKeys
     SKey m_FiredObjectTemplate{"FiredObjectTemplate"};
 };
 
-const SKeys& Keys()
+const STowerTemplateKeys& TowerTemplateKeys()
 {
-    static const SKeys s_Keys;
+    static const STowerTemplateKeys s_Keys;
     return s_Keys;
 }
 } // namespace
@@ -54,7 +54,7 @@ Engine::CResourceHandle CTvkTowerTemplateLoader::CreateHandle(const Base::CStrin
 
 void CTvkTowerTemplateLoader::ReadTower(CTowerTemplate& _Template, const Engine::CTvkNode& _Root)
 {
-    const SKeys& keys = Keys();
+    const STowerTemplateKeys& keys = TowerTemplateKeys();
     using TemplateFormat::Find;
     using TemplateFormat::FindRequired;
 
@@ -95,7 +95,7 @@ void CTvkTowerTemplateSaver::Save(const Engine::CResourceHandle& _Handle, Base::
 
 void CTvkTowerTemplateSaver::WriteTower(const CTowerTemplate& _Template, Engine::CTvkNode& _Root)
 {
-    const SKeys& keys = Keys();
+    const STowerTemplateKeys& keys = TowerTemplateKeys();
     const CTowerParams& params = _Template.GetParams();
 
     _Root.AddChild(keys.m_ImpactPower.m_pName, Base::ConvertToString(params.GetImpactPower()));

@@ -15,7 +15,7 @@ using TemplateFormat::SKey;
 
 namespace
 {
-struct SKeys
+struct SZapperTemplateKeys
 {
     SKey m_Skin{"Skin"};
     SKey m_Animations{"Animations"};
@@ -29,9 +29,9 @@ struct SKeys
     SKey m_VFX{"VFX"};
 };
 
-const SKeys& Keys()
+const SZapperTemplateKeys& ZapperTemplateKeys()
 {
-    static const SKeys s_Keys;
+    static const SZapperTemplateKeys s_Keys;
     return s_Keys;
 }
 
@@ -72,7 +72,7 @@ void CTvkZapperTemplateLoader::Load(const Engine::CResourceHandle& _Handle, Base
     Engine::CTvkDocument document;
     document.Read(_Reader);
     const Engine::CTvkNode& root = *document.GetRoot();
-    const SKeys& keys = Keys();
+    const SZapperTemplateKeys& keys = ZapperTemplateKeys();
     using TemplateFormat::Find;
 
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_Skin))
@@ -108,7 +108,7 @@ void CTvkZapperTemplateSaver::Save(const Engine::CResourceHandle& _Handle, Base:
         TemplateOf<CZapperTemplate>(_Handle, "Cannot save an empty zapper template handle");
     Engine::CTvkDocument document;
     Engine::CTvkNode& root = *document.GetRoot();
-    const SKeys& keys = Keys();
+    const SZapperTemplateKeys& keys = ZapperTemplateKeys();
 
     if (zapper.GetSkin().IsValid())
         root.AddChild(keys.m_Skin.m_pName, TemplateFormat::ResourceNameOf(zapper.GetSkin()));

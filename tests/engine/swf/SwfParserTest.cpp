@@ -13,7 +13,8 @@ using namespace SwfTest;
 
 namespace
 {
-SPlaceObject2 Place(uint16_t _uDepth, uint16_t _uCharacter, const char* _pName = nullptr)
+// A placement that leaves the matrix out (the identity).
+SPlaceObject2 PlaceWithoutMatrix(uint16_t _uDepth, uint16_t _uCharacter, const char* _pName = nullptr)
 {
     SPlaceObject2 place;
     place.m_uDepth = _uDepth;
@@ -151,15 +152,15 @@ TEST(SwfParserTest, SpritesNestAndDepthsKeepTheLaterPlacement)
     CSwfTestWriter writer;
     writer.DefineShape(1, SRect{0, 20, 0, 20}, SShape::Rectangle(20, 20, SFillStyle::Solid({})));
     writer.BeginSprite(7, 1);
-    writer.PlaceObject2(Place(3, 1));
+    writer.PlaceObject2(PlaceWithoutMatrix(3, 1));
     writer.ShowFrame();
     writer.EndSprite();
     writer.BeginSprite(5, 1);
-    writer.PlaceObject2(Place(1, 7));
+    writer.PlaceObject2(PlaceWithoutMatrix(1, 7));
     writer.ShowFrame();
     writer.EndSprite();
-    writer.PlaceObject2(Place(2, 5));
-    writer.PlaceObject2(Place(3, 5));
+    writer.PlaceObject2(PlaceWithoutMatrix(2, 5));
+    writer.PlaceObject2(PlaceWithoutMatrix(3, 5));
     writer.ShowFrame();
     writer.End();
 

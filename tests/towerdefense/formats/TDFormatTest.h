@@ -19,7 +19,7 @@
 
 namespace TDTest
 {
-class CTDFormatTest : public GameTest::CGameResourceTest
+class CTDFormatTest : public GameTestSupport::CGameResourceTest
 {
 protected:
     void SetUp() override

@@ -9,7 +9,7 @@ using Engine::CTypedResourceHandle;
 
 namespace
 {
-class LevelProgressionTest : public GameTest::CGameResourceTest
+class LevelProgressionTest : public GameTestSupport::CGameResourceTest
 {
 protected:
     void SetUp() override
