@@ -36,19 +36,20 @@ using Lines = std::vector<std::string>;
 
 namespace
 {
-// The event.log lines that carry the text, from line _uFrom on (the log grows
-// over the whole test run).
-Lines LogLines(const std::string& _strFilter, size_t _uFrom = 0)
+// The event.log lines that carry the text. Every test starts with a fresh
+// logger, which makes the file anew at its first record: the log holds this
+// test's lines only.
+Lines LogLines(const std::string& _strFilter)
 {
     const char* pDir = std::getenv("QUILLMOOR_USER_DIR");
     std::ifstream file(std::string(pDir ? pDir : "") + "/event.log", std::ios::binary);
     Lines lines;
     std::string strLine;
-    for (size_t uLine = 0; std::getline(file, strLine); ++uLine)
+    while (std::getline(file, strLine))
     {
         if (!strLine.empty() && strLine.back() == '\r')
             strLine.pop_back();
-        if (uLine >= _uFrom && strLine.find(_strFilter) != std::string::npos)
+        if (strLine.find(_strFilter) != std::string::npos)
             lines.push_back(strLine);
     }
     return lines;
@@ -80,13 +81,7 @@ public:
 class GameTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_uLogStart = LogLines("").size();
-        m_pGame = CTestGame::Create();
-    }
-    // This test's lines of the log that carry the text.
-    Lines NewLogLines(const std::string& _strFilter) const { return LogLines(_strFilter, m_uLogStart); }
+    void SetUp() override { m_pGame = CTestGame::Create(); }
     void TearDown() override
     {
         TestSupport::DestroyTestGame();
@@ -100,7 +95,6 @@ protected:
     }
 
     CTestGame* m_pGame = nullptr;
-    size_t m_uLogStart = 0;
 };
 } // namespace
 
@@ -125,7 +119,7 @@ TEST_F(GameTest, StartUpRunsTheGameLayerActionsInTheirPlaces)
         "[System][Information] Adding VUN Resource Saver Factories",
     };
     Lines lines;
-    for (const std::string& strLine : NewLogLines("[System]"))
+    for (const std::string& strLine : LogLines("[System]"))
         if (std::find(expected.begin(), expected.end(), strLine) != expected.end())
             lines.push_back(strLine);
     EXPECT_EQ(lines, expected);
@@ -204,7 +198,7 @@ TEST_F(GameTest, StartUpRegistersEveryRowAndShutdownRemovesThem)
     EXPECT_FALSE(CSnapshotResourceManager::s_Loaders.empty()) << "the engine's rows were still there";
     EXPECT_EQ(m_pGame->GetGuiManager(), nullptr);
     EXPECT_FALSE(GUI::GetDefaultStyle().IsValid()) << "the GUI was stopped";
-    EXPECT_EQ(NewLogLines("Stopping Gui Manager").size(), 1u);
+    EXPECT_EQ(LogLines("Stopping Gui Manager").size(), 1u);
 }
 
 TEST_F(GameTest, AGuiManagerThatCannotStartEndsTheRun)
@@ -221,7 +215,7 @@ TEST_F(GameTest, AGuiManagerThatCannotStartEndsTheRun)
         strMessage = exception.GetMessage();
     }
     EXPECT_EQ(strMessage, "Cannot start gui manager");
-    EXPECT_EQ(NewLogLines("[System][Critical Error] Cannot start gui manager").size(), 1u);
+    EXPECT_EQ(LogLines("[System][Critical Error] Cannot start gui manager").size(), 1u);
     EXPECT_EQ(m_pGame->GetGuiManager(), nullptr);
     EXPECT_EQ(TestSupport::CFailingGuiManager::LiveCount(), 0);
 }

@@ -16,6 +16,7 @@
 #include "tests/support/CheckFailure.h"
 #include "tests/support/XvfbSession.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,9 +122,7 @@ TEST_F(SdlWindowTest, WindowAndInjectedInputReachTheApplication)
     ASSERT_TRUE(pApplication->GetSystem()->IsKindOf(CSdlSystem::StaticTypeId()));
     ASSERT_NE(static_cast<CSdlSystem*>(pApplication->GetSystem())->GetWindow(), nullptr);
     // Frames follow each other without waiting for the display here, so the
-    // injected events are read as soon as xdotool sends them: it maps a
-    // character without a key of its own (é) to a spare key only while it
-    // types it.
+    // injected events are read as soon as xdotool sends them.
     auto* pRenderer = Base::DynamicCast<CGLRenderer>(pApplication->GetRenderer(), false);
     ASSERT_NE(pRenderer, nullptr);
     if (auto* pContext = dynamic_cast<CSDLGLContext*>(pRenderer->GetContext()))
@@ -192,13 +191,19 @@ TEST_F(SdlWindowTest, WindowAndInjectedInputReachTheApplication)
     keyUps.m_Records.clear();
 
     // Backspace: its key and its character; then typed text as single bytes
-    // (é is 0xE9; xdotool maps it to a spare key for the time of its press, so
-    // the delay lets the window read it before the mapping goes).
+    // (é is 0xE9).
     // Pressed and released at once: the key may come as its release only, but
     // its character always comes.
     Inject(*pApplication, {"key", "--delay", "0", "BackSpace"});
     EXPECT_EQ(keyUps.m_Records, (Lines{"14"}));
-    Inject(*pApplication, {"type", "--delay", "400", "a\xc3\xa9"});
+    Inject(*pApplication, {"type", "--delay", "30", "a"});
+    // xdotool binds a spare key to é only while it types it: SDL must read
+    // the press meanwhile, so the key is held longer and the window's messages
+    // are pumped without drawing frames (a frame under load can outlast the
+    // binding); the frames after take the queued character.
+    ASSERT_TRUE(m_Xvfb.Inject({"type", "--delay", "600", "\xc3\xa9"}, [] { SDL_PumpEvents(); }));
+    for (int i = 0; i < 5; ++i)
+        pApplication->Tick();
     EXPECT_EQ(gui.m_Characters, (std::vector<int>{8, 'a', 0xE9}));
 
     // A click, as two steps so that the press and the release fall in
