@@ -18,6 +18,15 @@
 
 namespace
 {
+// "J<index>" (appended, not "J" + string: g++ 12 warns falsely about the
+// insert that operator+ makes at -O2).
+Base::CHierarchicalName JointName(int _iIndex)
+{
+    std::string strName = "J";
+    strName += std::to_string(_iIndex);
+    return Base::CHierarchicalName(strName);
+}
+
 constexpr int SkinCount = 1000;
 constexpr int JointCount = 16;
 constexpr int KeysPerJoint = 10;
@@ -59,7 +68,7 @@ Engine::CTypedResourceHandle<Engine::CSkinData> MakeSkinData(Engine::CResourceMa
     {
         Engine::CJoint* pParent = (i % 4 == 0) ? pRoot : Joints.back();
         Engine::CJoint* pJoint = pParent->AddNewChild();
-        pJoint->SetName(Base::CHierarchicalName("J" + std::to_string(i)));
+        pJoint->SetName(JointName(i));
         pJoint->SetTransformation(Translation(4.0f, float(i % 4)));
         Joints.push_back(pJoint);
     }
@@ -95,7 +104,7 @@ Engine::CTypedResourceHandle<Engine::CAnimation> MakeAnimation(Engine::CResource
         {
             Engine::CAnimationKey Key;
             Key.m_fTime = float(k) / float(KeysPerJoint);
-            Key.m_JointName = Base::CHierarchicalName("J" + std::to_string(j));
+            Key.m_JointName = JointName(j);
             Key.m_Transformation = Translation(4.0f + float(k), float(j % 4));
             Key.m_Color = Maths::CColor(1.0f, 1.0f - 0.05f * float(k), 1.0f, 1.0f);
             Animation->AddKey(Key);
