@@ -3,7 +3,10 @@
 #include "engine/animation/Tvk2DCollisionLoader.h"
 #include "engine/animation/TvkAnimationLoader.h"
 #include "engine/animation/TvkCompositeControllerDataLoader.h"
+#include "engine/animation/TvkRtcLoader.h"
 #include "engine/animation/TvkSkinDataLoader.h"
+#include "engine/animation/TvkTrailLoader.h"
+#include "engine/animation/TvkVfxDataLoader.h"
 #include "engine/render/PngLoader.h"
 #include "engine/render/TTFontLoader.h"
 #include "engine/render/TextureLoader.h"
@@ -50,9 +53,9 @@ const SLoaderRow g_EngineLoaders[] = {
     {"vsobject", "", "vsobject", Binary, false, &MakeFactory<CVertexShaderObjectLoaderFactory>},
     {"tvksoundmixdata", "tvk", "soundmixdata", Text, true, &MakeFactory<CTvkSoundMixDataLoaderFactory>},
     {"tvklocalizedtexts", "tvk", "localizedtexts", Text, true, &MakeFactory<CTvkLocalizedTextLoaderFactory>},
-    {"tvkvfx", "tvk", "vfx", Text, true, nullptr},     // CTvkVfxDataLoader
-    {"tvkrtc", "tvk", "rtc", Text, true, nullptr},     // CTvkRtcLoader
-    {"tvktrail", "tvk", "trail", Text, true, nullptr}, // CTvkTrailLoader
+    {"tvkvfx", "tvk", "vfx", Text, true, &MakeFactory<CTvkVfxDataLoaderFactory>},
+    {"tvkrtc", "tvk", "rtc", Text, true, &MakeFactory<CTvkRtcLoaderFactory>},
+    {"tvktrail", "tvk", "trail", Text, true, &MakeFactory<CTvkTrailLoaderFactory>},
     {"pvkmasterfile", "pvk", "masterfile", Binary, true, &MakeFactory<CPvkMasterFileLoaderFactory>},
     {"wav", "", "wav", Binary, false, &MakeFactory<CWaveLoaderFactory>},
     {"ogg", "", "ogg", Binary, false, &MakeFactory<COggLoaderFactory>},

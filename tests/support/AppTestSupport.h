@@ -13,6 +13,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/SoundPlayer.h"
 #include "foundation/Actor.h"
+#include "foundation/Logger.h"
 
 #include <functional>
 #include <string>
@@ -161,8 +162,12 @@ public:
         auto* pApplication = new CTestApplication();
         SetInstance(pApplication);
         pApplication->SetTimeSource(&Now);
+        pApplication->m_PreviousLogFile = Base::CLogger::GetInstance().GetFileName();
         return pApplication;
     }
+    // The start-up gave the log a file in the test's user folder: the next
+    // test keeps its records in memory again.
+    ~CTestApplication() override { Base::CLogger::GetInstance().SetFileName(m_PreviousLogFile); }
 
     Engine::CSystem* CreateSystem() override { return new CTestSystem(); }
     void OnInitialized() override { ++m_iInitialized; }
@@ -215,6 +220,7 @@ public:
     bool m_bWithSoundPlayer = false;
     std::vector<float> m_Steps;
     std::function<void(float)> m_OnUpdate;
+    Base::CFileName m_PreviousLogFile;
 };
 
 // Shuts the services down (whatever exists of them) and deletes the application.

@@ -23,6 +23,8 @@
 
 namespace FigureTest
 {
+// Data already loaded under a name is returned as it is.
+
 // A joint below the root: full name, parent's full name ("" for the root), x, y.
 struct SJoint
 {
@@ -111,6 +113,8 @@ protected:
                                                                                  bool _bLoaded = true)
     {
         auto Data = Manager().GetResource<Engine::CCompositeControllerData>(_strName);
+        if (Data->IsLoaded())
+            return Data;
         AddJoints(*Data->GetSkeleton(), _Joints);
         if (_bLoaded)
             Data->NotifyLoaded();
@@ -125,6 +129,8 @@ protected:
              const std::vector<uint32_t>& _Indices, bool _bLoaded = true, bool _bColors = true, bool _bUVs = true)
     {
         auto Data = Manager().GetResource<Engine::CSkinData>(_strName);
+        if (Data->IsLoaded())
+            return Data;
         AddJoints(*Data->GetSkeleton(), _Joints);
         for (size_t i = 0; i < _Vertices.size() && i < _VertexJoints.size(); ++i)
             if (!_VertexJoints[i].empty())
@@ -145,6 +151,8 @@ protected:
                                                                bool _bLoaded = true)
     {
         auto Animation = Manager().GetResource<Engine::CAnimation>(_strName);
+        if (Animation->IsLoaded())
+            return Animation;
         Animation->SetLength(_fLength);
         for (const Engine::CAnimationKey& Key : _Keys)
             Animation->AddKey(Key);
@@ -155,12 +163,17 @@ protected:
         return Animation;
     }
 
-    // One frame of the application's recording renderer around _Draw, decoded.
+    // One frame of the application's recording renderer around _Draw, decoded;
+    // the model, view and projection matrices start as identities, so a
+    // draw's matrix is the model matrix it was drawn with.
     std::vector<RenderTest::CRecordedDraw> Frame(const std::function<void(Engine::CRenderer&)>& _Draw)
     {
         Engine::CRecordingRenderer& Renderer = *m_pApplication->GetTestRenderer();
         Renderer.Clear(Renderer.GetViewport());
         Renderer.BeginScene(Renderer.GetViewport());
+        Renderer.SetProjectionMatrix(Maths::CMatrix4x4::GetIdentity());
+        Renderer.SetViewMatrix(Maths::CMatrix4x4::GetIdentity());
+        Renderer.SetModelMatrix(Maths::CMatrix4x4::GetIdentity());
         Renderer.ClearCalls();
         _Draw(Renderer);
         Renderer.EndScene();
