@@ -39,15 +39,12 @@ CHeadlessGame* CHeadlessGame::Create()
     auto* pGame = new CHeadlessGame();
     SetInstance(pGame);
     pGame->SetTimeSource(&Now);
-    pGame->m_pPreviousGuiFactory = Game::SetGuiManagerFactory(&pGame->m_GuiFactory);
     pGame->m_PreviousLogFile = Base::CLogger::GetInstance().GetFileName();
     return pGame;
 }
 
 CHeadlessGame::~CHeadlessGame()
 {
-    if (Game::GetGuiManagerFactory() == &m_GuiFactory)
-        Game::SetGuiManagerFactory(m_pPreviousGuiFactory);
     Base::CLogger::GetInstance().SetFileName(m_PreviousLogFile);
 }
 

@@ -55,7 +55,6 @@ public:
     {
         return static_cast<AppTest::CTestRenderer*>(GetRenderer());
     }
-    CTestGuiManagerFactory& GetGuiFactory() { return m_GuiFactory; }
 
     // The clock (microseconds) the application reads.
     static uint64_t Now() { return s_uNow; }
@@ -64,8 +63,6 @@ public:
 private:
     CHeadlessGame() = default;
 
-    CTestGuiManagerFactory m_GuiFactory;
-    Game::IGuiManagerFactory* m_pPreviousGuiFactory = nullptr;
     Base::CFileName m_PreviousLogFile;
     bool m_bQueuedGameFormats = false;
 };
