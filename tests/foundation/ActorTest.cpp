@@ -298,7 +298,7 @@ class CLeaveReadsOwnerState : public Base::CState
     void OnLeave(Base::CState* _pNext) override
     {
         auto* pOwner = static_cast<CTestActor*>(GetStateMachine());
-        g_Calls.push_back("leave " + pOwner->m_strName);
+        g_ActorCalls.push_back("leave " + pOwner->m_strName);
         Base::CState::OnLeave(_pNext);
     }
 };
@@ -314,7 +314,7 @@ TEST_F(ActorTest, DestroyChildLeavesTheChildsStatesBeforeDeletingIt)
         CTestActor* pA = Child(pRoot, 0);
         pA->PushState(static_cast<Base::CState*>(new CLeaveReadsOwnerState()));
         pA->PushState(static_cast<Base::CState*>(new CLeaveReadsOwnerState()));
-        g_Calls.clear();
+        g_ActorCalls.clear();
         if (bDuringTheLoop)
         {
             Child(pRoot, 1)->m_OnUpdate = [pRoot, pA] { pRoot->DestroyChild(pA); };
@@ -325,7 +325,7 @@ TEST_F(ActorTest, DestroyChildLeavesTheChildsStatesBeforeDeletingIt)
             pRoot->DestroyChild(pA);
         }
         std::vector<std::string> Calls;
-        for (const std::string& strCall : g_Calls)
+        for (const std::string& strCall : g_ActorCalls)
             if (strCall.rfind("leave", 0) == 0 || strCall.rfind("delete", 0) == 0)
                 Calls.push_back(strCall);
         EXPECT_EQ(Calls, (std::vector<std::string>{"leave a", "leave a", "delete a"})) << bDuringTheLoop;

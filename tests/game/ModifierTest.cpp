@@ -49,7 +49,7 @@ public:
     int m_iEnds = 0;
 };
 
-class ModifierTest : public GameTest::CGameResourceTest
+class ModifierTest : public GameTestSupport::CGameResourceTest
 {
 protected:
     Game::CModifier::DataHandle Data(const char* _pName, const char* _pType, float _fDuration, float _fFactor,

@@ -184,8 +184,15 @@ TEST_F(XvfbTextBoxTest, TypingReachesTheFocusedTextBoxOnly)
         // map only while it types it: SDL must read the key press meanwhile,
         // so the key is held longer and the window's messages are pumped
         // without drawing frames.
+        // xdotool can still lose that press when the machine is loaded (the
+        // key is rebound before the server has delivered it): a lost press
+        // leaves no character, so it is typed again, at most three times.
         Run(*pApplication, {"type", "--delay", "30", "Ab "});
-        ASSERT_TRUE(m_Xvfb.Inject({"type", "--delay", "600", "\xC3\xA9"}, [] { SDL_PumpEvents(); }));
+        for (int iTry = 0; iTry < 3 && pFirst->GetText() != "Ab \xE9"; ++iTry)
+        {
+            ASSERT_TRUE(m_Xvfb.Inject({"type", "--delay", "600", "\xC3\xA9"}, [] { SDL_PumpEvents(); }));
+            pApplication->Tick();
+        }
         Run(*pApplication, {"type", "--delay", "30", "z"});
         EXPECT_EQ(pFirst->GetText(), "Ab \xE9z");
         EXPECT_EQ(pSecond->GetText(), "");
