@@ -3,7 +3,16 @@
 #include "towerdefense/kinds/CowStates.h"
 #include "towerdefense/kinds/CreepStates.h"
 
+#include "towerdefense/kinds/BlueNinja.h"
+#include "towerdefense/kinds/Grunt.h"
+#include "towerdefense/kinds/Mook.h"
+#include "towerdefense/kinds/Skeleton.h"
+#include "towerdefense/kinds/Zombie.h"
+
+#include "engine/animation/Skin.h"
+
 #include "game/Modifier.h"
+#include "game/ModifierData.h"
 
 #include <cmath>
 
@@ -88,6 +97,151 @@ TEST_F(CreepTest, ACreepAbductsACowFromANeighbouringPastureAndEscapes)
     EXPECT_EQ(Field().GetCowCount(), 0u);
     Field().UnregisterFromEventAlienDestroyed(&alienDestroyed);
     Field().UnregisterFromEventCowDestroyed(&cowDestroyed);
+}
+
+TEST_F(CreepTest, ACowDroppedByAKilledCarrierWalksBackToAFreePastureAndIdles)
+{
+    TD::CCow* pCow = PutCow(0, 6);
+    TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt", 100.0f, 10.0f, 2.0f, {{"Die", 0.5f}}));
+    struct SDied : TD::CCreep::DiedSubscriber
+    {
+        void operator()(TD::CCreep* _pCreep) override { m_Lives.push_back(_pCreep->GetLife()); }
+        std::vector<float> m_Lives;
+    } died;
+    std::vector<float>& diedAt = died.m_Lives;
+    pCreep->RegisterToEventDied(&died);
+    ASSERT_TRUE(RunUntil([&] { return pCreep->GetObjective() == pCow; }));
+    // Half-way down the first leg of the road home.
+    ASSERT_TRUE(RunUntil([&] { return pCreep->GetPathDistance() >= 200.0f; }));
+
+    pCreep->TakeDamage(10.0f);
+    pCreep->TakeDamage(5.0f);
+    EXPECT_EQ(diedAt, std::vector<float>{0.0f}) << "Died is raised once, on reaching 0";
+    Frame(0.05f);
+    EXPECT_TRUE(InState<TD::CCreepDieState>(pCreep));
+    EXPECT_EQ(pCreep->GetObjective(), nullptr);
+    EXPECT_EQ(pCreep->GetThreat(), 2.0f) << "towers keep aiming at a dying creep";
+    EXPECT_EQ(pCow->GetCarrier(), nullptr);
+    EXPECT_TRUE(pCow->IsGrabbable());
+
+    // It walks back along the road, then straight to the free pasture.
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCowIdleState>(pCow); }));
+    EXPECT_EQ(pCow->GetPosition(), Centre(0, 6));
+    EXPECT_EQ(pCow->GetPasture(), Field().GetPastureAt(0, 6));
+    EXPECT_EQ(Field().GetPastureAt(0, 6)->GetOccupant(), pCow);
+    EXPECT_TRUE(pCreep->HasLeftMap()) << "removed at the end of Die";
+    EXPECT_EQ(pCreep->GetThreat(), 0.0f);
+    pCreep->UnregisterFromEventDied(&died);
+}
+
+TEST_F(CreepTest, ACreepThatFindsNoCowTurnsBackAndTakesOneItPasses)
+{
+    TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt"));
+    ASSERT_TRUE(RunUntil([&] { return pCreep->IsOnEscapePath(); }));
+    EXPECT_EQ(pCreep->GetObjective(), nullptr);
+    EXPECT_TRUE(InState<TD::CCreepGoToCowState>(pCreep)) << "it walks home empty-handed";
+    EXPECT_EQ(pCreep->GetPosition(), Centre(0, 5));
+
+    // A cow standing on the road ahead, off any pasture.
+    TD::CCow* pCow = PutCow(0, 2);
+    ASSERT_TRUE(RunUntil([&] { return pCreep->GetObjective() != nullptr; }));
+    EXPECT_EQ(pCreep->GetObjective(), pCow);
+    EXPECT_LE((pCreep->GetPosition() - pCow->GetPosition()).GetNorm(), 4.0f);
+    EXPECT_TRUE(InState<TD::CCreepCarryCowState>(pCreep));
+    EXPECT_EQ(pCreep->GetThreat(), 3.0f);
+}
+
+TEST_F(CreepTest, AnEmptyHandedCreepEscapesAndIsDestroyedOnce)
+{
+    std::vector<std::string> log;
+    CRecorder<TD::CCreep> destroyed(log, "destroyed");
+    Field().RegisterToEventAlienDestroyed(&destroyed);
+    TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt", 100.0f, 10.0f, 2.0f, {{"Escape", 0.3f}}));
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepEscapeState>(pCreep); }));
+    // Killed while escaping, it still escapes.
+    pCreep->TakeDamage(100.0f);
+    ASSERT_TRUE(RunUntil([&] { return !log.empty(); }, 0.05f, 20));
+    EXPECT_TRUE(InState<TD::CCreepEscapeState>(pCreep));
+    for (int i = 0; i < 10; ++i)
+        Frame(0.05f);
+    EXPECT_EQ(log.size(), 1u);
+    Field().UnregisterFromEventAlienDestroyed(&destroyed);
+}
+
+TEST(CreepTableTest, TheDamageImageFollowsTheLifeLost)
+{
+    struct SCase
+    {
+        float m_fLife;
+        float m_fBaseLife;
+        uint32_t m_uCount;
+        int32_t m_iIndex;
+    };
+    // With 3 images, one more per quarter of life lost; the last one from
+    // three quarters on, however close to 0 the life is; none without base life.
+    const SCase cases[] = {
+        {100.0f, 100.0f, 3, -1}, {76.0f, 100.0f, 3, -1}, {75.0f, 100.0f, 3, 0}, {50.0f, 100.0f, 3, 1},
+        {25.0f, 100.0f, 3, 2},   {0.01f, 100.0f, 3, 2},  {1e-7f, 1.0f, 3, 2},   {0.0f, 100.0f, 3, 2},
+        {-5.0f, 100.0f, 3, 2},   {1e-4f, 1.0f, 1, 0},    {1.0f, 0.0f, 3, -1},   {0.0f, 0.0f, 3, -1},
+        {-1.0f, -2.0f, 3, -1},   {10.0f, 100.0f, 0, -1},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(TD::CCreep::GetDamageImageIndex(c.m_fLife, c.m_fBaseLife, c.m_uCount), c.m_iIndex)
+            << c.m_fLife << " of " << c.m_fBaseLife << " with " << c.m_uCount;
+}
+
+TEST_F(CreepTest, TheWalkRateFollowsTheSpeedRatioAndAStunReadsAsFullSpeed)
+{
+    TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt", 100.0f, 10.0f, 2.0f, {{"GoToCow", 1.0f}}));
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepGoToCowState>(pCreep); }));
+    Frame(0.05f);
+    ASSERT_NE(pCreep->GetSkin(), nullptr);
+    ASSERT_NE(pCreep->GetSkin()->GetTrack(), nullptr);
+    EXPECT_FLOAT_EQ(pCreep->GetSpeedRatio(), 1.0f);
+    EXPECT_FLOAT_EQ(pCreep->GetSkin()->GetTrack()->GetSpeed(), 1.0f);
+
+    auto slow = Keep(Manager().GetResource<Game::CModifierData>(Base::CString("Mods\\Slow.tvkmodifier")));
+    slow->SetType("SpeedDebuff");
+    slow->SetDuration(10.0f);
+    slow->SetFactor(0.7f);
+    pCreep->AddModifier(Game::CreateModifier(slow));
+    Frame(0.05f);
+    const float fRatio = pCreep->GetSpeed() / pCreep->GetBaseSpeed();
+    ASSERT_NEAR(fRatio, 0.3f, 1e-4f) << "a debuff of 0.7 leaves 0.3 of the speed";
+    EXPECT_NEAR(pCreep->GetSpeedRatio(), 0.3f, 1e-4f);
+    EXPECT_NEAR(pCreep->GetSkin()->GetTrack()->GetSpeed(), 0.7f, 1e-4f) << "the walk is never slower than 0.7";
+
+    pCreep->RemoveModifier("Mods\\Slow.tvkmodifier");
+    pCreep->Stun(1.0f);
+    Frame(0.05f);
+    EXPECT_TRUE(pCreep->IsStunned());
+    EXPECT_FLOAT_EQ(pCreep->GetBaseSpeed(), 0.01f);
+    EXPECT_FLOAT_EQ(pCreep->GetSpeed(), 0.01f);
+    EXPECT_FLOAT_EQ(pCreep->GetSpeedRatio(), 1.0f);
+    EXPECT_FLOAT_EQ(pCreep->GetSkin()->GetTrack()->GetSpeed(), 1.0f);
+}
+
+TEST_F(CreepTest, ThePlainKindsAreMadeByName)
+{
+    struct SKind
+    {
+        const char* m_pName;
+        Base::TypeId m_Type;
+    };
+    const SKind kinds[] = {{"Grunt", TD::CGrunt::StaticTypeId()},
+                           {"Mook", TD::CMook::StaticTypeId()},
+                           {"Skeleton", TD::CSkeleton::StaticTypeId()},
+                           {"Zombie", TD::CZombie::StaticTypeId()},
+                           {"NinjaBlue", TD::CBlueNinja::StaticTypeId()}};
+    for (const SKind& kind : kinds)
+    {
+        TD::CTDActor* pActor = Actors().CreateActor(CreepTemplate(std::string("Kind") + kind.m_pName, 100.0f, 10.0f,
+                                                                  2.0f, {}, kind.m_pName));
+        ASSERT_NE(pActor, nullptr) << kind.m_pName;
+        EXPECT_TRUE(pActor->IsKindOf(kind.m_Type)) << kind.m_pName;
+        EXPECT_TRUE(pActor->IsKindOf(TD::CCreep::StaticTypeId())) << kind.m_pName;
+        Actors().DestroyActor(pActor);
+    }
 }
 } // namespace
 } // namespace KindsTest
