@@ -1,6 +1,7 @@
 #include "towerdefense/kinds/CowStates.h"
 
 #include "towerdefense/kinds/Cow.h"
+#include "towerdefense/kinds/Creep.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/Pasture.h"
 #include "towerdefense/level/Tile.h"
@@ -282,6 +283,13 @@ void CCowTeleportOutState::OnEnter(Base::CState* _pPrevious)
     CCowState::OnEnter(_pPrevious);
     CCow& cow = *GetCow();
     m_fLength = cow.SetAnimation(cow.IsCarried() ? "CarriedTeleportOut" : "TeleportOut");
+    // A carried cow stays with its carrier (which picks the portal it comes
+    // out of and places the cow there).
+    if (CCreep* pCarrier = cow.GetCarrier())
+    {
+        cow.SetPathDistance(pCarrier->GetPathDistance());
+        return;
+    }
     CMap* pMap = cow.GetMap();
     if (!pMap || pMap->GetMapData()->GetTileCount() == 0)
         return;

@@ -239,6 +239,9 @@ void CCreepTeleportOutState::OnEnter(Base::CState* _pPrevious)
             CreepMoveOntoPathAt(creep, pMap->GetTileCenter(uint8_t(uRow), uint8_t(uColumn)), "portal tile");
         }
     }
+    // What it carries comes out with it, not at a portal of its own choice.
+    if (ICreepObjective* pObjective = creep.GetObjective())
+        pObjective->SetPathDistance(creep.GetPathDistance());
 }
 
 bool CCreepTeleportOutState::Update(float _fDt)

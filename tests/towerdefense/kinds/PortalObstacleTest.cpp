@@ -2,6 +2,7 @@
 
 #include "towerdefense/actors/ObstacleTemplate.h"
 #include "towerdefense/kinds/AlienObject.h"
+#include "towerdefense/kinds/CowStates.h"
 #include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/Obstacle.h"
 #include "towerdefense/kinds/ObstacleStates.h"
@@ -84,6 +85,8 @@ TEST_F(PortalObstacleTest, ACarriedCowGoesThroughAPortalWithItsCarrier)
     ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepCarryCowState>(pCreep); }));
     EXPECT_EQ(log.size(), 2u);
     EXPECT_EQ(pCreep->GetObjective(), pCow);
+    EXPECT_EQ(pCow->GetPosition(), pCreep->GetPosition()) << "the cow came out with its carrier";
+    EXPECT_TRUE(InState<TD::CCowCarriedState>(pCow));
     EXPECT_LT(pCreep->GetPortalCooldown(), 0.1f);
     EXPECT_GE(pCreep->GetPortalCooldown(), 0.0f);
     // Standing on an open portal just after leaving one, it may not enter.
