@@ -8,6 +8,9 @@
 #include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Skeleton.h"
 #include "towerdefense/kinds/Zombie.h"
+#include "towerdefense/kinds/Portal.h"
+#include "towerdefense/kinds/AlienObject.h"
+#include "towerdefense/actors/ObstacleTemplate.h"
 
 #include "engine/animation/Skin.h"
 
@@ -241,6 +244,119 @@ TEST_F(CreepTest, ThePlainKindsAreMadeByName)
         EXPECT_TRUE(pActor->IsKindOf(kind.m_Type)) << kind.m_pName;
         EXPECT_TRUE(pActor->IsKindOf(TD::CCreep::StaticTypeId())) << kind.m_pName;
         Actors().DestroyActor(pActor);
+    }
+}
+
+TEST_F(CreepTest, ARocketJumpFliesForAFixedTimeAndLandsOnThePath)
+{
+    TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt", 100.0f, 10.0f, 2.0f, {{"Land", 0.1f}}));
+    ASSERT_TRUE(RunUntil([&] { return pCreep->GetPathDistance() >= 100.0f; }));
+    const Maths::CFloat2 vTarget = pCreep->GetPosition() + Maths::CFloat2(200.0f, 0.0f);
+    const float fTargetDistance = pCreep->GetPathDistance() + 200.0f;
+    pCreep->ChangeState<TD::CCreepStartRocketJumpState>(TD::CCreepRocketJumpStateParams(pCreep, vTarget));
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepRocketJumpState>(pCreep); }, 0.05f, 3));
+    int iFrames = 0;
+    while (InState<TD::CCreepRocketJumpState>(pCreep) && iFrames < 100)
+    {
+        Frame(0.05f);
+        ++iFrames;
+    }
+    // 1.333 s of flight at 0.75 of the distance a second, then the landing.
+    EXPECT_GE(iFrames, 27);
+    EXPECT_LE(iFrames, 29);
+    EXPECT_TRUE(InState<TD::CCreepEndRocketJumpState>(pCreep));
+    EXPECT_EQ(pCreep->GetPosition(), vTarget);
+    EXPECT_NEAR(pCreep->GetPathDistance(), fTargetDistance, 1e-3f);
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepGoToCowState>(pCreep); }, 0.05f, 4));
+
+    // A jump to a point on no path: the creep keeps its path, with a line.
+    TestSupport::CLogLines lines;
+    const float fDistance = pCreep->GetPathDistance();
+    pCreep->ChangeState<TD::CCreepRocketJumpState>(TD::CCreepRocketJumpStateParams(pCreep, Centre(7, 7)));
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepEndRocketJumpState>(pCreep); }, 0.05f, 40));
+    EXPECT_EQ(lines.Count("the creep keeps its path", "Warning"), 1);
+    EXPECT_FLOAT_EQ(pCreep->GetPathDistance(), fDistance);
+    EXPECT_FALSE(pCreep->IsOnEscapePath());
+}
+
+TEST_F(CreepTest, AnOpenPortalAnimationOpensThePortalsAtItsEvent)
+{
+    m_Data->GetTile(3, 3)->AddFlag(TD::GetTileFlagPortalDummy());
+    auto portalTemplate = Keep(Manager().GetResource<TD::CObstacleTemplate>(Base::CString("Data\\Portal.tvktemplate")));
+    portalTemplate->SetClassName(Base::CString("Portal"));
+    Manager().SetLoaded(portalTemplate);
+    auto* pPortal = Base::DynamicCast<TD::CPortal>(Actors().CreateActor(portalTemplate), false);
+    ASSERT_NE(pPortal, nullptr);
+    pPortal->Activate();
+    pPortal->SetPosition(Centre(3, 3));
+    pPortal->SetMap(&Field());
+    pPortal->ChangeToDefaultState();
+    Field().AddChild(pPortal);
+    EXPECT_EQ(TD::GetAlienObjectCount(), 0u) << "portals do not hold an assault";
+
+    auto creepTemplate = CreepTemplate("Opener");
+    creepTemplate->AddAnimation(Base::CString("OpenPortal"),
+                                TestSupport::MakeAnimation(Manager(), "Data\\OpenerOpenPortal.tvkanimation", 0.5f,
+                                                           {TestSupport::MakeMessage(0.2f, 5, {})}));
+    TD::CCreep* pCreep = PutCreep(creepTemplate);
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepGoToCowState>(pCreep); }));
+    pCreep->ChangeState<TD::CCreepOpenPortalState>(TD::CCreepStateParams(pCreep));
+    Frame(0.1f);
+    EXPECT_FALSE(pPortal->IsOpen());
+    Frame(0.15f);
+    EXPECT_TRUE(pPortal->IsOpen());
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepGoToCowState>(pCreep); }, 0.05f, 10));
+}
+
+TEST_F(CreepTest, PathsOffTheGridAndSpawnsOffAnyPath)
+{
+    // An entrance that starts outside the grid, and a creep asking for an
+    // entrance the map does not have (it takes the main one).
+    m_Data->SetMainEntrance(TD::CMapEntrance(),
+                            Path({Maths::CFloat2(-200.0f, -100.0f), Maths::CFloat2(0.0f, 38.5f), Centre(0, 5)}));
+    TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt"), 5);
+    ASSERT_NE(pCreep, nullptr);
+    EXPECT_EQ(pCreep->GetPosition(), Maths::CFloat2(-200.0f, -100.0f));
+    EXPECT_EQ(Field().GetTileAt(pCreep->GetPosition()), nullptr);
+    EXPECT_EQ(pCreep->FindObjective(), nullptr);
+    EXPECT_FALSE(pCreep->IsAtOpenPortal());
+    ASSERT_TRUE(RunUntil([&] { return Field().GetTileAt(pCreep->GetPosition()) != nullptr; }));
+    const TD::CMap::TileCoordinates tile = Field().GetTileCoordinates(pCreep->GetPosition(), false);
+    const auto& onTile = Field().GetCreepsOnTile(tile.second, tile.first);
+    EXPECT_NE(std::find(onTile.begin(), onTile.end(), pCreep), onTile.end());
+
+    // Spawned where no path lies (no assault running): it keeps its path.
+    const Maths::CLinearSpline* pPath = pCreep->GetPath();
+    pCreep->SetPosition(Centre(7, 7));
+    TestSupport::CLogLines lines;
+    pCreep->OnSpawned();
+    EXPECT_EQ(lines.Count("spawned on no path", "Warning"), 1);
+    EXPECT_EQ(pCreep->GetPath(), pPath);
+    // Spawned on a path: it goes on from that point of it.
+    pCreep->SetPosition(Centre(0, 3));
+    pCreep->OnSpawned();
+    ASSERT_NE(pCreep->GetPath(), nullptr);
+    EXPECT_LT((pCreep->GetPath()->GetPointAt(pCreep->GetPathDistance()) - Centre(0, 3)).GetNorm(), 1e-3f);
+    EXPECT_LT((pCreep->GetPosition() - Centre(0, 3)).GetNorm(), 1e-3f);
+}
+
+TEST_F(CreepTest, TheDrawKeyHoldsTheXPartWithinItsBits)
+{
+    TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt"));
+    ASSERT_TRUE(RunUntil([&] { return pCreep->GetPathDistance() >= 100.0f; }));
+    struct SCase
+    {
+        float m_fX;
+        uint32_t m_uX;
+    };
+    // Walking towards increasing x: the key is x, held within [0, 1024].
+    for (const SCase& c : {SCase{300.0f, 300u}, SCase{1024.0f, 1024u}, SCase{5000.0f, 1024u}, SCase{-50.0f, 0u}})
+    {
+        pCreep->SetPosition(Maths::CFloat2(c.m_fX, 38.5f));
+        pCreep->UpdateRenderDepth();
+        const uint32_t uKey = (pCreep->GetRenderDepth() >> 3) & 0x7FFu;
+        EXPECT_EQ(uKey, c.m_uX) << c.m_fX;
+        EXPECT_EQ((pCreep->GetRenderDepth() >> 3) & 0x2800u, 0x2800u) << c.m_fX;
     }
 }
 } // namespace
