@@ -142,6 +142,26 @@ TEST_F(PortalObstacleTest, PortalsOpenTogetherAndCloseAfterTheirTime)
     EXPECT_EQ(pFirst->GetParent(), &Field()) << "a portal is never removed";
 }
 
+TEST_F(PortalObstacleTest, AZappedOpenPortalClosesThemAllAndStays)
+{
+    TD::CPortal* pFirst = PutPortal(3, 3);
+    TD::CPortal* pSecond = PutPortal(4, 4);
+    Field().OpenAllPortals();
+    Frame(0.05f);
+    Base::CWeakPtr<TD::CPortal> pWeak(pFirst);
+    ASSERT_TRUE(RunUntil([&] {
+        if (pFirst->IsOpen())
+            pFirst->OnZapped();
+        return !pFirst->IsOpen();
+    }, 0.05f, 20));
+    EXPECT_FALSE(pSecond->IsOpen());
+    for (int i = 0; i < 10; ++i)
+        Frame(0.05f);
+    ASSERT_TRUE(pWeak.IsValid()) << "a portal is never removed";
+    EXPECT_EQ(pFirst->GetLevel(), 0u);
+    EXPECT_FALSE(pFirst->OnZapped());
+}
+
 TEST_F(PortalObstacleTest, ObstacleVariantsAndLevels)
 {
     TD::CObstacle* pRock = PutObject<TD::CObstacle>(ObstacleTemplate("Rock", "Obstacle", true, 0.5f), 3, 3);
