@@ -230,7 +230,8 @@ bool CCow::HasPastureToReach()
     if (!m_pPasture)
         return false;
     const Maths::CFloat2& vPasture = m_pPasture->GetPosition();
-    return std::fabs(vPasture.x - GetPosition().x) >= 1e-6f || std::fabs(vPasture.y - GetPosition().y) >= 1e-6f;
+    return std::fabs(vPasture.x - GetPosition().x) >= 1e-6f ||
+           std::fabs(vPasture.y - GetPosition().y) >= 1e-6f;
 }
 
 bool CCow::IsAtOpenPortal() const

@@ -110,7 +110,10 @@ class CCow : public CTDActor, public ICreepObjective, public Game::IHasAlterable
     int32_t GetCarryPosition() const { return m_iCarryPosition; }
     bool IsCarryPositionInUse() const { return m_bCarryPositionInUse; }
 
-    void RegisterToEventTeleported(TeleportedSubscriber* _pSubscriber) { m_EventTeleported.Subscribe(_pSubscriber); }
+    void RegisterToEventTeleported(TeleportedSubscriber* _pSubscriber)
+    {
+        m_EventTeleported.Subscribe(_pSubscriber);
+    }
     void UnregisterFromEventTeleported(TeleportedSubscriber* _pSubscriber)
     {
         m_EventTeleported.Unsubscribe(_pSubscriber);

@@ -59,9 +59,7 @@ void CowWalkBack(CCowState& _State, float _fDt, bool _bRunning)
 }
 } // namespace
 
-CCowStateParams::CCowStateParams(CCow* _pCow) : CTDActorStateParams(_pCow), m_pCow(_pCow)
-{
-}
+CCowStateParams::CCowStateParams(CCow* _pCow) : CTDActorStateParams(_pCow), m_pCow(_pCow) {}
 
 bool CCowState::Init(const Base::CStateParams* _pParams)
 {

@@ -191,10 +191,9 @@ bool CCreep::IntersectsRect(const Maths::CRect& _Rect) const
         return CTDActor::IntersectsRect(_Rect);
     const Maths::CRect rect(ToShieldSpace(_Rect.m_Min), ToShieldSpace(_Rect.m_Max));
     const Maths::CFloat2 vCentre(m_fShieldRadius, m_fShieldRadius);
-    const Maths::CFloat2 vClamped(std::clamp(vCentre.x, std::min(rect.m_Min.x, rect.m_Max.x),
-                                             std::max(rect.m_Min.x, rect.m_Max.x)),
-                                  std::clamp(vCentre.y, std::min(rect.m_Min.y, rect.m_Max.y),
-                                             std::max(rect.m_Min.y, rect.m_Max.y)));
+    const Maths::CFloat2 vClamped(
+        std::clamp(vCentre.x, std::min(rect.m_Min.x, rect.m_Max.x), std::max(rect.m_Min.x, rect.m_Max.x)),
+        std::clamp(vCentre.y, std::min(rect.m_Min.y, rect.m_Max.y), std::max(rect.m_Min.y, rect.m_Max.y)));
     return (vClamped - vCentre).GetNorm() <= m_fShieldRadius;
 }
 
@@ -245,8 +244,8 @@ void CCreep::OnAddedToMap()
         SetPosition(m_pPath->GetPointAt(m_fPathDistance));
     else
         Base::CLogger::GetInstance().Log("The entrance " + Base::ConvertToString(m_iEntrance) +
-                                             " has an empty path: the creep of \"" + CreepTemplateName(*this) +
-                                             "\" stands still",
+                                             " has an empty path: the creep of \"" +
+                                             CreepTemplateName(*this) + "\" stands still",
                                          Base::LogLevel::Error);
     // A creep already standing there has not moved: it is filed all the same.
     RegisterOnMap(GetPosition());
@@ -408,8 +407,8 @@ ICreepObjective* CCreep::FindObjectiveAround() const
     const CMap::TileCoordinates tile = pMap->GetTileCoordinates(GetPosition(), false);
     const int32_t iRow = tile.second;
     const int32_t iColumn = tile.first;
-    static const int32_t Offsets[9][2] = {{0, 0},  {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                          {0, 1},  {1, -1},  {1, 0},  {1, 1}};
+    static const int32_t Offsets[9][2] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                          {0, 1}, {1, -1},  {1, 0},  {1, 1}};
     ICreepObjective* pResult = nullptr;
     for (const auto& offset : Offsets)
     {
@@ -488,7 +487,8 @@ bool CCreep::IsAtOpenPortal() const
         return false;
     const CMap::TileCoordinates tile = pMap->GetTileCoordinates(GetPosition(), false);
     const CPortal* pPortal = pMap->GetPortalOnTile(tile.second, tile.first);
-    return pPortal && pPortal->IsOpen() && (pPortal->GetPosition() - GetPosition()).GetNorm2() <= CreepReachSquared;
+    return pPortal && pPortal->IsOpen() &&
+           (pPortal->GetPosition() - GetPosition()).GetNorm2() <= CreepReachSquared;
 }
 
 // Damage, death, zapping and the shield.
@@ -577,9 +577,10 @@ void CCreep::RaiseShield()
     CShield* pShield = Base::DynamicCast<CShield>(pActor, false);
     if (!pShield)
     {
-        Base::CLogger::GetInstance().Log("The shield template (game resource 8) makes no shield: the creep of \"" +
-                                             CreepTemplateName(*this) + "\" gets no shield",
-                                         Base::LogLevel::Error);
+        Base::CLogger::GetInstance().Log(
+            "The shield template (game resource 8) makes no shield: the creep of \"" +
+                CreepTemplateName(*this) + "\" gets no shield",
+            Base::LogLevel::Error);
         if (pActor)
             pManager->DestroyActor(pActor);
         return;
@@ -712,13 +713,15 @@ const Base::CString& CCreep::GetName() const
 const Base::CString& CCreep::GetDescription() const
 {
     static const Base::CString s_strEmpty;
-    return m_CreepTemplate.IsValid() ? CreepLocalized(m_CreepTemplate->GetDescriptionIdentifier()) : s_strEmpty;
+    return m_CreepTemplate.IsValid() ? CreepLocalized(m_CreepTemplate->GetDescriptionIdentifier())
+                                     : s_strEmpty;
 }
 
 const Base::CString& CCreep::GetResistanceText() const
 {
     static const Base::CString s_strEmpty;
-    return m_CreepTemplate.IsValid() ? CreepLocalized(m_CreepTemplate->GetResistanceIdentifier()) : s_strEmpty;
+    return m_CreepTemplate.IsValid() ? CreepLocalized(m_CreepTemplate->GetResistanceIdentifier())
+                                     : s_strEmpty;
 }
 
 const Base::CString& CCreep::GetSpeedText() const

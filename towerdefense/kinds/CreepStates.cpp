@@ -37,8 +37,8 @@ void CreepMoveOntoPathAt(CCreep& _Creep, const Maths::CFloat2& _vPoint, const ch
     if (!pSpline)
     {
         Base::CLogger::GetInstance().Log(Base::CString("No path lies under the ") + _pWhat + " at (" +
-                                             Base::ConvertToString(_vPoint.x) + ", " + Base::ConvertToString(_vPoint.y) +
-                                             "): the creep keeps its path",
+                                             Base::ConvertToString(_vPoint.x) + ", " +
+                                             Base::ConvertToString(_vPoint.y) + "): the creep keeps its path",
                                          Base::LogLevel::Warning);
         return;
     }
@@ -57,9 +57,7 @@ void CreepResumeAfter(CCreep& _Creep, const CCreepStateParams& _Params)
 }
 } // namespace
 
-CCreepStateParams::CCreepStateParams(CCreep* _pCreep) : CTDActorStateParams(_pCreep), m_pCreep(_pCreep)
-{
-}
+CCreepStateParams::CCreepStateParams(CCreep* _pCreep) : CTDActorStateParams(_pCreep), m_pCreep(_pCreep) {}
 
 bool CCreepState::Init(const Base::CStateParams* _pParams)
 {
@@ -261,7 +259,8 @@ void CCreepTeleportOutState::OnLeave(Base::CState* _pNext)
 
 // OpenPortal.
 
-CCreepOpenPortalState::CCreepOpenPortalState() : m_Subscriber(this, &CCreepOpenPortalState::OnAnimationMessage)
+CCreepOpenPortalState::CCreepOpenPortalState()
+    : m_Subscriber(this, &CCreepOpenPortalState::OnAnimationMessage)
 {
 }
 
@@ -319,7 +318,8 @@ bool CCreepStartRocketJumpState::Init(const Base::CStateParams* _pParams)
 {
     if (!CCreepState::Init(_pParams))
         return false;
-    const CCreepRocketJumpStateParams* pParams = Base::DynamicCast<CCreepRocketJumpStateParams>(_pParams, true);
+    const CCreepRocketJumpStateParams* pParams =
+        Base::DynamicCast<CCreepRocketJumpStateParams>(_pParams, true);
     if (!pParams)
         return false;
     m_vTarget = pParams->m_vTarget;
@@ -345,7 +345,8 @@ bool CCreepRocketJumpState::Init(const Base::CStateParams* _pParams)
 {
     if (!CCreepState::Init(_pParams))
         return false;
-    const CCreepRocketJumpStateParams* pParams = Base::DynamicCast<CCreepRocketJumpStateParams>(_pParams, true);
+    const CCreepRocketJumpStateParams* pParams =
+        Base::DynamicCast<CCreepRocketJumpStateParams>(_pParams, true);
     if (!pParams)
         return false;
     m_vStart = GetCreep()->GetPosition();

@@ -63,7 +63,10 @@ class CObstacle : public CTDObject
     const ObstacleTemplateHandle& GetObstacleTemplate() const { return m_ObstacleTemplate; }
     bool IsDestroyedByZapper() const;
 
-    void RegisterToEventDestroyed(DestroyedSubscriber* _pSubscriber) { m_EventDestroyed.Subscribe(_pSubscriber); }
+    void RegisterToEventDestroyed(DestroyedSubscriber* _pSubscriber)
+    {
+        m_EventDestroyed.Subscribe(_pSubscriber);
+    }
     void UnregisterFromEventDestroyed(DestroyedSubscriber* _pSubscriber)
     {
         m_EventDestroyed.Unsubscribe(_pSubscriber);

@@ -57,7 +57,8 @@ void CObstacleIdleState::OnEnter(Base::CState* _pPrevious)
     m_fLength = GetObstacle()->SetAnimation("Idle");
     m_iLastLevel = -1;
     if (!_pPrevious)
-        GetObstacle()->SetAnimationTime(Maths::CRandom::GetDefault().GetFloat(Maths::CFloat2(0.0f, m_fLength)));
+        GetObstacle()->SetAnimationTime(
+            Maths::CRandom::GetDefault().GetFloat(Maths::CFloat2(0.0f, m_fLength)));
 }
 
 bool CObstacleIdleState::Update(float _fDt)
@@ -104,8 +105,9 @@ bool CObstacleBeingDestroyedState::Update(float _fDt)
         obstacle.ChangeState<CObstacleIdleState>(GetObstacleParams());
         return true;
     }
-    const float fDestructionTime =
-        obstacle.GetObstacleTemplate().IsValid() ? obstacle.GetObstacleTemplate()->GetDestructionTime() : 0.0f;
+    const float fDestructionTime = obstacle.GetObstacleTemplate().IsValid()
+                                       ? obstacle.GetObstacleTemplate()->GetDestructionTime()
+                                       : 0.0f;
     if (GetElapsedTime() < fDestructionTime)
         return true;
     const uint32_t uBefore = obstacle.GetLevel();

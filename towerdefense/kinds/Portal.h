@@ -55,7 +55,10 @@ class CPortalStateParams : public CObstacleStateParams
 {
     ZK_DECLARE_TYPE(CPortalStateParams, CObstacleStateParams)
 
-    explicit CPortalStateParams(CPortal* _pPortal = nullptr) : CObstacleStateParams(_pPortal), m_pPortal(_pPortal) {}
+    explicit CPortalStateParams(CPortal* _pPortal = nullptr)
+        : CObstacleStateParams(_pPortal), m_pPortal(_pPortal)
+    {
+    }
     ~CPortalStateParams() override = default;
 
     CPortal* m_pPortal = nullptr;

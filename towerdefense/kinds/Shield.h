@@ -77,7 +77,10 @@ class CShieldStateParams : public CTDActorStateParams
 {
     ZK_DECLARE_TYPE(CShieldStateParams, CTDActorStateParams)
 
-    explicit CShieldStateParams(CShield* _pShield = nullptr) : CTDActorStateParams(_pShield), m_pShield(_pShield) {}
+    explicit CShieldStateParams(CShield* _pShield = nullptr)
+        : CTDActorStateParams(_pShield), m_pShield(_pShield)
+    {
+    }
     ~CShieldStateParams() override = default;
 
     CShield* m_pShield = nullptr;

@@ -3,14 +3,14 @@
 #include "towerdefense/kinds/CowStates.h"
 #include "towerdefense/kinds/CreepStates.h"
 
+#include "towerdefense/actors/ObstacleTemplate.h"
+#include "towerdefense/kinds/AlienObject.h"
 #include "towerdefense/kinds/BlueNinja.h"
 #include "towerdefense/kinds/Grunt.h"
 #include "towerdefense/kinds/Mook.h"
+#include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Skeleton.h"
 #include "towerdefense/kinds/Zombie.h"
-#include "towerdefense/kinds/Portal.h"
-#include "towerdefense/kinds/AlienObject.h"
-#include "towerdefense/actors/ObstacleTemplate.h"
 
 #include "engine/animation/Skin.h"
 
@@ -67,7 +67,8 @@ TEST_F(CreepTest, ACreepAbductsACowFromANeighbouringPastureAndEscapes)
     Field().RegisterToEventCowDestroyed(&cowDestroyed);
     CowTemplate({{"Abduction", 0.2f}});
     TD::CCow* pCow = PutCow(0, 6);
-    TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt", 100.0f, 10.0f, 2.0f, {{"Spawn", 0.3f}, {"Escape", 0.5f}}));
+    TD::CCreep* pCreep =
+        PutCreep(CreepTemplate("Grunt", 100.0f, 10.0f, 2.0f, {{"Spawn", 0.3f}, {"Escape", 0.5f}}));
     ASSERT_NE(pCow, nullptr);
     ASSERT_NE(pCreep, nullptr);
     const TD::CPasture* pPasture = Field().GetPastureAt(0, 6);
@@ -212,7 +213,8 @@ TEST_F(CreepTest, TheWalkRateFollowsTheSpeedRatioAndAStunReadsAsFullSpeed)
     const float fRatio = pCreep->GetSpeed() / pCreep->GetBaseSpeed();
     ASSERT_NEAR(fRatio, 0.3f, 1e-4f) << "a debuff of 0.7 leaves 0.3 of the speed";
     EXPECT_NEAR(pCreep->GetSpeedRatio(), 0.3f, 1e-4f);
-    EXPECT_NEAR(pCreep->GetSkin()->GetTrack()->GetSpeed(), 0.7f, 1e-4f) << "the walk is never slower than 0.7";
+    EXPECT_NEAR(pCreep->GetSkin()->GetTrack()->GetSpeed(), 0.7f, 1e-4f)
+        << "the walk is never slower than 0.7";
 
     pCreep->RemoveModifier("Mods\\Slow.tvkmodifier");
     pCreep->Stun(1.0f);
@@ -238,8 +240,8 @@ TEST_F(CreepTest, ThePlainKindsAreMadeByName)
                            {"NinjaBlue", TD::CBlueNinja::StaticTypeId()}};
     for (const SKind& kind : kinds)
     {
-        TD::CTDActor* pActor = Actors().CreateActor(CreepTemplate(std::string("Kind") + kind.m_pName, 100.0f, 10.0f,
-                                                                  2.0f, {}, kind.m_pName));
+        TD::CTDActor* pActor = Actors().CreateActor(
+            CreepTemplate(std::string("Kind") + kind.m_pName, 100.0f, 10.0f, 2.0f, {}, kind.m_pName));
         ASSERT_NE(pActor, nullptr) << kind.m_pName;
         EXPECT_TRUE(pActor->IsKindOf(kind.m_Type)) << kind.m_pName;
         EXPECT_TRUE(pActor->IsKindOf(TD::CCreep::StaticTypeId())) << kind.m_pName;
@@ -282,7 +284,8 @@ TEST_F(CreepTest, ARocketJumpFliesForAFixedTimeAndLandsOnThePath)
 TEST_F(CreepTest, AnOpenPortalAnimationOpensThePortalsAtItsEvent)
 {
     m_Data->GetTile(3, 3)->AddFlag(TD::GetTileFlagPortalDummy());
-    auto portalTemplate = Keep(Manager().GetResource<TD::CObstacleTemplate>(Base::CString("Data\\Portal.tvktemplate")));
+    auto portalTemplate =
+        Keep(Manager().GetResource<TD::CObstacleTemplate>(Base::CString("Data\\Portal.tvktemplate")));
     portalTemplate->SetClassName(Base::CString("Portal"));
     Manager().SetLoaded(portalTemplate);
     auto* pPortal = Base::DynamicCast<TD::CPortal>(Actors().CreateActor(portalTemplate), false);
@@ -296,8 +299,8 @@ TEST_F(CreepTest, AnOpenPortalAnimationOpensThePortalsAtItsEvent)
 
     auto creepTemplate = CreepTemplate("Opener");
     creepTemplate->AddAnimation(Base::CString("OpenPortal"),
-                                TestSupport::MakeAnimation(Manager(), "Data\\OpenerOpenPortal.tvkanimation", 0.5f,
-                                                           {TestSupport::MakeMessage(0.2f, 5, {})}));
+                                TestSupport::MakeAnimation(Manager(), "Data\\OpenerOpenPortal.tvkanimation",
+                                                           0.5f, {TestSupport::MakeMessage(0.2f, 5, {})}));
     TD::CCreep* pCreep = PutCreep(creepTemplate);
     ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepGoToCowState>(pCreep); }));
     pCreep->ChangeState<TD::CCreepOpenPortalState>(TD::CCreepStateParams(pCreep));
@@ -312,8 +315,8 @@ TEST_F(CreepTest, PathsOffTheGridAndSpawnsOffAnyPath)
 {
     // An entrance that starts outside the grid, and a creep asking for an
     // entrance the map does not have (it takes the main one).
-    m_Data->SetMainEntrance(TD::CMapEntrance(),
-                            Path({Maths::CFloat2(-200.0f, -100.0f), Maths::CFloat2(0.0f, 38.5f), Centre(0, 5)}));
+    m_Data->SetMainEntrance(TD::CMapEntrance(), Path({Maths::CFloat2(-200.0f, -100.0f),
+                                                      Maths::CFloat2(0.0f, 38.5f), Centre(0, 5)}));
     TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt"), 5);
     ASSERT_NE(pCreep, nullptr);
     EXPECT_EQ(pCreep->GetPosition(), Maths::CFloat2(-200.0f, -100.0f));
@@ -350,7 +353,8 @@ TEST_F(CreepTest, TheDrawKeyHoldsTheXPartWithinItsBits)
         uint32_t m_uX;
     };
     // Walking towards increasing x: the key is x, held within [0, 1024].
-    for (const SCase& c : {SCase{300.0f, 300u}, SCase{1024.0f, 1024u}, SCase{5000.0f, 1024u}, SCase{-50.0f, 0u}})
+    for (const SCase& c :
+         {SCase{300.0f, 300u}, SCase{1024.0f, 1024u}, SCase{5000.0f, 1024u}, SCase{-50.0f, 0u}})
     {
         pCreep->SetPosition(Maths::CFloat2(c.m_fX, 38.5f));
         pCreep->UpdateRenderDepth();

@@ -50,7 +50,10 @@ inline Maths::CLinearSpline Path(const std::vector<Maths::CFloat2>& _Keys)
 // name ("-" + name when it is one of a pair).
 template <class A> struct CRecorder : Base::CEventSubscriber<void(A*)>
 {
-    CRecorder(std::vector<std::string>& _Log, std::string _strName) : m_Log(_Log), m_strName(std::move(_strName)) {}
+    CRecorder(std::vector<std::string>& _Log, std::string _strName)
+        : m_Log(_Log), m_strName(std::move(_strName))
+    {
+    }
     void operator()(A* _pActor) override
     {
         m_Calls.push_back(_pActor);
@@ -77,8 +80,8 @@ protected:
         TestSupport::SetGameResourcePaths(*m_pGame, paths);
 
         m_Data = Keep(TestSupport::MakeMapData(Manager(), "Data\\Kinds.tvkmap"));
-        m_Data->SetMainEntrance(TD::CMapEntrance(),
-                                Path({Maths::CFloat2(0.0f, 0.0f), Maths::CFloat2(0.0f, 38.5f), Centre(0, 5)}));
+        m_Data->SetMainEntrance(TD::CMapEntrance(), Path({Maths::CFloat2(0.0f, 0.0f),
+                                                          Maths::CFloat2(0.0f, 38.5f), Centre(0, 5)}));
         m_Data->SetToMainEntranceSpline(
             Path({Centre(0, 5), Maths::CFloat2(0.0f, 38.5f), Maths::CFloat2(0.0f, 0.0f)}));
         m_Data->GetTile(0, 5)->AddFlag(TD::GetTileFlagGrabPoint());
@@ -110,14 +113,17 @@ protected:
     // A creep template of the kind: speed, life, threat, the animations (name,
     // length) and a skin.
     Engine::CTypedResourceHandle<TD::CCreepTemplate>
-    CreepTemplate(const std::string& _strName, float _fSpeed = 100.0f, float _fLife = 10.0f, float _fThreat = 2.0f,
-                  const std::vector<std::pair<std::string, float>>& _Animations = {}, const std::string& _strKind = "Grunt")
+    CreepTemplate(const std::string& _strName, float _fSpeed = 100.0f, float _fLife = 10.0f,
+                  float _fThreat = 2.0f, const std::vector<std::pair<std::string, float>>& _Animations = {},
+                  const std::string& _strKind = "Grunt")
     {
-        auto handle = Keep(Manager().GetResource<TD::CCreepTemplate>(Base::CString("Data\\" + _strName + ".tvktemplate")));
+        auto handle = Keep(
+            Manager().GetResource<TD::CCreepTemplate>(Base::CString("Data\\" + _strName + ".tvktemplate")));
         if (handle->IsLoaded())
             return handle;
         handle->SetClassName(Base::CString(_strKind));
-        handle->SetSkin(TestSupport::MakeSkinData(Manager(), "Data\\" + _strName + ".tvkskin", Maths::CFloat2(20.0f, 40.0f)));
+        handle->SetSkin(TestSupport::MakeSkinData(Manager(), "Data\\" + _strName + ".tvkskin",
+                                                  Maths::CFloat2(20.0f, 40.0f)));
         TD::CCreepTemplate::SParams params;
         params.m_fSpeed = _fSpeed;
         params.m_fHitPoints = _fLife;
@@ -135,7 +141,8 @@ protected:
         if (handle->IsLoaded())
             return handle;
         handle->SetClassName(Base::CString("Cow"));
-        handle->SetSkin(TestSupport::MakeSkinData(Manager(), "Data\\Cow.tvkskin", Maths::CFloat2(20.0f, 40.0f)));
+        handle->SetSkin(
+            TestSupport::MakeSkinData(Manager(), "Data\\Cow.tvkskin", Maths::CFloat2(20.0f, 40.0f)));
         TD::CCowTemplate::SParams params;
         params.m_fSpeed = 50.0f;
         handle->SetParams(params);
@@ -148,9 +155,10 @@ protected:
                        const std::vector<std::pair<std::string, float>>& _Animations)
     {
         for (const auto& [strAnimation, fLength] : _Animations)
-            _Template.AddAnimation(Base::CString(strAnimation),
-                                   TestSupport::MakeAnimation(Manager(), "Data\\" + _strName + strAnimation + ".tvkanimation",
-                                                              fLength));
+            _Template.AddAnimation(
+                Base::CString(strAnimation),
+                TestSupport::MakeAnimation(Manager(), "Data\\" + _strName + strAnimation + ".tvkanimation",
+                                           fLength));
     }
 
     // A creep of the template put on the field's map at its entrance.

@@ -21,11 +21,13 @@ protected:
     ObstacleTemplate(const std::string& _strName, const std::string& _strClass, bool _bByZapper, float _fTime,
                      const std::vector<std::pair<std::string, float>>& _Animations = {})
     {
-        auto handle = Keep(Manager().GetResource<TD::CObstacleTemplate>(Base::CString("Data\\" + _strName + ".tvktemplate")));
+        auto handle = Keep(Manager().GetResource<TD::CObstacleTemplate>(
+            Base::CString("Data\\" + _strName + ".tvktemplate")));
         if (handle->IsLoaded())
             return handle;
         handle->SetClassName(Base::CString(_strClass));
-        handle->SetSkin(TestSupport::MakeSkinData(Manager(), "Data\\" + _strName + ".tvkskin", Maths::CFloat2(20.0f, 40.0f)));
+        handle->SetSkin(TestSupport::MakeSkinData(Manager(), "Data\\" + _strName + ".tvkskin",
+                                                  Maths::CFloat2(20.0f, 40.0f)));
         handle->SetDestroyedByZapper(_bByZapper);
         handle->SetDestructionTime(_fTime);
         AddAnimations(*handle, _strName, _Animations);
@@ -63,7 +65,8 @@ TEST_F(PortalObstacleTest, ACarriedCowGoesThroughAPortalWithItsCarrier)
     TD::CPortal* pEntry = PutPortal(0, 3);
     TD::CPortal* pExit = PutPortal(2, 8);
     TD::CCow* pCow = PutCow(0, 6);
-    TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt", 100.0f, 10.0f, 2.0f, {{"TeleportIn", 0.2f}, {"TeleportOut", 0.2f}}));
+    TD::CCreep* pCreep =
+        PutCreep(CreepTemplate("Grunt", 100.0f, 10.0f, 2.0f, {{"TeleportIn", 0.2f}, {"TeleportOut", 0.2f}}));
     std::vector<std::string> log;
     CRecorder<TD::CCow> teleported(log, "teleported");
     pCow->RegisterToEventTeleported(&teleported);
@@ -149,11 +152,14 @@ TEST_F(PortalObstacleTest, AZappedOpenPortalClosesThemAllAndStays)
     Field().OpenAllPortals();
     Frame(0.05f);
     Base::CWeakPtr<TD::CPortal> pWeak(pFirst);
-    ASSERT_TRUE(RunUntil([&] {
-        if (pFirst->IsOpen())
-            pFirst->OnZapped();
-        return !pFirst->IsOpen();
-    }, 0.05f, 20));
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            if (pFirst->IsOpen())
+                pFirst->OnZapped();
+            return !pFirst->IsOpen();
+        },
+        0.05f, 20));
     EXPECT_FALSE(pSecond->IsOpen());
     for (int i = 0; i < 10; ++i)
         Frame(0.05f);
@@ -171,7 +177,8 @@ TEST_F(PortalObstacleTest, ObstacleVariantsAndLevels)
         const char* m_pName;
         const char* m_pVariant;
     };
-    const SCase cases[] = {{0, "Idle", "Idle"}, {1, "Idle", "IdleLevel2"}, {2, "BeingDestroyed", "BeingDestroyedLevel3"}};
+    const SCase cases[] = {
+        {0, "Idle", "Idle"}, {1, "Idle", "IdleLevel2"}, {2, "BeingDestroyed", "BeingDestroyedLevel3"}};
     for (const SCase& c : cases)
     {
         pRock->SetLevel(c.m_uLevel);

@@ -23,12 +23,18 @@ protected:
     void SetUp() override
     {
         CKindsTest::SetUp();
-        auto shield = Keep(Manager().GetResource<TD::CTDActorTemplate>(Base::CString("Data\\Shield.tvktemplate")));
+        auto shield =
+            Keep(Manager().GetResource<TD::CTDActorTemplate>(Base::CString("Data\\Shield.tvktemplate")));
         shield->SetClassName(Base::CString("Shield"));
         // The bubble's centre (radius 20, parameter 3) lies on its pivot.
-        shield->SetSkin(TestSupport::MakeSkinData(Manager(), "Data\\Shield.tvkskin", Maths::CFloat2(20.0f, 20.0f)));
+        shield->SetSkin(
+            TestSupport::MakeSkinData(Manager(), "Data\\Shield.tvkskin", Maths::CFloat2(20.0f, 20.0f)));
         AddAnimations(*shield, "Shield",
-                      {{"Spawn", 0.1f}, {"Idle", 1.0f}, {"UnderFire", 0.2f}, {"Destroy", DestroyLength}, {"End", EndLength}});
+                      {{"Spawn", 0.1f},
+                       {"Idle", 1.0f},
+                       {"UnderFire", 0.2f},
+                       {"Destroy", DestroyLength},
+                       {"End", EndLength}});
         Manager().SetLoaded(shield);
         m_Buff = Keep(Manager().GetResource<Game::CModifierData>(Base::CString("ShieldSkillModifier")));
         m_Buff->SetType("Buff");
@@ -67,8 +73,10 @@ TEST_F(ShieldTest, TheBubbleTakesTheHitsAndTheHitTests)
     EXPECT_FALSE(pCreep->ContainsPoint(vAt + Maths::CFloat2(21.0f, 0.0f)));
     EXPECT_TRUE(pCreep->IntersectsCircle(vAt + Maths::CFloat2(0.0f, 25.0f), 6.0f));
     EXPECT_FALSE(pCreep->IntersectsCircle(vAt + Maths::CFloat2(0.0f, 25.0f), 4.0f));
-    EXPECT_TRUE(pCreep->IntersectsRect(Maths::CRect(vAt + Maths::CFloat2(15.0f, -2.0f), vAt + Maths::CFloat2(30.0f, 2.0f))));
-    EXPECT_FALSE(pCreep->IntersectsRect(Maths::CRect(vAt + Maths::CFloat2(15.0f, 15.0f), vAt + Maths::CFloat2(30.0f, 30.0f))));
+    EXPECT_TRUE(pCreep->IntersectsRect(
+        Maths::CRect(vAt + Maths::CFloat2(15.0f, -2.0f), vAt + Maths::CFloat2(30.0f, 2.0f))));
+    EXPECT_FALSE(pCreep->IntersectsRect(
+        Maths::CRect(vAt + Maths::CFloat2(15.0f, 15.0f), vAt + Maths::CFloat2(30.0f, 30.0f))));
 
     // Damage goes to the bubble; a hit every frame keeps it under fire.
     pCreep->TakeDamage(5.0f);
@@ -123,7 +131,8 @@ TEST_F(ShieldTest, ARenewedShieldStillEndsAndIsRemoved)
     pCreep->SetShielded(false);
     EXPECT_FALSE(pCreep->HasShield());
     const int iSteps = int(EndLength / 0.05f) + 2;
-    EXPECT_TRUE(RunUntil([&] { return !pShield.IsValid(); }, 0.05f, iSteps)) << "it bounced between End and Idle";
+    EXPECT_TRUE(RunUntil([&] { return !pShield.IsValid(); }, 0.05f, iSteps))
+        << "it bounced between End and Idle";
 
     // Renewed while ending, a bubble goes back to Idle and stays.
     pCreep->SetShielded(true);
