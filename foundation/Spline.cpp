@@ -45,6 +45,13 @@ float CSpline::GetLength() const
     return m_fLength;
 }
 
+float CSpline::GetDistanceOf(uint32_t _uIndex) const
+{
+    GetLength();
+    ZK_CHECK(_uIndex < GetMeasuredCount(), "Spline key index out of range");
+    return _uIndex < GetMeasuredCount() ? m_Distances[_uIndex] : 0.0f;
+}
+
 uint32_t CSpline::GetMeasuredCount() const
 {
     return uint32_t(std::min(m_Keys.size(), m_Distances.size()));

@@ -54,6 +54,9 @@ class CSpline
 
     // The total length, computed once and cached.
     float GetLength() const;
+    // The distance of the key at _uIndex from the first key along the path
+    // (the index must be below the key count).
+    float GetDistanceOf(uint32_t _uIndex) const;
     void UpdateLength() const { GetLength(); }
 
     // The index i of the segment from key i to key i + 1 that holds

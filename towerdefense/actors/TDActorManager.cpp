@@ -5,7 +5,15 @@
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/kinds/BlueNinja.h"
+#include "towerdefense/kinds/Cow.h"
+#include "towerdefense/kinds/Grunt.h"
+#include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Obstacle.h"
+#include "towerdefense/kinds/Portal.h"
+#include "towerdefense/kinds/Shield.h"
+#include "towerdefense/kinds/Skeleton.h"
+#include "towerdefense/kinds/Zombie.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"
@@ -20,7 +28,17 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
     // towers, the creeps, the deck objects, the obstacles and alien objects,
     // "Barney". Each kind adds its row here as it comes:
     //     {"Gear", &MakeActorFactory<CGearFactory>},
-    static const std::vector<SActorFactoryRow> s_Rows = {};
+    static const std::vector<SActorFactoryRow> s_Rows = {
+        {"Shield", &MakeActorFactory<CShieldFactory>},
+        {"Cow", &MakeActorFactory<CCowFactory>},
+        {"Grunt", &MakeActorFactory<CGruntFactory>},
+        {"Mook", &MakeActorFactory<CMookFactory>},
+        {"NinjaBlue", &MakeActorFactory<CBlueNinjaFactory>},
+        {"Skeleton", &MakeActorFactory<CSkeletonFactory>},
+        {"Zombie", &MakeActorFactory<CZombieFactory>},
+        {"Obstacle", &MakeActorFactory<CObstacleFactory>},
+        {"Portal", &MakeActorFactory<CPortalFactory>},
+    };
     return s_Rows;
 }
 

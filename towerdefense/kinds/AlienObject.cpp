@@ -2,9 +2,35 @@
 
 namespace TD
 {
+namespace
+{
+uint32_t& AlienObjectCount()
+{
+    static uint32_t s_uCount = 0;
+    return s_uCount;
+}
+} // namespace
+
+void CAlienObject::UpdateRenderDepth()
+{
+    CObstacle::UpdateRenderDepth();
+    m_uRenderDepth |= 0x18000u;
+}
+
+void CAlienObject::CountIn()
+{
+    ++AlienObjectCount();
+}
+
+void CAlienObject::CountOut()
+{
+    uint32_t& uCount = AlienObjectCount();
+    if (uCount > 0)
+        --uCount;
+}
+
 uint32_t GetAlienObjectCount()
 {
-    // No grave or ninja log kind exists yet.
-    return 0;
+    return AlienObjectCount();
 }
 } // namespace TD

@@ -6,6 +6,7 @@
 #include "towerdefense/actors/VunVfx.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/CreepObjective.h"
 #include "towerdefense/kinds/DeckObject.h"
 #include "towerdefense/kinds/MapZone.h"
 #include "towerdefense/kinds/Obstacle.h"
@@ -223,6 +224,31 @@ const std::vector<CDeckObject*>& CMap::GetDeckObjectsOnTile(uint8_t _uRow, uint8
 const std::vector<CTDActor*>& CMap::GetActorsOnTile(uint8_t _uRow, uint8_t _uColumn) const
 {
     return m_ActorsOnTile[CheckedCell(_uRow, _uColumn)];
+}
+
+void CMap::SearchObjectives(const Maths::CFloat2& _vPoint, float _fRadius, SCreepObjectiveSearch& _Best) const
+{
+    ForEachTileInRadius(_vPoint, _fRadius,
+                        [&](uint8_t _uColumn, uint8_t _uRow) { SearchObjectivesOnTile(_uRow, _uColumn, _Best); });
+}
+
+void CMap::SearchObjectivesOnTile(uint8_t _uRow, uint8_t _uColumn, SCreepObjectiveSearch& _Best) const
+{
+    for (CTDActor* pActor : GetActorsOnTile(_uRow, _uColumn))
+    {
+        if (!pActor->IsKindOf(ICreepObjective::StaticTypeId()))
+            continue;
+        // The interface is another base of the actor's class.
+        ICreepObjective* pObjective = dynamic_cast<ICreepObjective*>(pActor);
+        if (!pObjective || !pObjective->IsGrabbable())
+            continue;
+        const float fSquared = (pActor->GetPosition() - _Best.m_vFrom).GetNorm2();
+        if (_Best.m_fSquaredDistance >= fSquared)
+        {
+            _Best.m_fSquaredDistance = fSquared;
+            _Best.m_pBest = pObjective;
+        }
+    }
 }
 
 bool CMap::IsTileFree(uint8_t _uRow, uint8_t _uColumn) const

@@ -62,7 +62,9 @@ class CPortal;
 class CTDActor;
 class CTDObject;
 class CTower;
+class ICreepObjective;
 class IMapZone;
+struct SCreepObjectiveSearch;
 class IRenderableByMap;
 
 class CMap : public Base::CActor
@@ -140,6 +142,16 @@ class CMap : public Base::CActor
     // lies within tile width x (r + 0.5) of the position itself (equality
     // counts): rows in increasing order, columns in increasing order.
     template <class F> void ForEachTileInRadius(const Maths::CFloat2& _vPosition, float _fRadius, F&& _Visitor) const;
+
+    // The objective search around a point: every tile that ForEachTileInRadius
+    // visits is searched (SearchObjectivesOnTile). With radius 0 only the
+    // point's own tile, and only when the point lies within half a tile width
+    // of its centre.
+    void SearchObjectives(const Maths::CFloat2& _vPoint, float _fRadius, SCreepObjectiveSearch& _Best) const;
+    // Each actor on the tile, in list order, that is a grabbable objective and
+    // lies no farther from the search's point than the best so far becomes the
+    // best (so the later of two at equal distance wins).
+    void SearchObjectivesOnTile(uint8_t _uRow, uint8_t _uColumn, SCreepObjectiveSearch& _Best) const;
 
     // Per-tile queries, in registration order.
     const std::vector<CCreep*>& GetCreepsOnTile(uint8_t _uRow, uint8_t _uColumn) const;

@@ -150,6 +150,17 @@ public:
 
 class CObjective : public TD::ICreepObjective
 {
+public:
+    uint32_t GetPriority() const override { return 1; }
+    void OnAbducted() override {}
+    bool IsAbducted() const override { return false; }
+    void OnGrabbed(TD::CCreep*) override {}
+    void OnGrabbedAt(TD::CCreep*, int32_t) override {}
+    void OnReleased() override {}
+    void OnTeleportIn() override {}
+    void OnTeleportOut() override {}
+    void MoveAlongPath(float) override {}
+    void SetPathDistance(float) override {}
 };
 
 // Makes test actors of one kind from any template.

@@ -1,0 +1,92 @@
+#include "towerdefense/kinds/Obstacle.h"
+
+#include "towerdefense/kinds/ObstacleStates.h"
+
+#include "foundation/Conversions.h"
+
+namespace TD
+{
+CObstacle::CObstacle(const ObstacleTemplateHandle& _Template)
+    : CTDObject(TemplateHandle(_Template)), m_ObstacleTemplate(_Template)
+{
+    if (!IsDestroyedByZapper())
+        GetFlash().SetColor(Maths::CColor(0.302f, 0.278f, 0.2f, 1.0f));
+}
+
+bool CObstacle::IsDestroyedByZapper() const
+{
+    return m_ObstacleTemplate.IsValid() && m_ObstacleTemplate->IsDestroyedByZapper();
+}
+
+bool CObstacle::Update(float _fDt)
+{
+    if (!CTDObject::Update(_fDt))
+        return false;
+    if (GetFlashTime() > 0.0f && !IsDestroyedByZapper())
+        GetFlash().Start();
+    return true;
+}
+
+void CObstacle::ChangeToDefaultState()
+{
+    ChangeState<CObstacleIdleState>(CObstacleStateParams(this));
+}
+
+Base::CString CObstacle::GetVariantName(const Base::CString& _strName) const
+{
+    if (m_uLevel == 0)
+        return _strName;
+    return _strName + "Level" + Base::ConvertToString(uint32_t(m_uLevel + 1));
+}
+
+void CObstacle::Render(Engine::CRenderer& _Renderer)
+{
+    CTDObject::Render(_Renderer);
+    if (GetFlashTime() > 0.0f)
+        RenderInMap(_Renderer);
+}
+
+bool CObstacle::OnZapped()
+{
+    if (!IsDestroyedByZapper())
+        return false;
+    GetFlash().Start();
+    return true;
+}
+
+void CObstacle::OnRemoved()
+{
+    m_EventDestroyed.Raise();
+    SpawnGeneratedActor();
+}
+
+void CObstacle::SetLevel(uint32_t _uLevel)
+{
+    m_uLevel = _uLevel;
+    OnLevelChanged();
+}
+
+void CObstacle::IncreaseLevel()
+{
+    ++m_uLevel;
+    OnLevelChanged();
+}
+
+void CObstacle::DecreaseLevel()
+{
+    if (m_uLevel == 0)
+        return;
+    --m_uLevel;
+    OnLevelChanged();
+}
+
+void CObstacle::StartHitFlash()
+{
+    GetFlash().Start();
+}
+
+void CObstacle::StopHitFlash()
+{
+    GetFlash().Stop();
+}
+} // namespace TD

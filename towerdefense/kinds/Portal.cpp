@@ -1,0 +1,123 @@
+#include "towerdefense/kinds/Portal.h"
+
+#include "towerdefense/level/Map.h"
+
+#include "game/Game.h"
+
+#include "foundation/Assert.h"
+
+namespace TD
+{
+bool CPortal::Update(float _fDt)
+{
+    if (!CAlienObject::Update(_fDt))
+        return false;
+    if (m_bOpen)
+    {
+        m_fOpenTime += _fDt;
+        if (m_fOpenTime >= GetGameParam(64))
+            SetLevel(GetMaxLevel());
+    }
+    return true;
+}
+
+Base::CString CPortal::GetVariantName(const Base::CString& _strName) const
+{
+    return m_bOpen ? _strName : _strName + "Closed";
+}
+
+void CPortal::UpdateRenderDepth()
+{
+    CAlienObject::UpdateRenderDepth();
+    m_uRenderDepth &= ~(0xC0000000u | 0x3C000u);
+    m_uRenderDepth |= 0x40000000u | 0x10000u;
+}
+
+void CPortal::Remove()
+{
+    ChangeState<CObstacleIdleState>(CObstacleStateParams(this));
+    m_fOpenTime = 0.0f;
+}
+
+bool CPortal::OnZapped()
+{
+    if (!m_bOpen)
+        return false;
+    CAlienObject::OnZapped();
+    return true;
+}
+
+void CPortal::OnLevelChanged()
+{
+    if (m_bOpen)
+    {
+        if (GetLevel() == GetMaxLevel())
+        {
+            if (CMap* pMap = GetMap())
+                pMap->CloseAllPortals();
+            else
+                Close();
+        }
+    }
+    else if (GetLevel() != 0)
+    {
+        SetLevel(0);
+    }
+}
+
+void CPortal::Open()
+{
+    m_bOpen = true;
+    ChangeState<CPortalOpenState>(CPortalStateParams(this));
+    UpdateRenderDepth();
+}
+
+void CPortal::Close()
+{
+    ChangeState<CPortalCloseState>(CPortalStateParams(this));
+    m_bOpen = false;
+    UpdateRenderDepth();
+    m_fOpenTime = 0.0f;
+}
+
+bool CPortalState::Init(const Base::CStateParams* _pParams)
+{
+    if (!CObstacleState::Init(_pParams))
+        return false;
+    const CPortalStateParams* pParams = Base::DynamicCast<CPortalStateParams>(_pParams, true);
+    if (!pParams)
+        return false;
+    m_pPortal = pParams->m_pPortal;
+    return true;
+}
+
+void CPortalOpenState::OnEnter(Base::CState* _pPrevious)
+{
+    CPortalState::OnEnter(_pPrevious);
+    m_fLength = GetPortal()->SetAnimation("Open");
+}
+
+bool CPortalOpenState::Update(float _fDt)
+{
+    if (!CPortalState::Update(_fDt))
+        return false;
+    if (GetElapsedTime() >= m_fLength)
+        GetPortal()->ChangeState<CObstacleIdleState>(GetObstacleParams());
+    return true;
+}
+
+void CPortalCloseState::OnEnter(Base::CState* _pPrevious)
+{
+    CPortalState::OnEnter(_pPrevious);
+    m_fLength = GetPortal()->SetAnimation("Close");
+}
+
+bool CPortalCloseState::Update(float _fDt)
+{
+    if (!CPortalState::Update(_fDt))
+        return false;
+    if (GetElapsedTime() >= m_fLength)
+        GetPortal()->ChangeState<CObstacleIdleState>(GetObstacleParams());
+    return true;
+}
+} // namespace TD
