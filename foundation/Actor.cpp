@@ -118,6 +118,9 @@ void CActor::DestroyChild(CActor* _pChild)
     }
     else
     {
+        // Its states are left while the child is whole: the machine's own
+        // destructor runs after the derived ones.
+        _pChild->PopAllStates();
         delete _pChild;
     }
 }

@@ -44,8 +44,9 @@ class CActor : public CStateMachine
     // Unlinks _pChild (null: nothing). While the children run, the child is
     // deactivated at once and unlinked after the loop.
     void RemoveChild(CActor* _pChild);
-    // Removes _pChild, destroys its children and deletes it; while the children
-    // run, the child is emptied of states, deactivated and deleted after the loop.
+    // Removes _pChild, destroys its children, pops all its states (each is left
+    // while the child is still whole) and deletes it; while the children run,
+    // the child is emptied of states, deactivated and deleted after the loop.
     void DestroyChild(CActor* _pChild);
     void DestroyAllChildren();
 

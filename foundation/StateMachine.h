@@ -74,7 +74,19 @@ class CStateMachine : public IUncopyable
             m_States.pop_back();
             pOld->OnLeave(pState);
         }
-        pState->Init(&_Params);
+        try
+        {
+            pState->Init(&_Params);
+        }
+        catch (...)
+        {
+            // A failed check thrown from Init (tests): the machine keeps both
+            // states, so that they are deleted with it.
+            m_States.push_back(pState);
+            if (pOld)
+                m_PendingDeletions.push_back(pOld);
+            throw;
+        }
         EnterState(pState, pOld);
         if (pOld)
             m_PendingDeletions.push_back(pOld);
@@ -87,7 +99,15 @@ class CStateMachine : public IUncopyable
     {
         T* pState = new T();
         pState->SetStateMachine(this);
-        pState->Init(&_Params);
+        try
+        {
+            pState->Init(&_Params);
+        }
+        catch (...)
+        {
+            m_States.push_back(pState);
+            throw;
+        }
         PushState(static_cast<CState*>(pState));
         return pState;
     }

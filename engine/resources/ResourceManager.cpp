@@ -203,6 +203,16 @@ void CResourceManager::QueueRequest(SLoadRequest&& _Request)
 
 CResourceHandle CResourceManager::LoadResource(const Base::CFileName& _Path)
 {
+    // A loaded resource of the name is answered as it is: one entered with
+    // SetLoaded needs neither loader nor file.
+    ResourcePosition existing;
+    if (FindPosition(MakeKey(_Path.GetFullFileName()), existing) && (*existing)->IsLoaded() &&
+        (*existing)->IsLoadRequested())
+    {
+        (*existing)->SetFileName(_Path);
+        return CResourceHandle(existing);
+    }
+
     CResourceInfo* pInfo = m_pLoaderManager ? m_pLoaderManager->GetResourceInfo(_Path) : nullptr;
     ZK_CHECK_AS(pInfo && pInfo->m_pLoader, "pInfo && pInfo->m_pLoader",
                 "No loader Found for file " + _Path.GetFullFileName());
@@ -376,6 +386,16 @@ CResourceHandle CResourceManager::ImportResource(CResourceImporterOptions& _Opti
     if (handle.IsValid())
         m_ResourceMap[MakeKey(handle.Get()->GetName())] = handle.GetPosition();
     return handle;
+}
+
+void CResourceManager::SetLoaded(const CResourceHandle& _Handle)
+{
+    IResource* pResource = _Handle.Get();
+    ZK_CHECK(pResource != nullptr, "Only a valid handle can be entered as loaded");
+    if (pResource->IsLoaded())
+        return;
+    pResource->m_bLoadRequested = true;
+    pResource->NotifyLoaded();
 }
 
 void CResourceManager::RenameResource(const CResourceHandle& _Handle, const Base::CString& _strNewName)

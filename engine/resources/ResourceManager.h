@@ -77,14 +77,20 @@ class CResourceManager : public Base::IUncopyable
     // The resource already under that name, or an invalid handle (nothing is created).
     CResourceHandle GetResource(const Base::CString& _strName);
 
-    // The shared handle of the file's resource, loaded by the loader of its
-    // extension (queued while loading is deferred). No loader: the check
+    // The shared handle of the file's resource: a resource of that name that
+    // has loaded is answered as it is; otherwise it is loaded by the loader of
+    // its extension (queued while loading is deferred). No loader: the check
     // "No loader Found for file <path>" fails.
     CResourceHandle LoadResource(const Base::CFileName& _Path);
     // The same for data from a reader; the loader is found by the key directly
     // and gets _uParameter as its size; no header and no check.
     CResourceHandle LoadResource(const Base::CString& _strName, Base::CStreamReader& _Reader,
                                  const Base::CCRCString& _Key, uint32_t _uParameter);
+    // Enters the resource (made with GetResource<T> and filled in memory) as
+    // requested and loaded, raising its Loaded event once, so that LoadResource
+    // of its name answers it without a loader or a file. Nothing for a
+    // resource already loaded.
+    void SetLoaded(const CResourceHandle& _Handle);
     // A resource fed from the open file (streamed sounds). Every streamed
     // resource of one path shares one open file, closed after the last one goes.
     CResourceHandle StreamResource(const Base::CFileName& _Path);

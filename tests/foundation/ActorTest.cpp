@@ -287,3 +287,48 @@ TEST_F(ActorTest, StatesOfADestroyedChildAreExited)
     EXPECT_EQ(Updates(), (Calls{"root", "a", "a end", "b", "b end", "c", "exit", "exit", "c end", "delete a", "root end"}));
     Destroy(pRoot);
 }
+
+namespace
+{
+// A state whose leave reads its actor (a cow's leave raises its event).
+class CLeaveReadsOwnerState : public Base::CState
+{
+    ZK_DECLARE_TYPE(CLeaveReadsOwnerState, Base::CState)
+
+    void OnLeave(Base::CState* _pNext) override
+    {
+        auto* pOwner = static_cast<CTestActor*>(GetStateMachine());
+        g_Calls.push_back("leave " + pOwner->m_strName);
+        Base::CState::OnLeave(_pNext);
+    }
+};
+} // namespace
+
+// The states are popped while the actor is whole, whether it is deleted at
+// once or after its parent's loop.
+TEST_F(ActorTest, DestroyChildLeavesTheChildsStatesBeforeDeletingIt)
+{
+    for (bool bDuringTheLoop : {false, true})
+    {
+        CTestActor* pRoot = MakeTree();
+        CTestActor* pA = Child(pRoot, 0);
+        pA->PushState(static_cast<Base::CState*>(new CLeaveReadsOwnerState()));
+        pA->PushState(static_cast<Base::CState*>(new CLeaveReadsOwnerState()));
+        g_Calls.clear();
+        if (bDuringTheLoop)
+        {
+            Child(pRoot, 1)->m_OnUpdate = [pRoot, pA] { pRoot->DestroyChild(pA); };
+            pRoot->Update(0.1f);
+        }
+        else
+        {
+            pRoot->DestroyChild(pA);
+        }
+        std::vector<std::string> Calls;
+        for (const std::string& strCall : g_Calls)
+            if (strCall.rfind("leave", 0) == 0 || strCall.rfind("delete", 0) == 0)
+                Calls.push_back(strCall);
+        EXPECT_EQ(Calls, (std::vector<std::string>{"leave a", "leave a", "delete a"})) << bDuringTheLoop;
+        Destroy(pRoot);
+    }
+}

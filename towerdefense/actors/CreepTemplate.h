@@ -56,8 +56,8 @@ class CCreepTemplate : public CTDActorTemplate
 
     // Damage pictures by index.
     uint32_t GetDamageCount() const { return static_cast<uint32_t>(m_Damages.size()); }
-    // The index must be below the count.
-    const MaterialHandle& GetDamage(uint32_t _uIndex) const { return m_Damages.at(_uIndex); }
+    // The index must be below the count (a check fails, then the empty handle).
+    const MaterialHandle& GetDamage(uint32_t _uIndex) const;
     void AddDamage(const MaterialHandle& _Damage) { m_Damages.push_back(_Damage); }
 
 private:

@@ -21,7 +21,10 @@ class CTDActorFromDeckTemplate : public CTDActorTemplate
 
     using ModifierHandle = Engine::CTypedResourceHandle<Game::CModifierData>;
 
-    CTDActorFromDeckTemplate() = default;
+    // The gear template is the resource of game resource path 7 when the
+    // running game's path manager holds that id (loaded through the resource
+    // manager, deferred or not as it is set); otherwise it stays empty.
+    CTDActorFromDeckTemplate();
     ~CTDActorFromDeckTemplate() override = default;
     static CTDActorFromDeckTemplate* CreateResource() { return new CTDActorFromDeckTemplate(); }
 
@@ -47,7 +50,7 @@ class CTDActorFromDeckTemplate : public CTDActorTemplate
     const Base::CString& GetCostIdentifier() const { return m_strCostIdentifier; }
     void SetCostIdentifier(const Base::CString& _strIdentifier) { m_strCostIdentifier = _strIdentifier; }
 
-    // The gear the element gives back.
+    // The gear the element gives back (no file key sets it).
     const Engine::CTypedResourceHandle<CGearTemplate>& GetGearTemplate() const { return m_GearTemplate; }
     void SetGearTemplate(const Engine::CTypedResourceHandle<CGearTemplate>& _GearTemplate)
     {

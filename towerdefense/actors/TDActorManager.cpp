@@ -1,24 +1,46 @@
 #include "towerdefense/actors/TDActorManager.h"
 
+#include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/actors/TDActorFactory.h"
+#include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorTemplate.h"
 #include "towerdefense/kinds/Obstacle.h"
 
 #include "foundation/Assert.h"
+#include "foundation/Logger.h"
 
 #include <memory>
 
 namespace TD
 {
+const std::vector<SActorFactoryRow>& GetActorFactoryRows()
+{
+    // In the table's order: "ShockWave", "Shield", "Cow", "Gear", "Crate", the
+    // towers, the creeps, the deck objects, the obstacles and alien objects,
+    // "Barney". Each kind adds its row here as it comes:
+    //     {"Gear", &MakeActorFactory<CGearFactory>},
+    static const std::vector<SActorFactoryRow> s_Rows = {};
+    return s_Rows;
+}
+
 CTDActorManager::~CTDActorManager()
 {
     Clear();
 }
 
+bool CTDActorManager::RegisterFactories()
+{
+    for (const SActorFactoryRow& row : GetActorFactoryRows())
+        AddFactory(row.m_pMake(Base::CCRCString(row.m_pName)));
+    return true;
+}
+
 void CTDActorManager::AddFactory(CTDActorFactory* _pFactory)
 {
     ZK_CHECK(_pFactory != nullptr, "Cannot register a null actor factory");
+    if (!_pFactory)
+        return;
     CTDActorFactory*& pEntry = m_Factories[_pFactory->GetName()];
     if (pEntry != _pFactory)
         delete pEntry;
@@ -32,23 +54,80 @@ void CTDActorManager::Clear()
     m_Factories.clear();
 }
 
+CTDActorFactory* CTDActorManager::FindFactory(const Base::CCRCString& _Name) const
+{
+    auto it = m_Factories.find(_Name);
+    return it == m_Factories.end() ? nullptr : it->second;
+}
+
 CTDActor* CTDActorManager::CreateActor(const Engine::CResourceHandle& _Template)
 {
+    if (!_Template.IsValid())
+    {
+        Base::CLogger::GetInstance().Log("An actor is asked for without a template", Base::LogLevel::Error);
+        return nullptr;
+    }
     const CTDActorTemplate* pTemplate = Base::DynamicCast<CTDActorTemplate>(_Template.Get(), true);
-    ZK_CHECK(pTemplate != nullptr, "An actor is created from no template");
+    if (!pTemplate)
+        return nullptr;
+    if (!pTemplate->IsLoaded())
+    {
+        const Base::CString strFile = pTemplate->GetFileName().IsValid()
+                                          ? pTemplate->GetFileName().GetFullFileName()
+                                          : pTemplate->GetName();
+        Base::CLogger::GetInstance().Log("The actor template " + strFile +
+                                             " is not loaded yet: no actor is made from it",
+                                         Base::LogLevel::Error);
+        return nullptr;
+    }
     const Base::CCRCString key(pTemplate->GetClassName());
-    auto it = m_Factories.find(key);
-    ZK_CHECK_AS(it != m_Factories.end(), "oIter != m_Factories.End()",
+    CTDActorFactory* pFactory = FindFactory(key);
+    ZK_CHECK_AS(pFactory != nullptr, "oIter != m_Factories.End()",
                 "No Factory found for actor " + pTemplate->GetClassName());
-    return it->second->Create(key, _Template);
+    if (!pFactory)
+        return nullptr;
+    return pFactory->Create(key, _Template);
+}
+
+void CTDActorManager::DestroyActor(CTDActor* _pActor)
+{
+    if (!_pActor)
+        return;
+    const Base::CString strClassName =
+        _pActor->GetTemplate().IsValid() ? _pActor->GetTemplate()->GetClassName() : Base::CString();
+    CTDActorFactory* pFactory = FindFactory(Base::CCRCString(strClassName));
+    ZK_CHECK_AS(pFactory != nullptr, "oIter != m_Factories.End()", "No Factory found for actor " + strClassName);
+    if (!pFactory)
+        return;
+    // The machine's own destructor runs after the kinds' ones: the states are
+    // left while the actor is whole.
+    _pActor->PopAllStates();
+    pFactory->Destroy(_pActor);
+}
+
+template <class T> T* CTDActorManager::CreateActorOf(const Engine::CResourceHandle& _Template)
+{
+    // The actor goes again when it is not a T.
+    std::unique_ptr<CTDActor> pActor(CreateActor(_Template));
+    T* pTyped = Base::DynamicCast<T>(pActor.get(), true);
+    if (!pTyped)
+        return nullptr;
+    pActor.release();
+    return pTyped;
+}
+
+CGear* CTDActorManager::CreateGear(const Engine::CResourceHandle& _Template)
+{
+    return CreateActorOf<CGear>(_Template);
+}
+
+CTDActorFromDeck* CTDActorManager::CreateActorFromDeck(const Engine::CResourceHandle& _Template)
+{
+    return CreateActorOf<CTDActorFromDeck>(_Template);
 }
 
 CObstacle* CTDActorManager::CreateObstacle(const Engine::CResourceHandle& _Template)
 {
-    // The actor goes again when it is not an obstacle.
-    std::unique_ptr<CTDActor> pActor(CreateActor(_Template));
-    CObstacle* pObstacle = Base::DynamicCast<CObstacle>(pActor.get(), true);
-    pActor.release();
-    return pObstacle;
+    return CreateActorOf<CObstacle>(_Template);
 }
 } // namespace TD

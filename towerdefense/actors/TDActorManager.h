@@ -2,12 +2,26 @@
 
 // TD::CTDActorManager: creates the game's actors from their templates through
 // the factory registered under the template's class name ("ClassName"), so
-// that the data decides which kind comes out.
+// that the data decides which kind comes out. Names are matched by the CRC-32
+// of their exact text (a name in other letter case finds no factory).
+//
+// CreateActor gives a new, inactive actor that the caller places (CTDActor's
+// file comment): null with an Error for an invalid handle or a template that
+// has not loaded yet; a class name without factory fails the check
+// "No Factory found for actor <name>". The typed creators pass null on and
+// fail "Bad cast, object type is not this one" when the actor is of another
+// class (the actor made is deleted again). DestroyActor pops the actor's
+// states (each is left while the actor is whole), then deletes it through the
+// factory of its template's class name; null does nothing.
+//
+// The game fills the manager once at start-up (RegisterFactories, from the
+// factory rows) and empties it at shut-down (Clear).
 
 #include "foundation/CRCString.h"
 #include "foundation/TypeId.h"
 
 #include <map>
+#include <vector>
 
 namespace Engine
 {
@@ -16,9 +30,21 @@ class CResourceHandle;
 
 namespace TD
 {
+class CGear;
 class CObstacle;
 class CTDActor;
 class CTDActorFactory;
+class CTDActorFromDeck;
+
+// One row of the factory table: the name in the data and the factory's maker.
+struct SActorFactoryRow
+{
+    const char* m_pName;
+    CTDActorFactory* (*m_pMake)(const Base::CCRCString& _Name);
+};
+
+// The rows, in the table's order; each kind brings its own row.
+const std::vector<SActorFactoryRow>& GetActorFactoryRows();
 
 class CTDActorManager
 {
@@ -30,20 +56,28 @@ class CTDActorManager
     // Deletes the factories still held.
     virtual ~CTDActorManager();
 
+    // Makes the factory of every row and enters it under its name; true.
+    bool RegisterFactories();
     // Enters the factory under its name (the manager owns it; a factory
     // already under that name is deleted).
     void AddFactory(CTDActorFactory* _pFactory);
     // Deletes every factory.
     void Clear();
+    // The factory of the name, or null.
+    CTDActorFactory* FindFactory(const Base::CCRCString& _Name) const;
+    size_t GetFactoryCount() const { return m_Factories.size(); }
 
-    // A new, inactive actor made by the factory of the template's class name;
-    // a name without factory fails the check "No Factory found for actor
-    // <name>".
+    // See the file comment.
     CTDActor* CreateActor(const Engine::CResourceHandle& _Template);
-    // CreateActor, whose result must be an obstacle (null passes).
+    void DestroyActor(CTDActor* _pActor);
+    CGear* CreateGear(const Engine::CResourceHandle& _Template);
+    CTDActorFromDeck* CreateActorFromDeck(const Engine::CResourceHandle& _Template);
     CObstacle* CreateObstacle(const Engine::CResourceHandle& _Template);
 
 private:
+    // CreateActor, whose result must be a T (null passes).
+    template <class T> T* CreateActorOf(const Engine::CResourceHandle& _Template);
+
     std::map<Base::CCRCString, CTDActorFactory*> m_Factories;
 };
 } // namespace TD

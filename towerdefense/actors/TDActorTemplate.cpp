@@ -21,6 +21,24 @@ void CTDActorTemplate::AddAnimation(const Base::CString& _strName, const Animati
     m_Animations[_strName] = _Animation;
 }
 
+const CTDActorTemplate::AnimationHandle& CTDActorTemplate::GetAnimation(const Base::CString& _strName) const
+{
+    static const AnimationHandle s_Empty;
+    auto it = m_Animations.find(_strName);
+    return it == m_Animations.end() ? s_Empty : it->second;
+}
+
+const CTDActorTemplate::SoundHandle& CTDActorTemplate::GetSound(const Base::CString& _strName, bool* _pLoop) const
+{
+    static const SoundHandle s_Empty;
+    auto it = m_Sounds.find(_strName);
+    if (it == m_Sounds.end())
+        return s_Empty;
+    if (_pLoop)
+        *_pLoop = it->second.m_bLoop;
+    return it->second.m_Sound;
+}
+
 void CTDActorTemplate::AddSound(const Base::CString& _strName, const SoundHandle& _Sound, bool _bLoop)
 {
     SSound& sound = m_Sounds[_strName];

@@ -72,10 +72,19 @@ class CTDActorTemplate : public Engine::IResource
     // Stores or replaces the name's animation.
     void AddAnimation(const Base::CString& _strName, const AnimationHandle& _Animation);
 
+    // The animation stored under the whole name (case-sensitive), or a shared
+    // empty handle.
+    const AnimationHandle& GetAnimation(const Base::CString& _strName) const;
+
     // The sounds by name, in byte-wise name order.
     const SoundMap& GetSounds() const { return m_Sounds; }
     // Stores or replaces the name's sound.
     void AddSound(const Base::CString& _strName, const SoundHandle& _Sound, bool _bLoop);
+
+    // The sound stored under the name, its loop flag written to *_pLoop when
+    // _pLoop is not null; a shared empty handle (and *_pLoop untouched) when
+    // there is none.
+    const SoundHandle& GetSound(const Base::CString& _strName, bool* _pLoop) const;
 
     const Engine::CTypedResourceHandle<Engine::CSkinData>& GetSkin() const { return m_Skin; }
     void SetSkin(const Engine::CTypedResourceHandle<Engine::CSkinData>& _Skin);

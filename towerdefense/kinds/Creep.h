@@ -3,6 +3,7 @@
 // TD::CCreep: the base of the alien creeps that walk the map's paths to the
 // pastures and carry cows off.
 
+#include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActor.h"
 
 namespace TD
@@ -13,5 +14,12 @@ class CCreep : public CTDActor
 
     using CTDActor::CTDActor;
     ~CCreep() override = default;
+
+    // The tool's VisitCreep.
+    void Accept(CPlayerSkill* _pTool) override
+    {
+        if (_pTool)
+            _pTool->VisitCreep(this);
+    }
 };
 } // namespace TD

@@ -41,6 +41,7 @@
 #include "foundation/Event.h"
 #include "foundation/Matrix4x4.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -132,6 +133,13 @@ class CMap : public Base::CActor
     {
         return m_MapData->FindSplineAt(_vPoint, _pDistance, _bToMainEntranceFirst);
     }
+
+    // Calls _Visitor(column, row) for each tile of the box of floor(r) tiles
+    // around the tile of the position (clamped to the grid, so its counts
+    // when the position lies past the grid), clipped to the grid, whose centre
+    // lies within tile width x (r + 0.5) of the position itself (equality
+    // counts): rows in increasing order, columns in increasing order.
+    template <class F> void ForEachTileInRadius(const Maths::CFloat2& _vPosition, float _fRadius, F&& _Visitor) const;
 
     // Per-tile queries, in registration order.
     const std::vector<CCreep*>& GetCreepsOnTile(uint8_t _uRow, uint8_t _uColumn) const;
@@ -299,4 +307,28 @@ private:
     Maths::CMatrix4x4 m_Transform;
     Maths::CFloat2 m_vPosition;
 };
+
+template <class F> void CMap::ForEachTileInRadius(const Maths::CFloat2& _vPosition, float _fRadius, F&& _Visitor) const
+{
+    if (!(_fRadius >= 0.0f))
+        return;
+    const TileCoordinates tile = GetTileCoordinates(_vPosition, true);
+    // Whole tiles of the box; radii beyond any grid are held at 255.
+    const int32_t iBox = _fRadius < 255.0f ? int32_t(_fRadius) : 255;
+    const int32_t iFirstRow = std::max(0, int32_t(tile.second) - iBox);
+    const int32_t iLastRow = std::min(int32_t(tile.second) + iBox, int32_t(GetHeight()) - 1);
+    const int32_t iFirstColumn = std::max(0, int32_t(tile.first) - iBox);
+    const int32_t iLastColumn = std::min(int32_t(tile.first) + iBox, int32_t(GetWidth()) - 1);
+    const float fLimit = GetTileWidth() * (_fRadius + 0.5f);
+    const float fLimitSquared = fLimit * fLimit;
+    for (int32_t iRow = iFirstRow; iRow <= iLastRow; ++iRow)
+    {
+        for (int32_t iColumn = iFirstColumn; iColumn <= iLastColumn; ++iColumn)
+        {
+            const Maths::CFloat2 vOffset = GetTileCenter(uint8_t(iRow), uint8_t(iColumn)) - _vPosition;
+            if (vOffset.x * vOffset.x + vOffset.y * vOffset.y <= fLimitSquared)
+                _Visitor(uint8_t(iColumn), uint8_t(iRow));
+        }
+    }
+}
 } // namespace TD

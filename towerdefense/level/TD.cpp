@@ -1,12 +1,16 @@
 #include "towerdefense/level/TD.h"
 
 #include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/actors/VUNPlayer.h"
 
 namespace TD
 {
 CTD::~CTD()
 {
+    delete m_pPlayer;
+    m_pPlayer = nullptr;
     delete m_pActorManager;
+    m_pActorManager = nullptr;
 }
 
 CTD* CTD::GetInstance()

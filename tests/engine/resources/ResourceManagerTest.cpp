@@ -379,3 +379,32 @@ TEST_F(CResourceManagerTest, UncheckedLoadIgnoresABadHeaderCRC)
     m_pManager->SetCheckLevel(ResourceCheck::DataCRC);
     EXPECT_CHECK_FAILS(m_pManager->LoadResource(FileOf("bad.tvkfake")), "Header CRC does not match");
 }
+
+// A resource made in memory and entered as loaded is what LoadResource of its
+// name answers, with no loader for its extension and no file.
+TEST_F(CResourceManagerTest, AResourceEnteredAsLoadedIsLoadedWithoutAFile)
+{
+    CTypedResourceHandle<CFakeResource> made = m_pManager->GetResource<CFakeResource>("Mem\\Made.nothing");
+    made->m_strText = "in memory";
+    CLoadedCounter counter;
+    made->RegisterToEventLoaded(&counter);
+    m_pManager->SetLoaded(made);
+    m_pManager->SetLoaded(made);
+    EXPECT_EQ(counter.m_iCount, 1);
+    EXPECT_TRUE(made->IsLoaded());
+    made->UnregisterFromEventLoaded(&counter);
+
+    for (bool bDeferred : {true, false})
+    {
+        m_pManager->SetDeferredLoading(bDeferred);
+        CTypedResourceHandle<CFakeResource> loaded = m_pManager->LoadResource(Base::CFileName("mem/MADE.nothing"));
+        EXPECT_EQ(loaded.Get(), made.Get());
+        EXPECT_EQ(loaded->m_strText, "in memory");
+        EXPECT_EQ(m_pManager->GetQueuedLoadCount(), 0u);
+    }
+    EXPECT_TRUE(Calls().empty());
+    // A resource that is only made (not entered) still needs a loader.
+    CResourceHandle other = m_pManager->GetResource<CFakeResource>("other.nothing");
+    EXPECT_CHECK_FAILS(m_pManager->LoadResource(Base::CFileName("other.nothing")), "No loader Found");
+    EXPECT_CHECK_FAILS(m_pManager->SetLoaded(CResourceHandle()), "valid handle");
+}

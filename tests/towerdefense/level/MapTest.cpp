@@ -617,6 +617,10 @@ TEST_F(MapTest, ObstaclesAreCreatedOnTilesThroughTheActorManager)
     CTypedResourceHandle<TD::CObstacleTemplate> unknown =
         m_pManager->GetResource<TD::CObstacleTemplate>("Unknown");
     unknown->SetClassName("obstacle");
+    // Actors are made only from loaded templates.
+    for (const Engine::CResourceHandle& handle :
+         {Engine::CResourceHandle(rock), Engine::CResourceHandle(cow), Engine::CResourceHandle(unknown)})
+        m_pManager->SetLoaded(handle);
 
     std::unique_ptr<TD::CMap> pMap = MakeMap();
     EXPECT_EQ(pMap->CreateActorOnTile(Engine::CResourceHandle(), 1, 1), nullptr);

@@ -1,0 +1,21 @@
+#pragma once
+
+// TD::LoadGameResourceNow: the resource of a game resource path (by id),
+// loaded at once during play: deferred loading is switched off around the
+// load and restored after it. A result that is not valid, or not loaded yet
+// (it was queued earlier and is still waiting), is logged and comes back as
+// an invalid handle; callers skip it. An id the paths do not hold fails the
+// game layer's check naming it.
+//
+//     const Engine::CTypedResourceHandle<CTDActorTemplate> shield = LoadGameResourceNow(8);
+//     if (shield.IsValid())
+//         ...
+
+#include "engine/resources/ResourceHandle.h"
+
+#include <cstdint>
+
+namespace TD
+{
+Engine::CResourceHandle LoadGameResourceNow(uint32_t _uId);
+} // namespace TD

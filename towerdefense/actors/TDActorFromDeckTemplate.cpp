@@ -1,0 +1,38 @@
+#include "towerdefense/actors/TDActorFromDeckTemplate.h"
+
+#include "game/Game.h"
+#include "game/GameParamsManager.h"
+
+#include "engine/resources/ResourceManager.h"
+
+namespace TD
+{
+namespace
+{
+// Game resource path of the gear a scrapped element gives back.
+constexpr uint32_t GearTemplatePathId = 7;
+
+// Set while a deck template asks for its gear: content whose gear path names
+// a deck template again does not recurse.
+bool g_bLoadingGearTemplate = false;
+} // namespace
+
+CTDActorFromDeckTemplate::CTDActorFromDeckTemplate()
+{
+    if (m_GearTemplate.IsValid() || g_bLoadingGearTemplate)
+        return;
+    Game::CGame* pGame = Game::CGame::GetInstance();
+    const Game::CGameResourcePathManager* pPaths = pGame ? pGame->GetGameResourcePathManager() : nullptr;
+    Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
+    if (!pPaths || !pManager || pPaths->GetCount() <= GearTemplatePathId)
+        return;
+    // The manager is re-entered from the creation of this resource: the gear
+    // is requested (queued while loading is deferred) and mapped first.
+    g_bLoadingGearTemplate = true;
+    struct SReset
+    {
+        ~SReset() { g_bLoadingGearTemplate = false; }
+    } reset;
+    m_GearTemplate = pManager->LoadResource(pPaths->GetPath(GearTemplatePathId));
+}
+} // namespace TD
