@@ -5,6 +5,8 @@
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/kinds/Barney.h"
+#include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/Obstacle.h"
 
 #include "foundation/Assert.h"
@@ -20,7 +22,9 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
     // towers, the creeps, the deck objects, the obstacles and alien objects,
     // "Barney". Each kind adds its row here as it comes:
     //     {"Gear", &MakeActorFactory<CGearFactory>},
-    static const std::vector<SActorFactoryRow> s_Rows = {};
+    static const std::vector<SActorFactoryRow> s_Rows = {
+        {"Barney", &MakeActorFactory<CBarneyFactory>},
+    };
     return s_Rows;
 }
 
@@ -129,5 +133,10 @@ CTDActorFromDeck* CTDActorManager::CreateActorFromDeck(const Engine::CResourceHa
 CObstacle* CTDActorManager::CreateObstacle(const Engine::CResourceHandle& _Template)
 {
     return CreateActorOf<CObstacle>(_Template);
+}
+
+CCreep* CTDActorManager::CreateCreep(const Engine::CResourceHandle& _Template)
+{
+    return CreateActorOf<CCreep>(_Template);
 }
 } // namespace TD

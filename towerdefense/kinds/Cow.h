@@ -4,12 +4,13 @@
 
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActor.h"
+#include "towerdefense/kinds/CreepObjective.h"
 
 namespace TD
 {
-class CCow : public CTDActor
+class CCow : public CTDActor, public ICreepObjective
 {
-    ZK_DECLARE_TYPE(CCow, CTDActor)
+    ZK_DECLARE_TYPE2(CCow, CTDActor, ICreepObjective)
 
     using CTDActor::CTDActor;
     ~CCow() override = default;

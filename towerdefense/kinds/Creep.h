@@ -6,8 +6,12 @@
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActor.h"
 
+#include <cstdint>
+
 namespace TD
 {
+class CCreepWave;
+
 class CCreep : public CTDActor
 {
     ZK_DECLARE_TYPE(CCreep, CTDActor)
@@ -21,5 +25,19 @@ class CCreep : public CTDActor
         if (_pTool)
             _pTool->VisitCreep(this);
     }
+
+    // The entrance it comes in by: -1 the main entrance, k the k-th secondary
+    // entrance.
+    void SetEntrance(int32_t _iEntrance) { m_iEntrance = _iEntrance; }
+    int32_t GetEntrance() const { return m_iEntrance; }
+    // The wave that spawned it (null for a creep spawned otherwise).
+    void SetWave(CCreepWave* _pWave) { m_pWave = _pWave; }
+    CCreepWave* GetWave() const { return m_pWave; }
+    // Lets go of the objective it holds, if any.
+    void ReleaseObjective() {}
+
+private:
+    CCreepWave* m_pWave = nullptr;
+    int32_t m_iEntrance = -1;
 };
 } // namespace TD
