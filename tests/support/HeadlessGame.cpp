@@ -5,6 +5,7 @@
 #include "towerdefense/level/TDInitActions.h"
 
 #include "engine/app/InitAction.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/sound/NullSoundPlayer.h"
 
 #include "foundation/Assert.h"
@@ -100,7 +101,8 @@ bool CHeadlessGame::InitDefault()
     m_bFullStartUp = false;
     if (!Init("Quillmoor v1.0.1", "Quillmoor", 0, 0, 1024, 768))
         return false;
-    // No GUI manager.
+    if (m_bWithGuiManager)
+        return true;
     for (Engine::CInitAction* pAction : GetInitActions())
     {
         if (pAction->GetId() != 16)
@@ -116,6 +118,14 @@ bool CHeadlessGame::InitFull()
 {
     m_bFullStartUp = true;
     return Init("Quillmoor v1.0.1", "Quillmoor", 0, 0, 1024, 768);
+}
+
+void CHeadlessGame::ReplaceResourceManager(Engine::CResourceManager* _pManager)
+{
+    _pManager->SetCheckLevel(m_pResourceManager->GetCheckLevel());
+    _pManager->SetMasterFileName(m_pResourceManager->GetMasterFileName());
+    delete m_pResourceManager;
+    m_pResourceManager = _pManager;
 }
 
 void CHeadlessGame::QueueGameInitActions()

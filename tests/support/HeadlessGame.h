@@ -11,9 +11,10 @@
 // Two start-ups:
 // - InitDefault (the actor layers' tests, the harness): the engine's actions,
 //   the game layer's loaders and the game's actions 19, 20, 18 and 27 only:
-//   no GUI manager, component commands, script compiler, game scripts, debug
-//   module or network manager; parameters and resource paths come from memory
-//   (SetGameParams, SetGameResourcePaths in ActorBuilders.h).
+//   no GUI manager (unless m_bWithGuiManager is set), component commands,
+//   script compiler, game scripts, debug module or network manager;
+//   parameters and resource paths come from memory (SetGameParams,
+//   SetGameResourcePaths in ActorBuilders.h).
 // - InitFull: the game's own Init, every action. The game scripts are read
 //   from the data root ("Data/Scripts/VUN.pvkproj"), compiled by the
 //   AngelScript compiler, or, after UseFakeScripts, by a fake compiler whose
@@ -113,6 +114,9 @@ public:
     TD::CLevel* StartLevel(TD::CTDLevelInfo* _pLevelInfo);
 
     void SetFocus(bool _bFocus) { m_bHasFocus = _bFocus; }
+    // Puts another (not started) resource manager in place of the one Init
+    // made, with its check level and master file name.
+    void ReplaceResourceManager(Engine::CResourceManager* _pManager);
     AppTest::CTestRenderer* GetTestRenderer() const
     {
         return static_cast<AppTest::CTestRenderer*>(GetRenderer());
@@ -121,6 +125,9 @@ public:
     // The clock (microseconds) the application reads.
     static uint64_t Now() { return s_uNow; }
     static inline uint64_t s_uNow = 1000000;
+
+    // InitDefault keeps the GUI manager's action (16).
+    bool m_bWithGuiManager = false;
 
 protected:
     // The partial start-up queues only 19, 20, 18 and 27.

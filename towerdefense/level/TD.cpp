@@ -27,6 +27,7 @@
 
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/RtcPlayer.h"
+#include "engine/app/InitAction.h"
 #include "engine/app/InitActions.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DisplayTree.h"
@@ -441,6 +442,11 @@ bool CTD::IsUpToDate() const
 
 void CTD::Shutdown()
 {
+    // Start-up actions still on the stack (a start-up that failed or was cut
+    // short) go first: they may hold resources of the managers below.
+    if (Engine::CAppInitializer* pInitializer = GetInitializer())
+        pInitializer->PopAllStates();
+
     // 1.
     DropCurrentLevel();
     m_pPendingLevelInfo = nullptr;

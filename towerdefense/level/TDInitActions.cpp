@@ -102,17 +102,16 @@ bool CCreateScriptCompiler::Update(float _fDt)
 
 CExecScriptInit::~CExecScriptInit() = default;
 
-void CExecScriptInit::OnEnter(Base::CState* _pPrevious)
-{
-    CInitAction::OnEnter(_pPrevious);
-    Log("Loading Game Scripts");
-    m_Project = Resources().LoadResource(Base::CFileName("Data/Scripts/VUN.pvkproj"));
-}
-
 bool CExecScriptInit::Update(float _fDt)
 {
     if (!CInitAction::Update(_fDt))
         return false;
+    if (!m_bRequested)
+    {
+        m_bRequested = true;
+        Log("Loading Game Scripts");
+        m_Project = Resources().LoadResource(Base::CFileName("Data/Scripts/VUN.pvkproj"));
+    }
     if (!m_Project.IsValid() || !m_Project->IsLoaded())
         return true;
     Log("Compiling Game Scripts");

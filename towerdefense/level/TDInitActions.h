@@ -77,11 +77,13 @@ class CExecScriptInit : public Engine::CEngineInitAction<23, 3, 22, 26, 4>
     // The project handle goes with the action.
     ~CExecScriptInit() override;
 
-    void OnEnter(Base::CState* _pPrevious) override;
+    // The project is asked for on the first update (never on entering: the
+    // shutdown enters the actions left on the stack while it pops them).
     bool Update(float _fDt) override;
 
 private:
     Engine::CTypedResourceHandle<Engine::CScriptProject> m_Project;
+    bool m_bRequested = false;
 };
 
 class CLoadGameParams : public Engine::CEngineInitAction<24, 2, 19>
