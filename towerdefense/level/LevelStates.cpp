@@ -243,10 +243,13 @@ bool CLevelTravelState::Update(float _fDt)
 
 bool CLevelTravelState::Travel(float _fDt)
 {
+    // The time left when this step begins: the last step of the travel lands
+    // on the targets as the elapsed time reaches the duration (the time left
+    // after the step would land one step early).
+    const float fRemaining = m_fDuration - m_fElapsedTime;
     CLevelState::Update(_fDt);
     if (!m_bFade && m_pLevel)
     {
-        const float fRemaining = m_fDuration - m_fElapsedTime;
         if (m_pLevel->IsBarnAvailable())
         {
             CBarn* pBarn = m_pLevel->GetBarn();
