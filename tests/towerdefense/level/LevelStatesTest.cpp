@@ -4,12 +4,15 @@
 
 #include "tests/towerdefense/level/LevelTestSupport.h"
 
+#include "towerdefense/kinds/Barney.h"
 #include "towerdefense/level/AssaultStates.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/BarnData.h"
 #include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/CreepWave.h"
 #include "towerdefense/level/LevelStates.h"
+#include "towerdefense/level/Ship.h"
+#include "towerdefense/level/ShipData.h"
 
 #include <cmath>
 #include <string>
@@ -58,6 +61,12 @@ std::string LevelStateName(const Base::CState* _pState)
         return "GoToBarn";
     if (_pState->IsKindOf(TD::CLevelSeeBarnState::StaticTypeId()))
         return "SeeBarn";
+    if (_pState->IsKindOf(TD::CLevelGoToShipState::StaticTypeId()))
+        return "GoToShip";
+    if (_pState->IsKindOf(TD::CLevelSeeShipState::StaticTypeId()))
+        return "SeeShip";
+    if (_pState->IsKindOf(TD::CLevelGoToFieldState::StaticTypeId()))
+        return "GoToField";
     return "other";
 }
 
@@ -83,6 +92,39 @@ protected:
     Engine::CTypedResourceHandle<TD::CMapData> OneCowMap()
     {
         return Map(2, 1, {{{0, 0}, {&TD::GetTileFlagCowSpawn(), &TD::GetTileFlagPasture()}}});
+    }
+
+    // Level data with a barn of 300 x 200 that has something to show (more
+    // elements than the deck holds) and, when asked, a ship of 1024 x 200.
+    Engine::CTypedResourceHandle<TD::CLevelData> LevelWithBarn(bool _bShip)
+    {
+        auto barn = Keep(Manager().GetResource<TD::CBarnData>(Base::CString("Data\\Barn.tvkbarn")));
+        barn->SetSize(Maths::CFloat2(300.0f, 200.0f));
+        Manager().SetLoaded(barn);
+        auto level = LevelData(OneCowMap());
+        level->SetBarnData(barn);
+        level->SetDeckSize(0);
+        level->AddAvailableElement(Template<TD::CTowerTemplate>("Data\\Tower.tvktowertemplate", "TestTower"));
+        if (_bShip)
+        {
+            auto ship = Keep(Manager().GetResource<TD::CShipData>(Base::CString("Data\\Ship.tvkship")));
+            ship->SetSize(Maths::CFloat2(1024.0f, 200.0f));
+            Manager().SetLoaded(ship);
+            level->SetShipData(ship);
+        }
+        return level;
+    }
+};
+
+// The full start-up over the built content set: the GUI manager fades.
+class CShipTravelTest : public CLevelStatesTest
+{
+protected:
+    void SetUp() override
+    {
+        m_bFullStartUp = true;
+        m_strDataRoot = QM_CONTENT_DIR;
+        CLevelStatesTest::SetUp();
     }
 };
 } // namespace
@@ -198,14 +240,7 @@ TEST_F(CLevelStatesTest, ALevelOfThreeAssaultsLaunchesThreeThenIsWon)
 
 TEST_F(CLevelStatesTest, TheFieldSlidesToTheBarnInWholeNumbersAndLandsAtOneSecond)
 {
-    auto barn = Keep(Manager().GetResource<TD::CBarnData>(Base::CString("Data\\Barn.tvkbarn")));
-    barn->SetSize(Maths::CFloat2(300.0f, 200.0f));
-    Manager().SetLoaded(barn);
-    auto level = LevelData(OneCowMap());
-    level->SetBarnData(barn);
-    // More elements than the deck holds: the barn has something to show.
-    level->SetDeckSize(0);
-    level->AddAvailableElement(Template<TD::CTowerTemplate>("Data\\Tower.tvktowertemplate", "TestTower"));
+    LevelWithBarn(false);
     TD::CLevel* pLevel = StartWith("Data\\Test.tvklevel");
     ASSERT_NE(pLevel, nullptr);
     ASSERT_TRUE(pLevel->IsBarnAvailable());
@@ -243,5 +278,74 @@ TEST_F(CLevelStatesTest, TheFieldSlidesToTheBarnInWholeNumbersAndLandsAtOneSecon
     pLevel->StopPreviews();
     ASSERT_TRUE(m_pGame->RunUntil([&] { return !pLevel->GetBarn(); }, 120));
     EXPECT_EQ(pLevel->GetMap()->GetPosition(), Maths::CFloat2(0.0f, 0.0f));
+}
+TEST_F(CShipTravelTest, TheShipIsReachedThroughBlackAndLeftForTheFieldTheSameWay)
+{
+    LevelWithBarn(true);
+    TD::CLevel* pLevel = StartWith("Data\\Test.tvklevel");
+    ASSERT_NE(pLevel, nullptr);
+    ASSERT_TRUE(pLevel->IsShipAvailable());
+    EXPECT_EQ(pLevel->GetShip()->GetPosition(), Maths::CFloat2(0.0f, -200.0f));
+
+    // With a ship the previews begin with it.
+    pLevel->StartPreviews();
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return LevelStateName(pLevel->GetCurrentState()) == "GoToShip"; }, 3));
+    const Base::CState* pTravel = pLevel->GetCurrentState();
+    float fJumpedAt = -1.0f;
+    while (pLevel->GetCurrentState() == pTravel)
+    {
+        m_pGame->RunFrame();
+        if (fJumpedAt < 0.0f && pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f))
+        {
+            fJumpedAt = pTravel->GetElapsedTime();
+            EXPECT_EQ(pLevel->GetMap()->GetPosition(), Maths::CFloat2(0.0f, 1224.0f));
+            EXPECT_EQ(pLevel->GetBarn()->GetPosition(), Maths::CFloat2(-300.0f, 1224.0f));
+        }
+        ASSERT_LT(pTravel->GetElapsedTime(), 1.1f);
+    }
+    // Black after half the travel: everything moves then, at once.
+    EXPECT_GE(fJumpedAt, 0.5f);
+    EXPECT_LT(fJumpedAt, 0.55f);
+    EXPECT_EQ(LevelStateName(pLevel->GetCurrentState()), "SeeShip");
+
+    // Stopping the previews on the ship goes back to the field through black,
+    // then the previews end and the barn and the ship go.
+    int iEnded = 0;
+    struct SCount : TD::CLevel::LevelEventSubscriber
+    {
+        explicit SCount(int& _iCount) : m_iCount(_iCount) {}
+        void operator()() override { ++m_iCount; }
+        int& m_iCount;
+    } ended(iEnded);
+    pLevel->RegisterToEventPreviewsStopped(&ended);
+    pLevel->StopPreviews();
+    m_pGame->RunFrame();
+    EXPECT_EQ(LevelStateName(pLevel->GetCurrentState()), "GoToField");
+    EXPECT_EQ(pLevel->GetMap()->GetPosition(), Maths::CFloat2(0.0f, 1224.0f)) << "x set at once, y after the fade";
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return !pLevel->GetShip(); }, 120));
+    EXPECT_EQ(iEnded, 1);
+    EXPECT_EQ(pLevel->GetBarn(), nullptr);
+    EXPECT_EQ(pLevel->GetMap()->GetPosition(), Maths::CFloat2(0.0f, 0.0f));
+    EXPECT_EQ(LevelStateName(pLevel->GetCurrentState()), "SeeField");
+    pLevel->UnregisterFromEventPreviewsStopped(&ended);
+}
+TEST_F(CLevelStatesTest, ALevelWithoutScriptProjectWaitsWithAWarningNamingItsFile)
+{
+    TestSupport::CLogLines lines;
+    LevelData(OneCowMap(), {}, "Data\\Quiet.tvklevel");
+    TD::CLevel* pLevel = StartWith("Data\\Quiet.tvklevel");
+    ASSERT_NE(pLevel, nullptr);
+    m_pGame->RunFrames(5);
+    EXPECT_EQ(lines.Count("Quiet.tvklevel: the level has no script project", "Warning"), 1);
+    EXPECT_EQ(pLevel->GetCurrentState(), nullptr) << "nothing starts the level";
+    EXPECT_EQ(pLevel->GetBarney()->GetCurrentState(), nullptr);
+}
+
+TEST_F(CLevelStatesTest, ACowSpawnTileWithoutPastureFailsNamingTheTileAndTheFile)
+{
+    LevelData(Map(2, 1, {{{0, 1}, {&TD::GetTileFlagCowSpawn()}}}), {}, "Data\\NoPasture.tvklevel");
+    StoryLine({"Data\\NoPasture.tvklevel"});
+    EXPECT_CHECK_FAILS(m_pGame->StartLevel(Info(0)),
+                       "NoPasture.tvklevel: the \"CowSpawn\" tile (0, 1) is not a \"Pasture\" tile");
 }
 } // namespace LevelTest
