@@ -348,4 +348,51 @@ TEST_F(CLevelStatesTest, ACowSpawnTileWithoutPastureFailsNamingTheTileAndTheFile
     EXPECT_CHECK_FAILS(m_pGame->StartLevel(Info(0)),
                        "NoPasture.tvklevel: the \"CowSpawn\" tile (0, 1) is not a \"Pasture\" tile");
 }
+TEST_F(CLevelStatesTest, ALevelWhoseCowsAreAllGoneIsLostWhileCreepsAreStillComing)
+{
+    // Creeps at 0 s and 30 s; the cow is taken before the second one comes.
+    LevelData(OneCowMap(), {Wave({{0.0f, -1}, {30.0f, -1}})});
+    TD::CLevel* pLevel = StartWith("Data\\Test.tvklevel");
+    ASSERT_NE(pLevel, nullptr);
+    struct SEndings : TD::CLevel::LevelEndedSubscriber
+    {
+        void operator()(TD::LevelEnding::Type _eEnding) override { m_Endings.push_back(_eEnding); }
+        std::vector<TD::LevelEnding::Type> m_Endings;
+    } endings;
+    pLevel->RegisterToEventLevelEnded(&endings);
+    pLevel->Start();
+    const Base::CState* pStarted = pLevel->GetCurrentState();
+    pLevel->Start();
+    EXPECT_EQ(pLevel->GetCurrentState(), pStarted) << "a second Start changes nothing";
+    ASSERT_TRUE(m_pGame->RunUntil(
+        [&] { return pLevel->GetCurrentAssault() && pLevel->GetCurrentAssault()->HasLivingCreeps(); }, 10));
+
+    // Removing a cow the level does not hold does nothing; a removed cow lives
+    // until the level's next update.
+    const int iLive = LiveActors();
+    pLevel->RemoveCow(nullptr);
+    auto* pCow = static_cast<CTestCow*>(pLevel->GetCows().front());
+    pCow->Abduct();
+    EXPECT_TRUE(pLevel->GetCows().empty());
+    EXPECT_EQ(LiveActors(), iLive);
+    m_pGame->RunFrame();
+    EXPECT_EQ(LiveActors(), iLive - 1);
+
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return LevelStateName(pLevel->GetCurrentState()) == "Lost"; }, 3));
+    EXPECT_EQ(pLevel->GetCurrentAssault()->GetCurrentWave()->GetSpawnedCount(), 1) << "still spawning";
+    int iFrames = 0;
+    while (endings.m_Endings.empty() && iFrames < 200)
+    {
+        m_pGame->RunFrame();
+        ++iFrames;
+    }
+    // 1.2 s in steps of 1/60 s.
+    EXPECT_GE(iFrames, 71);
+    EXPECT_LE(iFrames, 74);
+    EXPECT_EQ(endings.m_Endings, std::vector<TD::LevelEnding::Type>{TD::LevelEnding::Lose});
+    EXPECT_EQ(pLevel->GetCurrentState(), nullptr);
+    EXPECT_EQ(Info(0)->m_WonCount, 0u);
+    EXPECT_EQ(Game().GetStoryLine()->GetCurrentIndex(), 0u);
+    pLevel->UnregisterFromEventLevelEnded(&endings);
+}
 } // namespace LevelTest
