@@ -183,6 +183,17 @@ TEST_F(CStartUpTest, AGameProgramThatDoesNotCompileFailsItsCheck)
     EXPECT_CHECK_FAILS(m_pGame->RunStartUp(), "Unable to compile script program, check for compile errors");
 }
 
+TEST_F(CStartUpTest, AMissingScriptProjectEndsTheRunNamingTheFile)
+{
+    const std::string strDir = TestSupport::MakeTempDir("NoProject");
+    std::filesystem::copy(std::string(QM_CONTENT_DIR) + "/Data", strDir + "/Data",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(strDir + "/Data/Scripts/VUN.pvkproj");
+    m_pGame->SetDataRoot(strDir);
+    ASSERT_TRUE(m_pGame->InitFull());
+    EXPECT_CHECK_FAILS(m_pGame->RunStartUp(), "Can't open file Data\\Scripts\\VUN.pvkproj");
+}
+
 TEST_F(CStartUpTest, ShutdownLeavesNoneOfTheGamesRows)
 {
     ASSERT_TRUE(m_pGame->InitFull());
