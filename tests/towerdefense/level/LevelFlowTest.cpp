@@ -155,6 +155,8 @@ TEST_F(CLevelFromFilesTest, ALevelFromFilesIsWonOnceItsCreepsAreGone)
     m_pGame->RunFrames(100);
     EXPECT_EQ(endings.m_Endings, std::vector<TD::LevelEnding::Type>{TD::LevelEnding::Win});
     EXPECT_EQ(Info()->m_WonCount, 1u);
+    EXPECT_EQ(Info()->m_BestScore, 2u) << "both cows kept";
+    EXPECT_EQ(Info()->m_LastBestScore, 0u);
     EXPECT_EQ(Game().GetStoryLine()->GetCurrentIndex(), 1u);
     EXPECT_EQ(m_iLevelProgramRuns, 1);
     pLevel->UnregisterFromEventLevelEnded(&endings);

@@ -360,6 +360,7 @@ TEST_F(CLevelStatesTest, ALevelWhoseCowsAreAllGoneIsLostWhileCreepsAreStillComin
         std::vector<TD::LevelEnding::Type> m_Endings;
     } endings;
     pLevel->RegisterToEventLevelEnded(&endings);
+    Info(0)->m_BestScore = 3;
     pLevel->Start();
     const Base::CState* pStarted = pLevel->GetCurrentState();
     pLevel->Start();
@@ -392,6 +393,9 @@ TEST_F(CLevelStatesTest, ALevelWhoseCowsAreAllGoneIsLostWhileCreepsAreStillComin
     EXPECT_EQ(endings.m_Endings, std::vector<TD::LevelEnding::Type>{TD::LevelEnding::Lose});
     EXPECT_EQ(pLevel->GetCurrentState(), nullptr);
     EXPECT_EQ(Info(0)->m_WonCount, 0u);
+    EXPECT_EQ(Info(0)->m_LostCount, 1u);
+    EXPECT_EQ(Info(0)->m_BestScore, 3u);
+    EXPECT_EQ(Info(0)->m_LastBestScore, 3u) << "a loss keeps the best as the last best";
     EXPECT_EQ(Game().GetStoryLine()->GetCurrentIndex(), 0u);
     pLevel->UnregisterFromEventLevelEnded(&endings);
 }
