@@ -3,6 +3,8 @@
 # its start-up ("Application Started OK" in its event.log), then asks it to
 # quit as the window manager or the system would (SIGTERM, which SDL turns
 # into a quit request). The game must end with -1 and without its shutdown.
+# Then, on a copy of Data whose parameters have one byte changed, the master
+# file check must end the start-up with -1 and a message naming the file.
 #
 #     run_under_xvfb.sh <quillmoor> <folder holding Data>
 set -euo pipefail
@@ -54,4 +56,24 @@ if grep -q "Stopping Application" "$log"; then
   echo "the game shut down after a quit with -1" >&2
   exit 1
 fi
-echo "started and quit with -1"
+
+# One byte of the parameters changed (the same length: only the CRC differs).
+mkdir -p "$work/corrupted"
+cp -r Data "$work/corrupted/Data"
+sed -i 's/BarneyX 975/BarneyX 985/' "$work/corrupted/Data/Params.tvkgameparams"
+rm -f "$QUILLMOOR_USER_DIR/event.log"
+set +e
+(cd "$work/corrupted" && QUILLMOOR_HEADLESS=1 timeout 120 xvfb-run -a "$program") > "$work/corrupted.out" 2>&1
+rc=$?
+set -e
+if [ "$rc" != 255 ]; then
+  echo "the game on corrupted data ended with $rc, not -1" >&2
+  cat "$work/corrupted.out" >&2
+  exit 1
+fi
+if ! grep -q "Params.tvkgameparams" "$work/corrupted.out"; then
+  echo "the game on corrupted data did not name the file" >&2
+  cat "$work/corrupted.out" >&2
+  exit 1
+fi
+echo "started and quit with -1; corrupted parameters end the start-up with -1"
