@@ -14,6 +14,8 @@
 #include "towerdefense/level/Ship.h"
 #include "towerdefense/level/ShipData.h"
 
+#include "engine/sound/SoundPlayer.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -398,5 +400,34 @@ TEST_F(CLevelStatesTest, ALevelWhoseCowsAreAllGoneIsLostWhileCreepsAreStillComin
     EXPECT_EQ(Info(0)->m_LastBestScore, 3u) << "a loss keeps the best as the last best";
     EXPECT_EQ(Game().GetStoryLine()->GetCurrentIndex(), 0u);
     pLevel->UnregisterFromEventLevelEnded(&endings);
+}
+TEST_F(CShipTravelTest, TheMusicTrackIsHeldWithoutOwningIt)
+{
+    LevelData(OneCowMap());
+    TD::CLevel* pLevel = StartWith("Data\\Test.tvklevel");
+    ASSERT_NE(pLevel, nullptr);
+    Engine::CSoundPlayer& sounds = *Game().GetSoundPlayer();
+    const Base::CFileName music("Data/Sounds/Start.ogg");
+
+    const auto Playing = [&] { return sounds.GetInstanceCount(music.GetFullFileName()); };
+
+    pLevel->ChangeMusic(music);
+    m_pGame->RunFrames(2);
+    EXPECT_EQ(Playing(), 1u);
+    // A change fades the old track out while the new one comes in.
+    pLevel->ChangeMusic(music);
+    EXPECT_EQ(Playing(), 2u);
+
+    // Tracks released behind the level's back (all sounds stopped) are left
+    // alone by the next stop and change.
+    sounds.StopAllSounds();
+    m_pGame->RunFrames(2);
+    pLevel->StopMusic();
+    pLevel->ChangeMusic(music);
+    m_pGame->RunFrames(2);
+    EXPECT_EQ(Playing(), 1u);
+    pLevel->StopMusic();
+    pLevel->ChangeMusic(Base::CFileName());
+    m_pGame->RunFrames(2);
 }
 } // namespace LevelTest
