@@ -28,7 +28,7 @@
 //   Critical Error and thrown as the engine's exception (the run ends with
 //   -1 and that message). Otherwise CGame keeps it (and registers the engine's
 //   script API) and the game's script API is registered.
-//   23 logs "Loading Game Scripts" when it enters and requests
+//   23 logs "Loading Game Scripts" on its first update and requests
 //   "Data/Scripts/VUN.pvkproj" (a missing file stops the run at the resource
 //   manager's "Can't open file"); it waits over the frames until the project
 //   has loaded, then logs "Compiling Game Scripts" and "Calling init Game
