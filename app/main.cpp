@@ -1,87 +1,36 @@
-// The program entry: runs the engine application in its 1024 x 768 window.
+// The program entry: creates the game, starts it in its 1024 x 768 window and
+// runs it.
 //
 //     quillmoor [-unsafe]
 //
-// The working folder must hold the game's Data folder. Closing the window ends
-// the program with the exit code -1; a start-up failure shows its message and
-// also ends with -1. "-unsafe" switches off the checks of resource files.
+// The working folder must hold the game's Data folder. Unless an argument is
+// exactly "-unsafe", every resource file is checked against the master file
+// "Data/MasterFile.pvkmasterfile". Closing the window ends the program with
+// the exit code -1; a start-up failure shows its message ("Error") and also
+// ends with -1. The game is shut down and destroyed only after a quit with 0.
 
-#include "engine/app/Application.h"
-#include "engine/platform/Keyboard.h"
+#include "towerdefense/level/TD.h"
+
 #include "engine/platform/MessageBox.h"
-#include "engine/resources/ResourceManager.h"
-#include "engine/sound/OpenALSoundPlayer.h"
-#include "engine/sound/Sound.h"
+#include "engine/platform/System.h"
 #include "engine/swf/import/SwfImporter.h"
-#include "foundation/FileSystem.h"
+
 #include "foundation/Assert.h"
 #include "foundation/Exception.h"
 #include "foundation/Logger.h"
 
+#include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace
 {
-// The engine application with the OpenAL sound player: the game is heard when
-// the machine has an audio device, and runs silent otherwise.
-class CProgramApplication : public Engine::CApplication
+void ShowCursor()
 {
-public:
-    static CProgramApplication* CreateInstance()
-    {
-        auto* pApplication = new CProgramApplication();
-        SetInstance(pApplication);
-        return pApplication;
-    }
-
-    Engine::CSoundPlayer* CreateSoundPlayer() override { return Engine::COpenALSoundPlayer::Create(); }
-
-    // Once started, the start chime plays (when the sound player and the file exist).
-    void OnInitialized() override
-    {
-        Engine::CSoundPlayer* pPlayer = GetSoundPlayer();
-        Engine::CResourceManager* pResources = GetResourceManager();
-        const Base::CFileName startSound("Data\\Sounds\\Start.ogg");
-        if (!pPlayer || !pResources)
-            return;
-        if (!Base::GetFileSystem().GetFile(startSound).GetFileName().IsValid())
-        {
-            Base::CLogger::GetInstance().Log("No start chime: " + startSound.GetFullFileName() + " is missing",
-                                             Base::LogLevel::Warning);
-            return;
-        }
-        m_StartSound = pResources->LoadResource(startSound);
-        pPlayer->Play(m_StartSound, false, 0.0f);
-    }
-
-    void Shutdown() override
-    {
-        m_StartSound = Engine::CTypedResourceHandle<Engine::CSound>();
-        Engine::CApplication::Shutdown();
-    }
-
-private:
-    Engine::CTypedResourceHandle<Engine::CSound> m_StartSound;
-};
-
-// Left Alt + Return switches between windowed and full screen.
-class CFullScreenToggle : public Engine::CApplication::KeySubscriber
-{
-public:
-    explicit CFullScreenToggle(Engine::CApplication& _Application) : m_Application(_Application) {}
-
-    bool operator()(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey,
-                    bool /*_bHandled*/) override
-    {
-        if (_eKey != Engine::KeyScanCode::Return || !_Keyboard.IsKeyDown(Engine::KeyScanCode::LeftAlt))
-            return false;
-        m_Application.SetFullScreen(!m_Application.IsFullScreen());
-        return true;
-    }
-
-private:
-    Engine::CApplication& m_Application;
-};
+    TD::CTD* pGame = TD::CTD::GetInstance();
+    if (Engine::CSystem* pSystem = pGame ? pGame->GetSystem() : nullptr)
+        pSystem->ShowCursor();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,28 +46,33 @@ int main(int argc, char** argv)
 
     try
     {
-        Engine::CApplication* pApplication = CProgramApplication::CreateInstance();
-        if (!pApplication->Init("Quillmoor v1.0.1", "Quillmoor", 0, 0, 1024, 768))
+        TD::CTD* pGame = TD::CTD::CreateInstance();
+        if (!bUnsafe)
+            pGame->SetResourceCheck(Engine::ResourceCheck::UseMasterFile);
+        if (!pGame->Init("Quillmoor v1.0.1", "Quillmoor", 0, 0, 1024, 768))
             Engine::CApplication::Quit(-1);
-        if (Engine::CResourceManager* pResources = pApplication->GetResourceManager())
-            pResources->SetCheckLevel(bUnsafe ? Engine::ResourceCheck::None
-                                              : Engine::ResourceCheck::UseMasterFile);
-
-        CFullScreenToggle toggle(*pApplication);
-        pApplication->RegisterToEventKeyDown(&toggle);
-        const int32_t iExitCode = pApplication->Run();
-        pApplication->UnregisterFromEventKeyDown(&toggle);
+        const int32_t iExitCode = pGame->Run();
         if (iExitCode == 0)
-            Engine::CApplication::DestroyInstance();
+            TD::CTD::DestroyInstance();
         return iExitCode;
     }
     catch (const Base::CException& exception)
     {
+        ShowCursor();
         Base::ShowErrorMessage(exception.GetMessage());
+        return -1;
+    }
+    catch (const std::exception& exception)
+    {
+        Base::CLogger::GetInstance().Log(Base::CString("Unexpected exception: ") + exception.what(),
+                                         Base::LogLevel::Error);
+        std::fprintf(stderr, "quillmoor: unexpected exception: %s\n", exception.what());
         return -1;
     }
     catch (...)
     {
+        Base::CLogger::GetInstance().Log("Unexpected exception of an unknown type", Base::LogLevel::Error);
+        std::fprintf(stderr, "quillmoor: unexpected exception of an unknown type\n");
         return -1;
     }
 }

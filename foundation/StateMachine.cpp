@@ -32,7 +32,19 @@ bool CStateMachine::Update(float _fDt)
     if (!m_bActive)
         return false;
     if (CState* pTop = GetCurrentState())
-        pTop->Update(_fDt);
+    {
+        // A failed check thrown from a state ends the update too: states
+        // popped afterwards (by a shutdown) are deleted at once.
+        try
+        {
+            pTop->Update(_fDt);
+        }
+        catch (...)
+        {
+            m_bUpdating = false;
+            throw;
+        }
+    }
     m_bUpdating = false;
     return true;
 }

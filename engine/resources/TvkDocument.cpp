@@ -99,7 +99,11 @@ private:
 
     Base::CString ReadValue()
     {
-        // The separator after the name; a brace is left for the structure.
+        // The separator after the name; a brace is left for the structure, and
+        // a line that ends after the name has an empty value (the next line is
+        // a node of its own).
+        if (!AtEnd() && (m_Reader.PeekChar() == '\r' || m_Reader.PeekChar() == '\n'))
+            return Base::CString();
         if (!AtEnd() && !IsBrace(m_Reader.PeekChar()))
             m_Reader.ReadChar();
         while (!AtEnd() && (m_Reader.PeekChar() == ' ' || m_Reader.PeekChar() == '\t'))

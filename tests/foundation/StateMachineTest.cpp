@@ -3,6 +3,7 @@
 
 #include "tests/support/CheckFailure.h"
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -246,6 +247,31 @@ TEST_F(StateMachineTest, PopsBetweenUpdatesOfAnInactiveMachineWaitForItsNextUpda
     EXPECT_EQ(g_iAlive, 1);
     Machine.Update(0.1f);
     EXPECT_EQ(TakeCalls(), (Calls{"A.Exit"}));
+    EXPECT_EQ(g_iAlive, 0);
+}
+
+namespace
+{
+// Fails from inside its update, as a failed check does.
+class CThrowingState : public CRecordingState
+{
+    ZK_DECLARE_TYPE(CThrowingState, CRecordingState)
+    std::string Name() const override { return "T"; }
+    bool Update(float) override { throw std::runtime_error("failed"); }
+};
+} // namespace
+
+TEST_F(StateMachineTest, AfterAStateThrowsFromItsUpdatePopsDeleteAtOnce)
+{
+    Base::CStateMachine Machine;
+    Machine.Activate();
+    Machine.PushState<CStateA>(Base::CStateParams());
+    Machine.PushState<CThrowingState>(Base::CStateParams());
+    EXPECT_THROW(Machine.Update(0.1f), std::runtime_error);
+    TakeCalls();
+
+    Machine.PopAllStates();
+    EXPECT_EQ(TakeCalls(), (Calls{"T.Leave(A)", "A.Enter(T)", "T.Exit", "A.Leave(null)", "A.Exit"}));
     EXPECT_EQ(g_iAlive, 0);
 }
 

@@ -1,15 +1,9 @@
 #include "tests/support/HeadlessGame.h"
 
-#include "towerdefense/actors/PlayVunVfxHandler.h"
-#include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/formats/AddResourceLoaderFactories.h"
-#include "towerdefense/formats/ResourceRows.h"
+#include "towerdefense/level/Level.h"
+#include "towerdefense/level/TDInitActions.h"
 
-#include "game/GameParamsManager.h"
-#include "game/ResourceRows.h"
-
-#include "engine/animation/AnimationPlayer.h"
 #include "engine/app/InitAction.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/NullSoundPlayer.h"
@@ -23,6 +17,25 @@
 
 namespace TestSupport
 {
+namespace
+{
+template <class TAction> void Queue(Engine::CApplication& _Application)
+{
+    auto* pAction = new TAction();
+    pAction->Init(new Engine::CInitActionParams(_Application.GetLogChannel()));
+    _Application.AddInitAction(pAction);
+}
+} // namespace
+
+Engine::CProgram* CFakeScriptCompiler::CreateProgram(const Base::CString& _strName,
+                                                     const Base::CString& /*_strEntryPoint*/)
+{
+    auto* pProgram = new CFakeScriptProgram(_strName);
+    if (m_OnProgram)
+        m_OnProgram(*pProgram);
+    return pProgram;
+}
+
 CHeadlessGame* CHeadlessGame::Create()
 {
     ZK_CHECK(Engine::CApplication::GetInstance() == nullptr, "A headless game is made while an application runs");
@@ -45,7 +58,13 @@ CHeadlessGame* CHeadlessGame::Create()
 
 CHeadlessGame::~CHeadlessGame()
 {
+    delete m_pFakeCompiler;
     Base::CLogger::GetInstance().SetFileName(m_PreviousLogFile);
+    if (!m_strPreviousFolder.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_strPreviousFolder, ignored);
+    }
 }
 
 Engine::CSoundPlayer* CHeadlessGame::CreateSoundPlayer()
@@ -53,21 +72,73 @@ Engine::CSoundPlayer* CHeadlessGame::CreateSoundPlayer()
     return new Engine::CNullSoundPlayer();
 }
 
+Engine::CScriptCompiler* CHeadlessGame::CreateScriptCompiler()
+{
+    if (!m_pFakeCompiler)
+        return TD::CTD::CreateScriptCompiler();
+    // From here the game owns it.
+    Engine::CScriptCompiler* pCompiler = m_pFakeCompiler;
+    m_pFakeCompiler = nullptr;
+    return pCompiler;
+}
+
+CFakeScriptCompiler& CHeadlessGame::UseFakeScripts()
+{
+    if (!m_pFakeCompiler)
+        m_pFakeCompiler = new CFakeScriptCompiler();
+    return *m_pFakeCompiler;
+}
+
+void CHeadlessGame::SetDataRoot(const std::string& _strFolder)
+{
+    if (m_strPreviousFolder.empty())
+        m_strPreviousFolder = std::filesystem::current_path().string();
+    std::filesystem::current_path(_strFolder);
+}
+
 bool CHeadlessGame::InitDefault()
 {
+    m_bFullStartUp = false;
     if (!Init("Quillmoor v1.0.1", "Quillmoor", 0, 0, 1024, 768))
         return false;
-    for (Engine::CInitAction* pAction : {static_cast<Engine::CInitAction*>(new TD::CAddResourceLoaderFactories()),
-                                         static_cast<Engine::CInitAction*>(new TD::CAddResourceSaverFactories())})
+    if (m_bWithGuiManager)
+        return true;
+    for (Engine::CInitAction* pAction : GetInitActions())
     {
-        pAction->Init(new Engine::CInitActionParams(GetLogChannel()));
-        AddInitAction(pAction);
+        if (pAction->GetId() != 16)
+            continue;
+        RemoveInitAction(16);
+        delete pAction;
+        break;
     }
-    m_bQueuedGameFormats = true;
-    m_pPlayer = new TD::CVUNPlayer();
-    m_pActorManager = new TD::CTDActorManager();
-    m_pActorManager->RegisterFactories();
     return true;
+}
+
+bool CHeadlessGame::InitFull()
+{
+    m_bFullStartUp = true;
+    return Init("Quillmoor v1.0.1", "Quillmoor", 0, 0, 1024, 768);
+}
+
+void CHeadlessGame::ReplaceResourceManager(Engine::CResourceManager* _pManager)
+{
+    _pManager->SetCheckLevel(m_pResourceManager->GetCheckLevel());
+    _pManager->SetMasterFileName(m_pResourceManager->GetMasterFileName());
+    delete m_pResourceManager;
+    m_pResourceManager = _pManager;
+}
+
+void CHeadlessGame::QueueGameInitActions()
+{
+    if (m_bFullStartUp)
+    {
+        TD::CTD::QueueGameInitActions();
+        return;
+    }
+    Queue<TD::CAddResourceLoaderFactories>(*this);
+    Queue<TD::CAddResourceSaverFactories>(*this);
+    Queue<TD::CAddCommands>(*this);
+    Queue<TD::CAddMisc>(*this);
 }
 
 int CHeadlessGame::RunStartUp()
@@ -79,8 +150,6 @@ int CHeadlessGame::RunStartUp()
         RunFrame();
         ++iFrames;
     }
-    if (Engine::CAnimationPlayer* pPlayer = GetAnimationPlayer())
-        pPlayer->AddMessageHandler(new TD::CPlayVunVfxHandler());
     return iFrames;
 }
 
@@ -90,23 +159,28 @@ void CHeadlessGame::RunFrame(uint64_t _uMicroseconds)
     Tick();
 }
 
-void CHeadlessGame::Shutdown()
+void CHeadlessGame::RunFrames(int _iCount, uint64_t _uMicroseconds)
 {
-    delete m_pPlayer;
-    m_pPlayer = nullptr;
-    delete m_pActorManager;
-    m_pActorManager = nullptr;
-    delete m_pGameParamsManager;
-    m_pGameParamsManager = nullptr;
-    delete m_pGameResourcePathManager;
-    m_pGameResourcePathManager = nullptr;
-    if (m_bQueuedGameFormats && m_pResourceManager)
+    for (int i = 0; i < _iCount; ++i)
+        RunFrame(_uMicroseconds);
+}
+
+bool CHeadlessGame::RunUntil(const std::function<bool()>& _Condition, int _iMaxFrames, uint64_t _uMicroseconds)
+{
+    for (int i = 0; i < _iMaxFrames; ++i)
     {
-        Game::UnregisterLoaderRows(*m_pResourceManager, TD::GetLoaderRows());
-        Game::UnregisterSaverRows(*m_pResourceManager, TD::GetSaverRows());
+        if (_Condition())
+            return true;
+        RunFrame(_uMicroseconds);
     }
-    m_bQueuedGameFormats = false;
-    TD::CTD::Shutdown();
+    return _Condition();
+}
+
+TD::CLevel* CHeadlessGame::StartLevel(TD::CTDLevelInfo* _pLevelInfo)
+{
+    SetCurrentLevel(_pLevelInfo);
+    RunUntil([this] { return GetLevel() && GetLevel()->IsActive(); }, 100);
+    return GetLevel();
 }
 
 void DestroyHeadlessGame()

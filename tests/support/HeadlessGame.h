@@ -1,56 +1,122 @@
 #pragma once
 
-// TestSupport::CHeadlessGame: a TD::CTD for tests and benchmarks, with the
-// seams of TestGame.h: the null system with the recording test renderer, a
-// clock the test moves, the test GUI manager, the window focused, and a sound
-// player without device (Engine::CNullSoundPlayer) whose tracks are real.
-// Its start-up is the real one (the engine's actions, the GUI manager, the
-// game layer's loaders and the game's registration actions 19 and 20); then
-// the game's actor manager (with the factory rows) and player exist, and the
-// animation player knows the "PlayVunVfx" handler.
+// TestSupport::CHeadlessGame: the game (TD::CTD) for tests, benchmarks and the
+// headless level harness, on the seams of TestGame.h: the null system with
+// the recording test renderer, a clock the test moves (each frame a fixed
+// step), the window focused, a sound player without device
+// (Engine::CNullSoundPlayer) whose tracks are real, the user folder of
+// QUILLMOOR_USER_DIR (a temporary one), and the check level of "-unsafe"
+// (none) unless a test sets another before Init.
+//
+// Two start-ups:
+// - InitDefault (the actor layers' tests, the harness): the engine's actions,
+//   the game layer's loaders and the game's actions 19, 20, 18 and 27 only:
+//   no GUI manager (unless m_bWithGuiManager is set), component commands,
+//   script compiler, game scripts, debug module or network manager;
+//   parameters and resource paths come from memory (SetGameParams,
+//   SetGameResourcePaths in ActorBuilders.h).
+// - InitFull: the game's own Init, every action. The game scripts are read
+//   from the data root ("Data/Scripts/VUN.pvkproj"), compiled by the
+//   AngelScript compiler, or, after UseFakeScripts, by a fake compiler whose
+//   programs run C++ callbacks.
+//
+// The data root (SetDataRoot) is the working folder while the game lives; the
+// one before comes back when it goes.
 //
 //     TestSupport::CHeadlessGame* pGame = TestSupport::CHeadlessGame::Create();
 //     pGame->InitDefault();
 //     pGame->RunStartUp();
-//     ... pGame->GetActorManager()->CreateActor(...) ...
+//     TD::CLevel* pLevel = pGame->StartLevel(levelInfo);   // in-memory data
+//     pGame->RunFrames(10);
 //     TestSupport::DestroyHeadlessGame();
 //
 // Every resource handle a test holds must be released before the game goes
 // (the resource manager checks that none is left).
 
+#include "tests/support/FakeScriptProgram.h"
 #include "tests/support/TestGame.h"
 
 #include "towerdefense/level/TD.h"
 
+#include "engine/resources/ScriptCompiler.h"
+
 #include <cstdint>
+#include <functional>
+#include <string>
+
+namespace TD
+{
+class CLevel;
+class CTDLevelInfo;
+} // namespace TD
 
 namespace TestSupport
 {
+// A script compiler without script library: its programs are
+// CFakeScriptProgram, compiled as soon as they are made; OnProgram sees each
+// new one (to give it its callbacks, m_Main for the level program).
+class CFakeScriptCompiler : public Engine::CScriptCompiler
+{
+public:
+    ZK_TYPE_ID_FUNCTION()
+    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
+    bool IsKindOf(::Base::TypeId _Id) const override
+    {
+        return _Id == StaticTypeId() || Engine::CScriptCompiler::IsKindOf(_Id);
+    }
+
+    bool Init() override { return !m_bInitFails; }
+    Engine::CProgram* CreateProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint) override;
+
+    std::function<void(CFakeScriptProgram&)> m_OnProgram;
+    bool m_bInitFails = false;
+};
+
 class CHeadlessGame : public TD::CTD
 {
 public:
-    // Makes the game the application instance (the quit flag cleared) and
-    // installs its GUI manager factory. There must be no application.
+    // The time step of a frame, in microseconds.
+    static constexpr uint64_t FrameStep = 16667;
+
+    // Makes the game the application instance (the quit flag cleared). There
+    // must be no application.
     static CHeadlessGame* Create();
-    // Restores the GUI manager factory and the log file name of before.
+    // Restores the log file name and the working folder of before.
     ~CHeadlessGame() override;
 
     Engine::CSystem* CreateSystem() override { return new AppTest::CTestSystem(); }
     Engine::CSoundPlayer* CreateSoundPlayer() override;
-    // Init as the game does, queues actions 19 and 20, makes the actor
-    // manager (its factories registered) and the player.
-    bool InitDefault();
-    // Runs the queued start-up actions, one per frame, until the main actor
-    // runs (at most 100 frames); then adds the "PlayVunVfx" handler to the
-    // animation player. Returns the number of frames.
-    int RunStartUp();
-    // One frame (the clock moves by _uMicroseconds first).
-    void RunFrame(uint64_t _uMicroseconds = 16667);
-    // Deletes the player, the actor manager and the parameter and resource
-    // path managers (they hold resources), unregisters the game's rows, then
-    // CGame's Shutdown.
-    void Shutdown() override;
+    // The fake compiler after UseFakeScripts; otherwise the game's.
+    Engine::CScriptCompiler* CreateScriptCompiler() override;
 
+    // See the file comment.
+    bool InitDefault();
+    bool InitFull();
+    // The game scripts and level programs are made by a fake compiler (the
+    // game owns it once action 22 has run); call before the start-up runs.
+    CFakeScriptCompiler& UseFakeScripts();
+    // The working folder for the game's relative paths ("Data/...").
+    void SetDataRoot(const std::string& _strFolder);
+
+    // Runs the queued start-up actions, one per frame, until the main actor
+    // runs (at most 100 frames) or the game quits; the number of frames.
+    int RunStartUp();
+    // One frame (the clock moves by the step first).
+    void RunFrame(uint64_t _uMicroseconds = FrameStep);
+    void RunFrames(int _iCount, uint64_t _uMicroseconds = FrameStep);
+    // Frames until the condition holds (checked before each frame); false when
+    // it still does not after the count.
+    bool RunUntil(const std::function<bool()>& _Condition, int _iMaxFrames = 1000,
+                  uint64_t _uMicroseconds = FrameStep);
+
+    // Makes the level of the info current (SetCurrentLevel) and runs frames
+    // until it is set up (or 100 frames); the level, or null.
+    TD::CLevel* StartLevel(TD::CTDLevelInfo* _pLevelInfo);
+
+    void SetFocus(bool _bFocus) { m_bHasFocus = _bFocus; }
+    // Puts another (not started) resource manager in place of the one Init
+    // made, with its check level and master file name.
+    void ReplaceResourceManager(Engine::CResourceManager* _pManager);
     AppTest::CTestRenderer* GetTestRenderer() const
     {
         return static_cast<AppTest::CTestRenderer*>(GetRenderer());
@@ -60,11 +126,20 @@ public:
     static uint64_t Now() { return s_uNow; }
     static inline uint64_t s_uNow = 1000000;
 
+    // InitDefault keeps the GUI manager's action (16).
+    bool m_bWithGuiManager = false;
+
+protected:
+    // The partial start-up queues only 19, 20, 18 and 27.
+    void QueueGameInitActions() override;
+
 private:
     CHeadlessGame() = default;
 
+    std::string m_strPreviousFolder;
     Base::CFileName m_PreviousLogFile;
-    bool m_bQueuedGameFormats = false;
+    CFakeScriptCompiler* m_pFakeCompiler = nullptr;
+    bool m_bFullStartUp = false;
 };
 
 // Shuts the game down (whatever exists of it) and deletes it.

@@ -26,6 +26,9 @@ CTDActorFromDeckTemplate::CTDActorFromDeckTemplate()
     Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
     if (!pPaths || !pManager || pPaths->GetCount() <= GearTemplatePathId)
         return;
+    // A content set without the gear's file yet (an empty path) has no gear.
+    if (!pPaths->GetPath(GearTemplatePathId).IsValid())
+        return;
     // The manager is re-entered from the creation of this resource: the gear
     // is requested (queued while loading is deferred) and mapped first.
     g_bLoadingGearTemplate = true;

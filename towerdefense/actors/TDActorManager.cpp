@@ -5,8 +5,10 @@
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/BlueNinja.h"
 #include "towerdefense/kinds/Cow.h"
+#include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/Grunt.h"
 #include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Obstacle.h"
@@ -38,6 +40,7 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Zombie", &MakeActorFactory<CZombieFactory>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
+        {"Barney", &MakeActorFactory<CBarneyFactory>},
     };
     return s_Rows;
 }
@@ -147,5 +150,10 @@ CTDActorFromDeck* CTDActorManager::CreateActorFromDeck(const Engine::CResourceHa
 CObstacle* CTDActorManager::CreateObstacle(const Engine::CResourceHandle& _Template)
 {
     return CreateActorOf<CObstacle>(_Template);
+}
+
+CCreep* CTDActorManager::CreateCreep(const Engine::CResourceHandle& _Template)
+{
+    return CreateActorOf<CCreep>(_Template);
 }
 } // namespace TD

@@ -30,6 +30,7 @@ class CResourceHandle;
 
 namespace TD
 {
+class CCreep;
 class CGear;
 class CObstacle;
 class CTDActor;
@@ -73,6 +74,7 @@ class CTDActorManager
     CGear* CreateGear(const Engine::CResourceHandle& _Template);
     CTDActorFromDeck* CreateActorFromDeck(const Engine::CResourceHandle& _Template);
     CObstacle* CreateObstacle(const Engine::CResourceHandle& _Template);
+    CCreep* CreateCreep(const Engine::CResourceHandle& _Template);
 
 private:
     // CreateActor, whose result must be a T (null passes).

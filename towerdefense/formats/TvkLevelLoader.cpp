@@ -203,7 +203,14 @@ void CTvkLevelLoader::ReadLevel(const Engine::CTvkNode& _Root, CLevelData& _Data
                 Engine::CResourceManager::GetInstance()->LoadResource(Base::CFileName(pChild->GetName())));
     }
     if (const Engine::CTvkNode* pNode = _Root.FindNode(keys.m_ScriptProjectFileName))
-        _Data.SetScriptProjectFileName(pNode->GetValueString());
+    {
+        // Empty: a level without program. Anything else must name a file.
+        const Base::CString& strProject = pNode->GetValue();
+        ZK_CHECK_AS(strProject.empty() || Base::CFileName::IsValidText(strProject),
+                    "ScriptProjectFileName.IsValid()",
+                    _strFile + ": \"ScriptProjectFileName\" \"" + strProject + "\" is not a valid file name");
+        _Data.SetScriptProjectFileName(Base::CFileName(strProject));
+    }
 
     std::vector<Engine::CTypedResourceHandle<CCreepTemplate>> creepTemplates;
     if (const Engine::CTvkNode* pTemplates = _Root.FindNode(keys.m_AlienTemplates))

@@ -5,10 +5,11 @@
 // its children (TD::CCreepWave); it keeps the creeps the waves spawned that are
 // still alive and answers whether the assault is over.
 //
-// A creep that leaves the map (the map's AlienDestroyed) leaves its states and
-// the living list at once and is destroyed by the level (its parent) at the
-// assault's next update; whatever the assault still lists when it stops or
-// goes is destroyed then.
+// A creep of the assault that leaves the map (the map's AlienDestroyed) leaves
+// its states and the living list at once and is destroyed by the level (its
+// parent) at the assault's next update; whatever the assault still lists when
+// it stops or goes is destroyed then. Creeps the assault does not list are
+// left alone.
 //
 // IsOver: every wave launched, no current wave or the current wave over, no
 // living creep and no alien-spawning object (grave, ninja log) on the field.

@@ -1,8 +1,14 @@
 #include "towerdefense/level/CreepWave.h"
 
+#include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/level/AssaultStates.h"
 #include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/CreepWaveInfo.h"
+#include "towerdefense/level/Level.h"
+#include "towerdefense/level/TD.h"
+
+#include "foundation/Assert.h"
 
 namespace TD
 {
@@ -14,6 +20,7 @@ CCreepWave::CCreepWave(CCreepAssault* _pAssault, const CCreepWaveInfo* _pWaveInf
 void CCreepWave::Start()
 {
     Activate();
+    ChangeState<CWaveStartState>(CWaveStateParams(this));
     m_iSpawnedCount = 0;
 }
 
@@ -33,13 +40,40 @@ bool CCreepWave::IsOver() const
     return !IsActive() && uint32_t(m_iSpawnedCount) >= GetEntryCount();
 }
 
-bool CCreepWave::SpawnDue(float /*_fElapsed*/)
+bool CCreepWave::SpawnDue(float _fElapsed)
 {
-    return false;
+    const uint32_t uCount = GetEntryCount();
+    if (uint32_t(m_iNextEntry) >= uCount)
+        return false;
+    while (uint32_t(m_iNextEntry) < uCount && _fElapsed >= m_pWaveInfo->GetEntry(uint32_t(m_iNextEntry)).m_fTime)
+    {
+        CCreep* pCreep = SpawnNext();
+        if (!pCreep)
+            continue;
+        pCreep->Activate();
+        pCreep->ChangeToDefaultState();
+        m_pAssault->AddCreep(pCreep);
+        if (Base::CActor* pLevel = m_pAssault->GetParent())
+            pLevel->AddChild(pCreep);
+    }
+    return true;
 }
 
 CCreep* CCreepWave::SpawnNext()
 {
-    return nullptr;
+    const CCreepWaveKey& entry = m_pWaveInfo->GetEntry(uint32_t(m_iNextEntry));
+    ++m_iSpawnedCount;
+    ++m_iNextEntry;
+    CTD* pGame = CTD::GetInstance();
+    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
+    ZK_CHECK(pManager, "A wave spawns its creeps through the game's actor manager");
+    CCreep* pCreep = pManager->CreateCreep(entry.m_CreepTemplate);
+    if (!pCreep)
+        return nullptr;
+    pCreep->SetEntrance(entry.m_iEntrance);
+    CLevel* pLevel = m_pAssault->GetLevel();
+    pCreep->SetMap(pLevel ? pLevel->GetMap() : nullptr);
+    pCreep->SetWave(this);
+    return pCreep;
 }
 } // namespace TD

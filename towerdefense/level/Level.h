@@ -36,6 +36,7 @@
 #include "foundation/Actor.h"
 #include "foundation/Event.h"
 #include "foundation/FileName.h"
+#include "foundation/WeakPtr.h"
 
 #include <cstdint>
 #include <vector>
@@ -180,7 +181,7 @@ class CLevel : public Base::CActor, public Engine::IRenderable
     const CLevelData::ElementList& GetAvailableElements() const;
     uint32_t GetWaveCount() const;
     const CCreepWaveInfo& GetWave(uint32_t _uIndex) const;
-    CVunVfx* GetWeatherVfx() const { return m_pWeatherVfx; }
+    CVunVfx* GetWeatherVfx() const { return m_pWeatherVfx.Get(); }
 
     void RegisterToEventLevelStarted(LevelEventSubscriber* _pSubscriber) { m_EventLevelStarted.Subscribe(_pSubscriber); }
     void UnregisterFromEventLevelStarted(LevelEventSubscriber* _pSubscriber)
@@ -232,6 +233,7 @@ private:
     void DropBarn();
     void DropShip();
     void RaiseEnded(LevelEnding::Type _eEnding);
+    void RaiseToolUnlocked(CPlayerSkill* _pTool) { m_EventToolUnlocked.Raise(_pTool); }
 
     Base::CEvent<LevelEndedSignature> m_EventLevelEnded;
     Base::CEvent<void()> m_EventLevelStarted;
@@ -252,7 +254,7 @@ private:
     Engine::CTypedResourceHandle<Engine::CScriptProject> m_ScriptProject;
     int32_t m_eTravelRequest = TravelRequest::None;
     Engine::CSoundTrackHandle m_MusicTrack;
-    CVunVfx* m_pWeatherVfx = nullptr;
+    Base::CWeakPtr<CVunVfx> m_pWeatherVfx;
     bool m_bAssaultPaused = false;
     bool m_bPreviewsStopped = true;
     bool m_bEnded = false;

@@ -191,8 +191,11 @@ protected:
 // The start-up's lines about where the program found its folders.
 Lines FolderLines(const std::string& _strUserFolder)
 {
-    return {"[System][Information] User folder: " + _strUserFolder + "/",
-            "[System][Information] Working folder: " + std::filesystem::current_path().string()};
+    Lines lines = {"[System][Information] User folder: " + _strUserFolder + "/",
+                   "[System][Information] Working folder: " + std::filesystem::current_path().string()};
+    if (!std::filesystem::is_directory("Data"))
+        lines.push_back("[System][Warning] No Data folder in the working folder: the game's files will not be found");
+    return lines;
 }
 } // namespace
 

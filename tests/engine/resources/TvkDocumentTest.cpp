@@ -92,6 +92,7 @@ TEST(TvkDocument, ReaderCases)
         {"value at the end of the text", "R\r\n{\r\n\tLast value", "ROOT={Last=value}"},
         {"LF only", "R\n{\n\tA 1\n\tB\n\t{\n\t\tC\n\t}\n}\n", "ROOT={A=1,B={C=}}"},
         {"empty value", "R \r\n{\r\n\tA \r\n\tB\r\n}\r\n", "ROOT={A=,B=}"},
+        {"bare name before another, LF only", "R\n{\n\tA\n\tB 1\n}\n", "ROOT={A=,B=1}"},
         {"top-level close brace ends the read", "R\r\n{\r\n\tA 1\r\n}\r\n}\r\nB 2\r\n", "ROOT={A=1}"},
         {"stray open brace skipped", "R\r\n{\r\n\tA 1\r\n\t{\r\n\t}\r\n\tB 2\r\n}\r\n", "ROOT={A=1,B=2}"},
         {"brace right after the name", "R\r\n{\r\n\tA{\r\n\t\tB 1\r\n\t}\r\n}\r\n", "ROOT={A={B=1}}"},

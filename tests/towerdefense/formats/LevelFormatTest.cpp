@@ -352,6 +352,8 @@ TEST_F(LevelFormatTest, MalformedLevelsAreRefusedWithTheFileAndTheKey)
          "\"AlienTemplates\" has no child \"1\" (its 2 children must be named 0 to 1)"},
         {LevelText("\tAlienTemplates \r\n\t{\r\n\t\t1 Data\\A.tvkalientemplate\r\n\t}\r\n"),
          "\"AlienTemplates\" has no child \"0\""},
+        {LevelText("\tScriptProjectFileName Data\\Scripts\\\r\n"),
+         "\"ScriptProjectFileName\" \"Data\\Scripts\\\" is not a valid file name"},
     };
     for (const SCase& testCase : cases)
     {

@@ -1,8 +1,4 @@
-// Makes the game's default sounds in Data/Sounds: synthesised, then encoded as
-// Ogg Vorbis. Run from the top of the checkout after building:
-//     build/release/tools/make_default_sounds
-// The files it writes are committed; the encoder's version may change their
-// bytes, not their sound.
+#include "tools/DefaultSounds.h"
 
 #include "tools/OggVorbisEncoder.h"
 
@@ -53,9 +49,11 @@ std::vector<float> MakeStartChime()
 
 } // namespace
 
-int main()
+namespace Tools
 {
-    const std::vector<uint8_t> bytes =
-        Tools::EncodeOggVorbis(MakeStartChime(), 2, Rate, 0.4f, 1, "make_default_sounds");
-    return !bytes.empty() && Tools::WriteBytes("Data/Sounds/Start.ogg", bytes) ? 0 : 1;
+bool MakeDefaultSounds(const std::string& _strFolder)
+{
+    const std::vector<uint8_t> bytes = EncodeOggVorbis(MakeStartChime(), 2, Rate, 0.4f, 1, "content_build");
+    return !bytes.empty() && WriteBytes(_strFolder + "/Start.ogg", bytes);
 }
+} // namespace Tools

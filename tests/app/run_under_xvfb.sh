@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The built game on a virtual display:
+# 1. on the built Data it reaches the end of its start-up ("Application Started
+#    OK" in its event.log); asked to quit as the window manager or the system
+#    would (SIGTERM, which SDL turns into a quit request), it ends with -1 and
+#    without its shutdown;
+# 2. without master file it stops at the master file's "Can't open file", and
+#    starts with the argument "-unsafe";
+# 3. on a copy of Data whose parameters have one byte changed, the master file
+#    check ends the start-up with -1 and a message naming the file.
+#
+#     run_under_xvfb.sh <quillmoor> <folder holding Data>
+set -euo pipefail
+program=$(realpath "$1")
+data=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+export QUILLMOOR_USER_DIR="$work/user"
+export QUILLMOOR_WINDOWED=1
+export ALSOFT_DRIVERS=null
+# A quit with -1 leaves the game in memory on purpose (it is not destroyed).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+mkdir -p "$QUILLMOOR_USER_DIR"
+log="$QUILLMOOR_USER_DIR/event.log"
+
+# start_and_quit <folder> [arguments]: starts the game in the folder, waits
+# for the end of its start-up, asks it to quit and checks how it ended.
+start_and_quit() {
+  local folder=$1
+  shift
+  rm -f "$log" "$work/pid" "$work/rc"
+  (cd "$folder" && xvfb-run -a sh -c '"$1" "$3" & echo $! > "$2/pid"; wait $!; echo $? > "$2/rc"' \
+    run "$program" "$work" "$@") > "$work/output" 2>&1 &
+  local runner=$!
+  for _ in $(seq 600); do
+    if [ -f "$log" ] && grep -q "Application Started OK" "$log"; then
+      break
+    fi
+    if ! kill -0 "$runner" 2>/dev/null; then
+      break
+    fi
+    sleep 0.1
+  done
+  if ! grep -q "Application Started OK" "$log" 2>/dev/null; then
+    echo "the game did not start in $folder $*" >&2
+    cat "$work/output" >&2 || true
+    [ -f "$log" ] && cat "$log" >&2
+    [ -f "$work/pid" ] && kill -TERM "$(cat "$work/pid")" 2>/dev/null || true
+    wait "$runner" || true
+    exit 1
+  fi
+  kill -TERM "$(cat "$work/pid")"
+  wait "$runner" || true
+  local rc
+  rc=$(cat "$work/rc" 2>/dev/null || echo none)
+  if [ "$rc" != 255 ]; then
+    echo "the game ended with $rc, not -1" >&2
+    cat "$work/output" >&2 || true
+    cat "$log" >&2
+    exit 1
+  fi
+  if grep -q "Stopping Application" "$log"; then
+    echo "the game shut down after a quit with -1" >&2
+    exit 1
+  fi
+}
+
+# fails_to_start <folder> <exit code> <text>: the start-up ends with the code
+# and the text.
+fails_to_start() {
+  local folder=$1 code=$2 text=$3
+  set +e
+  (cd "$folder" && QUILLMOOR_HEADLESS=1 timeout 120 xvfb-run -a "$program") > "$work/output" 2>&1
+  local rc=$?
+  set -e
+  if [ "$rc" != "$code" ] || ! grep -qF "$text" "$work/output"; then
+    echo "in $folder the game ended with $rc, not $code and \"$text\"" >&2
+    cat "$work/output" >&2
+    exit 1
+  fi
+}
+
+# 1.
+start_and_quit "$data"
+
+# 2.
+mkdir -p "$work/unsafe"
+cp -r "$data/Data" "$work/unsafe/Data"
+rm "$work/unsafe/Data/MasterFile.pvkmasterfile"
+# A failed check stops the program (exit code 1).
+fails_to_start "$work/unsafe" 1 "Can't open file Data\\MasterFile.pvkmasterfile"
+start_and_quit "$work/unsafe" -unsafe
+
+# 3. The same length: only the CRC differs.
+mkdir -p "$work/corrupted"
+cp -r "$data/Data" "$work/corrupted/Data"
+sed -i 's/BarneyX 975/BarneyX 985/' "$work/corrupted/Data/Params.tvkgameparams"
+fails_to_start "$work/corrupted" 255 "File data is corrupted in Data\\Params.tvkgameparams"
+
+echo "started and quit with -1; -unsafe without master file; corrupted parameters refused"
