@@ -1,11 +1,23 @@
 #include "towerdefense/actors/TDActorManager.h"
 
 #include "towerdefense/actors/Gear.h"
+#include "towerdefense/actors/GearTemplate.h"
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/actors/TowerTemplate.h"
+#include "towerdefense/kinds/Cannon.h"
+#include "towerdefense/kinds/CannonPlus.h"
+#include "towerdefense/kinds/FlameThrower.h"
+#include "towerdefense/kinds/Fridge.h"
+#include "towerdefense/kinds/Grill.h"
+#include "towerdefense/kinds/Mortar.h"
 #include "towerdefense/kinds/Obstacle.h"
+#include "towerdefense/kinds/PoisonThrower.h"
+#include "towerdefense/kinds/Stove.h"
+#include "towerdefense/kinds/Tesla.h"
+#include "towerdefense/kinds/WaterTank.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"
@@ -18,9 +30,20 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
 {
     // In the table's order: "ShockWave", "Shield", "Cow", "Gear", "Crate", the
     // towers, the creeps, the deck objects, the obstacles and alien objects,
-    // "Barney". Each kind adds its row here as it comes:
-    //     {"Gear", &MakeActorFactory<CGearFactory>},
-    static const std::vector<SActorFactoryRow> s_Rows = {};
+    // "Barney". Each kind adds its row here as it comes.
+    static const std::vector<SActorFactoryRow> s_Rows = {
+        {"Gear", &MakeActorFactory<CTDActorFactoryOf<CGear, CGearTemplate>>},
+        {"CannonTower", &MakeActorFactory<CTDActorFactoryOf<CCannon, CTowerTemplate>>},
+        {"CannonTowerPlus", &MakeActorFactory<CTDActorFactoryOf<CCannonPlus, CTowerTemplate>>},
+        {"Mortar", &MakeActorFactory<CTDActorFactoryOf<CMortar, CTowerTemplate>>},
+        {"Barbecue", &MakeActorFactory<CTDActorFactoryOf<CGrill, CTowerTemplate>>},
+        {"PoisonSplasher", &MakeActorFactory<CTDActorFactoryOf<CPoisonThrower, CTowerTemplate>>},
+        {"Fridge", &MakeActorFactory<CTDActorFactoryOf<CFridge, CTowerTemplate>>},
+        {"Radiator", &MakeActorFactory<CTDActorFactoryOf<CStove, CTowerTemplate>>},
+        {"Sprinkler", &MakeActorFactory<CTDActorFactoryOf<CWaterTank, CTowerTemplate>>},
+        {"FlameThrower", &MakeActorFactory<CTDActorFactoryOf<CFlameThrower, CTowerTemplate>>},
+        {"Tesla", &MakeActorFactory<CTDActorFactoryOf<CTesla, CTowerTemplate>>},
+    };
     return s_Rows;
 }
 

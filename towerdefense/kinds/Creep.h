@@ -15,6 +15,11 @@ class CCreep : public CTDActor
     using CTDActor::CTDActor;
     ~CCreep() override = default;
 
+    virtual void TakeDamage(float _f) { m_fDamage += _f; }
+    float GetThreat() const { return m_fThreat; }
+    float GetPathDistance() const { return m_fPathDistance; }
+    bool HasShield() const { return m_bShield; }
+    float m_fDamage = 0, m_fThreat = 0, m_fPathDistance = 0; bool m_bShield = false;
     // The tool's VisitCreep.
     void Accept(CPlayerSkill* _pTool) override
     {
