@@ -15,16 +15,25 @@ class CCreep : public CTDActor
     using CTDActor::CTDActor;
     ~CCreep() override = default;
 
-    virtual void TakeDamage(float _f) { m_fDamage += _f; }
+    // A hit's damage (the creep's health is its kind's).
+    virtual void TakeDamage(float /*_fAmount*/) {}
+    // How dangerous the creep is now (the towers aim at the highest).
     float GetThreat() const { return m_fThreat; }
+    // How far the creep has come along its path.
     float GetPathDistance() const { return m_fPathDistance; }
-    bool HasShield() const { return m_bShield; }
-    float m_fDamage = 0, m_fThreat = 0, m_fPathDistance = 0; bool m_bShield = false;
+    // The shield bubble (raised by the shield modifier).
+    bool HasShield() const { return m_bShielded; }
+
     // The tool's VisitCreep.
     void Accept(CPlayerSkill* _pTool) override
     {
         if (_pTool)
             _pTool->VisitCreep(this);
     }
+
+protected:
+    float m_fThreat = 0.0f;
+    float m_fPathDistance = 0.0f;
+    bool m_bShielded = false;
 };
 } // namespace TD
