@@ -108,7 +108,12 @@ bool CTowerProjectile::Update(float _fDt)
     if (!m_Trajectory.Step(_fDt))
     {
         if (m_Trajectory.HasArrived())
+        {
+            // The impact is where the shot arrived, not where the last frame
+            // left it (a fast shot may arrive from far away in one step).
+            m_Rect = Maths::CRect(m_Trajectory.GetPosition(), m_Trajectory.GetPosition() + m_Rect.GetSize());
             Hit();
+        }
         else
             Vanish();
         return false;

@@ -8,7 +8,8 @@
 // through the target's map (key 0x1001C000 from its first update on).
 //
 // Each update the flight moves speed x dt toward the point; a step that
-// reaches the point (or comes within 1 unit of it) arrives there. On arrival,
+// reaches the point (or comes within 1 unit of it) arrives there, and the
+// rectangle with it. On arrival,
 // or as soon as the target's shape contains the rectangle's centre, it hits:
 //  - the target, when its rectangle still meets the projectile's, takes
 //    ImpactPower + AOEPower and, unless shielded, the tower's modifiers;

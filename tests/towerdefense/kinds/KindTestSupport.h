@@ -147,6 +147,14 @@ protected:
     CTestCreep* PlaceCreep(float _fThreat, float _fPathDistance, uint8_t _uRow, uint8_t _uColumn,
                            const Maths::CFloat2* _pAt = nullptr)
     {
+        return PlaceCreepAt(_fThreat, _fPathDistance, Map().GetTileCenter(_uRow, _uColumn), _pAt);
+    }
+
+    // A creep registered at _vRegistered (on the tiles its footprint covers
+    // there), standing there or at _pAt.
+    CTestCreep* PlaceCreepAt(float _fThreat, float _fPathDistance, const Maths::CFloat2& _vRegistered,
+                             const Maths::CFloat2* _pAt = nullptr)
+    {
         if (!m_CreepTemplate.IsValid())
         {
             m_CreepTemplate = Template("Data\\Creep.tvkactortemplate");
@@ -155,11 +163,10 @@ protected:
         }
         auto pCreep = std::make_unique<CTestCreep>(m_CreepTemplate);
         pCreep->Activate();
-        const Maths::CFloat2 vCentre = Map().GetTileCenter(_uRow, _uColumn);
-        pCreep->SetPosition(_pAt ? *_pAt : vCentre);
+        pCreep->SetPosition(_pAt ? *_pAt : _vRegistered);
         pCreep->SetMap(&Map());
         pCreep->Set(_fThreat, _fPathDistance);
-        Map().RegisterCreep(pCreep.get(), vCentre);
+        Map().RegisterCreep(pCreep.get(), _vRegistered);
         m_Creeps.push_back(std::move(pCreep));
         return m_Creeps.back().get();
     }
