@@ -5,6 +5,7 @@
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
 #include "towerdefense/kinds/Frost.h"
+#include "towerdefense/level/LevelData.h"
 
 #include "foundation/WeakPtr.h"
 
@@ -305,6 +306,82 @@ TEST_F(TowerTest, IceKnownUntilItMeltsAndGoneOnceMelted)
     Run(pTower, 3);
     EXPECT_FALSE(pWeakFrost.Get());
     EXPECT_NE(StateOf(pTower), CTowerFrozenState::StaticTypeId());
+}
+
+// On a level with frost: exposure grows by dt x the frost rate; the ice shows
+// at parameter 12 and freezes the tower at 13; a radiator beside it (rate
+// parameter 14 = 0.5) halves the growth, one frame late.
+class FrostLevelTest : public TowerTest
+{
+protected:
+    void SetUp() override
+    {
+        TowerTest::SetUp();
+        GiveIceTemplate();
+        m_Params[12] = 2 * Dt;
+        m_Params[13] = 4 * Dt;
+        ApplyParams();
+        auto levelData = Keep(Manager().GetResource<TD::CLevelData>(Base::CString("Data\\Frost.tvklevel")));
+        levelData->SetFrostEnabled(true);
+        Manager().SetLoaded(levelData);
+        m_pFrostLevel = std::make_unique<TD::CLevel>(levelData, nullptr, nullptr);
+        m_pFrostLevel->Activate();
+        m_pMap = new TD::CMap(Keep(TestSupport::MakeMapData(Manager(), "Data\\Frost.tvkmap")), m_pFrostLevel.get());
+        m_pMap->Activate();
+        m_pFrostLevel->AddChild(m_pMap);
+    }
+
+    void TearDown() override
+    {
+        m_pFrostLevel->DestroyAllChildren();
+        m_pFrostLevel.reset();
+        m_pMap = nullptr;
+        TowerTest::TearDown();
+    }
+
+    // Frames (of the frost level) until the tower shows ice and until it is frozen.
+    std::pair<int, int> FramesToIceAndFreeze(CTower* _pTower)
+    {
+        int iIce = -1;
+        for (int i = 1; i <= 20 && !_pTower->IsFrozen(); ++i)
+        {
+            m_pFrostLevel->Update(Dt);
+            if (iIce < 0 && _pTower->GetFrost())
+                iIce = i;
+            if (_pTower->IsFrozen())
+                return {iIce, i};
+        }
+        return {iIce, -1};
+    }
+
+    std::unique_ptr<TD::CLevel> m_pFrostLevel;
+};
+
+TEST_F(FrostLevelTest, ExposureShowsIceThenFreezes)
+{
+    CTower* pTower = PlaceTower(TowerTemplate("Cannon", "CannonTower", Params(1, 1.0f)), 4, 4);
+    ASSERT_TRUE(pTower->IsFrostEnabled());
+    EXPECT_EQ(FramesToIceAndFreeze(pTower), std::make_pair(2, 4));
+    ASSERT_NE(pTower->GetFrost(), nullptr);
+    EXPECT_EQ(pTower->GetFrost()->GetLevel(), 2u);
+    pTower->BreakFrost();
+    EXPECT_FLOAT_EQ(pTower->GetFrostTime(), 0.0f);
+
+    // A new radiator beside a new tower: setup, idle, then it heats from its
+    // third frame on, its factor reaching the tower's next update: exposure
+    // 1/8, 2/8 (ice), 3/8, then 1/16 per frame: frozen at the fifth frame
+    // instead of the fourth.
+    CTower* pOther = PlaceTower(TowerTemplate("Cannon", "CannonTower", Params(1, 1.0f)), 6, 8);
+    PlaceTower(TowerTemplate("Radiator", "Radiator", Params(1, 1.0f)), 6, 9);
+    EXPECT_EQ(FramesToIceAndFreeze(pOther), std::make_pair(2, 5));
+    // An overclocked tower gathers no frost.
+    CTower* pHot = PlaceTower(TowerTemplate("Cannon", "CannonTower", Params(1, 1.0f)), 1, 1);
+    m_pFrostLevel->Update(Dt);
+    pHot->Overclock();
+    ASSERT_TRUE(pHot->IsOverclocked());
+    for (int i = 0; i < 6; ++i)
+        m_pFrostLevel->Update(Dt);
+    EXPECT_FLOAT_EQ(pHot->GetFrostTime(), Dt);
 }
 
 TEST_F(TowerTest, NoIceTemplateNoIce)
