@@ -22,12 +22,19 @@
 
 namespace KindTest
 {
-// A creep standing where the test puts it, with a threat and a path distance;
-// it counts the damage it takes.
-class CTestCreep : public TD::CCreep
+// A creep standing where the test puts it, with a threat and a path distance
+// and a speed that slowing modifiers change; it counts the damage it takes.
+class CTestCreep : public TD::CCreep, public Game::IHasAlterableSpeed
 {
-public:
+    ZK_DECLARE_TYPE2(CTestCreep, TD::CCreep, Game::IHasAlterableSpeed)
+
     explicit CTestCreep(const TemplateHandle& _Template) : TD::CCreep(_Template) {}
+
+    // The slowing modifiers' target.
+    float GetSpeed() const override { return m_fSpeed; }
+    float GetBaseSpeed() const override { return 10.0f; }
+    void SetSpeed(float _fSpeed) override { m_fSpeed = _fSpeed; }
+    void ResetAlterableValues() override { m_fSpeed = 10.0f; }
 
     void TakeDamage(float _fAmount) override
     {
@@ -44,6 +51,7 @@ public:
 
     float m_fDamage = 0.0f;
     int m_iHits = 0;
+    float m_fSpeed = 10.0f;
 };
 
 class CKindTest : public ActorTest::CActorTest

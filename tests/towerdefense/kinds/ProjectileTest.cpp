@@ -13,6 +13,8 @@
 #include "towerdefense/kinds/PoisonThrower.h"
 #include "towerdefense/kinds/TowerProjectile.h"
 
+#include "game/Modifier.h"
+
 #include <algorithm>
 
 using Maths::CFloat2;
@@ -84,6 +86,15 @@ protected:
         for (; i < _iFrames && alive(); ++i)
             Frame(1.0f / 15.0f);
         return i;
+    }
+
+    Engine::CTypedResourceHandle<Game::CModifierData> Modifier(const std::string& _strName, const char* _pType)
+    {
+        auto data = Keep(Manager().GetResource<Game::CModifierData>(Base::CString(_strName)));
+        data->SetType(_pType);
+        data->SetDuration(10.0f);
+        data->SetFactor(0.5f);
+        return data;
     }
 
     int m_iShots = 0;
@@ -223,6 +234,52 @@ TEST_F(ProjectileTest, FridgeWithoutModifiersChoosesAsACannon)
     CTestCreep* pHigh = PlaceCreep(1.0f, 1.0f, 4, 3);
     EXPECT_EQ(pFridge->FindTarget(1), pHigh);
     EXPECT_FLOAT_EQ(pFridge->GetTargetScore(pLow, 0.8f), 0.8f);
+}
+// A direct hit puts the tower's modifiers on a shielded creep too; a
+// projectile puts none on a shielded creep. Modifier data no factory makes is
+// skipped.
+TEST_F(ProjectileTest, ModifiersOfHitsAndShields)
+{
+    auto slow = Modifier("Mods\\Slow.tvkmodifier", "SpeedDebuff");
+    auto odd = Modifier("Mods\\Odd.tvkmodifier", "Wobble");
+    auto gun = Gun(0.0f);
+    gun->AddModifierToPlace(odd);
+    gun->AddModifierToPlace(slow);
+
+    CTower* pTower = PlaceTower(gun, 4, 4);
+    CTestCreep* pShielded = PlaceCreep(1.0f, 1.0f, 4, 5);
+    pShielded->SetShielded(true);
+    pTower->SetTarget(pShielded);
+    pTower->HitTarget();
+    EXPECT_EQ(pShielded->m_iHits, 1);
+    EXPECT_TRUE(pShielded->HasModifier(Base::CString("Mods\\Slow.tvkmodifier")));
+    EXPECT_EQ(pShielded->GetModifiers().size(), 1u);
+
+    CTestCreep* pOther = PlaceCreep(1.0f, 1.0f, 4, 6);
+    pOther->SetShielded(true);
+    FlyOut(Fire(Map().GetTileCenter(4, 1), pOther, ShotTemplate(400.0f, 5.0f), gun));
+    EXPECT_EQ(pOther->m_iHits, 1);
+    EXPECT_TRUE(pOther->GetModifiers().empty());
+    pOther->SetShielded(false);
+    FlyOut(Fire(Map().GetTileCenter(4, 1), pOther, ShotTemplate(400.0f, 5.0f), gun));
+    EXPECT_EQ(pOther->GetModifiers().size(), 1u);
+}
+
+// The fridge takes 0.1 off a creep's threat for each of its modifiers the
+// creep carries: 1.0 with the slow counts 0.9, and 0.95 without it wins.
+TEST_F(ProjectileTest, FridgePrefersCreepsWithoutItsModifiers)
+{
+    auto slow = Modifier("Mods\\Slow.tvkmodifier", "SpeedDebuff");
+    auto tmpl = TowerTemplate("Fridge", "Fridge", Params(1, 1.0f));
+    tmpl->AddModifierToPlace(slow);
+    CTower* pFridge = PlaceTower(tmpl, 4, 4);
+    CTestCreep* pSlowed = PlaceCreep(1.0f, 1.0f, 4, 5);
+    pSlowed->AddModifier(Game::CreateModifier(slow));
+    CTestCreep* pFresh = PlaceCreep(0.95f, 1.0f, 4, 3);
+    EXPECT_FLOAT_EQ(pFridge->GetTargetScore(pSlowed, 1.0f), 0.9f);
+    EXPECT_EQ(pFridge->FindTarget(1), pFresh);
+    CTestCreep* pHigh = PlaceCreep(1.0f, 0.5f, 3, 4);
+    EXPECT_EQ(pFridge->FindTarget(1), pHigh);
 }
 } // namespace
 } // namespace KindTest
