@@ -189,5 +189,90 @@ TEST_F(SupportTowerTest, FlameThrowerOutlivesAOneShotFlame)
     Frame(Dt);
     EXPECT_EQ(pFlame->GetFlame(), nullptr);
 }
+// Heat: level 1 after parameter 31 seconds of fire, 2 after 31 + 32; the
+// damage factor of the level (34, 35); cooling for parameter 33 seconds in
+// Idle drops it to 0; going down resets it at once.
+TEST_F(SupportTowerTest, FlameThrowerHeatsAndCools)
+{
+    GiveOneShotEffects(10.0f);
+    m_Params[31] = 2 * Dt;
+    m_Params[32] = 2 * Dt;
+    m_Params[33] = 2 * Dt;
+    m_Params[34] = 2.0f;
+    m_Params[35] = 3.0f;
+    ApplyParams();
+    CFlameThrower* pFlame = PlaceTower<CFlameThrower>(TowerTemplate("Flame", "FlameThrower", Params(1, 0.0f, 8)), 4, 4);
+    CTestCreep* pCreep = PlaceCreep(1.0f, 1.0f, 4, 3);
+    std::vector<int32_t> levels;
+    std::vector<float> damage;
+    for (int i = 0; i < 7; ++i)
+    {
+        const float fBefore = pCreep->m_fDamage;
+        Frame(Dt);
+        levels.push_back(pFlame->GetLevel());
+        damage.push_back((pCreep->m_fDamage - fBefore) / (8.0f * Dt));
+    }
+    // Setup, then Idle hands over to Fire in the second frame, which heats
+    // from then on; the burns start in the third frame, each with the level
+    // of before its frame's heating.
+    EXPECT_EQ(levels, (std::vector<int32_t>{0, 0, 1, 1, 2, 2, 2}));
+    EXPECT_EQ(damage, (std::vector<float>{0.0f, 0.0f, 1.0f, 2.0f, 2.0f, 3.0f, 3.0f}));
+    EXPECT_EQ(pFlame->GetVariantName(Base::CString("Fire")), "FireCharge2");
+
+    // The target gone, the flame goes but the heat stays until it has cooled.
+    KillCreep(pCreep);
+    Frame(Dt);
+    EXPECT_EQ(pFlame->GetFlame(), nullptr);
+    EXPECT_EQ(pFlame->GetLevel(), 2);
+    Frame(Dt);
+    Frame(Dt);
+    EXPECT_EQ(pFlame->GetLevel(), 0);
+
+    // Going down resets the heat.
+    CTestCreep* pNext = PlaceCreep(1.0f, 1.0f, 4, 5);
+    for (int i = 0; i < 4; ++i)
+        Frame(Dt);
+    ASSERT_GT(pFlame->GetLevel(), 0);
+    ASSERT_GT(pNext->m_iHits, 0);
+    pFlame->GoDown();
+    EXPECT_EQ(pFlame->GetLevel(), 0);
+    EXPECT_FLOAT_EQ(pFlame->GetFiringTime(), 0.0f);
+}
+
+// Overclocked, the heat grows twice as fast and the cooling counts half.
+TEST_F(SupportTowerTest, FlameThrowerOverclockedHeatsFasterAndCoolsSlower)
+{
+    GiveOneShotEffects(10.0f);
+    m_Params[31] = 100.0f;
+    m_Params[32] = 100.0f;
+    m_Params[33] = 100.0f;
+    ApplyParams();
+    CFlameThrower* pFlame = PlaceTower<CFlameThrower>(TowerTemplate("Flame", "FlameThrower", Params(1, 0.0f, 8)), 4, 4);
+    CTestCreep* pCreep = PlaceCreep(1.0f, 1.0f, 4, 3);
+    for (int i = 0; i < 4; ++i)
+        Frame(Dt);
+    ASSERT_EQ(StateOf(pFlame), CTowerFireState::StaticTypeId());
+    float fBefore = pFlame->GetFiringTime();
+    Frame(Dt);
+    EXPECT_FLOAT_EQ(pFlame->GetFiringTime() - fBefore, Dt);
+    pFlame->Overclock();
+    for (int i = 0; i < 3 && StateOf(pFlame) != CTowerFireOverclockedState::StaticTypeId(); ++i)
+        Frame(Dt);
+    ASSERT_EQ(StateOf(pFlame), CTowerFireOverclockedState::StaticTypeId());
+    fBefore = pFlame->GetFiringTime();
+    const float fDamageBefore = pCreep->m_fDamage;
+    Frame(Dt);
+    EXPECT_FLOAT_EQ(pFlame->GetFiringTime() - fBefore, 2 * Dt);
+    // Not the damage: one burn of 8 x dt.
+    EXPECT_FLOAT_EQ(pCreep->m_fDamage - fDamageBefore, 8.0f * Dt);
+
+    KillCreep(pCreep);
+    for (int i = 0; i < 3 && StateOf(pFlame) != CTowerIdleOverclockedState::StaticTypeId(); ++i)
+        Frame(Dt);
+    ASSERT_EQ(StateOf(pFlame), CTowerIdleOverclockedState::StaticTypeId());
+    fBefore = pFlame->GetCoolingTime();
+    Frame(Dt);
+    EXPECT_FLOAT_EQ(pFlame->GetCoolingTime() - fBefore, 0.5f * Dt);
+}
 } // namespace
 } // namespace KindTest
