@@ -204,6 +204,9 @@ class CTDActor : public Base::CActor, public Game::IAlterable, public IRenderabl
     Game::COscillator& GetFlash() { return m_Flash; }
     const Game::COscillator& GetFlash() const { return m_Flash; }
     float GetFlashTime() const { return m_fFlashTime; }
+    // Starts the count of the unbroken flash again (a tower going down or
+    // freezing, an ice block broken).
+    void ResetFlashTime() { m_fFlashTime = 0.0f; }
 
     // Set by an area effect on each actor it damages, cleared after its pass.
     int32_t GetHitMark() const { return m_iHitMark; }

@@ -1,17 +1,101 @@
 #pragma once
 
 // TD::CTDActorFromDeck: the base of everything the player places from the
-// deck: towers and deck objects.
+// deck: towers and deck objects. It adds to the game actor the deck template
+// (cost, interface texts, placement rules, the gear given back), the range
+// overlay, the cog given back when the element is scrapped, and removal.
+//
+// Range overlay: ShowRange keeps it for the current frame only (the next
+// update takes the timer below 0), so the hand and the tower builder repeat
+// it for as long as they want it. While shown, the element draws the tiles
+// within its range first (additive "DefaultMaterial" quads over the tiles
+// whose centre lies within tile width x (range + 0.5), in world coordinates),
+// then itself. A range of 0, no map or no "DefaultMaterial" draws no overlay.
+//
+// GenerateCog (the scrapper, the boss): with a valid gear template, an
+// element that answers CanGenerateCog, an active state machine (a builder's
+// preview takes no part in play) and a parent, a gear is made at the
+// element's position in the spawn-from-tower state as the last child of the
+// element's parent, then the element is destroyed (Destroy). Otherwise
+// nothing happens at all.
+//
+// Remove (the kinds' destruction states, when done): the states are popped,
+// OnRemoved runs, and the parent destroys the element (after the parent's
+// loop when it is updating its children, otherwise at once: nothing of the
+// element may be used after the call).
 
 #include "towerdefense/actors/TDActor.h"
+#include "towerdefense/level/MapData.h"
+
+#include "foundation/FileName.h"
 
 namespace TD
 {
+class CTDActorFromDeckTemplate;
+
 class CTDActorFromDeck : public CTDActor
 {
     ZK_DECLARE_TYPE(CTDActorFromDeck, CTDActor)
 
-    using CTDActor::CTDActor;
-    ~CTDActorFromDeck() override = default;
+    using DeckTemplateHandle = Engine::CTypedResourceHandle<CTDActorFromDeckTemplate>;
+
+    // The actor part is built from the same template.
+    explicit CTDActorFromDeck(const DeckTemplateHandle& _Template);
+    ~CTDActorFromDeck() override;
+
+    // The actor's update; then the range timer runs down.
+    bool Update(float _fDt) override;
+    // The range overlay while shown, then the actor.
+    void Render(Engine::CRenderer& _Renderer) override;
+
+    // The overlay for this frame / no overlay.
+    virtual void ShowRange() { m_fRangeTimer = 0.0f; }
+    virtual void HideRange() { m_fRangeTimer = -1.0f; }
+    // The kind's own rule for the tile the builder places it on; true here.
+    virtual bool CanBePlacedOnTile(const CMapData::TileCoordinates& _Tile, uint8_t _uFlags) const;
+    // Range in tiles.
+    virtual uint32_t GetRange() const = 0;
+    // Towers and deck objects set the being-destroyed flag and enter their
+    // destruction state; nothing here.
+    virtual void Destroy() {}
+    // The element's last word before its parent destroys it.
+    virtual void OnRemoved() {}
+    // Whether scrapping gives a cog back.
+    virtual bool CanGenerateCog() const { return true; }
+
+    const DeckTemplateHandle& GetDeckTemplate() const { return m_DeckTemplate; }
+    // The template's cost (0 without template).
+    uint32_t GetCost() const;
+    bool IsBeingDestroyed() const { return m_bBeingDestroyed; }
+    bool IsRangeShown() const { return m_fRangeTimer >= 0.0f; }
+
+    // See the file comment.
+    void Remove();
+    void GenerateCog();
+    void RenderRangeOverlay(Engine::CRenderer& _Renderer);
+
+    // The localized texts of the template's identifiers; the empty text for
+    // an empty identifier (the localizer is not asked) or without template.
+    const Base::CString& GetName() const;
+    const Base::CString& GetDescription() const;
+    const Base::CString& GetDamageText() const;
+    const Base::CString& GetRangeText() const;
+    const Base::CString& GetRateText() const;
+    const Base::CString& GetCooldownText() const;
+    const Base::CString& GetCostText() const;
+    // The file of the template's skin data.
+    const Base::CFileName& GetSkinName() const;
+    // The file of the template's "IdlePreview" animation; empty without one.
+    const Base::CFileName& GetPreviewAnimationName() const;
+
+protected:
+    void SetBeingDestroyed() { m_bBeingDestroyed = true; }
+
+private:
+    const Base::CString& Localize(const Base::CString& _strIdentifier) const;
+
+    bool m_bBeingDestroyed = false;
+    float m_fRangeTimer = -1.0f;
+    DeckTemplateHandle m_DeckTemplate;
 };
 } // namespace TD

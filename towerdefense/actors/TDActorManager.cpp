@@ -1,20 +1,32 @@
 #include "towerdefense/actors/TDActorManager.h"
 
 #include "towerdefense/actors/Gear.h"
+#include "towerdefense/actors/GearTemplate.h"
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/BlueNinja.h"
+#include "towerdefense/kinds/Cannon.h"
+#include "towerdefense/kinds/CannonPlus.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/FlameThrower.h"
+#include "towerdefense/kinds/Fridge.h"
+#include "towerdefense/kinds/Grill.h"
 #include "towerdefense/kinds/Grunt.h"
 #include "towerdefense/kinds/Mook.h"
+#include "towerdefense/kinds/Mortar.h"
 #include "towerdefense/kinds/Obstacle.h"
+#include "towerdefense/kinds/PoisonThrower.h"
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Shield.h"
 #include "towerdefense/kinds/Skeleton.h"
+#include "towerdefense/kinds/Stove.h"
+#include "towerdefense/kinds/Tesla.h"
+#include "towerdefense/kinds/WaterTank.h"
 #include "towerdefense/kinds/Zombie.h"
 
 #include "foundation/Assert.h"
@@ -28,11 +40,21 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
 {
     // In the table's order: "ShockWave", "Shield", "Cow", "Gear", "Crate", the
     // towers, the creeps, the deck objects, the obstacles and alien objects,
-    // "Barney". Each kind adds its row here as it comes:
-    //     {"Gear", &MakeActorFactory<CGearFactory>},
+    // "Barney". Each kind adds its row here as it comes.
     static const std::vector<SActorFactoryRow> s_Rows = {
         {"Shield", &MakeActorFactory<CShieldFactory>},
         {"Cow", &MakeActorFactory<CCowFactory>},
+        {"Gear", &MakeActorFactory<CTDActorFactoryOf<CGear, CGearTemplate>>},
+        {"CannonTower", &MakeActorFactory<CTDActorFactoryOf<CCannon, CTowerTemplate>>},
+        {"CannonTowerPlus", &MakeActorFactory<CTDActorFactoryOf<CCannonPlus, CTowerTemplate>>},
+        {"Mortar", &MakeActorFactory<CTDActorFactoryOf<CMortar, CTowerTemplate>>},
+        {"Barbecue", &MakeActorFactory<CTDActorFactoryOf<CGrill, CTowerTemplate>>},
+        {"PoisonSplasher", &MakeActorFactory<CTDActorFactoryOf<CPoisonThrower, CTowerTemplate>>},
+        {"Fridge", &MakeActorFactory<CTDActorFactoryOf<CFridge, CTowerTemplate>>},
+        {"Radiator", &MakeActorFactory<CTDActorFactoryOf<CStove, CTowerTemplate>>},
+        {"Sprinkler", &MakeActorFactory<CTDActorFactoryOf<CWaterTank, CTowerTemplate>>},
+        {"FlameThrower", &MakeActorFactory<CTDActorFactoryOf<CFlameThrower, CTowerTemplate>>},
+        {"Tesla", &MakeActorFactory<CTDActorFactoryOf<CTesla, CTowerTemplate>>},
         {"Grunt", &MakeActorFactory<CGruntFactory>},
         {"Mook", &MakeActorFactory<CMookFactory>},
         {"NinjaBlue", &MakeActorFactory<CBlueNinjaFactory>},

@@ -171,7 +171,7 @@ Maths::CFloat2 CCreep::ToShieldSpace(const Maths::CFloat2& _vPoint) const
 
 bool CCreep::ContainsPoint(const Maths::CFloat2& _vPoint) const
 {
-    if (!HasShield())
+    if (!m_pShield.IsValid())
         return CTDActor::ContainsPoint(_vPoint);
     const Maths::CFloat2 vCentre(m_fShieldRadius, m_fShieldRadius);
     return (ToShieldSpace(_vPoint) - vCentre).GetNorm() <= m_fShieldRadius;
@@ -179,7 +179,7 @@ bool CCreep::ContainsPoint(const Maths::CFloat2& _vPoint) const
 
 bool CCreep::IntersectsCircle(const Maths::CFloat2& _vCenter, float _fRadius) const
 {
-    if (!HasShield())
+    if (!m_pShield.IsValid())
         return CTDActor::IntersectsCircle(_vCenter, _fRadius);
     const Maths::CFloat2 vCentre(m_fShieldRadius, m_fShieldRadius);
     return (ToShieldSpace(_vCenter) - vCentre).GetNorm() <= m_fShieldRadius + _fRadius;
@@ -187,7 +187,7 @@ bool CCreep::IntersectsCircle(const Maths::CFloat2& _vCenter, float _fRadius) co
 
 bool CCreep::IntersectsRect(const Maths::CRect& _Rect) const
 {
-    if (!HasShield())
+    if (!m_pShield.IsValid())
         return CTDActor::IntersectsRect(_Rect);
     const Maths::CRect rect(ToShieldSpace(_Rect.m_Min), ToShieldSpace(_Rect.m_Max));
     const Maths::CFloat2 vCentre(m_fShieldRadius, m_fShieldRadius);

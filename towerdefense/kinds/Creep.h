@@ -178,7 +178,7 @@ class CCreep : public CTDActor, public Game::IHasAlterableLife, public Game::IHa
     // The shield modifier's: on raises a bubble or renews the one held, off
     // asks it to end and forgets it.
     void SetShielded(bool _bShielded);
-    bool HasShield() const { return m_pShield.IsValid(); }
+    virtual bool HasShield() const { return m_pShield.IsValid(); }
     CShield* GetShield() const { return m_pShield.Get(); }
     // The bubble's hit circle (centre, radius) in its skin space.
     float GetShieldRadius() const { return m_fShieldRadius; }

@@ -1,25 +1,100 @@
 #pragma once
 
 // TD::CDeckObject: the base of the objects the player places from the deck
-// (bombs, mines, decoys...).
+// that are not towers (bombs, mines, barrels, decoys, traps...). It files the
+// object in the map's deck-object buckets when it is placed and at every move
+// (the map raises DeckObjectCreated at the first registration, so a builder's
+// preview is announced as soon as it is put on the map), opens and closes the
+// object's life with two generic states, answers the player's tools and the
+// vacuum skill, and leaves the map when it is deleted. Render key | 0x8000.
+//
+// Setup ("Setup"): once played, OnSetupEnded, which pops the setup state and
+// leaves the object with no state; kinds that override it call the base first
+// and then begin their own behaviour. Destruction ("Destroy", entered by
+// Destroy): once played, Remove. Update answers false from the moment the
+// object is vacuumed, so that no kind's timers run from then on; kinds that
+// run only without a current state test GetCurrentState themselves.
 
+#include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
+#include "towerdefense/actors/TDActorState.h"
 
 namespace TD
 {
+
 class CDeckObject : public CTDActorFromDeck
 {
     ZK_DECLARE_TYPE(CDeckObject, CTDActorFromDeck)
 
-    using CTDActorFromDeck::CTDActorFromDeck;
-    ~CDeckObject() override = default;
+    using DeckObjectTemplateHandle = Engine::CTypedResourceHandle<CDeckObjectTemplate>;
 
+    explicit CDeckObject(const DeckObjectTemplateHandle& _Template);
+    // Unregisters from the map's deck-object buckets when on a map.
+    ~CDeckObject() override;
+
+    bool Update(float _fDt) override;
+    bool CanBeVacuumed() const override { return true; }
     // The tool's VisitDeckObject.
-    void Accept(CPlayerSkill* _pTool) override
+    void Accept(CPlayerSkill* _pTool) override;
+    // The setup state.
+    void ChangeToDefaultState() override;
+    // Register with the map (at the position / the new position) when on one.
+    void OnAddedToMap() override;
+    void OnPositionChanged(const Maths::CFloat2& _vOld, const Maths::CFloat2& _vNew) override;
+    void UpdateRenderDepth() override;
+    // No range overlay.
+    uint32_t GetRange() const override { return 0; }
+    // The being-destroyed flag, then the destruction state.
+    void Destroy() override;
+
+    // The zapper's question each frame it zaps the object: true is a hit.
+    virtual bool OnZapped() { return false; }
+    // Called by the setup state once "Setup" has played: pops it.
+    virtual void OnSetupEnded();
+};
+
+class CDeckObjectStateParams : public CTDActorStateParams
+{
+    ZK_DECLARE_TYPE(CDeckObjectStateParams, CTDActorStateParams)
+
+    explicit CDeckObjectStateParams(CDeckObject* _pDeckObject = nullptr)
+        : CTDActorStateParams(_pDeckObject), m_pDeckObject(_pDeckObject)
     {
-        if (_pTool)
-            _pTool->VisitDeckObject(this);
     }
+    ~CDeckObjectStateParams() override = default;
+
+    CDeckObject* m_pDeckObject = nullptr;
+};
+
+class CDeckObjectState : public CTDActorState
+{
+    ZK_DECLARE_TYPE(CDeckObjectState, CTDActorState)
+
+    // The parameters must be CDeckObjectStateParams ("Bad cast, object type
+    // is not this one" otherwise).
+    bool Init(const Base::CStateParams* _pParams) override;
+
+    CDeckObject* GetDeckObject() const { return m_pDeckObject; }
+
+protected:
+    CDeckObject* m_pDeckObject = nullptr;
+    float m_fAnimationLength = 0.0f;
+};
+
+class CDeckObjectSetupState : public CDeckObjectState
+{
+    ZK_DECLARE_TYPE(CDeckObjectSetupState, CDeckObjectState)
+
+    void OnEnter(Base::CState* _pPrevious) override;
+    bool Update(float _fDt) override;
+};
+
+class CDeckObjectDestructionState : public CDeckObjectState
+{
+    ZK_DECLARE_TYPE(CDeckObjectDestructionState, CDeckObjectState)
+
+    void OnEnter(Base::CState* _pPrevious) override;
+    bool Update(float _fDt) override;
 };
 } // namespace TD

@@ -1,0 +1,50 @@
+#include "towerdefense/actors/Gear.h"
+
+#include "towerdefense/actors/GearStates.h"
+#include "towerdefense/actors/GearTemplate.h"
+
+namespace TD
+{
+CGear::CGear(const GearTemplateHandle& _Template) : CTDObject(TemplateHandle(_Template))
+{
+    if (_Template.IsValid())
+        m_Params = _Template->GetParams();
+}
+
+CGear::~CGear() = default;
+
+bool CGear::Update(float _fDt)
+{
+    if (!CTDObject::Update(_fDt))
+        return false;
+    m_fAge += _fDt;
+    return true;
+}
+
+void CGear::ChangeToDefaultState()
+{
+    ChangeState<CGearSpawnFromTowerState>(CGearStateParams(this));
+}
+
+void CGear::UpdateRenderDepth()
+{
+    CTDObject::UpdateRenderDepth();
+    m_uRenderDepth |= 0xC000C000u;
+}
+
+void CGear::Grab()
+{
+    m_bGrabbed = true;
+    m_bVacuumable = false;
+}
+
+bool CGear::IsExpired() const
+{
+    return m_Params.GetLifeTime() <= m_fAge;
+}
+
+bool CGear::IsAlerting() const
+{
+    return m_Params.GetAlertTime() != -1.0f && m_Params.GetAlertTime() <= m_fAge;
+}
+} // namespace TD

@@ -1,0 +1,212 @@
+#include "towerdefense/actors/TDActorFromDeck.h"
+
+#include "towerdefense/actors/Gear.h"
+#include "towerdefense/actors/GearStates.h"
+#include "towerdefense/actors/TDActorFromDeckTemplate.h"
+#include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/level/Map.h"
+#include "towerdefense/level/TD.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/SkinData.h"
+#include "engine/app/Application.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Localizer.h"
+#include "engine/resources/ResourceManager.h"
+
+#include "foundation/Logger.h"
+
+namespace TD
+{
+namespace
+{
+const Base::CString& DeckActorEmptyText()
+{
+    static const Base::CString s_Empty;
+    return s_Empty;
+}
+
+const Base::CFileName& DeckActorEmptyFileName()
+{
+    static const Base::CFileName s_Empty;
+    return s_Empty;
+}
+
+Base::CString DeckActorTemplateName(const CTDActorFromDeck::DeckTemplateHandle& _Template)
+{
+    return _Template.IsValid() ? _Template->GetName() : Base::CString("(none)");
+}
+
+// The built-in one-texel white material, when the resource manager holds it.
+Engine::CTypedResourceHandle<Engine::CMaterial> DeckActorOverlayMaterial()
+{
+    Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
+    if (!pManager)
+        return Engine::CTypedResourceHandle<Engine::CMaterial>();
+    const Engine::CResourceHandle handle = pManager->GetResource(Base::CString("DefaultMaterial"));
+    if (!handle.IsValid() || !handle.Get()->IsKindOf(Engine::CMaterial::StaticTypeId()))
+        return Engine::CTypedResourceHandle<Engine::CMaterial>();
+    return Engine::CTypedResourceHandle<Engine::CMaterial>(handle);
+}
+} // namespace
+
+CTDActorFromDeck::CTDActorFromDeck(const DeckTemplateHandle& _Template)
+    : CTDActor(TemplateHandle(_Template)), m_DeckTemplate(_Template)
+{
+}
+
+CTDActorFromDeck::~CTDActorFromDeck() = default;
+
+bool CTDActorFromDeck::Update(float _fDt)
+{
+    if (!CTDActor::Update(_fDt))
+        return false;
+    if (m_fRangeTimer >= 0.0f)
+        m_fRangeTimer -= _fDt;
+    return true;
+}
+
+void CTDActorFromDeck::Render(Engine::CRenderer& _Renderer)
+{
+    if (m_fRangeTimer >= 0.0f)
+        RenderRangeOverlay(_Renderer);
+    CTDActor::Render(_Renderer);
+}
+
+bool CTDActorFromDeck::CanBePlacedOnTile(const CMapData::TileCoordinates& /*_Tile*/, uint8_t /*_uFlags*/) const
+{
+    return true;
+}
+
+uint32_t CTDActorFromDeck::GetCost() const
+{
+    return m_DeckTemplate.IsValid() ? m_DeckTemplate->GetCost() : 0u;
+}
+
+void CTDActorFromDeck::Remove()
+{
+    PopAllStates();
+    OnRemoved();
+    if (Base::CActor* pParent = GetParent())
+    {
+        pParent->DestroyChild(this);
+        return;
+    }
+    Base::CLogger::GetInstance().Log("A deck element of the template \"" + DeckActorTemplateName(m_DeckTemplate) +
+                                         "\" is removed without a parent to destroy it",
+                                     Base::LogLevel::Warning);
+}
+
+void CTDActorFromDeck::GenerateCog()
+{
+    if (!IsActive() || !m_DeckTemplate.IsValid() || !m_DeckTemplate->GetGearTemplate().IsValid() ||
+        !CanGenerateCog())
+        return;
+    Base::CActor* pParent = GetParent();
+    CTD* pGame = CTD::GetInstance();
+    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
+    if (!pParent || !pManager)
+    {
+        Base::CLogger::GetInstance().Log("The deck element of \"" + DeckActorTemplateName(m_DeckTemplate) +
+                                             "\" has no " + (pParent ? "actor manager" : "parent") +
+                                             ": no gear is given back",
+                                         Base::LogLevel::Warning);
+        return;
+    }
+    CGear* pGear = pManager->CreateGear(m_DeckTemplate->GetGearTemplate());
+    if (!pGear)
+        return;
+    pParent->AddChild(pGear);
+    pGear->SetPosition(GetPosition());
+    pGear->Activate();
+    pGear->SetMap(GetMap());
+    pGear->ChangeState<CGearSpawnFromTowerState>(CGearStateParams(pGear));
+    Destroy();
+}
+
+void CTDActorFromDeck::RenderRangeOverlay(Engine::CRenderer& _Renderer)
+{
+    const uint32_t uRange = GetRange();
+    CMap* pMap = GetMap();
+    if (uRange == 0 || !pMap)
+        return;
+    const Engine::CTypedResourceHandle<Engine::CMaterial> material = DeckActorOverlayMaterial();
+    if (!material.IsValid())
+        return;
+    _Renderer.PushModelMatrix();
+    _Renderer.SetModelMatrix(Maths::CMatrix4x4::GetIdentity());
+    material->SetFlags(1);
+    const Maths::CFloat2 vHalfTile(pMap->GetTileWidth() * 0.5f, pMap->GetTileHeight() * 0.5f);
+    const Maths::CColor color(0.2f, 0.2f, 0.3f, 0.2f);
+    // The rows and columns are walked in signed arithmetic, clipped to the grid.
+    pMap->ForEachTileInRadius(GetPosition(), float(uRange),
+                              [&](uint8_t _uColumn, uint8_t _uRow)
+                              {
+                                  const Maths::CFloat2 vCenter = pMap->GetTileCenter(_uRow, _uColumn);
+                                  _Renderer.DrawQuad(Maths::CRect(vCenter - vHalfTile, vCenter + vHalfTile),
+                                                     material, color);
+                              });
+    material->SetFlags(0);
+    _Renderer.PopModelMatrix();
+}
+
+const Base::CString& CTDActorFromDeck::Localize(const Base::CString& _strIdentifier) const
+{
+    if (_strIdentifier.empty())
+        return DeckActorEmptyText();
+    Engine::CApplication* pApplication = Engine::CApplication::GetInstance();
+    const Engine::CLocalizer* pLocalizer = pApplication ? pApplication->GetLocalizer() : nullptr;
+    return pLocalizer ? pLocalizer->LocalizeText(_strIdentifier) : DeckActorEmptyText();
+}
+
+const Base::CString& CTDActorFromDeck::GetName() const
+{
+    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetNameIdentifier()) : DeckActorEmptyText();
+}
+
+const Base::CString& CTDActorFromDeck::GetDescription() const
+{
+    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetDescriptionIdentifier()) : DeckActorEmptyText();
+}
+
+const Base::CString& CTDActorFromDeck::GetDamageText() const
+{
+    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetDamageIdentifier()) : DeckActorEmptyText();
+}
+
+const Base::CString& CTDActorFromDeck::GetRangeText() const
+{
+    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetRangeIdentifier()) : DeckActorEmptyText();
+}
+
+const Base::CString& CTDActorFromDeck::GetRateText() const
+{
+    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetRateIdentifier()) : DeckActorEmptyText();
+}
+
+const Base::CString& CTDActorFromDeck::GetCooldownText() const
+{
+    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetCooldownIdentifier()) : DeckActorEmptyText();
+}
+
+const Base::CString& CTDActorFromDeck::GetCostText() const
+{
+    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetCostIdentifier()) : DeckActorEmptyText();
+}
+
+const Base::CFileName& CTDActorFromDeck::GetSkinName() const
+{
+    if (!m_DeckTemplate.IsValid() || !m_DeckTemplate->GetSkin().IsValid())
+        return DeckActorEmptyFileName();
+    return m_DeckTemplate->GetSkin()->GetFileName();
+}
+
+const Base::CFileName& CTDActorFromDeck::GetPreviewAnimationName() const
+{
+    if (!m_DeckTemplate.IsValid())
+        return DeckActorEmptyFileName();
+    const CTDActorTemplate::AnimationHandle& preview = m_DeckTemplate->GetAnimation(Base::CString("IdlePreview"));
+    return preview.IsValid() ? preview->GetFileName() : DeckActorEmptyFileName();
+}
+} // namespace TD

@@ -1,0 +1,107 @@
+#include "towerdefense/kinds/DeckObject.h"
+
+#include "towerdefense/actors/DeckObjectTemplate.h"
+#include "towerdefense/level/Map.h"
+
+#include "foundation/Assert.h"
+
+namespace TD
+{
+CDeckObject::CDeckObject(const DeckObjectTemplateHandle& _Template) : CTDActorFromDeck(DeckTemplateHandle(_Template)) {}
+
+CDeckObject::~CDeckObject()
+{
+    if (CMap* pMap = GetMap())
+        pMap->UnregisterDeckObject(this);
+}
+
+bool CDeckObject::Update(float _fDt)
+{
+    if (!CTDActorFromDeck::Update(_fDt))
+        return false;
+    return !IsBeingVacuumed();
+}
+
+void CDeckObject::Accept(CPlayerSkill* _pTool)
+{
+    if (_pTool)
+        _pTool->VisitDeckObject(this);
+}
+
+void CDeckObject::ChangeToDefaultState()
+{
+    ChangeState<CDeckObjectSetupState>(CDeckObjectStateParams(this));
+}
+
+void CDeckObject::OnAddedToMap()
+{
+    if (CMap* pMap = GetMap())
+        pMap->RegisterDeckObject(this, GetPosition());
+}
+
+void CDeckObject::OnPositionChanged(const Maths::CFloat2& /*_vOld*/, const Maths::CFloat2& _vNew)
+{
+    if (CMap* pMap = GetMap())
+        pMap->RegisterDeckObject(this, _vNew);
+}
+
+void CDeckObject::UpdateRenderDepth()
+{
+    CTDActorFromDeck::UpdateRenderDepth();
+    m_uRenderDepth |= 0x8000u;
+}
+
+void CDeckObject::Destroy()
+{
+    SetBeingDestroyed();
+    ChangeState<CDeckObjectDestructionState>(CDeckObjectStateParams(this));
+}
+
+void CDeckObject::OnSetupEnded()
+{
+    PopState();
+}
+
+bool CDeckObjectState::Init(const Base::CStateParams* _pParams)
+{
+    if (!CTDActorState::Init(_pParams))
+        return false;
+    const CDeckObjectStateParams* pParams = Base::DynamicCast<CDeckObjectStateParams>(_pParams, true);
+    if (!pParams)
+        return false;
+    m_pDeckObject = pParams->m_pDeckObject;
+    return true;
+}
+
+void CDeckObjectSetupState::OnEnter(Base::CState* _pPrevious)
+{
+    CDeckObjectState::OnEnter(_pPrevious);
+    m_fAnimationLength = m_pDeckObject->SetAnimation(Base::CString("Setup"));
+}
+
+bool CDeckObjectSetupState::Update(float _fDt)
+{
+    if (!CDeckObjectState::Update(_fDt))
+        return false;
+    if (m_fElapsedTime >= m_fAnimationLength)
+        m_pDeckObject->OnSetupEnded();
+    return true;
+}
+
+void CDeckObjectDestructionState::OnEnter(Base::CState* _pPrevious)
+{
+    CDeckObjectState::OnEnter(_pPrevious);
+    m_fAnimationLength = m_pDeckObject->SetAnimation(Base::CString("Destroy"));
+}
+
+bool CDeckObjectDestructionState::Update(float _fDt)
+{
+    if (!CDeckObjectState::Update(_fDt))
+        return false;
+    if (m_fElapsedTime < m_fAnimationLength)
+        return true;
+    // Nothing of the object or this state may be used after the removal.
+    m_pDeckObject->Remove();
+    return false;
+}
+} // namespace TD
