@@ -5,6 +5,7 @@
 #include "towerdefense/level/TDInitActions.h"
 
 #include "engine/app/InitAction.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/sound/NullSoundPlayer.h"
 
 #include "foundation/Assert.h"
@@ -18,6 +19,13 @@ namespace TestSupport
 {
 namespace
 {
+// The test system with a renderer that keeps nothing.
+class CNullRendererSystem : public AppTest::CTestSystem
+{
+public:
+    Engine::CRenderer* CreateRenderer() override { return new Engine::CNullRenderer(); }
+};
+
 template <class TAction> void Queue(Engine::CApplication& _Application)
 {
     auto* pAction = new TAction();
@@ -64,6 +72,13 @@ CHeadlessGame::~CHeadlessGame()
         std::error_code ignored;
         std::filesystem::current_path(m_strPreviousFolder, ignored);
     }
+}
+
+Engine::CSystem* CHeadlessGame::CreateSystem()
+{
+    if (m_bNullRenderer)
+        return new CNullRendererSystem();
+    return new AppTest::CTestSystem();
 }
 
 Engine::CSoundPlayer* CHeadlessGame::CreateSoundPlayer()
