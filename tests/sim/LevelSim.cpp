@@ -4,6 +4,7 @@
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/TDActor.h"
+#include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/kinds/AlienObject.h"
 #include "towerdefense/kinds/Cow.h"
@@ -403,6 +404,18 @@ void CLevelSim::RecordGone(const std::string& _strEvent, const TD::CTDActor* _pA
 {
     Record(_strEvent, Label(_pActor));
     Forget(_pActor);
+}
+
+void CLevelSim::RecordActorEvent(const std::string& _strEvent, const TD::CTDActor* _pActor,
+                                 const std::string& _strValues)
+{
+    Record(_strEvent, _strValues.empty() ? Label(_pActor) : Label(_pActor) + " " + _strValues);
+}
+
+bool CLevelSim::HasActorKind(const std::string& _strClassName) const
+{
+    return m_pGame->GetActorManager() &&
+           m_pGame->GetActorManager()->FindFactory(Base::CCRCString(_strClassName.c_str())) != nullptr;
 }
 
 void CLevelSim::FollowMap()

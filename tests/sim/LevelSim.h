@@ -145,6 +145,13 @@ public:
     const std::string& Dump() const { return m_strDump; }
     // The name the log gives the actor (made on first sight).
     std::string NameOf(const TD::CTDActor* _pActor);
+    // A line for an event of one actor (the actor's own events, such as a
+    // creep's Died or a tower's Overclocked, logged by their subscribers):
+    // its name, its position and the values.
+    void RecordActorEvent(const std::string& _strEvent, const TD::CTDActor* _pActor,
+                          const std::string& _strValues = "");
+    // Whether the actor manager has a factory row for the class name.
+    bool HasActorKind(const std::string& _strClassName) const;
 
 private:
     class CSubscriptions;
