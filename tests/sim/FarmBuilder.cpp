@@ -8,12 +8,15 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/PixelFormat.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Texture.h"
 
 #include "foundation/Buffer.h"
 #include "foundation/Spline.h"
 
 #include <charconv>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -80,7 +83,9 @@ Engine::CTypedResourceHandle<Engine::CMaterial> MakeWhiteMaterial(Engine::CResou
     auto material = _Manager.GetResource<Engine::CMaterial>(Base::CString(_strName));
     if (material->IsLoaded())
         return material;
-    auto texture = _Manager.GetResource<Engine::CTexture>(Base::CString(_strName + ".png"));
+    // The texture is named after the material: "<folder>\\<name>.png".
+    const std::string strBase = _strName.substr(0, _strName.rfind('.'));
+    auto texture = _Manager.GetResource<Engine::CTexture>(Base::CString(strBase + ".png"));
     if (!texture->IsLoaded())
     {
         texture->SetWidth(4);
@@ -100,19 +105,22 @@ Engine::CTypedResourceHandle<Engine::CMaterial> MakeWhiteMaterial(Engine::CResou
 template <class T> CFarm::Handle<T> CFarm::Make(const std::string& _strName)
 {
     Handle<T> handle = m_Manager.GetResource<T>(Base::CString(_strName));
-    m_Handles.push_back(handle);
+    m_Saved.emplace_back(handle, _strName);
     return handle;
 }
 
 CFarm::CFarm(Engine::CResourceManager& _Manager, const SFarmOptions& _Options) : m_Manager(_Manager)
 {
-    // One skin and one collision shape for all.
+    // One material, skin and collision shape for all.
+    m_White = MakeWhiteMaterial(_Manager, "Data\\Sim\\White.tvkmaterial");
+    m_Saved.emplace_back(m_White, "Data\\Sim\\White.tvkmaterial");
     auto skin = TestSupport::MakeSkinData(_Manager, "Data\\Sim\\Body.tvkskin", Maths::CFloat2(20.0f, 36.0f),
                                           Maths::CFloat2(40.0f, 40.0f));
-    auto collision = TestSupport::MakeCollisionData(_Manager, "Data\\Sim\\Body.tvkcollision",
+    skin->SetMaterial(m_White);
+    auto collision = TestSupport::MakeCollisionData(_Manager, "Data\\Sim\\Body.tvk2dcollision",
                                                     {Maths::CRect(4.0f, 4.0f, 36.0f, 36.0f)});
-    m_Handles.push_back(skin);
-    m_Handles.push_back(collision);
+    m_Saved.emplace_back(skin, "Data\\Sim\\Body.tvkskin");
+    m_Saved.emplace_back(collision, "Data\\Sim\\Body.tvk2dcollision");
     const auto dress = [&](const auto& _Template, const std::string& _strClass)
     {
         _Template->SetClassName(Base::CString(_strClass));
@@ -127,7 +135,7 @@ CFarm::CFarm(Engine::CResourceManager& _Manager, const SFarmOptions& _Options) :
     map.SetLogicSize(4, 6);
     map.SetPosition(Maths::CFloat2(0.0f, 0.0f));
     map.SetSize(Maths::CFloat2(462.0f, 308.0f));
-    map.SetBackground(MakeWhiteMaterial(_Manager, "Data\\Sim\\White.tvkmaterial"));
+    map.SetBackground(m_White);
     for (uint8_t uRow = 0; uRow < 4; ++uRow)
         for (uint8_t uColumn = 0; uColumn < 6; ++uColumn)
             map.CreateTile(uRow, uColumn);
@@ -216,11 +224,44 @@ CFarm::CFarm(Engine::CResourceManager& _Manager, const SFarmOptions& _Options) :
     level.AddWave(wave);
     _Manager.SetLoaded(m_Level);
 
-    auto info = Make<TD::CTDLevelInfoData>("Data\\Sim\\Farm.tvklevelinfo");
-    info->SetStepFileName(Base::CFileName(Base::CString("Data\\Sim\\Farm.tvklevel")));
-    _Manager.SetLoaded(info);
-    m_pLevelInfo = std::make_unique<TD::CTDLevelInfo>(info);
+    m_pLevelInfo = MakeLevelInfo(_Manager, LevelFileName);
 }
 
 CFarm::~CFarm() = default;
+
+bool CFarm::WriteFiles(std::string& _strError) const
+{
+    std::error_code error;
+    std::filesystem::create_directories("Data/Sim", error);
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 0xFF);
+    if (!Engine::CPngWriter::Save("Data/Sim/White.png", pixels.data(), 4, 4, 4))
+    {
+        _strError = "the texture was not written";
+        return false;
+    }
+    for (const auto& [handle, strName] : m_Saved)
+    {
+        try
+        {
+            if (m_Manager.SaveResource(handle, Base::CFileName(Base::CString(strName))) != Base::CCRC32::Null())
+                continue;
+            _strError = "no saver wrote " + strName;
+        }
+        catch (const std::exception& _Error)
+        {
+            _strError = strName + ": " + _Error.what();
+        }
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TD::CTDLevelInfo> MakeLevelInfo(Engine::CResourceManager& _Manager, const std::string& _strLevelFile)
+{
+    const std::string strBase = _strLevelFile.substr(0, _strLevelFile.rfind('.'));
+    auto info = _Manager.GetResource<TD::CTDLevelInfoData>(Base::CString(strBase + ".tvklevelinfo"));
+    info->SetStepFileName(Base::CFileName(Base::CString(_strLevelFile)));
+    _Manager.SetLoaded(info);
+    return std::make_unique<TD::CTDLevelInfo>(info);
+}
 } // namespace Sim

@@ -38,6 +38,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Sim
@@ -75,6 +76,7 @@ public:
     template <class T> using Handle = Engine::CTypedResourceHandle<T>;
 
     static constexpr const char* GearTemplateName = "Data\\Sim\\Gear.tvkgeartemplate";
+    static constexpr const char* LevelFileName = "Data\\Sim\\Farm.tvklevel";
 
     CFarm(Engine::CResourceManager& _Manager, const SFarmOptions& _Options);
     ~CFarm();
@@ -88,11 +90,18 @@ public:
     const Handle<TD::CCreepTemplate>& GetCreepTemplate() const { return m_Creep; }
     const Handle<TD::CTowerTemplate>& GetTowerTemplate() const { return m_Tower; }
 
+    // Writes the set by the game's savers (text trees with their headers)
+    // under the working folder, at the resources' names ("Data\\Sim\\..."),
+    // and the texture as "Data\\Sim\\White.png". False with the reason.
+    bool WriteFiles(std::string& _strError) const;
+
 private:
     template <class T> Handle<T> Make(const std::string& _strName);
 
     Engine::CResourceManager& m_Manager;
-    std::vector<Engine::CResourceHandle> m_Handles;
+    // Every resource of the set but the texture, in the order they are written.
+    std::vector<std::pair<Engine::CResourceHandle, std::string>> m_Saved;
+    Handle<Engine::CMaterial> m_White;
     Handle<TD::CMapData> m_Map;
     Handle<TD::CLevelData> m_Level;
     Handle<TD::CCreepTemplate> m_Creep;
@@ -100,7 +109,12 @@ private:
     std::unique_ptr<TD::CTDLevelInfo> m_pLevelInfo;
 };
 
-// A loaded material named _strName over a 4 x 4 white RGBA texture.
+// An in-memory level info (its data named after the level) whose step is the
+// level file.
+std::unique_ptr<TD::CTDLevelInfo> MakeLevelInfo(Engine::CResourceManager& _Manager, const std::string& _strLevelFile);
+
+// A loaded material named _strName over a 4 x 4 white RGBA texture named
+// after it ("<folder>\\<name>.png").
 Engine::CTypedResourceHandle<Engine::CMaterial> MakeWhiteMaterial(Engine::CResourceManager& _Manager,
                                                                   const std::string& _strName);
 } // namespace Sim

@@ -5,6 +5,8 @@
 
 #include "tests/sim/LevelSim.h"
 
+#include "tests/support/CheckFailure.h"
+
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorManager.h"
@@ -16,6 +18,8 @@
 #include "towerdefense/level/Map.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -236,4 +240,28 @@ TEST_F(HarnessTest, ALevelEndedInMidAssaultGoesCleanlyAndPlaysAgainAsFresh)
         strAgain += m_pSim->GetLog().GetEntries()[i].m_strLine + "\n";
     EXPECT_EQ(farm.GetLevelInfo().m_PlayCount, 2u);
     EXPECT_EQ(strAgain, PlayFresh(2.0f));
+}
+
+TEST_F(HarnessTest, TheRunFromFilesGivesTheLogOfTheRunFromMemory)
+{
+    const std::string strRoot = TestSupport::MakeTempDir("SimFarmFiles");
+    m_pSim->Game().SetDataRoot(strRoot);
+    Sim::CFarm& farm = m_pSim->BuildFarm(TestFarm(2.0f));
+    std::string strError;
+    ASSERT_TRUE(farm.WriteFiles(strError)) << strError;
+    for (const char* pFile : {"Farm.tvklevel", "Farm.tvkmap", "Grunt.tvkalientemplate", "Cannon.tvktowertemplate",
+                              "Body.tvkskin", "Body.tvk2dcollision", "White.tvkmaterial", "White.png"})
+        EXPECT_TRUE(std::filesystem::exists(strRoot + "/Data/Sim/" + pFile)) << pFile;
+    ASSERT_TRUE(m_pSim->StartLevel(farm.GetLevelInfo()));
+    ASSERT_TRUE(m_pSim->RunUntilEnded(30.0f)) << m_pSim->Dump();
+    const std::string strFromMemory = m_pSim->GetLog().Text();
+
+    MakeSim();
+    m_pSim->Game().SetDataRoot(strRoot);
+    TD::CTDLevelInfo* pInfo = m_pSim->LoadLevelFiles(Sim::CFarm::LevelFileName);
+    ASSERT_NE(pInfo, nullptr) << m_pSim->Dump();
+    ASSERT_TRUE(m_pSim->StartLevel(*pInfo));
+    ASSERT_TRUE(m_pSim->RunUntilEnded(30.0f)) << m_pSim->Dump();
+    EXPECT_EQ(m_pSim->GetLog().Text(), strFromMemory);
+    EXPECT_EQ(m_pSim->GetLevel()->GetMap()->GetCowCount(), 1u);
 }

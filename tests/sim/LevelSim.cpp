@@ -281,6 +281,7 @@ CLevelSim::CLevelSim()
         m_pGame->SetFocus(true);
         TestSupport::SetGameParams(*m_pGame, StartUpParams());
         TestSupport::SetGameResourcePaths(*m_pGame, StartUpResourcePaths());
+        Manager().SetDeferredLoading(false);
         m_bReady = true;
     }
     catch (...)
@@ -295,6 +296,8 @@ CLevelSim::~CLevelSim()
 {
     m_pSubscriptions->LeaveAll();
     m_pFarm.reset();
+    m_pLoadedInfo.reset();
+    m_LoadedLevel = Engine::CResourceHandle();
     TestSupport::DestroyHeadlessGame();
 }
 
@@ -308,6 +311,20 @@ CFarm& CLevelSim::BuildFarm(const SFarmOptions& _Options)
     m_pFarm.reset();
     m_pFarm = std::make_unique<CFarm>(Manager(), _Options);
     return *m_pFarm;
+}
+
+TD::CTDLevelInfo* CLevelSim::LoadLevelFiles(const std::string& _strLevelFile, float _fLimitSeconds)
+{
+    Engine::CResourceManager& manager = Manager();
+    manager.SetDeferredLoading(true);
+    m_LoadedLevel = manager.LoadResource(Base::CFileName(Base::CString(_strLevelFile)));
+    const bool bLoaded = RunUntil([&] { return m_LoadedLevel.Get() && m_LoadedLevel.Get()->IsLoaded() && !manager.HasPendingLoads(); },
+                                  _fLimitSeconds);
+    manager.SetDeferredLoading(false);
+    if (!bLoaded)
+        return nullptr;
+    m_pLoadedInfo = MakeLevelInfo(manager, _strLevelFile);
+    return m_pLoadedInfo.get();
 }
 
 TD::CLevel* CLevelSim::GetLevel() const

@@ -6,7 +6,7 @@
 // It runs the real game application (TestSupport::CHeadlessGame) on its
 // partial start-up (no GUI manager, no script compiler), the null renderer
 // and the null sound player, with the parameters and resource paths of the
-// start-up content set made in memory. A level is started for a level info
+// start-up content set made in memory, and deferred loading off. A level is started for a level info
 // (the data may be in memory or loaded from files), then stepped frame by
 // frame: each step is the application's Update(1/64) followed by its Render.
 // Everything ticks through the main actor tree as in the game; the harness
@@ -113,6 +113,13 @@ public:
     CFarm& BuildFarm(const SFarmOptions& _Options);
     CFarm* GetFarm() const { return m_pFarm.get(); }
 
+    // Loads the level file (what it names with it) through the game's loaders
+    // with deferred loading on, stepping until nothing is pending (at most the
+    // limit), then turns deferral off again; the level info (made in memory,
+    // kept by the harness) whose step is that file, or null when it did not
+    // load. The data root (Game().SetDataRoot) says where the files are.
+    TD::CTDLevelInfo* LoadLevelFiles(const std::string& _strLevelFile, float _fLimitSeconds = 10.0f);
+
     // Reseeds the shared generator (written into the log), makes the level of
     // the info the current one, steps until it is set up (at most 64 steps)
     // and starts it (CLevel::Start). False when it is not set up.
@@ -167,6 +174,8 @@ private:
 
     TestSupport::CHeadlessGame* m_pGame = nullptr;
     std::unique_ptr<CFarm> m_pFarm;
+    std::unique_ptr<TD::CTDLevelInfo> m_pLoadedInfo;
+    Engine::CResourceHandle m_LoadedLevel;
     std::unique_ptr<CSubscriptions> m_pSubscriptions;
     CEventLog m_Log;
     std::map<const TD::CTDActor*, std::string> m_Names;

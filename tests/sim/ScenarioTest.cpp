@@ -5,6 +5,8 @@
 
 #include "tests/sim/LevelSim.h"
 
+#include "tests/support/CheckFailure.h"
+
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/actors/VUNPlayer.h"
@@ -120,6 +122,27 @@ TEST_F(ScenarioTest, EachScenarioGivesTheSameLogTwice)
     {
         const std::string strFirst = PlayFresh(options);
         EXPECT_EQ(strFirst, PlayFresh(options)) << (options.m_bTowers ? "won" : "lost");
+    }
+}
+
+TEST_F(ScenarioTest, TheRunFromFilesGivesTheLogOfTheRunFromMemory)
+{
+    for (const Sim::SFarmOptions& options : {Sim::SFarmOptions(), Won()})
+    {
+        const std::string strRoot = TestSupport::MakeTempDir(options.m_bTowers ? "SimWonFiles" : "SimLostFiles");
+        const std::string strFromMemory = PlayFresh(options);
+        std::string strError;
+        m_pSim->Game().SetDataRoot(strRoot);
+        ASSERT_TRUE(m_pSim->GetFarm()->WriteFiles(strError)) << strError;
+
+        m_pSim.reset();
+        m_pSim = std::make_unique<Sim::CLevelSim>();
+        m_pSim->Game().SetDataRoot(strRoot);
+        TD::CTDLevelInfo* pInfo = m_pSim->LoadLevelFiles(Sim::CFarm::LevelFileName);
+        ASSERT_NE(pInfo, nullptr) << m_pSim->Dump();
+        ASSERT_TRUE(m_pSim->StartLevel(*pInfo));
+        ASSERT_TRUE(m_pSim->RunUntilEnded(30.0f)) << m_pSim->Dump();
+        EXPECT_EQ(m_pSim->GetLog().Text(), strFromMemory) << (options.m_bTowers ? "won" : "lost");
     }
 }
 
