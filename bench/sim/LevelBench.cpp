@@ -51,8 +51,9 @@ public:
 
     explicit CField(Engine::CResourceManager& _Manager) : m_Manager(_Manager)
     {
-        auto skin = Keep(TestSupport::MakeSkinData(_Manager, "Data\\Bench\\Body.tvkskin", Maths::CFloat2(20.0f, 36.0f)));
-        auto collision = Keep(TestSupport::MakeCollisionData(_Manager, "Data\\Bench\\Body.tvkcollision",
+        auto white = Keep(Sim::MakeWhiteMaterial(_Manager, "Data\\Bench\\White.tvkmaterial"));
+        auto skin = Keep(Sim::MakeBodySkin(_Manager, "Data\\Bench\\Body.tvkskin", white));
+        auto collision = Keep(TestSupport::MakeCollisionData(_Manager, "Data\\Bench\\Body.tvk2dcollision",
                                                              {Maths::CRect(4.0f, 4.0f, 36.0f, 36.0f)}));
         const auto dress = [&](const auto& _Template, const char* _pClass)
         {
@@ -67,7 +68,7 @@ public:
         auto map = Keep(_Manager.GetResource<TD::CMapData>(Base::CString("Data\\Bench\\Field.tvkmap")));
         map->SetLogicSize(Rows, Columns);
         map->SetSize(Maths::CFloat2(Columns * Tile, Rows * Tile));
-        map->SetBackground(Sim::MakeWhiteMaterial(_Manager, "Data\\Bench\\White.tvkmaterial"));
+        map->SetBackground(white);
         for (int iRow = 0; iRow < Rows; ++iRow)
             for (int iColumn = 0; iColumn < Columns; ++iColumn)
                 map->CreateTile(uint8_t(iRow), uint8_t(iColumn));

@@ -102,6 +102,35 @@ Engine::CTypedResourceHandle<Engine::CMaterial> MakeWhiteMaterial(Engine::CResou
     return material;
 }
 
+Engine::CTypedResourceHandle<Engine::CSkinData>
+MakeBodySkin(Engine::CResourceManager& _Manager, const std::string& _strName,
+             const Engine::CTypedResourceHandle<Engine::CMaterial>& _Material)
+{
+    auto data = _Manager.GetResource<Engine::CSkinData>(Base::CString(_strName));
+    if (data->IsLoaded())
+        return data;
+    Engine::CJoint* pRoot = data->GetSkeleton()->GetRoot();
+    Engine::CJoint* pBody = pRoot->AddNewChild();
+    pBody->SetName(Base::CHierarchicalName("ROOT/Body"));
+    Engine::CJoint* pPivot = pRoot->AddNewChild();
+    pPivot->SetName(Base::CHierarchicalName("ROOT/Pivot"));
+    pPivot->SetPosition(Maths::CFloat3(20.0f, 36.0f, 0.0f));
+    std::vector<Engine::CSkinVertex> vertices(4);
+    const float fX[4] = {0.0f, 40.0f, 40.0f, 0.0f};
+    const float fY[4] = {0.0f, 0.0f, 40.0f, 40.0f};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        vertices[i].m_vPosition = Maths::CFloat3(fX[i], fY[i], 0.0f);
+        vertices[i].m_vUV = Maths::CFloat2(fX[i] / 40.0f, fY[i] / 40.0f);
+        vertices[i].m_pJoint = pBody;
+    }
+    data->SetVertices(vertices, true, true, false);
+    data->SetIndices({0, 1, 2, 0, 2, 3});
+    data->SetMaterial(_Material);
+    _Manager.SetLoaded(data);
+    return data;
+}
+
 template <class T> CFarm::Handle<T> CFarm::Make(const std::string& _strName)
 {
     Handle<T> handle = m_Manager.GetResource<T>(Base::CString(_strName));
@@ -114,9 +143,7 @@ CFarm::CFarm(Engine::CResourceManager& _Manager, const SFarmOptions& _Options) :
     // One material, skin and collision shape for all.
     m_White = MakeWhiteMaterial(_Manager, "Data\\Sim\\White.tvkmaterial");
     m_Saved.emplace_back(m_White, "Data\\Sim\\White.tvkmaterial");
-    auto skin = TestSupport::MakeSkinData(_Manager, "Data\\Sim\\Body.tvkskin", Maths::CFloat2(20.0f, 36.0f),
-                                          Maths::CFloat2(40.0f, 40.0f));
-    skin->SetMaterial(m_White);
+    auto skin = MakeBodySkin(_Manager, "Data\\Sim\\Body.tvkskin", m_White);
     auto collision = TestSupport::MakeCollisionData(_Manager, "Data\\Sim\\Body.tvk2dcollision",
                                                     {Maths::CRect(4.0f, 4.0f, 36.0f, 36.0f)});
     m_Saved.emplace_back(skin, "Data\\Sim\\Body.tvkskin");

@@ -34,6 +34,8 @@
 #include "towerdefense/level/TDLevelInfo.h"
 #include "towerdefense/level/TDLevelInfoData.h"
 
+#include "engine/animation/SkinData.h"
+#include "engine/render/Material.h"
 #include "engine/resources/ResourceManager.h"
 
 #include <memory>
@@ -108,6 +110,12 @@ private:
     Handle<TD::CTowerTemplate> m_Tower;
     std::unique_ptr<TD::CTDLevelInfo> m_pLevelInfo;
 };
+
+// The skin of every farm actor: joints "ROOT", "ROOT/Body" and "ROOT/Pivot"
+// at (20, 36), a 40 x 40 quad on the body, drawn with the material.
+Engine::CTypedResourceHandle<Engine::CSkinData>
+MakeBodySkin(Engine::CResourceManager& _Manager, const std::string& _strName,
+             const Engine::CTypedResourceHandle<Engine::CMaterial>& _Material);
 
 // An in-memory level info (its data named after the level) whose step is the
 // level file.
