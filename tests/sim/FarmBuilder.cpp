@@ -238,7 +238,7 @@ CFarm::CFarm(Engine::CResourceManager& _Manager, const SFarmOptions& _Options) :
     level.SetCowBellAvailability(false);
     level.SetBuildTowerAvailability(false);
     level.SetScrapperAvailability(false);
-    level.SetStartingCogsCount(10);
+    level.SetStartingCogsCount(_Options.m_iStartingCogs);
     TD::CCreepWaveInfo wave;
     for (const SWaveEntry& entry : _Options.m_Wave)
     {

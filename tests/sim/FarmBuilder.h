@@ -62,6 +62,7 @@ struct SFarmOptions
     // "Buildable|Tower" at (0, 1) and (2, 1) and the cannon as the level's
     // tower template.
     bool m_bTowers = false;
+    int32_t m_iStartingCogs = 10;
     float m_fCreepSpeed = 1.5f;
     float m_fCreepHitPoints = 10.0f;
     std::vector<SWaveEntry> m_Wave = {{0.0f, -1}, {1.5f, -1}};

@@ -189,6 +189,18 @@ TEST_F(HarnessTest, ALevelWhoseCreepsLeaveIsWonAndItsEventsAreLogged)
     EXPECT_EQ(farm.GetLevelInfo().m_WonCount, 1u);
 }
 
+TEST_F(HarnessTest, TheSetUpIsLoggedAlsoWithoutStartingCogs)
+{
+    Sim::SFarmOptions options = TestFarm(2.0f);
+    options.m_iStartingCogs = 0;
+    Sim::CFarm& farm = m_pSim->BuildFarm(options);
+    ASSERT_TRUE(m_pSim->StartLevel(farm.GetLevelInfo()));
+    const Sim::CEventLog& log = m_pSim->GetLog();
+    EXPECT_EQ(log.Count("CowCreated"), 1) << log.Text();
+    EXPECT_EQ(log.Count("TowerCreated"), 2) << log.Text();
+    EXPECT_EQ(m_pSim->Game().GetPlayer()->GetCogCount(), 0u);
+}
+
 TEST_F(HarnessTest, TheSameRunGivesTheSameLogByteForByte)
 {
     const std::string strFirst = PlayFresh(2.0f);

@@ -25,8 +25,9 @@
 // of first appearance, never by address, so that a run is byte-identical to
 // the next one. The log records the map's thirteen events, LevelStarted,
 // LevelEnded with its ending and the player's CogCountChanged. The map's
-// events are followed from the first thing that happens after the map is
-// made (the starting cogs, or LevelStarted when the level starts without).
+// events are followed from the first thing the set-up does after making the
+// map: it gives the player the starting cogs (CogCountChanged is raised even
+// for none), so the set-up's cows and towers are in the log.
 //
 // Watchdog: RunUntilEnded stops at its limit in simulated seconds and keeps a
 // dump (Dump) of the level: its top state, the parts of the assault's
