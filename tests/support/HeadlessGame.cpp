@@ -6,6 +6,7 @@
 
 #include "engine/app/InitAction.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/sound/NullSoundPlayer.h"
 
 #include "foundation/Assert.h"
@@ -19,6 +20,13 @@ namespace TestSupport
 {
 namespace
 {
+// The test system with a renderer that keeps nothing.
+class CNullRendererSystem : public AppTest::CTestSystem
+{
+public:
+    Engine::CRenderer* CreateRenderer() override { return new Engine::CNullRenderer(); }
+};
+
 template <class TAction> void Queue(Engine::CApplication& _Application)
 {
     auto* pAction = new TAction();
@@ -65,6 +73,13 @@ CHeadlessGame::~CHeadlessGame()
         std::error_code ignored;
         std::filesystem::current_path(m_strPreviousFolder, ignored);
     }
+}
+
+Engine::CSystem* CHeadlessGame::CreateSystem()
+{
+    if (m_bNullRenderer)
+        return new CNullRendererSystem();
+    return new AppTest::CTestSystem();
 }
 
 Engine::CSoundPlayer* CHeadlessGame::CreateSoundPlayer()

@@ -84,7 +84,9 @@ public:
     // Restores the log file name and the working folder of before.
     ~CHeadlessGame() override;
 
-    Engine::CSystem* CreateSystem() override { return new AppTest::CTestSystem(); }
+    // The test system; its renderer is the recording test renderer, or
+    // Engine::CNullRenderer when m_bNullRenderer is set before Init.
+    Engine::CSystem* CreateSystem() override;
     Engine::CSoundPlayer* CreateSoundPlayer() override;
     // The fake compiler after UseFakeScripts; otherwise the game's.
     Engine::CScriptCompiler* CreateScriptCompiler() override;
@@ -117,10 +119,14 @@ public:
     // Puts another (not started) resource manager in place of the one Init
     // made, with its check level and master file name.
     void ReplaceResourceManager(Engine::CResourceManager* _pManager);
+    // The recording test renderer (null with m_bNullRenderer).
     AppTest::CTestRenderer* GetTestRenderer() const
     {
-        return static_cast<AppTest::CTestRenderer*>(GetRenderer());
+        return dynamic_cast<AppTest::CTestRenderer*>(GetRenderer());
     }
+
+    // The renderer keeps nothing (the harness, the benchmarks).
+    bool m_bNullRenderer = false;
 
     // The clock (microseconds) the application reads.
     static uint64_t Now() { return s_uNow; }

@@ -1,0 +1,191 @@
+#pragma once
+
+// Sim::CLevelSim: plays a level headless, inside a test or a benchmark, with
+// no window, display server, audio device or script.
+//
+// It runs the real game application (TestSupport::CHeadlessGame) on its
+// partial start-up (no GUI manager, no script compiler), the null renderer
+// and the null sound player, with the parameters and resource paths of the
+// start-up content set made in memory, and deferred loading off. A level is started for a level info
+// (the data may be in memory or loaded from files), then stepped frame by
+// frame: each step is the application's Update(1/64) followed by its Render.
+// Everything ticks through the main actor tree as in the game; the harness
+// updates nothing by hand and adds no behaviour.
+//
+//     Sim::CLevelSim sim;                       // the game, started
+//     Sim::CFarm& farm = sim.BuildFarm({});     // the level data in memory
+//     sim.StartLevel(farm.GetLevelInfo());      // seeded, set up, started
+//     if (!sim.RunUntilEnded(30.0f))
+//         FAIL() << sim.Dump();
+//     EXPECT_EQ(sim.GetLog().Count("LevelEnded"), 1);
+//
+// The event log (CEventLog) holds one line per event: the step, the
+// simulated time, the event, the actors' names and values. Actors are named
+// by class (their template's class name) and a serial per class in the order
+// of first appearance, never by address, so that a run is byte-identical to
+// the next one. The log records the map's thirteen events, LevelStarted,
+// LevelEnded with its ending and the player's CogCountChanged. The map's
+// events are followed from the first thing the set-up does after making the
+// map: it gives the player the starting cogs (CogCountChanged is raised even
+// for none), so the set-up's cows and towers are in the log.
+//
+// Watchdog: RunUntilEnded stops at its limit in simulated seconds and keeps a
+// dump (Dump) of the level: its top state, the parts of the assault's
+// IsOver, each living creep with its top state and position, the cow count
+// and the last lines of the log.
+
+#include "tests/sim/FarmBuilder.h"
+
+#include "tests/support/HeadlessGame.h"
+
+#include "towerdefense/level/Level.h"
+
+#include "foundation/Event.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TD
+{
+class CCreep;
+class CMap;
+class CTDActor;
+} // namespace TD
+
+namespace Sim
+{
+// The step: exact in float, below the application's clamp.
+inline constexpr float StepTime = 1.0f / 64.0f;
+inline constexpr int StepsPerSecond = 64;
+
+class CEventLog
+{
+public:
+    struct SEntry
+    {
+        int m_iStep = 0;
+        std::string m_strEvent;
+        // The whole line.
+        std::string m_strLine;
+    };
+
+    void Add(int _iStep, const std::string& _strEvent, const std::string& _strDetails);
+    void Clear() { m_Entries.clear(); }
+
+    const std::vector<SEntry>& GetEntries() const { return m_Entries; }
+    // The number of lines of the event.
+    int Count(const std::string& _strEvent) const;
+    // The steps of the event's lines, in order.
+    std::vector<int> Steps(const std::string& _strEvent) const;
+    // The lines of the event, in order.
+    std::vector<std::string> Lines(const std::string& _strEvent) const;
+    // Every line, each ended by a line feed.
+    std::string Text() const;
+    // The last lines (at most the count).
+    std::string Tail(size_t _uCount) const;
+
+private:
+    std::vector<SEntry> m_Entries;
+};
+
+// The seed of the shared random generator before a level is made.
+inline constexpr int DefaultSeed = 270582;
+
+class CLevelSim
+{
+public:
+    // Makes the headless game and runs its start-up; IsReady tells whether it
+    // came up. Another application must not exist.
+    CLevelSim();
+    // Leaves every event, drops the farm's handles, shuts the game down.
+    ~CLevelSim();
+    CLevelSim(const CLevelSim&) = delete;
+    CLevelSim& operator=(const CLevelSim&) = delete;
+
+    bool IsReady() const { return m_bReady; }
+    TestSupport::CHeadlessGame& Game() const { return *m_pGame; }
+    Engine::CResourceManager& Manager() const;
+
+    // The farm in memory (one per harness; a second call replaces the first,
+    // which must not be played any more).
+    CFarm& BuildFarm(const SFarmOptions& _Options);
+    CFarm* GetFarm() const { return m_pFarm.get(); }
+
+    // Loads the level file (what it names with it) through the game's loaders
+    // with deferred loading on, stepping until nothing is pending (at most the
+    // limit), then turns deferral off again; the level info (made in memory,
+    // kept by the harness) whose step is that file, or null when it did not
+    // load. The data root (Game().SetDataRoot) says where the files are.
+    TD::CTDLevelInfo* LoadLevelFiles(const std::string& _strLevelFile, float _fLimitSeconds = 10.0f);
+
+    // Reseeds the shared generator (written into the log), makes the level of
+    // the info the current one, steps until it is set up (at most 64 steps)
+    // and starts it (CLevel::Start). False when it is not set up.
+    bool StartLevel(TD::CTDLevelInfo& _LevelInfo, int _iSeed = DefaultSeed);
+    // One step: Update(1/64), then Render.
+    void Step();
+    void Steps(int _iCount);
+    // Steps until LevelEnded was raised, then one more step; false (and the
+    // dump kept) when the limit in simulated seconds, counted from the call,
+    // comes first.
+    bool RunUntilEnded(float _fLimitSeconds);
+    // Steps until the condition holds (checked before each step); false (and
+    // the dump kept) at the limit.
+    bool RunUntil(const std::function<bool()>& _Condition, float _fLimitSeconds);
+    // Asks the game to end the level and steps until it is gone (at most
+    // 64 steps); false when it stays.
+    bool EndLevel();
+
+    TD::CLevel* GetLevel() const;
+    TD::CMap* GetMap() const;
+    const CEventLog& GetLog() const { return m_Log; }
+    // The steps since the level was started (StartLevel counts from 0).
+    int GetStep() const { return m_iStep; }
+    // The endings LevelEnded was raised with, in order.
+    const std::vector<TD::LevelEnding::Type>& GetEndings() const { return m_Endings; }
+
+    // The level's state as the watchdog shows it (also after a timeout).
+    std::string Describe() const;
+    // The dump of the last timeout (empty when none).
+    const std::string& Dump() const { return m_strDump; }
+    // The name the log gives the actor (made on first sight).
+    std::string NameOf(const TD::CTDActor* _pActor);
+    // A line for an event of one actor (the actor's own events, such as a
+    // creep's Died or a tower's Overclocked, logged by their subscribers):
+    // its name, its position and the values.
+    void RecordActorEvent(const std::string& _strEvent, const TD::CTDActor* _pActor,
+                          const std::string& _strValues = "");
+    // Whether the actor manager has a factory row for the class name.
+    bool HasActorKind(const std::string& _strClassName) const;
+
+private:
+    class CSubscriptions;
+
+    void Record(const std::string& _strEvent, const std::string& _strDetails);
+    // The event of an actor that goes: logged, then its name forgotten.
+    void RecordGone(const std::string& _strEvent, const TD::CTDActor* _pActor);
+    // The actor's name and position.
+    std::string Label(const TD::CTDActor* _pActor);
+    void FollowMap();
+    void LeaveLevel();
+    void Forget(const TD::CTDActor* _pActor);
+
+    TestSupport::CHeadlessGame* m_pGame = nullptr;
+    std::unique_ptr<CFarm> m_pFarm;
+    std::unique_ptr<TD::CTDLevelInfo> m_pLoadedInfo;
+    Engine::CResourceHandle m_LoadedLevel;
+    std::unique_ptr<CSubscriptions> m_pSubscriptions;
+    CEventLog m_Log;
+    std::map<const TD::CTDActor*, std::string> m_Names;
+    std::map<std::string, int> m_Serials;
+    std::vector<TD::LevelEnding::Type> m_Endings;
+    std::string m_strDump;
+    TD::CLevel* m_pFollowedLevel = nullptr;
+    TD::CMap* m_pFollowedMap = nullptr;
+    int m_iStep = 0;
+    bool m_bReady = false;
+};
+} // namespace Sim
