@@ -11,6 +11,7 @@
 #include "towerdefense/level/LevelData.h"
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/Map.h"
+#include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/StatManager.h"
 #include "towerdefense/level/TDInitActions.h"
 #include "towerdefense/level/TDLevelInfo.h"
@@ -73,6 +74,11 @@ CTD* CTD::GetInstance()
 void CTD::DestroyInstance()
 {
     Engine::CApplication::DestroyInstance();
+}
+
+Game::CProfileManager* CTD::CreateProfileManager()
+{
+    return new CSaveManager();
 }
 
 bool CTD::Init(const Base::CString& _strTitle, const Base::CString& _strWindowClassName, int32_t _iX, int32_t _iY,
