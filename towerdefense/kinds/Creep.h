@@ -36,8 +36,12 @@ class CCreep : public CTDActor
     // Lets go of the objective it holds, if any.
     void ReleaseObjective() {}
 
+    virtual float GetLife() const { return m_fLife; }
+    void SetLife(float _fLife) { m_fLife = _fLife; }
+
 private:
     CCreepWave* m_pWave = nullptr;
+    float m_fLife = 0.0f;
     int32_t m_iEntrance = -1;
 };
 } // namespace TD

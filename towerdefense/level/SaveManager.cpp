@@ -93,7 +93,7 @@ std::vector<CTDLevelInfo*> LevelsOf(const Game::CProgression* _pProgression)
         return levels;
     for (uint32_t i = 0; i < _pProgression->GetCount(); ++i)
     {
-        if (auto* pLevel = Base::DynamicCast<CTDLevelInfo>(_pProgression->GetStep(i)))
+        if (auto* pLevel = Base::DynamicCast<CTDLevelInfo>(_pProgression->GetStep(i), false))
             levels.push_back(pLevel);
     }
     return levels;

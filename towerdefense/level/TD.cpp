@@ -102,7 +102,7 @@ bool CTD::Init(const Base::CString& _strTitle, const Base::CString& _strWindowCl
 
     QueueGameInitActions();
 
-    m_pStatManager = new CStatManager();
+    m_pStatManager = new CStatManager(*this);
     return true;
 }
 
