@@ -4,6 +4,12 @@
 #include "towerdefense/actors/BarneyTemplate.h"
 #include "towerdefense/actors/BuildTower.h"
 #include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/level/Map.h"
+#include "towerdefense/kinds/Tower.h"
+#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/Bomb.h"
+#include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/Wrench.h"
 #include "towerdefense/actors/Zapper.h"
 #include "towerdefense/level/Level.h"
@@ -23,6 +29,28 @@
 
 namespace
 {
+// Actors of the kinds the statistics look at, registered on the map by hand.
+struct CStatCreep : TD::CCreep
+{
+    using TD::CCreep::CCreep;
+    void ChangeToDefaultState() override {}
+};
+struct CStatGear : TD::CGear
+{
+    using TD::CGear::CGear;
+    void ChangeToDefaultState() override {}
+};
+struct CStatTower : TD::CTower
+{
+    using TD::CTower::CTower;
+    void ChangeToDefaultState() override {}
+};
+struct CStatBomb : TD::CBomb
+{
+    using TD::CBomb::CBomb;
+    void ChangeToDefaultState() override {}
+};
+
 class StatManagerTest : public ::testing::Test
 {
 protected:
@@ -69,6 +97,13 @@ protected:
         m_Handles.push_back(levelData);
         m_Handles.push_back(infoData);
         return std::make_unique<TD::CTDLevelInfo>(infoData);
+    }
+
+    TD::CTDActor::TemplateHandle ActorTemplate()
+    {
+        auto handle = m_pGame->GetResourceManager()->GetResource<TD::CTDActorTemplate>("Data\\Thing.tvkactortemplate");
+        m_Handles.push_back(handle);
+        return handle;
     }
 
     TD::CStatManager& Stats() const { return *m_pGame->GetStatManager(); }
@@ -144,6 +179,54 @@ TEST_F(StatManagerTest, CogsToolsAndCowsCountPerLevel)
     pLevel->Win();
     EXPECT_EQ(Stats().m_uCowsKept, 0u);
     EXPECT_EQ(Stats().m_uCowsLost, 3u);
+}
+
+TEST_F(StatManagerTest, MapEventsFeedTheCounters)
+{
+    TD::CLevel* pLevel = m_pGame->StartLevel(m_pFirst.get());
+    ASSERT_NE(pLevel, nullptr);
+    TD::CMap& map = *pLevel->GetMap();
+    m_pFirst->m_KilledCount = 0;
+    m_pFirst->m_CogDecayed = 0;
+
+    // A creep that escapes with life left is not killed; one at 0 or below is.
+    for (float fLife : {5.0f, 0.0f, -3.0f})
+    {
+        CStatCreep creep(ActorTemplate());
+        creep.SetLife(fLife);
+        map.RegisterCreep(&creep, Maths::CFloat2(10.0f, 10.0f));
+        map.UnregisterCreep(&creep);
+    }
+    EXPECT_EQ(m_pFirst->m_KilledCount, 2u);
+
+    // A gear that vanishes ungrabbed is lost; a grabbed one was paid through the cog count.
+    CStatGear lost(ActorTemplate()), grabbed(ActorTemplate());
+    lost.SetValue(7);
+    grabbed.SetValue(11);
+    grabbed.SetGrabbed();
+    for (CStatGear* pGear : {&lost, &grabbed})
+    {
+        map.RegisterObject(pGear, Maths::CFloat2(20.0f, 20.0f));
+        map.UnregisterObject(pGear);
+    }
+    EXPECT_EQ(m_pFirst->m_CogDecayed, 7u);
+
+    // Towers built during the level and bombs: overclocks and the best blast.
+    CStatTower tower(ActorTemplate());
+    map.RegisterTower(&tower, Maths::CFloat2(30.0f, 30.0f));
+    tower.Overclock();
+    tower.Overclock();
+    CStatBomb bomb(ActorTemplate());
+    map.RegisterDeckObject(&bomb, Maths::CFloat2(40.0f, 40.0f));
+    bomb.RaiseExploded(4);
+    bomb.RaiseExploded(2);
+    map.UnregisterDeckObject(&bomb);
+    bomb.RaiseExploded(9);
+    EXPECT_EQ(Stats().m_uTowersOverclocked, 2u);
+    EXPECT_EQ(Stats().m_uBestBombKills, 4u);
+    map.UnregisterTower(&tower);
+    tower.Overclock();
+    EXPECT_EQ(Stats().m_uTowersOverclocked, 2u);
 }
 
 TEST_F(StatManagerTest, ASwitchWithoutAnEndingCountsEachEventOnce)
