@@ -163,7 +163,11 @@ bool ReplaceFile(const CString& _strPath, const uint8_t* _pBytes, size_t _uSize)
 {
     const CString strPath = ResolveNativePath(_strPath);
     const CString strTemporary = strPath + "~";
-    const int iFile = ::open(strTemporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary left by an interrupted write (or a link put in its place) goes
+    // first; the new one is created exclusively, so nothing is written through
+    // a link.
+    ::unlink(strTemporary.c_str());
+    const int iFile = ::open(strTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (iFile < 0)
         return false;
     bool bWritten = true;

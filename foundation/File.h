@@ -65,6 +65,7 @@ private:
 // same folder, flushed to the disk and renamed over the target, so the old file
 // stays whole until the new one is complete (a crash or a full disk mid-write
 // never leaves a half-written file). On failure the target is unchanged, the
-// temporary file removed, and the result false.
+// temporary file removed, and the result false. A stale temporary (file or
+// link) is removed first and the new one created exclusively.
 bool ReplaceFile(const CString& _strPath, const uint8_t* _pBytes, size_t _uSize);
 } // namespace Base

@@ -244,3 +244,24 @@ TEST_F(FileTest, ReplaceFileSwapsTheWholeFileOrNothing)
     EXPECT_FALSE(Replace("Missing/x.sav", "data"));
     EXPECT_EQ(ReadFile("Saves/profile.sav"), "new");
 }
+
+TEST_F(FileTest, ReplaceFileNeverWritesThroughALeftoverTemporary)
+{
+    const auto Replace = [&](const std::string& _strName, const std::string& _strBytes) {
+        return Base::ReplaceFile(PathOf(_strName), reinterpret_cast<const uint8_t*>(_strBytes.data()),
+                                 _strBytes.size());
+    };
+    // A stale temporary file and a link in the temporary's place, pointing at
+    // another file, are both replaced; the other file is not touched.
+    WriteFile("Saves/a.sav~", "half written");
+    EXPECT_TRUE(Replace("Saves/a.sav", "whole"));
+    EXPECT_EQ(ReadFile("Saves/a.sav"), "whole");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Saves/a.sav~")));
+
+    WriteFile("Saves/victim.txt", "keep me");
+    std::filesystem::create_symlink(PathOf("Saves/victim.txt"), PathOf("Saves/b.sav~"));
+    EXPECT_TRUE(Replace("Saves/b.sav", "new"));
+    EXPECT_EQ(ReadFile("Saves/b.sav"), "new");
+    EXPECT_EQ(ReadFile("Saves/victim.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(PathOf("Saves/b.sav")));
+}

@@ -10,7 +10,18 @@ class CWrench : public CPlayerSkill
 {
     ZK_DECLARE_TYPE(CWrench, CPlayerSkill)
 
+    using ScrappedSignature = void(CWrench*);
+    using ScrappedSubscriber = Base::CEventSubscriber<ScrappedSignature>;
+
     CWrench() = default;
     ~CWrench() override = default;
+
+    // Raised once per element scrapped.
+    void RegisterToEventScrapped(ScrappedSubscriber* _pSubscriber) { m_EventScrapped.Subscribe(_pSubscriber); }
+    void UnregisterFromEventScrapped(ScrappedSubscriber* _pSubscriber) { m_EventScrapped.Unsubscribe(_pSubscriber); }
+    void RaiseScrapped() { m_EventScrapped.Raise(this); }
+
+private:
+    Base::CEvent<ScrappedSignature> m_EventScrapped;
 };
 } // namespace TD

@@ -1,5 +1,6 @@
 #include "towerdefense/formats/ResourceRows.h"
 
+#include "towerdefense/formats/PvkSaveLoader.h"
 #include "towerdefense/formats/TvkBarnLoader.h"
 #include "towerdefense/formats/TvkBarneyTemplateLoader.h"
 #include "towerdefense/formats/TvkCowTemplateLoader.h"
@@ -59,7 +60,7 @@ const Game::SLoaderRow g_Loaders[] = {
      &MakeLoaderFactory<CTvkCrateTemplateLoaderFactory>},
     {"tvkactortemplate", "tvk", "actortemplate", Text, true,
      &MakeLoaderFactory<CTvkTDActorTemplateLoaderFactory>},
-    {"pvkvunsave", "pvk", "vunsave", Binary, true, nullptr},             // CPvkSaveLoader
+    {"pvkvunsave", "pvk", "vunsave", Binary, true, &MakeLoaderFactory<CPvkSaveLoaderFactory>},
     {"tvklevelinfo", "tvk", "levelinfo", Text, true, &MakeLoaderFactory<CTvkTDLevelInfoLoaderFactory>},
 };
 
@@ -92,7 +93,7 @@ const Game::SSaverRow g_Savers[] = {
      &MakeSaverFactory<CTvkCrateTemplateSaverFactory>},
     {"tvkactortemplate", "tvk", "actortemplate", Text, true,
      &MakeSaverFactory<CTvkTDActorTemplateSaverFactory>},
-    {"pvkvunsave", "pvk", "vunsave", Binary, true, nullptr},           // CPvkSaveSaver
+    {"pvkvunsave", "pvk", "vunsave", Binary, true, &MakeSaverFactory<CPvkSaveSaverFactory>},
 };
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "towerdefense/level/LevelData.h"
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/Map.h"
+#include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/StatManager.h"
 #include "towerdefense/level/TDInitActions.h"
 #include "towerdefense/level/TDLevelInfo.h"
@@ -76,6 +77,11 @@ void CTD::DestroyInstance()
     Engine::CApplication::DestroyInstance();
 }
 
+Game::CProfileManager* CTD::CreateProfileManager()
+{
+    return new CSaveManager();
+}
+
 bool CTD::Init(const Base::CString& _strTitle, const Base::CString& _strWindowClassName, int32_t _iX, int32_t _iY,
                int32_t _iWidth, int32_t _iHeight)
 {
@@ -97,7 +103,7 @@ bool CTD::Init(const Base::CString& _strTitle, const Base::CString& _strWindowCl
 
     QueueGameInitActions();
 
-    m_pStatManager = new CStatManager();
+    m_pStatManager = new CStatManager(*this);
     return true;
 }
 

@@ -118,6 +118,8 @@ public:
     void OnFocusLost() override;
     // The compiler start-up action 22 starts: the AngelScript compiler.
     virtual Engine::CScriptCompiler* CreateScriptCompiler();
+    // The game's profile manager: a TD::CSaveManager.
+    Game::CProfileManager* CreateProfileManager() override;
 
     // The resource check level Init hands to the resource manager.
     void SetResourceCheck(Engine::ResourceCheck::Type _eCheck) { m_ResourceCheck = _eCheck; }

@@ -1,0 +1,304 @@
+// Profiles of the game: new profiles and their file names, refused names,
+// and a profile saved by one run and applied by the next.
+
+#include "towerdefense/level/LevelProgression.h"
+#include "towerdefense/level/SaveManager.h"
+#include "towerdefense/level/StatManager.h"
+#include "towerdefense/level/TDLevelInfo.h"
+
+#include "game/Achievement.h"
+#include "game/ResourceRows.h"
+
+#include "engine/sound/SoundMixer.h"
+#include "engine/sound/SoundPlayer.h"
+
+#include "foundation/Logger.h"
+
+#include "towerdefense/formats/ResourceRows.h"
+
+#include "tests/support/CheckFailure.h"
+#include "tests/support/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string Hex(const std::string& _strBytes)
+{
+    static const char* s_pDigits = "0123456789abcdef";
+    std::string strHex;
+    for (unsigned char c : _strBytes)
+    {
+        strHex.push_back(s_pDigits[c >> 4]);
+        strHex.push_back(s_pDigits[c & 15]);
+    }
+    return strHex;
+}
+
+std::string Unhex(const std::string& _strHex)
+{
+    std::string strBytes;
+    for (size_t i = 0; i + 1 < _strHex.size(); i += 2)
+        strBytes.push_back(char(std::stoi(_strHex.substr(i, 2), nullptr, 16)));
+    return strBytes;
+}
+
+class SaveManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const char* pOld = std::getenv("QUILLMOOR_USER_DIR"))
+            m_OldUserDir = pOld;
+        m_strUserDir = TestSupport::MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        setenv("QUILLMOOR_USER_DIR", m_strUserDir.c_str(), 1);
+        StartGame();
+    }
+    void TearDown() override
+    {
+        StopGame();
+        if (m_OldUserDir)
+            setenv("QUILLMOOR_USER_DIR", m_OldUserDir->c_str(), 1);
+        else
+            unsetenv("QUILLMOOR_USER_DIR");
+    }
+
+    void StartGame()
+    {
+        m_pGame = TestSupport::CHeadlessGame::Create();
+        ASSERT_TRUE(m_pGame->InitDefault());
+        m_pGame->RunStartUp();
+    }
+    void StopGame()
+    {
+        if (!m_pGame)
+            return;
+        TestSupport::DestroyHeadlessGame();
+        m_pGame = nullptr;
+    }
+
+    TD::CSaveManager& Saves() const { return *static_cast<TD::CSaveManager*>(m_pGame->GetProfileManager()); }
+    std::string SavesDir() const { return m_strUserDir + "/Saves"; }
+    std::vector<std::string> SaveFiles() const
+    {
+        std::vector<std::string> files;
+        if (fs::exists(SavesDir()))
+        {
+            for (const auto& entry : fs::directory_iterator(SavesDir()))
+                files.push_back(entry.path().filename().string());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    std::optional<std::string> m_OldUserDir;
+    std::string m_strUserDir;
+    TestSupport::CHeadlessGame* m_pGame = nullptr;
+};
+
+TEST_F(SaveManagerTest, ANewProfileIsWrittenAtOnceWithTheDefaults)
+{
+    ASSERT_NE(m_pGame->GetProfileManager(), nullptr);
+    Saves().ParseDirForSaves();
+    EXPECT_EQ(Saves().GetProfileCount(), 0u);
+
+    Game::IProfile* pProfile = Saves().CreateNewSave("A");
+    ASSERT_NE(pProfile, nullptr);
+    EXPECT_EQ(Saves().GetCurrentProfile(), pProfile);
+    EXPECT_EQ(SaveFiles(), (std::vector<std::string>{"Jk.pvkvunsave"}));
+    const TD::CTDSaveData& data = *static_cast<TD::CTDSave*>(pProfile)->GetData();
+    EXPECT_EQ(data.m_Name, "A");
+    EXPECT_FLOAT_EQ(data.m_fMusicVolume, 1.0f);
+    EXPECT_FLOAT_EQ(data.m_fFxVolume, 1.0f);
+    EXPECT_TRUE(data.m_bFullScreen);
+    EXPECT_TRUE(data.m_LevelRecords.empty());
+
+    // The next run lists it.
+    StopGame();
+    StartGame();
+    Saves().ParseDirForSaves();
+    ASSERT_EQ(Saves().GetProfileCount(), 1u);
+    EXPECT_EQ(Saves().GetSave(0)->GetName(), "A");
+    EXPECT_EQ(Saves().GetCurrentProfile(), nullptr);
+}
+
+TEST_F(SaveManagerTest, FileNamesComeFromTheAlphabetOnly)
+{
+    // The table of names and file names built by make_saves.py.
+    std::ifstream table(TestSupport::DataPath("saves/names.txt"));
+    std::string strLine;
+    int iCount = 0;
+    while (std::getline(table, strLine))
+    {
+        std::istringstream fields(strLine);
+        std::string strName, strFile;
+        fields >> strName >> strFile;
+        EXPECT_EQ(Hex(TD::CSaveManager::EncodeName(Base::CString(Unhex(strName)))), strFile) << strName;
+        ++iCount;
+    }
+    EXPECT_GE(iCount, 10);
+
+    // Names that look like paths stay inside the folder under their encoding.
+    for (const char* pName : {"../x", "a/b", "C:\\x", ".", "~", "\x80\xff"})
+    {
+        ASSERT_NE(Saves().CreateNewSave(pName), nullptr) << pName;
+        EXPECT_TRUE(fs::exists(SavesDir() + "/" + TD::CSaveManager::EncodeName(pName))) << pName;
+    }
+    EXPECT_EQ(SaveFiles().size(), 6u);
+    for (const auto& entry : fs::recursive_directory_iterator(m_strUserDir))
+        EXPECT_TRUE(entry.path().parent_path() == fs::path(SavesDir()) || entry.path() == fs::path(SavesDir()) ||
+                    entry.path().parent_path() == fs::path(m_strUserDir))
+            << entry.path();
+
+    const std::string str213(213, 'x');
+    EXPECT_NE(Saves().CreateNewSave(Base::CString(str213)), nullptr);
+}
+
+TEST_F(SaveManagerTest, RefusedNamesWriteNothing)
+{
+    ASSERT_NE(Saves().CreateNewSave("A"), nullptr);
+    Game::IProfile* pCurrent = Saves().GetCurrentProfile();
+    // A file whose name differs only in letter case from the one "B" gets
+    // ("K!.pvkvunsave").
+    ASSERT_EQ(TD::CSaveManager::EncodeName("B"), "K!.pvkvunsave");
+    std::ofstream(SavesDir() + "/k!.PVKVUNSAVE") << "someone else's";
+    const std::vector<std::string> before = SaveFiles();
+
+    // Empty; 214 bytes (a file name of 256 bytes); the file of a listed
+    // profile; a file already in the folder in other letter case.
+    for (const std::string& strName : {std::string(), std::string(214, 'x'), std::string("A"), std::string("B")})
+        EXPECT_EQ(Saves().CreateNewSave(Base::CString(strName)), nullptr) << strName.size();
+    EXPECT_EQ(SaveFiles(), before);
+    EXPECT_EQ(Saves().GetProfileCount(), 1u);
+    EXPECT_EQ(Saves().GetCurrentProfile(), pCurrent);
+}
+
+// The story line (two levels) and one challenge category (one level) from files.
+class SavedProgressTest : public SaveManagerTest
+{
+protected:
+    Base::CFileName WriteTD(const std::string& _strName, const std::string& _strData) const
+    {
+        fs::create_directories(m_strUserDir + "/data");
+        const Base::CFileName file(Base::CString(m_strUserDir + "/data/" + _strName));
+        const Game::SLoaderRow* pRow = TD::FindResourceRow(file.GetExtension().GetString());
+        EXPECT_NE(pRow, nullptr);
+        EXPECT_TRUE(Game::WriteTextResource(Base::CString(_strData), *pRow, file));
+        return file;
+    }
+    static std::string Step(const std::string& _strFile)
+    {
+        return "ROOT \r\n{\r\n\tStepFileName " + _strFile + "\r\n}\r\n";
+    }
+    static std::string Steps(const std::vector<Base::CFileName>& _Files)
+    {
+        std::string strData = "ROOT \r\n{\r\n\tSteps \r\n\t{\r\n";
+        for (const Base::CFileName& file : _Files)
+            strData += "\t\tStep " + file.GetFullFileName() + "\r\n";
+        return strData + "\t}\r\n}\r\n";
+    }
+    void LoadProgressions()
+    {
+        const Base::CFileName one = WriteTD("One.tvklevelinfo", Step("Data\\One.tvklevel"));
+        const Base::CFileName two = WriteTD("Two.tvklevelinfo", Step("Data\\Two.tvklevel"));
+        const Base::CFileName bonus = WriteTD("Bonus.tvklevelinfo", Step("Data\\Bonus.tvklevel"));
+        const Base::CFileName bonusLevels = WriteTD("Bonus.tvkprogression", Steps({bonus}));
+        const Base::CFileName category = WriteTD("Bonus.tvkprogressionstep", Step(bonusLevels.GetFullFileName()));
+        m_pGame->SetStoryLineFromFile(WriteTD("Story.tvkprogression", Steps({one, two})));
+        m_pGame->SetChallengeCategoriesFromFile(WriteTD("Categories.tvkprogression", Steps({category})));
+        m_pGame->RunUntil([this] { return !m_pGame->IsLoading(); }, 100);
+        ASSERT_EQ(m_pGame->GetStoryLine()->GetCount(), 2u);
+        ASSERT_EQ(m_pGame->GetChallengeCategories()->GetCount(), 1u);
+        if (!m_pGame->GetAchievementManager()->GetAchievementByName("Winner"))
+            m_pGame->GetAchievementManager()->CreateAchievement("Winner", "", "", Base::CFileName());
+    }
+    TD::CLevelProgression* Bonus() const
+    {
+        const Game::CProgressionStep* pStep = m_pGame->GetChallengeCategories()->GetStep(0);
+        return m_pGame->GetChallengeCategories()->GetChallengeCategory(pStep->GetStepFileName());
+    }
+};
+
+TEST_F(SavedProgressTest, AProfileSavedByOneRunIsAppliedByTheNext)
+{
+    LoadProgressions();
+    Saves().ParseDirForSaves();
+    Game::IProfile* pProfile = Saves().CreateNewSave("Ann");
+    ASSERT_NE(pProfile, nullptr);
+    m_pGame->GetStoryLine()->GetLevelInfo(0)->Unlock();
+    Saves().SetAsCurrentSave(pProfile);
+    // A fresh profile locks every level and category.
+    EXPECT_TRUE(m_pGame->GetStoryLine()->AreLocked());
+    EXPECT_TRUE(m_pGame->GetChallengeCategories()->AreLocked());
+
+    // What a won first level leaves behind.
+    TD::CTDLevelInfo* pFirst = m_pGame->GetStoryLine()->GetLevelInfo(0);
+    pFirst->Unlock();
+    pFirst->m_PlayCount = 1;
+    pFirst->m_WonCount = 1;
+    pFirst->m_KilledCount = 12;
+    pFirst->m_TimePlayed = 3000000;
+    pFirst->m_BestScore = 4;
+    m_pGame->GetStoryLine()->GetLevelInfo(1)->Unlock();
+    m_pGame->GetAchievementManager()->GetAchievementByName("Winner")->Unlock();
+    m_pGame->GetStatManager()->m_uPauses = 3;
+    m_pGame->GetStatManager()->m_uCowWalkDistance = 123456789;
+    m_pGame->GetSoundPlayer()->GetSoundMixer()->SetGeneralVolume(Engine::SoundType::Music, 0.5f);
+    m_pGame->RunFrames(3);
+    const uint64_t uRunTime = m_pGame->GetRunTime();
+    Saves().SaveCurrentSave();
+
+    StopGame();
+    StartGame();
+    LoadProgressions();
+    EXPECT_LT(m_pGame->GetRunTime(), uRunTime);
+    Saves().ParseDirForSaves();
+    ASSERT_EQ(Saves().GetProfileCount(), 1u);
+    int iUnlockedEvents = 0;
+    struct SCounter : Game::CAchievement::UnlockedSubscriber
+    {
+        explicit SCounter(int& _iCount) : m_iCount(_iCount) {}
+        void operator()(Game::CAchievement*) override { ++m_iCount; }
+        int& m_iCount;
+    } counter(iUnlockedEvents);
+    Game::CAchievement* pWinner = m_pGame->GetAchievementManager()->GetAchievementByName("Winner");
+    pWinner->RegisterToEventUnlocked(&counter);
+    Saves().SetAsCurrentSave("Ann");
+    pWinner->UnregisterFromEventUnlocked(&counter);
+
+    TD::CLevelProgression& story = *m_pGame->GetStoryLine();
+    EXPECT_FALSE(story.GetLevelInfo(0)->IsLocked());
+    EXPECT_FALSE(story.GetLevelInfo(1)->IsLocked()) << "the next level is unlocked";
+    EXPECT_EQ(story.GetCurrentIndex(), 1u);
+    EXPECT_FALSE(story.IsOver()) << "the last level is not won yet";
+    EXPECT_EQ(story.GetLevelInfo(0)->m_WonCount, 1u);
+    EXPECT_EQ(story.GetLevelInfo(0)->m_KilledCount, 12u);
+    EXPECT_EQ(story.GetLevelInfo(0)->m_TimePlayed, 3000000u);
+    EXPECT_EQ(story.GetLevelInfo(0)->m_BestScore, 4u);
+    EXPECT_TRUE(Bonus()->GetLevelInfo(0)->IsLocked());
+    EXPECT_TRUE(m_pGame->GetChallengeCategories()->GetStep(0)->IsLocked());
+    EXPECT_FALSE(pWinner->IsLocked());
+    EXPECT_EQ(iUnlockedEvents, 0) << "unlocked silently";
+    EXPECT_EQ(m_pGame->GetStatManager()->m_uPauses, 3u);
+    EXPECT_EQ(m_pGame->GetStatManager()->m_uCowWalkDistance, 123456789u);
+    EXPECT_GE(m_pGame->GetRunTime(), uRunTime);
+    EXPECT_FLOAT_EQ(m_pGame->GetSoundPlayer()->GetSoundMixer()->GetGeneralVolume(Engine::SoundType::Music), 0.5f);
+
+    // A won last level ends the story line; an unlocked bonus level opens its category.
+    story.GetLevelInfo(1)->m_WonCount = 1;
+    Bonus()->GetLevelInfo(0)->Unlock();
+    Saves().SaveCurrentSave();
+    Saves().SetAsCurrentSave("Ann");
+    EXPECT_TRUE(story.IsOver());
+    EXPECT_EQ(story.GetCurrentIndex(), 1u);
+    EXPECT_FALSE(m_pGame->GetChallengeCategories()->GetStep(0)->IsLocked());
+}
+} // namespace

@@ -1,0 +1,377 @@
+#include "towerdefense/level/SaveManager.h"
+
+#include "towerdefense/formats/PvkSaveLoader.h"
+#include "towerdefense/level/LevelProgression.h"
+#include "towerdefense/level/StatManager.h"
+#include "towerdefense/level/TD.h"
+#include "towerdefense/level/TDLevelInfo.h"
+
+#include "game/Achievement.h"
+
+#include "engine/resources/ResourceManager.h"
+#include "engine/sound/SoundMixer.h"
+#include "engine/sound/SoundPlayer.h"
+
+#include "foundation/AlphabetEncoder.h"
+#include "foundation/CRCString.h"
+#include "foundation/Conversions.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Logger.h"
+#include "foundation/NativePath.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace TD
+{
+namespace
+{
+void Log(const Base::CString& _strText, uint32_t _uLevel)
+{
+    Base::CLogger::GetInstance().Log(_strText, _uLevel);
+}
+
+uint32_t LevelId(const CTDLevelInfo& _Level)
+{
+    return Base::CCRCString(_Level.GetLevelName().GetFullFileName()).GetValue();
+}
+
+CTDSaveData::CLevelRecord RecordOf(const CTDLevelInfo& _Level)
+{
+    CTDSaveData::CLevelRecord record;
+    record.uLevelId = LevelId(_Level);
+    record.uPlayCount = _Level.m_PlayCount;
+    record.uLostCount = _Level.m_LostCount;
+    record.uWonCount = _Level.m_WonCount;
+    record.uKilledCount = _Level.m_KilledCount;
+    record.uCogCollected = _Level.m_CogCollected;
+    record.uCogDecayed = _Level.m_CogDecayed;
+    record.uCogSpent = _Level.m_CogSpent;
+    record.uTimePlayed = _Level.m_TimePlayed;
+    record.uBestScore = _Level.m_BestScore;
+    return record;
+}
+
+// Unlocks the level with the counters of its record, or zeroes and locks it.
+void ApplyRecord(const CTDSaveData& _Data, CTDLevelInfo& _Level)
+{
+    const uint32_t uId = LevelId(_Level);
+    for (const CTDSaveData::CLevelRecord& record : _Data.m_LevelRecords)
+    {
+        if (record.uLevelId != uId)
+            continue;
+        _Level.Unlock();
+        _Level.m_PlayCount = record.uPlayCount;
+        _Level.m_LostCount = record.uLostCount;
+        _Level.m_WonCount = record.uWonCount;
+        _Level.m_KilledCount = record.uKilledCount;
+        _Level.m_CogCollected = record.uCogCollected;
+        _Level.m_CogDecayed = record.uCogDecayed;
+        _Level.m_CogSpent = record.uCogSpent;
+        _Level.m_TimePlayed = record.uTimePlayed;
+        _Level.m_BestScore = record.uBestScore;
+        return;
+    }
+    _Level.Lock();
+    _Level.m_PlayCount = 0;
+    _Level.m_LostCount = 0;
+    _Level.m_WonCount = 0;
+    _Level.m_KilledCount = 0;
+    _Level.m_CogCollected = 0;
+    _Level.m_CogDecayed = 0;
+    _Level.m_CogSpent = 0;
+    _Level.m_TimePlayed = 0;
+    _Level.m_BestScore = 0;
+}
+
+// The level steps of a progression, in order.
+std::vector<CTDLevelInfo*> LevelsOf(const Game::CProgression* _pProgression)
+{
+    std::vector<CTDLevelInfo*> levels;
+    if (!_pProgression)
+        return levels;
+    for (uint32_t i = 0; i < _pProgression->GetCount(); ++i)
+    {
+        if (auto* pLevel = Base::DynamicCast<CTDLevelInfo>(_pProgression->GetStep(i), false))
+            levels.push_back(pLevel);
+    }
+    return levels;
+}
+
+// The challenge categories in order, with the progression of each.
+std::vector<std::pair<Game::CProgressionStep*, CLevelProgression*>> CategoriesOf(const CChallengeCategories* _pCategories)
+{
+    std::vector<std::pair<Game::CProgressionStep*, CLevelProgression*>> categories;
+    if (!_pCategories)
+        return categories;
+    for (uint32_t i = 0; i < _pCategories->GetCount(); ++i)
+    {
+        Game::CProgressionStep* pStep = _pCategories->GetStep(i);
+        if (pStep)
+            categories.emplace_back(pStep, _pCategories->GetChallengeCategory(pStep->GetStepFileName()));
+    }
+    return categories;
+}
+} // namespace
+
+const Base::CString& CTDSave::GetName() const
+{
+    static const Base::CString s_Empty;
+    return m_Data.IsValid() ? m_Data->m_Name : s_Empty;
+}
+
+Base::CFileName CTDSave::GetFileName() const
+{
+    return m_Data.IsValid() ? m_Data->GetFileName() : Base::CFileName();
+}
+
+void CTDSave::Save()
+{
+    SaveAs(GetFileName());
+}
+
+void CTDSave::SaveAs(const Base::CFileName& _FileName)
+{
+    Engine::CResourceManager* pResources = Engine::CResourceManager::GetInstance();
+    if (!pResources || !m_Data.IsValid() || !_FileName.IsValid())
+    {
+        Log("The profile " + GetName() + " has no file to be saved to", Base::LogLevel::Warning);
+        return;
+    }
+    Base::GetFileSystem().CreateDirectoryTree(_FileName.GetDirName());
+    pResources->SaveResource(m_Data, _FileName);
+}
+
+void CTDSave::StoreFromGame()
+{
+    CTD* pGame = CTD::GetInstance();
+    if (!pGame || !m_Data.IsValid())
+        return;
+    CTDSaveData& data = *m_Data;
+
+    if (Engine::CSoundPlayer* pSound = pGame->GetSoundPlayer(); pSound && pSound->GetSoundMixer())
+    {
+        data.m_fMusicVolume = pSound->GetSoundMixer()->GetGeneralVolume(Engine::SoundType::Music);
+        data.m_fFxVolume = pSound->GetSoundMixer()->GetGeneralVolume(Engine::SoundType::FX);
+    }
+    data.m_bFullScreen = pGame->IsFullScreen();
+
+    data.m_LevelRecords.clear();
+    for (CTDLevelInfo* pLevel : LevelsOf(pGame->GetStoryLine()))
+    {
+        if (!pLevel->IsLocked())
+            data.m_LevelRecords.push_back(RecordOf(*pLevel));
+    }
+    for (const auto& category : CategoriesOf(pGame->GetChallengeCategories()))
+    {
+        for (CTDLevelInfo* pLevel : LevelsOf(category.second))
+        {
+            if (!pLevel->IsLocked())
+                data.m_LevelRecords.push_back(RecordOf(*pLevel));
+        }
+    }
+
+    data.m_UnlockedAchievements.clear();
+    if (Game::CAchievementManager* pAchievements = pGame->GetAchievementManager())
+    {
+        for (uint32_t i = 0; i < pAchievements->GetAchievementCount(); ++i)
+        {
+            const Game::CAchievement* pAchievement = pAchievements->GetAchievementByIndex(i);
+            if (pAchievement && !pAchievement->IsLocked())
+                data.m_UnlockedAchievements.push_back(Base::CCRCString(pAchievement->GetName()).GetValue());
+        }
+    }
+
+    data.m_uPlayTime = pGame->GetRunTime();
+    if (const CStatManager* pStats = pGame->GetStatManager())
+    {
+        data.m_uTowersOverclocked = pStats->m_uTowersOverclocked;
+        data.m_uElementsBuilt = pStats->m_uElementsBuilt;
+        data.m_uElementsScrapped = pStats->m_uElementsScrapped;
+        data.m_uZapperBreaks = pStats->m_uZapperBreaks;
+        data.m_uCowsKept = pStats->m_uCowsKept;
+        data.m_uCowsLost = pStats->m_uCowsLost;
+        data.m_uPauses = pStats->m_uPauses;
+        data.m_uBestBombKills = pStats->m_uBestBombKills;
+        data.m_uCowWalkDistance = pStats->m_uCowWalkDistance;
+        data.m_uCowRunDistance = pStats->m_uCowRunDistance;
+        data.m_uCowFlightDistance = pStats->m_uCowFlightDistance;
+        data.m_uZappingTime = pStats->m_uZappingTime;
+    }
+}
+
+void CTDSave::ApplyToGame()
+{
+    CTD* pGame = CTD::GetInstance();
+    if (!pGame || !m_Data.IsValid())
+        return;
+    const CTDSaveData& data = *m_Data;
+
+    if (Engine::CSoundPlayer* pSound = pGame->GetSoundPlayer(); pSound && pSound->GetSoundMixer())
+    {
+        pSound->GetSoundMixer()->SetGeneralVolume(Engine::SoundType::Music, data.m_fMusicVolume);
+        pSound->GetSoundMixer()->SetGeneralVolume(Engine::SoundType::FX, data.m_fFxVolume);
+    }
+    pGame->SetFullScreen(data.m_bFullScreen);
+
+    if (CLevelProgression* pStory = pGame->GetStoryLine())
+    {
+        const std::vector<CTDLevelInfo*> levels = LevelsOf(pStory);
+        for (CTDLevelInfo* pLevel : levels)
+            ApplyRecord(data, *pLevel);
+        pStory->SelectLastUnlocked();
+        if (!levels.empty() && !levels.back()->IsLocked() && levels.back()->m_WonCount >= 1)
+            pStory->Finish();
+    }
+    for (const auto& category : CategoriesOf(pGame->GetChallengeCategories()))
+    {
+        bool bAnyUnlocked = false;
+        for (CTDLevelInfo* pLevel : LevelsOf(category.second))
+        {
+            ApplyRecord(data, *pLevel);
+            bAnyUnlocked = bAnyUnlocked || !pLevel->IsLocked();
+        }
+        if (bAnyUnlocked)
+            category.first->Unlock();
+        else
+            category.first->Lock();
+    }
+
+    if (Game::CAchievementManager* pAchievements = pGame->GetAchievementManager())
+    {
+        for (uint32_t i = 0; i < pAchievements->GetAchievementCount(); ++i)
+        {
+            Game::CAchievement* pAchievement = pAchievements->GetAchievementByIndex(i);
+            if (!pAchievement)
+                continue;
+            const uint32_t uId = Base::CCRCString(pAchievement->GetName()).GetValue();
+            bool bUnlocked = false;
+            for (uint32_t uUnlocked : data.m_UnlockedAchievements)
+                bUnlocked = bUnlocked || uUnlocked == uId;
+            if (bUnlocked)
+                pAchievement->SetUnlockedSilently();
+            else
+                pAchievement->Lock();
+        }
+    }
+
+    pGame->RaiseRunTime(data.m_uPlayTime);
+    if (CStatManager* pStats = pGame->GetStatManager())
+    {
+        pStats->m_uTowersOverclocked = data.m_uTowersOverclocked;
+        pStats->m_uElementsBuilt = data.m_uElementsBuilt;
+        pStats->m_uElementsScrapped = data.m_uElementsScrapped;
+        pStats->m_uZapperBreaks = data.m_uZapperBreaks;
+        pStats->m_uCowsKept = data.m_uCowsKept;
+        pStats->m_uCowsLost = data.m_uCowsLost;
+        pStats->m_uPauses = data.m_uPauses;
+        pStats->m_uBestBombKills = data.m_uBestBombKills;
+        pStats->m_uCowWalkDistance = data.m_uCowWalkDistance;
+        pStats->m_uCowRunDistance = data.m_uCowRunDistance;
+        pStats->m_uCowFlightDistance = data.m_uCowFlightDistance;
+        pStats->m_uZappingTime = data.m_uZappingTime;
+    }
+}
+
+Game::IProfile* CSaveManager::CreateProfile(const Base::CFileName& _FileName, const Base::CString& _strName)
+{
+    Engine::CResourceManager* pResources = Engine::CResourceManager::GetInstance();
+    if (!pResources)
+        return nullptr;
+    CTDSave::DataHandle handle = pResources->GetResource<CTDSaveData>(_FileName.GetFullFileName());
+    handle->m_Name = _strName;
+    // Made in memory: a later request for the file answers this data.
+    pResources->SetLoaded(handle);
+    return new CTDSave(handle);
+}
+
+Game::IProfile* CSaveManager::LoadProfile(const Base::CFileName& _FileName)
+{
+    Engine::CResourceManager* pResources = Engine::CResourceManager::GetInstance();
+    if (!pResources)
+        return nullptr;
+    Base::CString strCause;
+    if (!CPvkSaveLoader::CheckFile(_FileName, strCause))
+    {
+        Log("The save " + _FileName.GetFullFileName() + " is skipped: " + strCause, Base::LogLevel::Error);
+        return nullptr;
+    }
+    CTDSave::DataHandle handle = pResources->LoadResource(_FileName);
+    if (!handle.IsValid())
+        return nullptr;
+    return new CTDSave(handle);
+}
+
+Base::CDirName CSaveManager::GetSaveFolder()
+{
+    Base::CString strUser;
+    if (Engine::CApplication* pApplication = Engine::CApplication::GetInstance())
+        strUser = pApplication->GetUserFolder();
+    if (!strUser.IsEmpty() && strUser.back() != '\\' && strUser.back() != '/')
+        strUser += "\\";
+    return Base::CDirName(strUser + FolderName + "\\");
+}
+
+Base::CString CSaveManager::EncodeName(const Base::CString& _strName)
+{
+    Base::CAlphabetEncoder encoder;
+    encoder.SetAlphabet(Base::CAlphabetEncoder::GetFileNameAlphabet());
+    std::vector<char> output(encoder.GetEncodedLength(1, uint32_t(_strName.GetLength())) + 1, 0);
+    const uint32_t uCount = encoder.Encode(output.data(), _strName.data(), uint32_t(_strName.GetLength()));
+    return Base::CString(std::string(output.data(), uCount)) + "." + Extension;
+}
+
+void CSaveManager::ParseDirForSaves()
+{
+    LoadAll(GetSaveFolder(), Extension);
+}
+
+Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName)
+{
+    if (_strName.IsEmpty())
+    {
+        Log("A profile needs a name", Base::LogLevel::Warning);
+        return nullptr;
+    }
+    if (_strName.GetLength() > MaxNameLength)
+    {
+        Log("The profile name is too long (" + Base::ConvertToString(uint32_t(_strName.GetLength())) +
+                " bytes, at most " + Base::ConvertToString(MaxNameLength) + ")",
+            Base::LogLevel::Warning);
+        return nullptr;
+    }
+    const Base::CDirName folder = GetSaveFolder();
+    const Base::CString strFile = EncodeName(_strName);
+    const Base::CFileName fileName = folder + Base::CFileName(strFile);
+    const Base::CString strKey = Engine::CResourceManager::MakeKey(fileName.GetFullFileName());
+
+    bool bTaken = false;
+    for (uint32_t i = 0; i < GetProfileCount() && !bTaken; ++i)
+    {
+        const Game::IProfile* pProfile = GetSave(i);
+        bTaken = pProfile && Engine::CResourceManager::MakeKey(pProfile->GetFileName().GetFullFileName()) == strKey;
+    }
+    if (!bTaken)
+    {
+        // Any entry of the folder whose name differs only in letter case.
+        const Base::CString strFileKey = Engine::CResourceManager::MakeKey(strFile);
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(Base::ToNativePath(folder.GetString()).c_str(), error))
+        {
+            if (Engine::CResourceManager::MakeKey(Base::CString(entry.path().filename().string())) == strFileKey)
+            {
+                bTaken = true;
+                break;
+            }
+        }
+    }
+    if (bTaken)
+    {
+        Log("A profile with the file " + strFile + " exists already", Base::LogLevel::Warning);
+        return nullptr;
+    }
+    return AddProfile(fileName, _strName);
+}
+} // namespace TD

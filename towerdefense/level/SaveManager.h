@@ -1,0 +1,79 @@
+#pragma once
+
+// TD::CSaveManager: the game's profile manager. Profiles are save files in
+// the folder "Saves" of the user folder, extension "pvkvunsave"; a new
+// profile's file is named from the typed name with the file-name alphabet
+// (7 bits a character), so no typed text ever enters a path: no name leaves
+// the folder, changes the extension or forms "..".
+//
+// TD::CTDSave: one profile over its save data (TDSaveData.h); it stores the
+// game into the data (options, unlocked levels and their counters, unlocked
+// achievements, running time, statistics) and applies the data to the game.
+
+#include "towerdefense/level/TDSaveData.h"
+
+#include "game/Profile.h"
+#include "game/ProfileManager.h"
+
+#include "engine/resources/ResourceHandle.h"
+
+namespace TD
+{
+class CTDSave : public Game::IProfile
+{
+    ZK_DECLARE_TYPE(CTDSave, Game::IProfile)
+
+    using DataHandle = Engine::CTypedResourceHandle<CTDSaveData>;
+
+    explicit CTDSave(const DataHandle& _Data) : m_Data(_Data) {}
+    ~CTDSave() override = default;
+
+    const Base::CString& GetName() const override;
+    Base::CFileName GetFileName() const override;
+    // Creates the missing folders of the file, then has the resource manager
+    // write the data there (through a temporary file renamed into place).
+    void Save() override;
+    void SaveAs(const Base::CFileName& _FileName) override;
+    void StoreFromGame() override;
+    void ApplyToGame() override;
+
+    const DataHandle& GetData() const { return m_Data; }
+
+private:
+    DataHandle m_Data;
+};
+
+class CSaveManager : public Game::CProfileManager
+{
+    ZK_DECLARE_TYPE(CSaveManager, Game::CProfileManager)
+
+    static constexpr const char* Extension = "pvkvunsave";
+    static constexpr const char* FolderName = "Saves";
+    // The longest name whose file name stays within 255 bytes.
+    static constexpr uint32_t MaxNameLength = 213;
+
+    CSaveManager() = default;
+    ~CSaveManager() override = default;
+
+    // A new, empty save data registered under the file's full name, with the name.
+    Game::IProfile* CreateProfile(const Base::CFileName& _FileName, const Base::CString& _strName) override;
+    // The file is checked first (readable, a save's header with its CRCs, a
+    // chunk tree inside the file that holds NAME): a file that fails gives null
+    // and an error naming it and the cause. Otherwise the profile over the
+    // file's data.
+    Game::IProfile* LoadProfile(const Base::CFileName& _FileName) override;
+
+    // Lists "<user folder>/Saves" and loads every save there.
+    void ParseDirForSaves();
+    // A new profile of the name, current (not applied) and written at once. Null,
+    // a warning and nothing written for an empty name, a name longer than
+    // MaxNameLength bytes, or one whose file (in any letter case) is a listed
+    // profile's or already lies in the folder.
+    Game::IProfile* CreateNewSave(const Base::CString& _strName);
+
+    // "<user folder>/Saves/".
+    static Base::CDirName GetSaveFolder();
+    // The file name of a profile of the name (without a check of its length).
+    static Base::CString EncodeName(const Base::CString& _strName);
+};
+} // namespace TD
