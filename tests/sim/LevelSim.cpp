@@ -294,6 +294,10 @@ CLevelSim::CLevelSim()
 
 CLevelSim::~CLevelSim()
 {
+    // The level goes while the farm's level info lives: tearing it down still
+    // reports to the statistics of that info.
+    if (m_pGame)
+        EndLevel();
     m_pSubscriptions->LeaveAll();
     m_pFarm.reset();
     m_pLoadedInfo.reset();
