@@ -89,7 +89,6 @@ public:
                 onPath[iRow + 1][iTo] = true;
             bRight = !bRight;
         }
-        m_Path = path;
         for (int iRow = 0; iRow < Rows; ++iRow)
             for (int iColumn = 0; iColumn < Columns; ++iColumn)
                 if (onPath[iRow][iColumn])
@@ -171,7 +170,6 @@ public:
     Engine::CResourceManager& m_Manager;
     std::vector<Engine::CResourceHandle> m_Handles;
     Handle<TD::CCreepTemplate> m_Creep;
-    Maths::CLinearSpline m_Path;
     std::unique_ptr<TD::CTDLevelInfo> m_pInfo;
 };
 
@@ -212,7 +210,9 @@ struct SLoadedLevel
         }
         // As a wave adds them, spread along the path.
         TD::CTDActorManager& actors = *m_pSim->Game().GetActorManager();
-        const float fLength = m_pField->m_Path.GetLength();
+        // The map's own path: a creep walks on from the distance it is given.
+        const Maths::CLinearSpline& path = pLevel->GetMap()->GetEntrance(-1);
+        const float fLength = path.GetLength();
         for (int i = 0; i < _iCreeps; ++i)
         {
             TD::CCreep* pCreep = actors.CreateCreep(m_pField->m_Creep);
@@ -220,11 +220,13 @@ struct SLoadedLevel
             pCreep->SetMap(pLevel->GetMap());
             pCreep->Activate();
             pCreep->ChangeToDefaultState();
-            pCreep->SetPosition(m_pField->m_Path.GetPointAt(fLength * (float(i) + 0.5f) / float(_iCreeps)));
+            pCreep->SetPath(&path, fLength * (float(i) + 0.5f) / float(_iCreeps));
             pAssault->AddCreep(pCreep);
             pLevel->AddChild(pCreep);
         }
         m_pSim->Steps(64);
+        if (pAssault->GetLivingCreeps().size() != size_t(_iCreeps))
+            m_strError = "creeps died or left while warming up";
     }
 
     ~SLoadedLevel()

@@ -2,6 +2,7 @@
 
 #include "tests/support/ActorBuilders.h"
 
+#include "towerdefense/formats/TemplateFormat.h"
 #include "towerdefense/level/CreepWaveInfo.h"
 #include "towerdefense/level/MapEntrance.h"
 #include "towerdefense/level/TileFlag.h"
@@ -193,14 +194,15 @@ CFarm::CFarm(Engine::CResourceManager& _Manager, const SFarmOptions& _Options) :
 
     // The templates.
     auto cow = Make<TD::CCowTemplate>("Data\\Sim\\Cow.tvkcowtemplate");
-    cow->SetParams(TD::CCowTemplate::SParams{1.0f});
+    // Speeds and ranges are world units in memory: the values in tiles times 77.
+    cow->SetParams(TD::CCowTemplate::SParams{TD::TemplateFormat::TilesToWorld(1.0f)});
     dress(cow, _Options.m_strCowClass);
 
     auto gear = Make<TD::CGearTemplate>(GearTemplateName);
     TD::CGearParams gearParams;
     gearParams.SetGearValue(1);
     gearParams.SetLifeTime(5.0f);
-    gearParams.SetGrabRange(1.0f);
+    gearParams.SetGrabRange(TD::TemplateFormat::TilesToWorld(1.0f));
     gear->SetParams(gearParams);
     dress(gear, _Options.m_strGearClass);
 
@@ -209,7 +211,7 @@ CFarm::CFarm(Engine::CResourceManager& _Manager, const SFarmOptions& _Options) :
 
     m_Creep = Make<TD::CCreepTemplate>("Data\\Sim\\Grunt.tvkalientemplate");
     TD::CCreepTemplate::SParams creepParams;
-    creepParams.m_fSpeed = _Options.m_fCreepSpeed;
+    creepParams.m_fSpeed = TD::TemplateFormat::TilesToWorld(_Options.m_fCreepSpeed);
     creepParams.m_fHitPoints = _Options.m_fCreepHitPoints;
     creepParams.m_fThreat = 1.0f;
     m_Creep->SetParams(creepParams);

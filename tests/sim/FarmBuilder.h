@@ -15,7 +15,8 @@
 //   (Speed 1), Barney (no cog), the grunt (Speed 1.5, HitPoints 10, Threat 1),
 //   the cannon (ImpactPower 5, Range 2, DamageRange 0, OverclockDuration 1,
 //   ShootingDelay 0.5, no projectile), the gear (GearValue 1, LifeTime 5,
-//   GrabRange 1);
+//   GrabRange 1); speeds and ranges as the files give them, in tiles (the
+//   templates hold world units, 77 a tile);
 //
 //   the level: no script project, one wave of two grunts (0 s and 1.5 s, main
 //   entrance), every skill off, no deck element, 10 cogs at the start; the
@@ -63,6 +64,7 @@ struct SFarmOptions
     // tower template.
     bool m_bTowers = false;
     int32_t m_iStartingCogs = 10;
+    // Tiles per second (the builder stores world units, 77 a tile).
     float m_fCreepSpeed = 1.5f;
     float m_fCreepHitPoints = 10.0f;
     std::vector<SWaveEntry> m_Wave = {{0.0f, -1}, {1.5f, -1}};

@@ -101,8 +101,8 @@ const char* EndingName(TD::LevelEnding::Type _eEnding)
 }
 } // namespace
 
-// The harness's subscriptions: the level's two events, the player's cog count
-// and the map's thirteen events.
+// The harness's subscriptions: the level's two events, the player's cog count,
+// the map's thirteen events, each creep's Died and each tower's Overclocked.
 class CLevelSim::CSubscriptions
 {
 public:
@@ -128,11 +128,21 @@ public:
           m_PositionChanged([&_Sim](const Maths::CFloat2& _vPosition)
                             { _Sim.Record("PositionChanged", Position(_vPosition)); }),
           m_CogGenerated([&_Sim] { _Sim.Record("CogGenerated", ""); }),
-          m_AlienCreated([&_Sim](TD::CCreep* _p) { _Sim.Record("AlienCreated", _Sim.Label(_p)); }),
+          m_AlienCreated(
+              [this, &_Sim](TD::CCreep* _p)
+              {
+                  _Sim.Record("AlienCreated", _Sim.Label(_p));
+                  FollowCreep(_Sim, *_p);
+              }),
           m_AlienDestroyed([&_Sim](TD::CCreep* _p) { _Sim.RecordGone("AlienDestroyed", _p); }),
           m_CowCreated([&_Sim](TD::CCow* _p) { _Sim.Record("CowCreated", _Sim.Label(_p)); }),
           m_CowDestroyed([&_Sim](TD::CCow* _p) { _Sim.RecordGone("CowDestroyed", _p); }),
-          m_TowerCreated([&_Sim](TD::CTower* _p) { _Sim.Record("TowerCreated", _Sim.Label(_p)); }),
+          m_TowerCreated(
+              [this, &_Sim](TD::CTower* _p)
+              {
+                  _Sim.Record("TowerCreated", _Sim.Label(_p));
+                  FollowTower(_Sim, *_p);
+              }),
           m_TowerDestroyed([&_Sim](TD::CTower* _p) { _Sim.RecordGone("TowerDestroyed", _p); }),
           m_ObjectCreated([&_Sim](TD::CTDObject* _p) { _Sim.Record("ObjectCreated", _Sim.Label(_p)); }),
           m_DeckObjectCreated([&_Sim](TD::CDeckObject* _p)
@@ -170,6 +180,9 @@ public:
 
     void LeaveAll()
     {
+        // Each leaves the actor's event, unless the actor went first.
+        m_Died.clear();
+        m_Overclocked.clear();
         m_LevelStarted.Leave();
         m_LevelEnded.Leave();
         m_CogCountChanged.Leave();
@@ -189,6 +202,21 @@ public:
     }
 
 private:
+    // A creep's Died and a tower's Overclocked, followed from the map's
+    // AlienCreated and TowerCreated until the level is left.
+    void FollowCreep(CLevelSim& _Sim, TD::CCreep& _Creep)
+    {
+        m_Died.push_back(std::make_unique<CCall<void(TD::CCreep*)>>(
+            [&_Sim](TD::CCreep* _p) { _Sim.RecordActorEvent("Died", _p); }));
+        _Creep.RegisterToEventDied(m_Died.back().get());
+    }
+    void FollowTower(CLevelSim& _Sim, TD::CTower& _Tower)
+    {
+        m_Overclocked.push_back(std::make_unique<CCall<void(TD::CTower*)>>(
+            [&_Sim](TD::CTower* _p) { _Sim.RecordActorEvent("Overclocked", _p); }));
+        _Tower.RegisterToEventOverclocked(m_Overclocked.back().get());
+    }
+
     CCall<void()> m_LevelStarted;
     CCall<void(TD::LevelEnding::Type)> m_LevelEnded;
     CCall<void(uint32_t, uint32_t)> m_CogCountChanged;
@@ -205,6 +233,8 @@ private:
     CCall<void(TD::CDeckObject*)> m_DeckObjectDestroyed;
     CCall<void(TD::CTDObject*)> m_ObjectDestroyed;
     CCall<void(TD::CPortal*)> m_PortalClosed;
+    std::vector<std::unique_ptr<CCall<void(TD::CCreep*)>>> m_Died;
+    std::vector<std::unique_ptr<CCall<void(TD::CTower*)>>> m_Overclocked;
 };
 
 // CEventLog.

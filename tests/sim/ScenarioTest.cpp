@@ -28,7 +28,6 @@ protected:
         for (const char* pKind : {"Grunt", "Cow", "CannonTower", "Gear"})
             if (!m_pSim->HasActorKind(pKind))
                 GTEST_SKIP() << "waits for the actor kind \"" << pKind << "\" (no factory row yet)";
-        GTEST_SKIP() << "the farm's scenarios are not yet played through by the game's own kinds";
     }
     void TearDown() override { m_pSim.reset(); }
 
