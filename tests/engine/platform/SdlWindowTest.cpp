@@ -201,9 +201,16 @@ TEST_F(SdlWindowTest, WindowAndInjectedInputReachTheApplication)
     // the press meanwhile, so the key is held longer and the window's messages
     // are pumped without drawing frames (a frame under load can outlast the
     // binding); the frames after take the queued character.
-    ASSERT_TRUE(m_Xvfb.Inject({"type", "--delay", "600", "\xc3\xa9"}, [] { SDL_PumpEvents(); }));
-    for (int i = 0; i < 5; ++i)
-        pApplication->Tick();
+    // A loaded X server can still lose that press (the key is rebound before
+    // the press is delivered): a lost press leaves no character, so it is
+    // typed again, at most three times.
+    const std::vector<int> typed = {8, 'a', 0xE9};
+    for (int iTry = 0; iTry < 3 && gui.m_Characters != typed; ++iTry)
+    {
+        ASSERT_TRUE(m_Xvfb.Inject({"type", "--delay", "600", "\xc3\xa9"}, [] { SDL_PumpEvents(); }));
+        for (int i = 0; i < 5; ++i)
+            pApplication->Tick();
+    }
     EXPECT_EQ(gui.m_Characters, (std::vector<int>{8, 'a', 0xE9}));
 
     // A click, as two steps so that the press and the release fall in
