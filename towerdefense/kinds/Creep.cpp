@@ -420,14 +420,11 @@ ICreepObjective* CCreep::FindObjectiveAround() const
         if (!pTile || !pTile->HasFlag(GetTileFlagPasture()))
             continue;
         ICreepObjective* pCandidate = nullptr;
-        for (CTDActor* pActor : pMap->GetActorsOnTile(uint8_t(iR), uint8_t(iC)))
+        for (const CMap::SObjectiveOnTile& entry : pMap->GetObjectivesOnTile(uint8_t(iR), uint8_t(iC)))
         {
-            if (!pActor->IsKindOf(ICreepObjective::StaticTypeId()))
-                continue;
-            ICreepObjective* pObjective = dynamic_cast<ICreepObjective*>(pActor);
-            if (pObjective && pObjective->IsGrabbable())
+            if (entry.m_pObjective->IsGrabbable())
             {
-                pCandidate = pObjective;
+                pCandidate = entry.m_pObjective;
                 break;
             }
         }

@@ -114,6 +114,7 @@ void CMap::OnMapDataLoaded()
     m_ObjectTable.m_OnTile.resize(uCells);
     m_DeckObjectTable.m_OnTile.resize(uCells);
     m_ActorsOnTile.resize(uCells);
+    m_ObjectivesOnTile.resize(uCells);
     m_Transform.SetIdentity();
 }
 
@@ -226,6 +227,11 @@ const std::vector<CTDActor*>& CMap::GetActorsOnTile(uint8_t _uRow, uint8_t _uCol
     return m_ActorsOnTile[CheckedCell(_uRow, _uColumn)];
 }
 
+const std::vector<CMap::SObjectiveOnTile>& CMap::GetObjectivesOnTile(uint8_t _uRow, uint8_t _uColumn) const
+{
+    return m_ObjectivesOnTile[CheckedCell(_uRow, _uColumn)];
+}
+
 void CMap::SearchObjectives(const Maths::CFloat2& _vPoint, float _fRadius, SCreepObjectiveSearch& _Best) const
 {
     ForEachTileInRadius(_vPoint, _fRadius,
@@ -234,21 +240,37 @@ void CMap::SearchObjectives(const Maths::CFloat2& _vPoint, float _fRadius, SCree
 
 void CMap::SearchObjectivesOnTile(uint8_t _uRow, uint8_t _uColumn, SCreepObjectiveSearch& _Best) const
 {
-    for (CTDActor* pActor : GetActorsOnTile(_uRow, _uColumn))
+    for (const SObjectiveOnTile& entry : GetObjectivesOnTile(_uRow, _uColumn))
     {
-        if (!pActor->IsKindOf(ICreepObjective::StaticTypeId()))
+        if (!entry.m_pObjective->IsGrabbable())
             continue;
-        // The interface is another base of the actor's class.
-        ICreepObjective* pObjective = dynamic_cast<ICreepObjective*>(pActor);
-        if (!pObjective || !pObjective->IsGrabbable())
-            continue;
-        const float fSquared = (pActor->GetPosition() - _Best.m_vFrom).GetNorm2();
+        const float fSquared = (entry.m_pActor->GetPosition() - _Best.m_vFrom).GetNorm2();
         if (_Best.m_fSquaredDistance >= fSquared)
         {
             _Best.m_fSquaredDistance = fSquared;
-            _Best.m_pBest = pObjective;
+            _Best.m_pBest = entry.m_pObjective;
         }
     }
+}
+
+void CMap::AddToTile(uint32_t _uTile, CTDActor* _pActor)
+{
+    m_ActorsOnTile[_uTile].push_back(_pActor);
+    if (!_pActor->IsKindOf(ICreepObjective::StaticTypeId()))
+        return;
+    // The interface is another base of the actor's class.
+    if (ICreepObjective* pObjective = dynamic_cast<ICreepObjective*>(_pActor))
+        m_ObjectivesOnTile[_uTile].push_back({_pActor, pObjective});
+}
+
+void CMap::RemoveFromTile(uint32_t _uTile, const CTDActor* _pActor)
+{
+    EraseFirst(m_ActorsOnTile[_uTile], _pActor);
+    std::vector<SObjectiveOnTile>& objectives = m_ObjectivesOnTile[_uTile];
+    auto it = std::find_if(objectives.begin(), objectives.end(),
+                           [_pActor](const SObjectiveOnTile& _Entry) { return _Entry.m_pActor == _pActor; });
+    if (it != objectives.end())
+        objectives.erase(it);
 }
 
 bool CMap::IsTileFree(uint8_t _uRow, uint8_t _uColumn) const
@@ -314,7 +336,7 @@ void CMap::UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloa
             continue;
         }
         EraseFirst(_Table.m_OnTile[uTile], _pActor);
-        EraseFirst(m_ActorsOnTile[uTile], static_cast<CTDActor*>(_pActor));
+        RemoveFromTile(uTile, _pActor);
         tiles.erase(tiles.begin() + i);
     }
     // Tiles entered.
@@ -324,7 +346,7 @@ void CMap::UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloa
             continue;
         tiles.push_back(uTile);
         _Table.m_OnTile[uTile].push_back(_pActor);
-        m_ActorsOnTile[uTile].push_back(_pActor);
+        AddToTile(uTile, _pActor);
     }
 }
 
@@ -336,7 +358,7 @@ template <class T> bool CMap::RemoveActor(SKindTable<T>& _Table, std::vector<T*>
     for (uint32_t uTile : it->second)
     {
         EraseFirst(_Table.m_OnTile[uTile], _pActor);
-        EraseFirst(m_ActorsOnTile[uTile], static_cast<CTDActor*>(_pActor));
+        RemoveFromTile(uTile, _pActor);
     }
     _Table.m_Footprints.erase(it);
     EraseFirst(_List, _pActor);

@@ -160,6 +160,14 @@ class CMap : public Base::CActor
     const std::vector<CTDObject*>& GetObjectsOnTile(uint8_t _uRow, uint8_t _uColumn) const;
     const std::vector<CDeckObject*>& GetDeckObjectsOnTile(uint8_t _uRow, uint8_t _uColumn) const;
     const std::vector<CTDActor*>& GetActorsOnTile(uint8_t _uRow, uint8_t _uColumn) const;
+    // The actors on the tile that are creep objectives, in the order of the
+    // tile's all-actors list (GetActorsOnTile).
+    struct SObjectiveOnTile
+    {
+        CTDActor* m_pActor;
+        ICreepObjective* m_pObjective;
+    };
+    const std::vector<SObjectiveOnTile>& GetObjectivesOnTile(uint8_t _uRow, uint8_t _uColumn) const;
     // No actor stands on the tile.
     bool IsTileFree(uint8_t _uRow, uint8_t _uColumn) const;
 
@@ -279,6 +287,9 @@ private:
     void UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloat2& _vPosition);
     // Takes the actor out of everything; false when it was not registered.
     template <class T> bool RemoveActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor);
+    // The tile's all-actors list and its objective bucket gain or lose the actor together.
+    void AddToTile(uint32_t _uTile, CTDActor* _pActor);
+    void RemoveFromTile(uint32_t _uTile, const CTDActor* _pActor);
 
     Base::CEventMemberSubscriber<CMap, void()> m_LoadedSubscriber;
     SKindTable<CCreep> m_CreepTable;
@@ -287,6 +298,8 @@ private:
     SKindTable<CTDObject> m_ObjectTable;
     SKindTable<CDeckObject> m_DeckObjectTable;
     std::vector<std::vector<CTDActor*>> m_ActorsOnTile;
+    // Per tile, the creep objectives of m_ActorsOnTile, in its order.
+    std::vector<std::vector<SObjectiveOnTile>> m_ObjectivesOnTile;
     std::vector<CCreep*> m_Creeps;
     std::vector<CTower*> m_Towers;
     std::vector<CCow*> m_Cows;
