@@ -156,6 +156,7 @@ std::map<int, Maths::CFloat2> Markers(const std::vector<int>& _Indexes)
 TEST_F(CShipBarnTest, TheShipSharesTheSpareJointsAmongTheKindsInTheOrderTheyFirstCome)
 {
     auto a = Kind("A");
+    a->SetCollisionData(TestSupport::MakeCollisionData(Manager(), "Data\\A.tvkcollision", {Maths::CRect(0, 0, 250, 250)}));
     auto b = Kind("B");
     auto hidden = Kind("Hidden", false);
     // 6 A and 2 B (B first), and kinds that are not previewed.
@@ -178,6 +179,10 @@ TEST_F(CShipBarnTest, TheShipSharesTheSpareJointsAmongTheKindsInTheOrderTheyFirs
         EXPECT_EQ(creeps[i]->GetMap(), nullptr);
     }
     EXPECT_EQ(LiveActors(), 1 + 4); // the cow and the preview creeps
+    // Where two creeps overlap the later one is found.
+    EXPECT_EQ(pShip->GetAlienForPosition(Maths::CFloat2(320.0f, 30.0f)), creeps[1]);
+    EXPECT_EQ(pShip->GetAlienForPosition(Maths::CFloat2(520.0f, 30.0f)), creeps[2]);
+    EXPECT_EQ(pShip->GetAlienForPosition(Maths::CFloat2(-50.0f, 30.0f)), nullptr);
 
     // The cinematic plays drawn by the ship, and goes back to the player with it.
     Engine::CRtc* pRtc = pShip->GetRtc();
@@ -238,6 +243,9 @@ TEST_F(CShipBarnTest, TheBarnShowsEachElementOnItsJointAndCountsSelectedGenerato
 {
     auto tower = Template<TD::CTowerTemplate>("Data\\Tower.tvktowertemplate", "TestTower");
     auto generator = Template<TD::CTowerTemplate>("Data\\Generator.tvktowertemplate", "TestGeneratorTower");
+    auto collision = TestSupport::MakeCollisionData(Manager(), "Data\\Tower.tvkcollision", {Maths::CRect(0, 0, 250, 250)});
+    tower->SetCollisionData(collision);
+    generator->SetCollisionData(collision);
     TD::CLevel* pLevel = Start({}, {tower, generator});
     ASSERT_NE(pLevel, nullptr);
     auto pBarn = std::make_unique<TD::CBarn>(BarnData(Markers({0, 1, 2})), pLevel);
@@ -247,6 +255,10 @@ TEST_F(CShipBarnTest, TheBarnShowsEachElementOnItsJointAndCountsSelectedGenerato
     EXPECT_EQ(pBarn->GetDeckElementForIndex(1)->GetPosition(), Markers({1}).at(1));
     EXPECT_EQ(pBarn->GetDeckElementForIndex(2), nullptr);
     EXPECT_EQ(pBarn->GetDeckElementIndexForTemplate(generator), 1);
+    // Element 0 spans x 100-350, element 1 x 300-550: the later one wins.
+    EXPECT_EQ(pBarn->GetDeckElementIndexForPosition(Maths::CFloat2(150.0f, 20.0f)), 0);
+    EXPECT_EQ(pBarn->GetDeckElementIndexForPosition(Maths::CFloat2(320.0f, 20.0f)), 1);
+    EXPECT_EQ(pBarn->GetDeckElementIndexForPosition(Maths::CFloat2(900.0f, 20.0f)), -1);
     EXPECT_EQ(pBarn->GetDeckElementIndexForTemplate(
                   Template<TD::CTowerTemplate>("Data\\Other.tvktowertemplate", "TestTower")),
               -1);
