@@ -1,18 +1,124 @@
 #include "towerdefense/level/Barn.h"
 
+#include "towerdefense/actors/Deck.h"
+#include "towerdefense/actors/TDActorFromDeck.h"
+#include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/kinds/Tower.h"
+#include "towerdefense/level/Level.h"
+#include "towerdefense/level/LevelData.h"
+#include "towerdefense/level/PreviewScene.h"
+#include "towerdefense/level/TD.h"
+
+#include "engine/animation/Rtc.h"
+#include "engine/animation/RtcData.h"
+#include "engine/animation/RtcPlayer.h"
+#include "engine/animation/Skin.h"
+#include "engine/app/Application.h"
+#include "engine/render/Renderer.h"
+
+#include "foundation/Assert.h"
+#include "foundation/Color.h"
 #include "foundation/Float3.h"
+#include "foundation/Logger.h"
+#include "foundation/Random.h"
+
+#include <string>
 
 namespace TD
 {
+namespace
+{
+
+CDeck* BarnPlayerDeck()
+{
+    CTD* pGame = CTD::GetInstance();
+    CVUNPlayer* pPlayer = pGame ? pGame->GetPlayer() : nullptr;
+    return pPlayer ? pPlayer->GetDeck() : nullptr;
+}
+
+bool IsGeneratorInBarn(const CTDActorFromDeck* _pElement)
+{
+    const CTower* pTower = Base::DynamicCast<CTower>(_pElement, false);
+    return pTower && pTower->IsGenerator();
+}
+} // namespace
+
 CBarn::CBarn(const DataHandle& _Data, CLevel* _pLevel) : m_pLevel(_pLevel), m_Data(_Data)
 {
     m_Transform.SetIdentity();
+    if (Engine::CRtcPlayer* pPlayer = PreviewRtcPlayer())
+    {
+        const bool bLoaded = m_Data.IsValid() && m_Data->IsLoaded();
+        m_pRtc = pPlayer->CreateRtc(bLoaded ? m_Data->GetRtc() : Engine::CTypedResourceHandle<Engine::CRtcData>());
+    }
+    SetUpElements();
+    if (m_pRtc)
+    {
+        m_pRtc->RemoveFromDisplayTree();
+        m_pRtc->Play();
+    }
 }
 
-void CBarn::Render(Engine::CRenderer& /*_Renderer*/) {}
+CBarn::~CBarn()
+{
+    CTDActorManager* pActors = PreviewActorManager();
+    for (CTDActorFromDeck* pElement : m_Elements)
+    {
+        pElement->SetColor(Maths::colorWhite());
+        if (pActors)
+            pActors->DestroyActor(pElement);
+        else
+            delete pElement;
+    }
+    m_Elements.clear();
+    if (m_pRtc)
+    {
+        if (Engine::CRtcPlayer* pPlayer = PreviewRtcPlayer())
+            pPlayer->DestroyRtc(m_pRtc);
+        m_pRtc = nullptr;
+    }
+}
+
+void CBarn::SetUpElements()
+{
+    if (!m_pLevel || !m_pLevel->GetLevelData().IsValid())
+        return;
+    const CLevelData::ElementList& elements = m_pLevel->GetLevelData()->GetAvailableElements();
+    // Every joint is there before any element is made.
+    for (uint32_t i = 0; i < elements.size(); ++i)
+        ZK_CHECK_AS(FindMarkerJoint(m_pRtc, i) != nullptr, "pDummy",
+                    "Not enough dummies in the barn RTC for this level");
+    CTDActorManager* pActors = PreviewActorManager();
+    if (!pActors)
+        return;
+    for (uint32_t i = 0; i < elements.size(); ++i)
+    {
+        CTDActorFromDeck* pElement = pActors->CreateActorFromDeck(elements[i]);
+        if (!pElement)
+            continue;
+        m_Elements.push_back(pElement);
+        const Maths::CFloat3& vJoint = FindMarkerJoint(m_pRtc, i)->GetPosition();
+        pElement->SetPosition(Maths::CFloat2(vJoint.x, vJoint.y));
+        const float fLength = pElement->SetAnimation(Base::CString("IdleBarn"));
+        pElement->SetAnimationTime(Maths::CRandom::GetDefault().GetFloat(Maths::CFloat2(0.0f, fLength)));
+    }
+}
+
+void CBarn::Render(Engine::CRenderer& _Renderer)
+{
+    _Renderer.PushModelMatrix();
+    _Renderer.SetModelMatrix(_Renderer.GetModelMatrix() * m_Transform);
+    if (m_pRtc)
+        m_pRtc->Render(_Renderer);
+    for (CTDActorFromDeck* pElement : m_Elements)
+        static_cast<IRenderableByMap*>(pElement)->Render(_Renderer);
+    _Renderer.PopModelMatrix();
+}
 
 void CBarn::SetPosition(const Maths::CFloat2& _vPosition)
 {
+    m_Transform.SetIdentity();
     m_Transform.SetTranslation(Maths::CFloat3(_vPosition.x, _vPosition.y, 0.0f));
     m_vPosition = _vPosition;
     m_EventPositionChanged.Raise(_vPosition);
@@ -21,5 +127,74 @@ void CBarn::SetPosition(const Maths::CFloat2& _vPosition)
 Maths::CFloat2 CBarn::GetSize() const
 {
     return m_Data.IsValid() && m_Data->IsLoaded() ? m_Data->GetSize() : Maths::CFloat2();
+}
+
+const CTDActorFromDeck* CBarn::GetDeckElementForPosition(const Maths::CFloat2& _vPoint) const
+{
+    for (auto it = m_Elements.rbegin(); it != m_Elements.rend(); ++it)
+    {
+        const Engine::CSkin* pSkin = (*it)->GetSkin();
+        if (!pSkin)
+            continue;
+        const Maths::CRect rect = pSkin->GetBoundingRect();
+        const Maths::CFloat2 vLocal = _vPoint - (*it)->GetPosition();
+        if (rect.m_Min.x <= vLocal.x && vLocal.x <= rect.m_Max.x && rect.m_Min.y <= vLocal.y && vLocal.y <= rect.m_Max.y)
+            return *it;
+    }
+    return nullptr;
+}
+
+int CBarn::GetDeckElementIndexForPosition(const Maths::CFloat2& _vPoint) const
+{
+    for (int i = int(m_Elements.size()) - 1; i >= 0; --i)
+        if (m_Elements[size_t(i)]->ContainsPoint(_vPoint))
+            return i;
+    return -1;
+}
+
+int CBarn::GetDeckElementIndexForTemplate(const ElementTemplateHandle& _Template) const
+{
+    for (int i = int(m_Elements.size()) - 1; i >= 0; --i)
+        if (m_Elements[size_t(i)]->GetDeckTemplate() == _Template)
+            return i;
+    return -1;
+}
+
+const CTDActorFromDeck* CBarn::GetDeckElementForIndex(uint32_t _uIndex) const
+{
+    return _uIndex < m_Elements.size() ? m_Elements[_uIndex] : nullptr;
+}
+
+CTDActorFromDeck* CBarn::GetElementForScript(int _iIndex, const char* _pOperation) const
+{
+    if (_iIndex >= 0 && size_t(_iIndex) < m_Elements.size())
+        return m_Elements[size_t(_iIndex)];
+    Base::CLogger::GetInstance().Log(Base::CString(std::string("CBarn::") + _pOperation + ": no deck element of index " +
+                                                   std::to_string(_iIndex) + " (the barn shows " +
+                                                   std::to_string(m_Elements.size()) + ")"),
+                                     Base::LogLevel::Warning);
+    return nullptr;
+}
+
+void CBarn::SelectDeckElement(int _iIndex)
+{
+    CTDActorFromDeck* pElement = GetElementForScript(_iIndex, "SelectDeckElement");
+    if (!pElement)
+        return;
+    pElement->SetColor(Maths::CColor(0.25f, 0.25f, 0.25f, 1.0f));
+    if (IsGeneratorInBarn(pElement))
+        if (CDeck* pDeck = BarnPlayerDeck())
+            pDeck->AddGenerator();
+}
+
+void CBarn::UnselectDeckElement(int _iIndex)
+{
+    CTDActorFromDeck* pElement = GetElementForScript(_iIndex, "UnselectDeckElement");
+    if (!pElement)
+        return;
+    pElement->SetColor(Maths::CColor(1.0f, 1.0f, 1.0f, 1.0f));
+    if (IsGeneratorInBarn(pElement))
+        if (CDeck* pDeck = BarnPlayerDeck())
+            pDeck->RemoveGenerator();
 }
 } // namespace TD

@@ -1,18 +1,137 @@
 #include "towerdefense/level/Ship.h"
 
+#include "towerdefense/actors/CreepTemplate.h"
+#include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/level/CreepWaveInfo.h"
+#include "towerdefense/level/Level.h"
+#include "towerdefense/level/LevelData.h"
+#include "towerdefense/level/PreviewScene.h"
+#include "towerdefense/level/TD.h"
+
+#include "engine/animation/Rtc.h"
+#include "engine/animation/RtcData.h"
+#include "engine/animation/RtcPlayer.h"
+#include "engine/app/Application.h"
+#include "engine/render/Renderer.h"
+
+#include "foundation/Assert.h"
 #include "foundation/Float3.h"
+#include "foundation/Random.h"
+
+#include <utility>
 
 namespace TD
 {
 CShip::CShip(const DataHandle& _Data, CLevel* _pLevel) : m_pLevel(_pLevel), m_Data(_Data)
 {
     m_Transform.SetIdentity();
+    if (Engine::CRtcPlayer* pPlayer = PreviewRtcPlayer())
+    {
+        const bool bLoaded = m_Data.IsValid() && m_Data->IsLoaded();
+        m_pRtc = pPlayer->CreateRtc(bLoaded ? m_Data->GetRtc() : Engine::CTypedResourceHandle<Engine::CRtcData>());
+    }
+    SetUpPreview();
+    if (m_pRtc)
+    {
+        m_pRtc->RemoveFromDisplayTree();
+        m_pRtc->Play();
+    }
 }
 
-void CShip::Render(Engine::CRenderer& /*_Renderer*/) {}
+CShip::~CShip()
+{
+    if (m_pRtc)
+    {
+        if (Engine::CRtcPlayer* pPlayer = PreviewRtcPlayer())
+            pPlayer->DestroyRtc(m_pRtc);
+        m_pRtc = nullptr;
+    }
+    CTDActorManager* pActors = PreviewActorManager();
+    for (CCreep* pCreep : m_Creeps)
+        if (pActors)
+            pActors->DestroyActor(pCreep);
+        else
+            delete pCreep;
+    m_Creeps.clear();
+}
+
+void CShip::SetUpPreview()
+{
+    if (!m_pLevel || !m_pLevel->GetLevelData().IsValid())
+        return;
+
+    // 1. The previewed kinds, in the order of their first entry, with their
+    // entry counts.
+    using CreepTemplateHandle = Engine::CTypedResourceHandle<CCreepTemplate>;
+    std::vector<std::pair<CreepTemplateHandle, uint32_t>> kinds;
+    uint32_t uTotal = 0;
+    for (const CCreepWaveInfo& wave : m_pLevel->GetLevelData()->GetWaves())
+    {
+        for (uint32_t uEntry = 0; uEntry < wave.GetEntryCount(); ++uEntry)
+        {
+            const CreepTemplateHandle& creepTemplate = wave.GetEntry(uEntry).m_CreepTemplate;
+            if (!creepTemplate.IsValid() || !creepTemplate->IsLoaded() || !creepTemplate->IsInPreview())
+                continue;
+            auto it = kinds.begin();
+            while (it != kinds.end() && !(it->first == creepTemplate))
+                ++it;
+            if (it == kinds.end())
+                kinds.emplace_back(creepTemplate, 1u);
+            else
+                ++it->second;
+            ++uTotal;
+        }
+    }
+
+    // 2-3. The marker joints.
+    const uint32_t uJointCount = CountMarkerJoints(m_pRtc);
+    ZK_CHECK_AS(uJointCount >= kinds.size(), "dummyCount >= creepMap.GetSize()",
+                "Not enough dummies in the alien preview RTC for this level");
+    if (kinds.empty())
+        return;
+
+    // 4. One creep per kind, and the spare joints shared in proportion.
+    CTDActorManager* pActors = PreviewActorManager();
+    if (!pActors)
+        return;
+    const float fSpare = float(uJointCount - uint32_t(kinds.size()));
+    const float fHalfWidth = GetSize().x * 0.5f;
+    uint32_t uJoint = 0;
+    for (const auto& [creepTemplate, uCount] : kinds)
+    {
+        const uint32_t uCreeps = uint32_t(float(uCount) / float(uTotal) * fSpare + 1.0f);
+        for (uint32_t i = 0; i < uCreeps; ++i, ++uJoint)
+        {
+            const Engine::CJoint* pJoint = FindMarkerJoint(m_pRtc, uJoint);
+            CCreep* pCreep = pJoint ? pActors->CreateCreep(creepTemplate) : nullptr;
+            if (!pCreep)
+                continue;
+            m_Creeps.push_back(pCreep);
+            const Maths::CFloat3& vJoint = pJoint->GetPosition();
+            pCreep->SetPosition(Maths::CFloat2(vJoint.x, vJoint.y));
+            if (fHalfWidth <= vJoint.x)
+                pCreep->Flip();
+            const float fLength = pCreep->SetAnimation(Base::CString("Idle"));
+            pCreep->SetAnimationTime(Maths::CRandom::GetDefault().GetFloat(Maths::CFloat2(0.0f, fLength)));
+        }
+    }
+}
+
+void CShip::Render(Engine::CRenderer& _Renderer)
+{
+    _Renderer.PushModelMatrix();
+    _Renderer.SetModelMatrix(_Renderer.GetModelMatrix() * m_Transform);
+    if (m_pRtc)
+        m_pRtc->Render(_Renderer);
+    for (CCreep* pCreep : m_Creeps)
+        static_cast<IRenderableByMap*>(pCreep)->Render(_Renderer);
+    _Renderer.PopModelMatrix();
+}
 
 void CShip::SetPosition(const Maths::CFloat2& _vPosition)
 {
+    m_Transform.SetIdentity();
     m_Transform.SetTranslation(Maths::CFloat3(_vPosition.x, _vPosition.y, 0.0f));
     m_vPosition = _vPosition;
     m_EventPositionChanged.Raise(_vPosition);
@@ -21,5 +140,13 @@ void CShip::SetPosition(const Maths::CFloat2& _vPosition)
 Maths::CFloat2 CShip::GetSize() const
 {
     return m_Data.IsValid() && m_Data->IsLoaded() ? m_Data->GetSize() : Maths::CFloat2();
+}
+
+const CCreep* CShip::GetAlienForPosition(const Maths::CFloat2& _vPoint) const
+{
+    for (auto it = m_Creeps.rbegin(); it != m_Creeps.rend(); ++it)
+        if ((*it)->ContainsPoint(_vPoint))
+            return *it;
+    return nullptr;
 }
 } // namespace TD

@@ -5,7 +5,21 @@
 // names Ship data) and deletes it when the previews end or with the level. The
 // level's travel states move it; SetPosition raises PositionChanged.
 //
-// Its cinematic and the actors it shows are not built yet: Render draws nothing.
+// The ship plays its data's cinematic (made by the application's Rtc player,
+// taken out of the display tree: the ship draws it) and shows preview creeps on
+// the cinematic's marker joints "DUMMY_0", "DUMMY_1", ... (searched below the
+// root joint of the cinematic's skin; the count is the first missing index).
+// Every previewed creep kind of the waves (its template's "AppearsInPreview")
+// gets one creep, and the joints left over are shared among the kinds in
+// proportion to their entries: n = truncate(count / total x spare + 1). Kinds
+// come in the order of their first entry in the waves, and take the joints in
+// that order; a creep on the right half of the ship (x at least half the
+// data's width) is flipped; each plays "Idle" from a random time of the
+// default generator. Fewer joints than kinds fails the check "Not enough
+// dummies in the alien preview RTC for this level".
+//
+// The creeps are made and destroyed through the actor manager; they are under
+// no actor and on no map.
 
 #include "towerdefense/level/ShipData.h"
 
@@ -17,8 +31,16 @@
 #include "foundation/Event.h"
 #include "foundation/Matrix4x4.h"
 
+#include <vector>
+
+namespace Engine
+{
+class CRtc;
+}
+
 namespace TD
 {
+class CCreep;
 class CLevel;
 
 class CShip : public Base::CActor, public Engine::IRenderable
@@ -29,10 +51,15 @@ class CShip : public Base::CActor, public Engine::IRenderable
     using PositionChangedSignature = void(const Maths::CFloat2&);
     using PositionChangedSubscriber = Base::CEventSubscriber<PositionChangedSignature>;
 
-    // At (0, 0), inactive, under no actor.
+    // At (0, 0), inactive, under no actor; the cinematic made and playing, the
+    // preview creeps placed (see the file comment).
     CShip(const DataHandle& _Data, CLevel* _pLevel);
-    ~CShip() override = default;
+    CShip(const CShip&) = delete;
+    CShip& operator=(const CShip&) = delete;
+    // The cinematic back to the Rtc player, then the creeps destroyed.
+    ~CShip() override;
 
+    // Under the ship's transformation: the cinematic, then the creeps in order.
     void Render(Engine::CRenderer& _Renderer) override;
 
     const Maths::CFloat2& GetPosition() const { return m_vPosition; }
@@ -44,6 +71,12 @@ class CShip : public Base::CActor, public Engine::IRenderable
     const Maths::CMatrix4x4& GetTransform() const { return m_Transform; }
     CLevel* GetLevel() const { return m_pLevel; }
     const DataHandle& GetData() const { return m_Data; }
+    Engine::CRtc* GetRtc() const { return m_pRtc; }
+    const std::vector<CCreep*>& GetPreviewCreeps() const { return m_Creeps; }
+
+    // From the last creep to the first, the first whose collision test holds
+    // for the point; null when none.
+    const CCreep* GetAlienForPosition(const Maths::CFloat2& _vPoint) const;
 
     void RegisterToEventPositionChanged(PositionChangedSubscriber* _pSubscriber)
     {
@@ -55,10 +88,14 @@ class CShip : public Base::CActor, public Engine::IRenderable
     }
 
 private:
+    void SetUpPreview();
+
     Base::CEvent<PositionChangedSignature> m_EventPositionChanged;
     CLevel* m_pLevel;
     DataHandle m_Data;
+    Engine::CRtc* m_pRtc = nullptr;
     Maths::CMatrix4x4 m_Transform;
     Maths::CFloat2 m_vPosition;
+    std::vector<CCreep*> m_Creeps;
 };
 } // namespace TD

@@ -102,6 +102,7 @@ protected:
     {
         auto barn = Keep(Manager().GetResource<TD::CBarnData>(Base::CString("Data\\Barn.tvkbarn")));
         barn->SetSize(Maths::CFloat2(300.0f, 200.0f));
+        barn->SetRtc(Cinematic("Barn", {{0, Maths::CFloat2(40.0f, 50.0f)}}));
         Manager().SetLoaded(barn);
         auto level = LevelData(OneCowMap());
         level->SetBarnData(barn);

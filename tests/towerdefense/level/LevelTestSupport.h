@@ -4,7 +4,8 @@
 // compiler or game scripts (unless a test asks for the full start-up), test
 // kinds of cows, creeps, obstacles and towers that put themselves on the map,
 // their factories, the 65 game parameters (Barney at 975, 118) and builders
-// of maps, level data, waves and story lines in memory.
+// of maps, level data, waves and story lines in memory, and cinematics whose
+// figure carries marker joints.
 
 #include "towerdefense/actors/BarneyTemplate.h"
 #include "towerdefense/actors/CowTemplate.h"
@@ -28,6 +29,11 @@
 #include "towerdefense/level/TileFlag.h"
 
 #include "game/ProgressionData.h"
+
+#include "engine/animation/CompositeControllerData.h"
+#include "engine/animation/Joint.h"
+#include "engine/animation/RtcData.h"
+#include "engine/animation/Skeleton.h"
 
 #include "tests/support/ActorBuilders.h"
 #include "tests/support/CheckFailure.h"
@@ -262,6 +268,26 @@ protected:
         TD::CLevelProgression& storyLine = *Game().GetStoryLine();
         storyLine.SetData(data);
         return storyLine;
+    }
+
+    // A loaded cinematic without scene whose figure has, below its root, a
+    // joint "DUMMY_<index>" at each position of the table (index -> x, y).
+    Engine::CTypedResourceHandle<Engine::CRtcData> Cinematic(const std::string& _strName,
+                                                             const std::map<int, Maths::CFloat2>& _Markers)
+    {
+        auto figure = Keep(Manager().GetResource<Engine::CCompositeControllerData>(
+            Base::CString("Data\\" + _strName + ".tvkcompositecontroller")));
+        for (const auto& [iIndex, vPosition] : _Markers)
+        {
+            Engine::CJoint* pJoint = figure->GetSkeleton()->GetRoot()->AddNewChild();
+            pJoint->SetName(Base::CHierarchicalName(Base::CString("DUMMY_" + std::to_string(iIndex))));
+            pJoint->SetPosition(Maths::CFloat3(vPosition.x, vPosition.y, 0.0f));
+        }
+        Manager().SetLoaded(figure);
+        auto rtc = Keep(Manager().GetResource<Engine::CRtcData>(Base::CString("Data\\" + _strName + ".tvkrtc")));
+        rtc->SetCompositeController(figure);
+        Manager().SetLoaded(rtc);
+        return rtc;
     }
 
     // The level info of the story line's step.
