@@ -42,18 +42,22 @@ uint32_t CHierarchicalName::GetLevelCount() const
 
 CString CHierarchicalName::GetLevel(uint32_t _uIndex) const
 {
-    if (m_strText.empty())
-        return CString();
-    std::string::size_type uStart = 0;
+    return CString(std::string(GetLevelView(_uIndex)));
+}
+
+std::string_view CHierarchicalName::GetLevelView(uint32_t _uIndex) const
+{
+    const std::string_view text(m_strText);
+    std::string_view::size_type uStart = 0;
     for (uint32_t i = 0; i < _uIndex; ++i)
     {
-        std::string::size_type uSlash = m_strText.find('/', uStart);
-        if (uSlash == std::string::npos)
-            return CString();
+        const std::string_view::size_type uSlash = text.find('/', uStart);
+        if (uSlash == std::string_view::npos)
+            return std::string_view();
         uStart = uSlash + 1;
     }
-    std::string::size_type uEnd = m_strText.find('/', uStart);
-    return CString(m_strText.substr(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart));
+    const std::string_view::size_type uEnd = text.find('/', uStart);
+    return text.substr(uStart, uEnd == std::string_view::npos ? std::string_view::npos : uEnd - uStart);
 }
 
 void CHierarchicalName::GetLevels(std::vector<CString>* _pLevels) const

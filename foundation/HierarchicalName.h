@@ -5,6 +5,7 @@
 
 #include "foundation/String.h"
 
+#include <string_view>
 #include <vector>
 
 namespace Base
@@ -32,6 +33,8 @@ public:
     uint32_t GetLevelCount() const;
     // The level _uIndex (from 0); empty when there are fewer levels.
     CString GetLevel(uint32_t _uIndex) const;
+    // The same without a copy; valid while the name is neither changed nor gone.
+    std::string_view GetLevelView(uint32_t _uIndex) const;
     // Appends the levels to the list (nothing for the empty name or a null list).
     void GetLevels(std::vector<CString>* _pLevels) const;
 

@@ -162,7 +162,8 @@ Maths::CFloat3 CCompositeController::GetPivotPosition() const
 {
     if (!m_pSkeleton)
         return Maths::CFloat3(0.0f, 0.0f, 0.0f);
-    const CJoint* pPivot = m_pSkeleton->GetRoot()->FindDescendantByRelativeName("Pivot");
+    static const Base::CString s_strPivot("Pivot");
+    const CJoint* pPivot = m_pSkeleton->GetRoot()->FindDescendantByRelativeName(s_strPivot);
     if (!pPivot)
         return Maths::CFloat3(0.0f, 0.0f, 0.0f);
     return pPivot->GetWorldTransformation().GetTranslation();

@@ -164,7 +164,7 @@ CJoint* CJoint::FindDescendantByRelativeName(const Base::CString& _strName) cons
         // The level index comes from the first child among the joint's siblings
         // (an empty first name gives an index past every level: an empty level).
         const uint32_t uLevel = pJoint->GetParent()->GetFirstChild()->m_Name.GetLevelCount() - 1;
-        if (pJoint->m_Name.GetLevel(uLevel) == _strName)
+        if (pJoint->m_Name.GetLevelView(uLevel) == std::string_view(_strName))
             return pJoint;
     }
     return nullptr;

@@ -259,5 +259,12 @@ private:
     Engine::CTypedResourceHandle<Engine::CAnimation> m_UnskinnedAnimation;
     bool m_bBeingVacuumed = false;
     bool m_bFlipped = false;
+
+    // Kept by the map the actor is registered on (registration runs at every
+    // move, so the map finds the actor's tiles here without a look-up): that
+    // map, and the cells the actor's footprint covers there.
+    friend class CMap;
+    const CMap* m_pRegisteredOn = nullptr;
+    std::vector<uint32_t> m_RegisteredCells;
 };
 } // namespace TD

@@ -61,6 +61,12 @@ CMap::CMap(const MapDataHandle& _MapData, CLevel* _pLevel)
 CMap::~CMap()
 {
     Deactivate();
+    // Actors still registered may outlive the map: they forget it.
+    for (CTDActor* pActor : m_Actors)
+    {
+        pActor->m_pRegisteredOn = nullptr;
+        pActor->m_RegisteredCells.clear();
+    }
     if (m_bWaitingForMapData && m_MapData.IsValid())
         m_MapData->UnregisterFromEventLoaded(&m_LoadedSubscriber);
 
@@ -303,12 +309,16 @@ void CMap::GetFootprintTiles(const CTDActor& _Actor, const Maths::CFloat2& _vPos
     }
 }
 
-template <class T> bool CMap::AddActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor)
+template <class T> bool CMap::AddActor(std::vector<T*>& _List, T* _pActor)
 {
     ZK_CHECK(_pActor != nullptr, "A null actor is registered on the map");
     ZK_CHECK(!m_bWaitingForMapData, "An actor is registered on the map before its map data has loaded");
-    if (!_Table.m_Footprints.emplace(_pActor, std::vector<uint32_t>()).second)
+    CTDActor& actor = *_pActor;
+    if (actor.m_pRegisteredOn == this)
         return false;
+    ZK_CHECK(actor.m_pRegisteredOn == nullptr, "An actor registered on another map is registered on this one");
+    actor.m_pRegisteredOn = this;
+    actor.m_RegisteredCells.clear();
     _List.push_back(_pActor);
     m_Actors.push_back(_pActor);
     m_Renderables.push_back(_pActor);
@@ -319,10 +329,10 @@ template <class T>
 void CMap::UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloat2& _vPosition)
 {
     // The created events may have taken the actor off the map again.
-    auto it = _Table.m_Footprints.find(_pActor);
-    if (it == _Table.m_Footprints.end())
+    CTDActor& actor = *_pActor;
+    if (actor.m_pRegisteredOn != this)
         return;
-    std::vector<uint32_t>& tiles = it->second;
+    std::vector<uint32_t>& tiles = actor.m_RegisteredCells;
     GetFootprintTiles(*_pActor, _vPosition - _pActor->GetPivotPosition(), m_Footprint);
     if (tiles == m_Footprint)
         return;
@@ -352,15 +362,16 @@ void CMap::UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloa
 
 template <class T> bool CMap::RemoveActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor)
 {
-    auto it = _Table.m_Footprints.find(_pActor);
-    if (it == _Table.m_Footprints.end())
+    CTDActor& actor = *_pActor;
+    if (actor.m_pRegisteredOn != this)
         return false;
-    for (uint32_t uTile : it->second)
+    for (uint32_t uTile : actor.m_RegisteredCells)
     {
         EraseFirst(_Table.m_OnTile[uTile], _pActor);
         RemoveFromTile(uTile, _pActor);
     }
-    _Table.m_Footprints.erase(it);
+    actor.m_pRegisteredOn = nullptr;
+    actor.m_RegisteredCells.clear();
     EraseFirst(_List, _pActor);
     EraseFirst(m_Actors, static_cast<CTDActor*>(_pActor));
     RemoveRenderable(_pActor);
@@ -369,28 +380,28 @@ template <class T> bool CMap::RemoveActor(SKindTable<T>& _Table, std::vector<T*>
 
 void CMap::RegisterCreep(CCreep* _pCreep, const Maths::CFloat2& _vPosition)
 {
-    if (AddActor(m_CreepTable, m_Creeps, _pCreep))
+    if (AddActor(m_Creeps, _pCreep))
         m_EventAlienCreated.Raise(_pCreep);
     UpdateFootprint(m_CreepTable, _pCreep, _vPosition);
 }
 
 void CMap::RegisterCow(CCow* _pCow, const Maths::CFloat2& _vPosition)
 {
-    if (AddActor(m_CowTable, m_Cows, _pCow))
+    if (AddActor(m_Cows, _pCow))
         m_EventCowCreated.Raise(_pCow);
     UpdateFootprint(m_CowTable, _pCow, _vPosition);
 }
 
 void CMap::RegisterTower(CTower* _pTower, const Maths::CFloat2& _vPosition)
 {
-    if (AddActor(m_TowerTable, m_Towers, _pTower))
+    if (AddActor(m_Towers, _pTower))
         m_EventTowerCreated.Raise(_pTower);
     UpdateFootprint(m_TowerTable, _pTower, _vPosition);
 }
 
 void CMap::RegisterObject(CTDObject* _pObject, const Maths::CFloat2& _vPosition)
 {
-    if (AddActor(m_ObjectTable, m_Objects, _pObject))
+    if (AddActor(m_Objects, _pObject))
     {
         if (_pObject->IsKindOf(CGear::StaticTypeId()))
             m_EventCogGenerated.Raise();
@@ -401,7 +412,7 @@ void CMap::RegisterObject(CTDObject* _pObject, const Maths::CFloat2& _vPosition)
 
 void CMap::RegisterDeckObject(CDeckObject* _pDeckObject, const Maths::CFloat2& _vPosition)
 {
-    if (AddActor(m_DeckObjectTable, m_DeckObjects, _pDeckObject))
+    if (AddActor(m_DeckObjects, _pDeckObject))
         m_EventDeckObjectCreated.Raise(_pDeckObject);
     UpdateFootprint(m_DeckObjectTable, _pDeckObject, _vPosition);
 }

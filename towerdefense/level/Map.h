@@ -43,7 +43,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace Engine
@@ -263,13 +262,12 @@ class CMap : public Base::CActor
 #undef ZK_MAP_EVENT
 
 private:
-    // What the map keeps of one kind of actor.
+    // What the map keeps of one kind of actor. The tiles each actor covers
+    // are kept in the actor itself (CTDActor::m_RegisteredCells).
     template <class T> struct SKindTable
     {
         // Per tile, the actors whose footprint covers it.
         std::vector<std::vector<T*>> m_OnTile;
-        // Per actor, the tiles its footprint covers.
-        std::unordered_map<const T*, std::vector<uint32_t>> m_Footprints;
     };
 
     void OnMapDataLoaded();
@@ -278,10 +276,10 @@ private:
     // The tiles covered by the actor at the position (the file comment).
     void GetFootprintTiles(const CTDActor& _Actor, const Maths::CFloat2& _vPosition,
                            std::vector<uint32_t>& _Tiles) const;
-    // Files the actor in the kind table, the lists and the renderables;
+    // Marks the actor registered here and files it in the lists and the renderables;
     // true when it was not registered before (the caller then raises the
     // created events and calls UpdateFootprint).
-    template <class T> bool AddActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor);
+    template <class T> bool AddActor(std::vector<T*>& _List, T* _pActor);
     // Moves the actor between the tiles whose membership changes.
     template <class T>
     void UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloat2& _vPosition);

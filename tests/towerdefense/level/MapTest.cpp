@@ -674,5 +674,14 @@ TEST_F(MapTest, TheMapDeletesLeftoverEffectsAndOnlyUnlistsLeftoverActors)
     }
     EXPECT_EQ(CCountedVfx::Deleted(), 2);
     EXPECT_TRUE(log.Has("[Error] The map is destroyed while it still draws the actor of the template \"\""));
+
+    // The leftover creep forgot the map that went; one map at a time holds it.
+    std::unique_ptr<TD::CMap> pNext = MakeMap();
+    pNext->RegisterCreep(&creep, creep.GetPosition());
+    EXPECT_EQ(pNext->GetCreepsOnTile(0, 0), std::vector<TD::CCreep*>{&creep});
+    std::unique_ptr<TD::CMap> pOther = MakeMap();
+    EXPECT_CHECK_FAILS(pOther->RegisterCreep(&creep, creep.GetPosition()), "registered on another map");
+    EXPECT_EQ(pOther->GetActors().size(), 0u);
+    pNext->UnregisterCreep(&creep);
 }
 } // namespace
