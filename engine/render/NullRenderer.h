@@ -7,6 +7,7 @@
 // runs: the back end of the headless level runs and of the benchmarks. Buffers
 // are memory arrays (the front end writes into them), textures keep their
 // pixels in memory; the matrix stack is real because callers read it back.
+// CRecordingRenderer builds on it and logs the calls.
 
 #include "engine/render/MatrixStack.h"
 #include "engine/render/Renderer.h"
@@ -69,6 +70,9 @@ class CNullRenderer : public CRenderer
     void DestroyVertexBuffer(CVertexBuffer* _pBuffer) override;
     CIndexBuffer* CreateIndexBuffer(uint32_t _uSize) override;
     void DestroyIndexBuffer(CIndexBuffer* _pBuffer) override;
+
+protected:
+    bool IsInitialized() const { return m_bInitialized; }
 
 private:
     CMatrixStack m_Matrices;

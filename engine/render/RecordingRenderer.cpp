@@ -1,32 +1,15 @@
 #include "engine/render/RecordingRenderer.h"
 
 #include "engine/render/Material.h"
-#include "engine/render/TextureData.h"
 
 namespace Engine
 {
+// Shut down here rather than in the null renderer's destructor, so that the
+// buffers and declarations released by the shutdown still reach this class.
 CRecordingRenderer::~CRecordingRenderer()
 {
-    if (m_bInitialized)
+    if (IsInitialized())
         Shutdown();
-}
-
-bool CRecordingRenderer::Init(uint32_t _uWidth, uint32_t _uHeight)
-{
-    if (!CRenderer::Init(_uWidth, _uHeight))
-        return false;
-    SetBackBufferSize(_uWidth, _uHeight);
-    m_Matrices.Push(Maths::CMatrix4x4::GetIdentity());
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-    m_bInitialized = true;
-    return true;
-}
-
-void CRecordingRenderer::Shutdown()
-{
-    m_Matrices.Pop();
-    CRenderer::Shutdown();
-    m_bInitialized = false;
 }
 
 void CRecordingRenderer::Record(Call _eCall, std::vector<int64_t> _Args, const void* _pObject)
@@ -61,15 +44,10 @@ void CRecordingRenderer::SetDefaultRenderStates()
     Record(Call::SetDefaultRenderStates);
 }
 
-void CRecordingRenderer::Clear(const CViewport& /*_Viewport*/)
+void CRecordingRenderer::Clear(const CViewport& _Viewport)
 {
-    ResetBatches();
+    CNullRenderer::Clear(_Viewport);
     Record(Call::Clear, {int64_t(PackColor(GetClearColor()))});
-}
-
-void CRecordingRenderer::EndScene()
-{
-    FlushBatches();
 }
 
 void CRecordingRenderer::Present()
@@ -77,54 +55,10 @@ void CRecordingRenderer::Present()
     Record(Call::Present);
 }
 
-CTexture* CRecordingRenderer::CreateTexture()
-{
-    return new CMemoryTexture();
-}
-
-void CRecordingRenderer::DestroyTexture(CTexture* _pTexture)
-{
-    delete _pTexture;
-}
-
-CTextureData* CRecordingRenderer::CreateTextureData()
-{
-    return new CMemoryTextureData();
-}
-
-void CRecordingRenderer::DestroyTextureData(CTextureData* _pTextureData)
-{
-    delete _pTextureData;
-}
-
-void CRecordingRenderer::SetModelMatrix(const Maths::CMatrix4x4& _Matrix)
-{
-    m_Matrices.SetModel(_Matrix);
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-}
-
-void CRecordingRenderer::SetViewMatrix(const Maths::CMatrix4x4& _Matrix)
-{
-    m_Matrices.SetView(_Matrix);
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-}
-
-void CRecordingRenderer::SetProjectionMatrix(const Maths::CMatrix4x4& _Matrix)
-{
-    m_Matrices.SetProjection(_Matrix);
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-}
-
-void CRecordingRenderer::PopModelMatrix()
-{
-    m_Matrices.Pop();
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-}
-
 CVertexDeclaration* CRecordingRenderer::CreateVertexDeclaration(const VertexElementList& _Elements)
 {
     ++m_uCreatedDeclarations;
-    return new CVertexDeclaration(_Elements);
+    return CNullRenderer::CreateVertexDeclaration(_Elements);
 }
 
 void CRecordingRenderer::DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirstVertex,
@@ -179,14 +113,14 @@ CVertexBuffer* CRecordingRenderer::CreateVertexBuffer(uint32_t _uSize)
         return nullptr;
     ++m_uCreatedVertexBuffers;
     ++m_uLiveBuffers;
-    return new CRecordingVertexBuffer(_uSize);
+    return CNullRenderer::CreateVertexBuffer(_uSize);
 }
 
 void CRecordingRenderer::DestroyVertexBuffer(CVertexBuffer* _pBuffer)
 {
     if (_pBuffer)
         --m_uLiveBuffers;
-    delete _pBuffer;
+    CNullRenderer::DestroyVertexBuffer(_pBuffer);
 }
 
 CIndexBuffer* CRecordingRenderer::CreateIndexBuffer(uint32_t _uSize)
@@ -195,13 +129,13 @@ CIndexBuffer* CRecordingRenderer::CreateIndexBuffer(uint32_t _uSize)
         return nullptr;
     ++m_uCreatedIndexBuffers;
     ++m_uLiveBuffers;
-    return new CRecordingIndexBuffer(_uSize);
+    return CNullRenderer::CreateIndexBuffer(_uSize);
 }
 
 void CRecordingRenderer::DestroyIndexBuffer(CIndexBuffer* _pBuffer)
 {
     if (_pBuffer)
         --m_uLiveBuffers;
-    delete _pBuffer;
+    CNullRenderer::DestroyIndexBuffer(_pBuffer);
 }
 } // namespace Engine

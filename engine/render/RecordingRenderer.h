@@ -1,15 +1,14 @@
 #pragma once
 
-// Engine::CRecordingRenderer: a renderer without a device. Buffers are memory
-// arrays, textures keep their pixels in memory, and every device call of the
-// replay is appended to a call log (declarations, stream sources with their
-// stride, index buffers, materials with their flags, matrices and draws). It
-// serves unit tests of everything that draws, and tools that need a renderer
-// but no picture.
+// Engine::CRecordingRenderer: a renderer without a device. It is the null
+// renderer (memory buffers and textures, a real matrix stack) with every
+// device call of the replay appended to a call log (declarations, stream
+// sources with their stride, index buffers, materials with their flags,
+// matrices and draws). It serves unit tests of everything that draws, and
+// tools that need a renderer but no picture.
 
 #include "engine/render/GeometryBuffer.h"
-#include "engine/render/MatrixStack.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/NullRenderer.h"
 
 #include <vector>
 
@@ -35,9 +34,9 @@ private:
 using CRecordingVertexBuffer = CRecordingBuffer<CVertexBuffer>;
 using CRecordingIndexBuffer = CRecordingBuffer<CIndexBuffer>;
 
-class CRecordingRenderer : public CRenderer
+class CRecordingRenderer : public CNullRenderer
 {
-    ZK_DECLARE_TYPE(CRecordingRenderer, CRenderer)
+    ZK_DECLARE_TYPE(CRecordingRenderer, CNullRenderer)
 
     enum class Call
     {
@@ -68,40 +67,11 @@ class CRecordingRenderer : public CRenderer
     CRecordingRenderer() = default;
     ~CRecordingRenderer() override;
 
-    bool Init(uint32_t _uWidth, uint32_t _uHeight) override;
-    void Shutdown() override;
     void SetDefaultRenderStates() override;
     void Clear(const CViewport& _Viewport) override;
-    void EndScene() override;
     void Present() override;
-    CTexture* CreateTexture() override;
-    void DestroyTexture(CTexture* _pTexture) override;
-    CTextureData* CreateTextureData() override;
-    void DestroyTextureData(CTextureData* _pTextureData) override;
-    CFont* CreateFont() override { return nullptr; }
-    void DestroyFont(CFont* /*_pFont*/) override {}
-    void SetModelMatrix(const Maths::CMatrix4x4& _Matrix) override;
-    Maths::CMatrix4x4 GetModelMatrix() const override { return m_Matrices.GetModel(); }
-    void SetViewMatrix(const Maths::CMatrix4x4& _Matrix) override;
-    const Maths::CMatrix4x4& GetModelViewProjectionMatrix() const override
-    {
-        return GetCachedModelViewProjection();
-    }
-    void SetProjectionMatrix(const Maths::CMatrix4x4& _Matrix) override;
-    void PushModelMatrix() override { m_Matrices.PushCopy(); }
-    void PopModelMatrix() override;
-    CLibShaderWrap* CreateVertexShader(const Base::CString& /*_strCode*/) override { return nullptr; }
-    CLibShaderWrap* CreatePixelShader(const Base::CString& /*_strCode*/) override { return nullptr; }
-    void DestroyVertexShader(CLibShaderWrap* /*_pShader*/) override {}
-    void DestroyPixelShader(CLibShaderWrap* /*_pShader*/) override {}
-    void SetVertexShader(CLibShaderWrap* /*_pShader*/) override {}
-    void SetPixelShader(CLibShaderWrap* /*_pShader*/) override {}
-    void SetVertexShaderConstant(CShaderParameter* /*_pParameter*/, const float* /*_pData*/) override {}
-    CShaderManager* CreateShaderManager() override { return nullptr; }
     bool CreateDevice() override { return m_bDeviceAvailable; }
-    void ReleaseDevice() override {}
     CVertexDeclaration* CreateVertexDeclaration(const VertexElementList& _Elements) override;
-    void DestroyVertexDeclaration(CVertexDeclaration* _pDeclaration) override { delete _pDeclaration; }
     void DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirstVertex, uint32_t _uLowestIndex,
                               uint32_t _uVertexCount, uint32_t _uFirstIndex, uint32_t _uIndexCount) override;
     void SetModelProjMatrix(const Maths::CMatrix4x4& _Matrix) override;
@@ -134,11 +104,9 @@ class CRecordingRenderer : public CRenderer
 private:
     void Record(Call _eCall, std::vector<int64_t> _Args = {}, const void* _pObject = nullptr);
 
-    CMatrixStack m_Matrices;
     std::vector<CCall> m_Calls;
     bool m_bDeviceAvailable = true;
     bool m_bBufferCreationAllowed = true;
-    bool m_bInitialized = false;
     uint32_t m_uCreatedVertexBuffers = 0;
     uint32_t m_uCreatedIndexBuffers = 0;
     uint32_t m_uLiveBuffers = 0;

@@ -39,15 +39,16 @@ template <class T> class CFakeLoader : public Engine::CResourceLoader
     }
 };
 
-// Registers a fake loader of T for the extension (text, with header; the type
-// name is the extension without its "tvk" family).
-template <class T> void RegisterFakeLoader(Engine::CResourceManager& _Manager, const char* _pExtension)
+// Registers a fake loader of T for the extension (text, with header unless
+// told otherwise; the type name is the extension without its "tvk" family).
+template <class T>
+void RegisterFakeLoader(Engine::CResourceManager& _Manager, const char* _pExtension, bool _bHasHeader = true)
 {
     const Base::CString strExtension(_pExtension);
     const Base::CString strTypeName = strExtension.substr(std::strncmp(_pExtension, "tvk", 3) == 0 ? 3 : 0);
     _Manager.GetLoaderManager()->RegisterLoader(Base::CCRCString(strExtension),
                                                 new Engine::CResourceInfo(Engine::ResourceEncoding::Text,
-                                                                          "tvk", strTypeName, 1, true,
+                                                                          "tvk", strTypeName, 1, _bHasHeader,
                                                                           new CFakeLoader<T>(), nullptr));
 }
 

@@ -7,44 +7,27 @@
 //
 // Without GoogleTest, for the tests and the fuzz target.
 
+#include "tests/support/FakeLoaders.h"
+
 #include "engine/animation/2DCollisionData.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/SkinData.h"
 #include "engine/animation/TrailData.h"
 #include "engine/animation/VfxData.h"
-#include "engine/resources/ResourceInfo.h"
-#include "engine/resources/ResourceLoader.h"
-#include "engine/resources/ResourceLoaderManager.h"
-#include "engine/resources/ResourceManager.h"
 
 namespace FormatsTest
 {
-template <class T> class CFakeLoader : public Engine::CResourceLoader
-{
-public:
-    void Load(const Engine::CResourceHandle&, Base::CStreamReader&, uint32_t) override {}
-    Engine::CResourceHandle CreateHandle(const Base::CString& _strName) override
-    {
-        return GetResourceManager().GetResource<T>(_strName);
-    }
-};
+using TestSupport::CFakeLoader;
 
 // Puts the fake loaders in place of the records of "tvkskin", "tvkanimation",
 // "tvk2dcollision", "tvkvfx" and "tvktrail" (they leave with the manager).
 // Their files carry no header: an empty file serves.
 inline void RegisterFakeEngineLoaders(Engine::CResourceManager& _Manager)
 {
-    Engine::CResourceLoaderManager& loaders = *_Manager.GetLoaderManager();
-    const auto add =
-        [&loaders](const char* _pExtension, const char* _pType, Engine::CResourceLoader* _pLoader)
-    {
-        loaders.RegisterLoader(_pExtension, new Engine::CResourceInfo(Engine::ResourceEncoding::Text, "tvk",
-                                                                      _pType, 1, false, _pLoader, nullptr));
-    };
-    add("tvkskin", "skin", new CFakeLoader<Engine::CSkinData>());
-    add("tvkanimation", "animation", new CFakeLoader<Engine::CAnimation>());
-    add("tvk2dcollision", "2dcollision", new CFakeLoader<Engine::C2DCollisionData>());
-    add("tvkvfx", "vfx", new CFakeLoader<Engine::CVfxData>());
-    add("tvktrail", "trail", new CFakeLoader<Engine::CTrailData>());
+    TestSupport::RegisterFakeLoader<Engine::CSkinData>(_Manager, "tvkskin", false);
+    TestSupport::RegisterFakeLoader<Engine::CAnimation>(_Manager, "tvkanimation", false);
+    TestSupport::RegisterFakeLoader<Engine::C2DCollisionData>(_Manager, "tvk2dcollision", false);
+    TestSupport::RegisterFakeLoader<Engine::CVfxData>(_Manager, "tvkvfx", false);
+    TestSupport::RegisterFakeLoader<Engine::CTrailData>(_Manager, "tvktrail", false);
 }
 } // namespace FormatsTest
