@@ -22,14 +22,12 @@
 // without a "Cancel" button, fails a check naming it; a set that is not
 // registered logs an Error and gives no box.
 
-#include "ui/Button.h"
-#include "ui/Form.h"
+#include "ui/DialogForm.h"
 
 #include "foundation/Event.h"
 
 namespace GUI
 {
-class CText;
 class CTextBox;
 
 namespace InputBox
@@ -44,21 +42,17 @@ enum Type : int32_t
 }
 } // namespace InputBox
 
-class CInputBox : public CForm
+class CInputBox : public CDialogForm
 {
-    ZK_DECLARE_TYPE(CInputBox, CForm)
+    ZK_DECLARE_TYPE(CInputBox, CDialogForm)
 
     using ClosedEvent = Base::CEvent<void(InputBox::Result::Type, const Base::CString&)>;
     using ClosedSubscriber = Base::CEventSubscriber<void(InputBox::Result::Type, const Base::CString&)>;
 
     explicit CInputBox(const Base::CCRCString& _Name);
-    // Unsubscribes from the buttons still bound.
-    ~CInputBox() override;
 
     void OnChildAdded(CWindow* _pChild) override;
     void OnChildRemoved(CWindow* _pChild) override;
-    // Gives up the focus, reports the result and the text once and goes.
-    void OnHide() override;
 
     void RegisterToEventClosed(ClosedSubscriber* _pSubscriber) { m_EventClosed.Subscribe(_pSubscriber); }
     void UnregisterFromEventClosed(ClosedSubscriber* _pSubscriber)
@@ -66,34 +60,22 @@ class CInputBox : public CForm
         m_EventClosed.Unsubscribe(_pSubscriber);
     }
 
-    CText* GetTitle() const { return m_pTitle; }
-    CText* GetTextWindow() const { return m_pText; }
     CTextBox* GetInputText() const { return m_pInputText; }
-    CButton* GetOkButton() const { return m_pOkButton; }
-    CButton* GetCancelButton() const { return m_pCancelButton; }
-    InputBox::Result::Type GetResult() const { return m_eResult; }
+    CButton* GetOkButton() const { return GetAnswerButton(InputBox::Result::Ok); }
+    CButton* GetCancelButton() const { return GetAnswerButton(InputBox::Result::Cancel); }
+    InputBox::Result::Type GetResult() const { return InputBox::Result::Type(GetResultValue()); }
+
+protected:
+    // Reports the result and the whole text of the text box.
+    void RaiseClosed() override;
 
 private:
     friend CInputBox* ShowInputBox(const Base::CString&, const Base::CString&, const Base::CString&,
                                    const Base::CString&, const Base::CString&, const Base::CString&,
                                    ClosedSubscriber*);
 
-    using ButtonSubscriber = Base::CEventMemberSubscriber<CInputBox, void(CButton*)>;
-
-    void OnOk(CButton* _pButton);
-    void OnCancel(CButton* _pButton);
-    void Bind(CButton*& _pSlot, ButtonSubscriber& _Subscriber, CWindow* _pChild);
-    void Unbind(CButton*& _pSlot, ButtonSubscriber& _Subscriber);
-
     ClosedEvent m_EventClosed;
-    ButtonSubscriber m_OkSubscriber;
-    ButtonSubscriber m_CancelSubscriber;
-    CText* m_pTitle = nullptr;
-    CText* m_pText = nullptr;
     CTextBox* m_pInputText = nullptr;
-    CButton* m_pOkButton = nullptr;
-    CButton* m_pCancelButton = nullptr;
-    InputBox::Result::Type m_eResult = InputBox::Result::Cancel;
 };
 
 // Shows a new input box (see the file comment) and returns it, or null when

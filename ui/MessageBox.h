@@ -20,15 +20,12 @@
 // set does not define fails a check naming it; a set that is not registered
 // logs an Error and shows nothing.
 
-#include "ui/Button.h"
-#include "ui/Form.h"
+#include "ui/DialogForm.h"
 
 #include "foundation/Event.h"
 
 namespace GUI
 {
-class CText;
-
 namespace MessageBox
 {
 namespace Result
@@ -43,21 +40,14 @@ enum Type : int32_t
 }
 } // namespace MessageBox
 
-class CMessageBox : public CForm
+class CMessageBox : public CDialogForm
 {
-    ZK_DECLARE_TYPE(CMessageBox, CForm)
+    ZK_DECLARE_TYPE(CMessageBox, CDialogForm)
 
     using ClosedEvent = Base::CEvent<void(MessageBox::Result::Type)>;
     using ClosedSubscriber = Base::CEventSubscriber<void(MessageBox::Result::Type)>;
 
     explicit CMessageBox(const Base::CCRCString& _Name);
-    // Unsubscribes from the buttons still bound.
-    ~CMessageBox() override;
-
-    void OnChildAdded(CWindow* _pChild) override;
-    void OnChildRemoved(CWindow* _pChild) override;
-    // Gives up the focus, reports the result once and goes.
-    void OnHide() override;
 
     void RegisterToEventClosed(ClosedSubscriber* _pSubscriber) { m_EventClosed.Subscribe(_pSubscriber); }
     void UnregisterFromEventClosed(ClosedSubscriber* _pSubscriber)
@@ -65,41 +55,21 @@ class CMessageBox : public CForm
         m_EventClosed.Unsubscribe(_pSubscriber);
     }
 
-    CText* GetTitle() const { return m_pTitle; }
-    CText* GetTextWindow() const { return m_pText; }
-    CButton* GetOkButton() const { return m_pOkButton; }
-    CButton* GetCancelButton() const { return m_pCancelButton; }
-    CButton* GetYesButton() const { return m_pYesButton; }
-    CButton* GetNoButton() const { return m_pNoButton; }
-    MessageBox::Result::Type GetResult() const { return m_eResult; }
+    CButton* GetOkButton() const { return GetAnswerButton(MessageBox::Result::Ok); }
+    CButton* GetCancelButton() const { return GetAnswerButton(MessageBox::Result::Cancel); }
+    CButton* GetYesButton() const { return GetAnswerButton(MessageBox::Result::Yes); }
+    CButton* GetNoButton() const { return GetAnswerButton(MessageBox::Result::No); }
+    MessageBox::Result::Type GetResult() const { return MessageBox::Result::Type(GetResultValue()); }
+
+protected:
+    void RaiseClosed() override;
 
 private:
     friend void ShowMessageBox(const Base::CString&, const Base::CString&, const Base::CString&,
                                const Base::CString&, const Base::CString&, const Base::CString&,
                                const Base::CString&, ClosedSubscriber*);
 
-    using ButtonSubscriber = Base::CEventMemberSubscriber<CMessageBox, void(CButton*)>;
-
-    void OnOk(CButton* _pButton);
-    void OnCancel(CButton* _pButton);
-    void OnYes(CButton* _pButton);
-    void OnNo(CButton* _pButton);
-    // Binds the button to the slot and subscribes the slot's handler.
-    void Bind(CButton*& _pSlot, ButtonSubscriber& _Subscriber, CWindow* _pChild);
-    void Unbind(CButton*& _pSlot, ButtonSubscriber& _Subscriber);
-
     ClosedEvent m_EventClosed;
-    ButtonSubscriber m_OkSubscriber;
-    ButtonSubscriber m_CancelSubscriber;
-    ButtonSubscriber m_YesSubscriber;
-    ButtonSubscriber m_NoSubscriber;
-    CText* m_pTitle = nullptr;
-    CText* m_pText = nullptr;
-    CButton* m_pOkButton = nullptr;
-    CButton* m_pCancelButton = nullptr;
-    CButton* m_pYesButton = nullptr;
-    CButton* m_pNoButton = nullptr;
-    MessageBox::Result::Type m_eResult = MessageBox::Result::Ok;
 };
 
 // Shows a new message box (see the file comment); an empty caption hides its

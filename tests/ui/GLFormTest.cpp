@@ -2,7 +2,7 @@
 // image holding the form's background, a text box with its text and caret, a
 // checked check box showing the built-in tick, and a button with a caption.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/GLUiTestSupport.h"
 
 #include "ui/BackImage.h"
 #include "ui/Button.h"
@@ -14,70 +14,21 @@
 #include "ui/TextBox.h"
 
 #include "engine/platform/Keyboard.h"
-#include "engine/render/Camera.h"
-#include "engine/render/GLContext.h"
-#include "engine/render/GLRenderer.h"
 
 using namespace GUI;
 using UiTest::SPixel;
-using UiTest::CUiTest;
 
 namespace
 {
-class GLFormTest : public CUiTest
+class GLFormTest : public UiTest::CGLDrawTest
 {
 protected:
-    static constexpr uint32_t Width = 128;
-    static constexpr uint32_t Height = 96;
-
-    void SetUp() override
-    {
-        CUiTest::SetUp();
-        m_pGui->SetReferenceSize(Engine::CViewport(0, 0, int32_t(Width), int32_t(Height)));
-        m_pGL = std::make_unique<Engine::CGLRenderer>(
-            std::make_unique<Engine::CEGLOffscreenContext>(Width, Height));
-        ASSERT_TRUE(m_pGL->Init(Width, Height));
-    }
-    void TearDown() override
-    {
-        if (m_pGL)
-            m_pGL->Shutdown();
-        m_pGL.reset();
-        CUiTest::TearDown();
-    }
-
-    void DrawFrame(CWindow& _Root)
-    {
-        m_pGL->SetDefaultRenderStates();
-        m_pGL->Clear(m_pGL->GetViewport());
-        m_pGL->BeginScene(m_pGL->GetViewport());
-        Engine::CCamera2D Camera;
-        Camera.Apply(Engine::CViewport(0, 0, int32_t(Width), int32_t(Height)), m_pGL.get());
-        _Root.Render(*m_pGL);
-        m_pGL->EndScene();
-        m_pGL->Present();
-        uint32_t uWidth = 0;
-        uint32_t uHeight = 0;
-        ASSERT_TRUE(m_pGL->ReadBackBuffer(m_Frame, uWidth, uHeight));
-        ASSERT_EQ(uWidth, Width);
-        ASSERT_EQ(uHeight, Height);
-    }
-    void ExpectPixel(uint32_t _x, uint32_t _y, const SPixel& _Expected, const char* _pWhat)
-    {
-        const uint8_t* p = m_Frame.GetData() + (size_t(_y) * Width + _x) * 4;
-        EXPECT_NEAR(p[0], _Expected.r, 1) << _pWhat << " at " << _x << ", " << _y;
-        EXPECT_NEAR(p[1], _Expected.g, 1) << _pWhat << " at " << _x << ", " << _y;
-        EXPECT_NEAR(p[2], _Expected.b, 1) << _pWhat << " at " << _x << ", " << _y;
-    }
     // A child of the parent that keeps its pixels.
     template <class T>
     static T* Place(CWindow& _Parent, const char* _pName, float _x, float _y, float _w, float _h)
     {
         auto* pChild = new T(Base::CCRCString(_pName));
-        pChild->SetResizeWithParent(false);
-        _Parent.AddChildOnEnd(pChild);
-        pChild->SetAbsolutePosition(Maths::CFloat2(_x, _y));
-        pChild->SetAbsoluteSize(Maths::CSize2f(_w, _h));
+        UiTest::Place(*pChild, _Parent, _x, _y, _w, _h);
         return pChild;
     }
     // An "Image" child filling the parent, of one solid colour.
@@ -96,9 +47,6 @@ protected:
         pText->SetColor(Maths::CColor(1, 1, 1, 1));
         return pText;
     }
-
-    std::unique_ptr<Engine::CGLRenderer> m_pGL;
-    Base::CBuffer m_Frame;
 };
 } // namespace
 

@@ -3,87 +3,23 @@
 // one half and a child lying half outside its parent. Pixels are compared
 // with a tolerance of 1, away from filtered edges.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/GLUiTestSupport.h"
 
 #include "ui/Button.h"
 #include "ui/Gauge.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
-#include "engine/render/Camera.h"
-#include "engine/render/GLContext.h"
-#include "engine/render/GLRenderer.h"
-
 #include <cmath>
 #include <cstdlib>
 
 using namespace GUI;
 using UiTest::SPixel;
-using UiTest::CUiTest;
 
 namespace
 {
-class GLPanelTest : public CUiTest
+class GLPanelTest : public UiTest::CGLDrawTest
 {
-protected:
-    static constexpr uint32_t Width = 128;
-    static constexpr uint32_t Height = 96;
-
-    void SetUp() override
-    {
-        CUiTest::SetUp();
-        m_pGui->SetReferenceSize(Engine::CViewport(0, 0, int32_t(Width), int32_t(Height)));
-        m_pGL = std::make_unique<Engine::CGLRenderer>(
-            std::make_unique<Engine::CEGLOffscreenContext>(Width, Height));
-        ASSERT_TRUE(m_pGL->Init(Width, Height));
-    }
-    void TearDown() override
-    {
-        if (m_pGL)
-            m_pGL->Shutdown();
-        m_pGL.reset();
-        CUiTest::TearDown();
-    }
-
-    void DrawFrame(CWindow& _Root)
-    {
-        m_pGL->SetDefaultRenderStates();
-        m_pGL->Clear(m_pGL->GetViewport());
-        m_pGL->BeginScene(m_pGL->GetViewport());
-        Engine::CCamera2D Camera;
-        Camera.Apply(Engine::CViewport(0, 0, int32_t(Width), int32_t(Height)), m_pGL.get());
-        _Root.Render(*m_pGL);
-        m_pGL->EndScene();
-        m_pGL->Present();
-        ASSERT_TRUE(m_pGL->ReadBackBuffer(m_Frame, m_uWidth, m_uHeight));
-        ASSERT_EQ(m_uWidth, Width);
-        ASSERT_EQ(m_uHeight, Height);
-    }
-    SPixel At(uint32_t _x, uint32_t _y) const
-    {
-        const uint8_t* p = m_Frame.GetData() + (size_t(_y) * m_uWidth + _x) * 4;
-        return SPixel{p[0], p[1], p[2]};
-    }
-    void ExpectPixel(uint32_t _x, uint32_t _y, const SPixel& _Expected, const char* _pWhat)
-    {
-        const SPixel Actual = At(_x, _y);
-        EXPECT_NEAR(Actual.r, _Expected.r, 1) << _pWhat << " at " << _x << ", " << _y;
-        EXPECT_NEAR(Actual.g, _Expected.g, 1) << _pWhat << " at " << _x << ", " << _y;
-        EXPECT_NEAR(Actual.b, _Expected.b, 1) << _pWhat << " at " << _x << ", " << _y;
-    }
-    // Links a child that keeps its pixels.
-    static void Place(CWindow& _Child, CWindow& _Parent, float _x, float _y, float _fWidth, float _fHeight)
-    {
-        _Child.SetResizeWithParent(false);
-        _Parent.AddChildOnEnd(&_Child);
-        _Child.SetAbsolutePosition(Maths::CFloat2(_x, _y));
-        _Child.SetAbsoluteSize(Maths::CSize2f(_fWidth, _fHeight));
-    }
-
-    std::unique_ptr<Engine::CGLRenderer> m_pGL;
-    Base::CBuffer m_Frame;
-    uint32_t m_uWidth = 0;
-    uint32_t m_uHeight = 0;
 };
 } // namespace
 
@@ -103,7 +39,7 @@ TEST_F(GLPanelTest, PanelColoursLieInsideTheirClippedRectangles)
     CButton button(Base::CCRCString("Ok"));
     CImage buttonImage(Base::CCRCString("Image"));
     CText buttonText(Base::CCRCString("Text"));
-    Place(button, back, 8, 8, 48, 16);
+    UiTest::Place(button, back, 8, 8, 48, 16);
     button.AddChildOnEnd(&buttonImage);
     button.AddChildOnEnd(&buttonText);
     buttonImage.SetImage(UiTest::MakeSolidMaterial(m_Manager, "red", 200, 0, 0));
@@ -114,14 +50,14 @@ TEST_F(GLPanelTest, PanelColoursLieInsideTheirClippedRectangles)
     // A gauge (16, 40) to (80, 48) at one half: its green image over the left half.
     CGauge gauge(Base::CCRCString("Gauge"));
     CImage gaugeImage(Base::CCRCString("Image"));
-    Place(gauge, back, 8, 32, 64, 8);
+    UiTest::Place(gauge, back, 8, 32, 64, 8);
     gauge.AddChildOnEnd(&gaugeImage);
     gaugeImage.SetImage(UiTest::MakeSolidMaterial(m_Manager, "green", 0, 160, 0));
     gauge.SetValue(0.5f);
 
     // A yellow child from (104, 64) to (152, 80), half outside the background.
     CImage outside(Base::CCRCString("Outside"));
-    Place(outside, back, 96, 56, 48, 16);
+    UiTest::Place(outside, back, 96, 56, 48, 16);
     outside.SetImage(UiTest::MakeSolidMaterial(m_Manager, "yellow", 220, 220, 0));
 
     DrawFrame(back);

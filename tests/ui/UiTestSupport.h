@@ -153,6 +153,17 @@ inline GUI::CStyleStateClass* AddStateClass(GUI::CStyleClass& _Class, uint32_t _
     return pState;
 }
 
+// Links the child to the parent at an absolute position and size that the
+// parent's resizing leaves alone.
+inline void Place(GUI::CWindow& _Child, GUI::CWindow& _Parent, float _x, float _y, float _fWidth,
+                  float _fHeight)
+{
+    _Child.SetResizeWithParent(false);
+    _Parent.AddChildOnEnd(&_Child);
+    _Child.SetAbsolutePosition(Maths::CFloat2(_x, _y));
+    _Child.SetAbsoluteSize(Maths::CSize2f(_fWidth, _fHeight));
+}
+
 // Counts the clicks of the buttons it is subscribed to.
 class CClickCount : public GUI::CButton::ClickSubscriber
 {

@@ -13,7 +13,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/render/GLRenderer.h"
-#include "tests/support/XvfbSession.h"
+#include "tests/ui/XvfbUiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,38 +22,16 @@
 
 using namespace GUI;
 
-using UiTest::CMessageResults;
-using UiTest::CInputResults;
 using UiTest::CClickCount;
+using UiTest::CInputResults;
+using UiTest::CMessageResults;
 using UiTest::CSdlApplication;
 
 namespace
 {
-class XvfbGuiManagerTest : public ::testing::Test
+class XvfbGuiManagerTest : public UiTest::CXvfbUiTest
 {
 protected:
-    void SetUp() override
-    {
-        const std::string strMissing = m_Xvfb.FindTools();
-        if (!strMissing.empty())
-            GTEST_SKIP() << strMissing;
-        std::string strError;
-        ASSERT_TRUE(m_Xvfb.Start(strError)) << strError;
-    }
-    void TearDown() override
-    {
-        if (Engine::CApplication* pApplication = Engine::CApplication::GetInstance())
-        {
-            static_cast<CSdlApplication*>(pApplication)->SetGuiManager(nullptr);
-            pApplication->Shutdown();
-            Engine::CApplication::DestroyInstance();
-        }
-        m_Xvfb.Stop();
-    }
-    void Run(Engine::CApplication& _Application, const std::vector<std::string>& _Arguments)
-    {
-        ASSERT_TRUE(m_Xvfb.Inject(_Arguments, [&_Application] { _Application.Tick(); }));
-    }
     // A click on the window's centre in separate frames: a move inside it
     // (the mouse may rest there already: a move to where it is sends
     // nothing), press, release.
@@ -67,19 +45,13 @@ protected:
         Run(_Application, {"mousedown", "1"});
         Run(_Application, {"mouseup", "1"});
     }
-
-    TestSupport::CXvfbSession m_Xvfb;
 };
 } // namespace
 
 TEST_F(XvfbGuiManagerTest, AFormAndDialogsFromFilesTakeTheRealMouseAndKeyboard)
 {
-    CSdlApplication* pApplication = CSdlApplication::Create();
-    ASSERT_TRUE(pApplication->Init("Quillmoor GUI test", "Quillmoor", 0, 0, 1024, 768));
-    pApplication->QueueInitActions();
-    for (int i = 0; i < 30 && pApplication->GetMainActor() != pApplication->GetRootActor(); ++i)
-        pApplication->Tick();
-    ASSERT_EQ(pApplication->GetMainActor(), pApplication->GetRootActor()) << "start-up did not finish";
+    CSdlApplication* pApplication = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartApplication("Quillmoor GUI test", pApplication));
     ASSERT_TRUE(pApplication->GetRenderer()->IsKindOf(Engine::CGLRenderer::StaticTypeId()));
     Engine::CResourceManager& Manager = *pApplication->GetResourceManager();
     Manager.SetDeferredLoading(false);

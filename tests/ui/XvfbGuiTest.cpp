@@ -16,8 +16,8 @@
 #include "engine/render/Viewport.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/support/CheckFailure.h"
-#include "tests/support/XvfbSession.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/ui/XvfbUiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,17 +41,17 @@ public:
     {
         Engine::CResourceManager& Manager = *Engine::CResourceManager::GetInstance();
         m_Root.SetAbsoluteSize(Maths::CSize2f(1024, 768));
-        Place(m_Button, m_Root, 100, 100, 200, 60);
+        UiTest::Place(m_Button, m_Root, 100, 100, 200, 60);
         m_Button.AddChildOnEnd(&m_ButtonImage);
-        m_ButtonImage.SetImage(Solid(Manager, "red", 200, 0, 0));
-        Place(m_Slider, m_Root, 100, 300, 400, 40);
+        m_ButtonImage.SetImage(UiTest::MakeSolidMaterial(Manager, "red", 200, 0, 0));
+        UiTest::Place(m_Slider, m_Root, 100, 300, 400, 40);
         m_Slider.SetMaxValue(100);
         m_Slider.AddChildOnEnd(&m_SliderImage);
-        m_SliderImage.SetImage(Solid(Manager, "grey", 90, 90, 90));
+        m_SliderImage.SetImage(UiTest::MakeSolidMaterial(Manager, "grey", 90, 90, 90));
         m_Cursor.SetResizeWithParent(false);
         m_Cursor.SetAbsoluteSize(Maths::CSize2f(20, 40));
         m_Slider.AddChildOnEnd(&m_Cursor);
-        m_Cursor.SetImage(Solid(Manager, "white", 255, 255, 255));
+        m_Cursor.SetImage(UiTest::MakeSolidMaterial(Manager, "white", 255, 255, 255));
         m_Slider.SetValue(0);
         m_Button.RegisterToEventClick(&m_Clicks);
     }
@@ -74,34 +74,6 @@ public:
     CImage m_SliderImage{Base::CCRCString("Image")};
     CImage m_Cursor{Base::CCRCString("Cursor")};
     CClickCount m_Clicks;
-
-private:
-    static void Place(CWindow& _Child, CWindow& _Parent, float _x, float _y, float _fWidth, float _fHeight)
-    {
-        _Child.SetResizeWithParent(false);
-        _Parent.AddChildOnEnd(&_Child);
-        _Child.SetAbsolutePosition(Maths::CFloat2(_x, _y));
-        _Child.SetAbsoluteSize(Maths::CSize2f(_fWidth, _fHeight));
-    }
-    static Engine::CTypedResourceHandle<Engine::CMaterial>
-    Solid(Engine::CResourceManager& _Manager, const std::string& _strName, uint8_t _r, uint8_t _g, uint8_t _b)
-    {
-        Base::CBuffer Pixels;
-        for (int i = 0; i < 16; ++i)
-        {
-            const uint8_t Pixel[4] = {_b, _g, _r, 255};
-            Pixels.Append(Pixel, 4);
-        }
-        auto Texture = _Manager.GetResource<Engine::CTexture>(_strName + ".png");
-        Texture->SetWidth(4);
-        Texture->SetHeight(4);
-        Texture->SetFormat(Engine::PixelFormat::ARGB32);
-        EXPECT_TRUE(Texture->Create(Pixels));
-        auto Material = _Manager.GetResource<Engine::CMaterial>(_strName + ".tvkmaterial");
-        Material->SetUVBottomRight(Maths::CFloat2(1, 1));
-        Material->SetTexture(Texture);
-        return Material;
-    }
 };
 
 // Draws the panel and offers it the mouse: the button, then the slider.
@@ -131,46 +103,15 @@ public:
     CPanel* m_pPanel = nullptr;
 };
 
-class XvfbGuiTest : public ::testing::Test
+class XvfbGuiTest : public UiTest::CXvfbUiTest
 {
-protected:
-    void SetUp() override
-    {
-        const std::string strMissing = m_Xvfb.FindTools();
-        if (!strMissing.empty())
-            GTEST_SKIP() << strMissing;
-        std::string strError;
-        ASSERT_TRUE(m_Xvfb.Start(strError)) << strError;
-    }
-
-    void TearDown() override
-    {
-        if (Engine::CApplication* pApplication = Engine::CApplication::GetInstance())
-        {
-            static_cast<CSdlApplication*>(pApplication)->SetGuiManager(nullptr);
-            pApplication->Shutdown();
-            Engine::CApplication::DestroyInstance();
-        }
-        m_Xvfb.Stop();
-    }
-
-    void Inject(Engine::CApplication& _Application, const std::vector<std::string>& _Arguments)
-    {
-        ASSERT_TRUE(m_Xvfb.Inject(_Arguments, [&_Application] { _Application.Tick(); }));
-    }
-
-    TestSupport::CXvfbSession m_Xvfb;
 };
 } // namespace
 
 TEST_F(XvfbGuiTest, ClicksAndDragsThroughTheRealMousePath)
 {
-    CSdlApplication* pApplication = CSdlApplication::Create();
-    ASSERT_TRUE(pApplication->Init("Quillmoor GUI test", "Quillmoor", 0, 0, 1024, 768));
-    pApplication->QueueInitActions();
-    for (int i = 0; i < 30 && pApplication->GetMainActor() != pApplication->GetRootActor(); ++i)
-        pApplication->Tick();
-    ASSERT_EQ(pApplication->GetMainActor(), pApplication->GetRootActor()) << "start-up did not finish";
+    CSdlApplication* pApplication = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartApplication("Quillmoor GUI test", pApplication));
     ASSERT_TRUE(pApplication->GetSystem()->IsKindOf(Engine::CSdlSystem::StaticTypeId()));
 
     CPanelGui gui;
@@ -183,33 +124,33 @@ TEST_F(XvfbGuiTest, ClicksAndDragsThroughTheRealMousePath)
         const std::string strWindow = m_Xvfb.Query({"search", "--sync", "--name", "Quillmoor GUI test"});
         ASSERT_FALSE(strWindow.empty());
         const std::string strId = strWindow.substr(0, strWindow.find('\n'));
-        Inject(*pApplication, {"mousemove", "--sync", "150", "130"});
-        Inject(*pApplication, {"windowfocus", "--sync", strId});
+        Run(*pApplication, {"mousemove", "--sync", "150", "130"});
+        Run(*pApplication, {"windowfocus", "--sync", strId});
 
         // A click on the button: press and release in separate frames.
-        Inject(*pApplication, {"mousemove", "--sync", "160", "135"});
+        Run(*pApplication, {"mousemove", "--sync", "160", "135"});
         EXPECT_TRUE(panel.m_Button.IsOver());
-        Inject(*pApplication, {"mousedown", "1"});
-        Inject(*pApplication, {"mouseup", "1"});
+        Run(*pApplication, {"mousedown", "1"});
+        Run(*pApplication, {"mouseup", "1"});
         EXPECT_EQ(panel.m_Clicks.m_iClicks, 1);
 
         // A press that leaves the button before the release clicks nothing.
-        Inject(*pApplication, {"mousedown", "1"});
-        Inject(*pApplication, {"mousemove", "--sync", "170", "140"});
-        Inject(*pApplication, {"mousemove", "--sync", "600", "600"});
-        Inject(*pApplication, {"mouseup", "1"});
+        Run(*pApplication, {"mousedown", "1"});
+        Run(*pApplication, {"mousemove", "--sync", "170", "140"});
+        Run(*pApplication, {"mousemove", "--sync", "600", "600"});
+        Run(*pApplication, {"mouseup", "1"});
         EXPECT_EQ(panel.m_Clicks.m_iClicks, 1);
         EXPECT_EQ(panel.m_Button.GetState(), 0u);
 
         // A drag from the cursor (centred on x 100 at value 0) ends at the
         // value of the release position.
-        Inject(*pApplication, {"mousemove", "--sync", "105", "320"});
-        Inject(*pApplication, {"mousedown", "1"});
+        Run(*pApplication, {"mousemove", "--sync", "105", "320"});
+        Run(*pApplication, {"mousedown", "1"});
         EXPECT_TRUE(panel.m_Slider.IsDragging());
-        Inject(*pApplication, {"mousemove", "--sync", "250", "320"});
+        Run(*pApplication, {"mousemove", "--sync", "250", "320"});
         EXPECT_NEAR(panel.m_Slider.GetValue(), 37.5f, 1e-3f);
-        Inject(*pApplication, {"mousemove", "--sync", "400", "325"});
-        Inject(*pApplication, {"mouseup", "1"});
+        Run(*pApplication, {"mousemove", "--sync", "400", "325"});
+        Run(*pApplication, {"mouseup", "1"});
         EXPECT_FALSE(panel.m_Slider.IsDragging());
         EXPECT_NEAR(panel.m_Slider.GetValue(), 75.0f, 1e-3f);
         EXPECT_FLOAT_EQ(panel.m_Cursor.GetAbsoluteX(), 290.0f);

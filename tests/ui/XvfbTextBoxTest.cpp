@@ -16,7 +16,7 @@
 #include "engine/app/Application.h"
 #include "engine/platform/SdlSystem.h"
 #include "engine/render/GLRenderer.h"
-#include "tests/support/XvfbSession.h"
+#include "tests/ui/XvfbUiTestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -76,31 +76,9 @@ public:
     CGuiModule* m_pModule = nullptr;
 };
 
-class XvfbTextBoxTest : public ::testing::Test
+class XvfbTextBoxTest : public UiTest::CXvfbUiTest
 {
 protected:
-    void SetUp() override
-    {
-        const std::string strMissing = m_Xvfb.FindTools();
-        if (!strMissing.empty())
-            GTEST_SKIP() << strMissing;
-        std::string strError;
-        ASSERT_TRUE(m_Xvfb.Start(strError)) << strError;
-    }
-    void TearDown() override
-    {
-        if (Engine::CApplication* pApplication = Engine::CApplication::GetInstance())
-        {
-            static_cast<CSdlApplication*>(pApplication)->SetGuiManager(nullptr);
-            pApplication->Shutdown();
-            Engine::CApplication::DestroyInstance();
-        }
-        m_Xvfb.Stop();
-    }
-    void Run(Engine::CApplication& _Application, const std::vector<std::string>& _Arguments)
-    {
-        ASSERT_TRUE(m_Xvfb.Inject(_Arguments, [&_Application] { _Application.Tick(); }));
-    }
     // A click in separate frames: move, press, release.
     void Click(Engine::CApplication& _Application, int _x, int _y)
     {
@@ -122,19 +100,13 @@ protected:
         pText->SetFont(_Font);
         return pBox;
     }
-
-    TestSupport::CXvfbSession m_Xvfb;
 };
 } // namespace
 
 TEST_F(XvfbTextBoxTest, TypingReachesTheFocusedTextBoxOnly)
 {
-    CSdlApplication* pApplication = CSdlApplication::Create();
-    ASSERT_TRUE(pApplication->Init("Quillmoor typing test", "Quillmoor", 0, 0, 1024, 768));
-    pApplication->QueueInitActions();
-    for (int i = 0; i < 30 && pApplication->GetMainActor() != pApplication->GetRootActor(); ++i)
-        pApplication->Tick();
-    ASSERT_EQ(pApplication->GetMainActor(), pApplication->GetRootActor()) << "start-up did not finish";
+    CSdlApplication* pApplication = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartApplication("Quillmoor typing test", pApplication));
     ASSERT_TRUE(pApplication->GetRenderer()->IsKindOf(Engine::CGLRenderer::StaticTypeId()));
     Engine::CResourceManager& Manager = *pApplication->GetResourceManager();
     Manager.SetDeferredLoading(false);

@@ -1,0 +1,109 @@
+#pragma once
+
+// GUI::CDialogForm: what the dialog boxes (CMessageBox, CInputBox) share. The
+// box binds its direct children by name as they are added: "Title" and
+// "Text", texts, and one button per answer the box class lists. A child of
+// one of these names but of another class fails the check "Bad cast, object
+// type is not this one"; a child of the same name replaces the one bound
+// before; a bound child that is removed is dropped.
+//
+// A bound button's click sets the result to its answer and hides the box.
+// Whenever the box is hidden it gives up the focus, lets the box class raise
+// its Closed event (RaiseClosed), and asks the module holding it to destroy
+// it (deleted at the end of that module's next update; a box that no module
+// holds is left to its owner).
+//
+// The Show functions build a box with Create, fill it and hand it to Present.
+
+#include "ui/Button.h"
+#include "ui/ComponentFactory.h"
+#include "ui/Form.h"
+
+#include "foundation/Event.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace GUI
+{
+class CText;
+
+class CDialogForm : public CForm
+{
+    ZK_DECLARE_TYPE(CDialogForm, CForm)
+
+    // Unsubscribes from the buttons still bound.
+    ~CDialogForm() override;
+
+    void OnChildAdded(CWindow* _pChild) override;
+    void OnChildRemoved(CWindow* _pChild) override;
+    // Gives up the focus, reports the result once and goes.
+    void OnHide() override;
+
+    CText* GetTitle() const { return m_pTitle; }
+    CText* GetTextWindow() const { return m_pText; }
+
+protected:
+    // An answer button: the child name it binds and the result it gives.
+    struct SAnswer
+    {
+        const char* m_pName;
+        int32_t m_iResult;
+    };
+
+    // _Answers lists the buttons; _iResult is the result until one is clicked.
+    CDialogForm(const Base::CCRCString& _Name, std::initializer_list<SAnswer> _Answers, int32_t _iResult);
+
+    // Raises the box's Closed event with the result and drops its handlers.
+    virtual void RaiseClosed() = 0;
+
+    // The button bound for the answer giving this result, or null.
+    CButton* GetAnswerButton(int32_t _iResult) const;
+    int32_t GetResultValue() const { return m_iResult; }
+
+    static bool IsNamed(const CWindow* _pWindow, const char* _pName);
+
+    // A fresh box of class T named _pName, built from the set (the set named
+    // _pName when the name is empty), or null after an Error naming _pCaller
+    // when the set is not registered (or the GUI is not started).
+    template <class T>
+    static T* Create(const Base::CString& _strSetName, const char* _pName, const char* _pCaller)
+    {
+        const Base::CString strSet = _strSetName.IsEmpty() ? Base::CString(_pName) : _strSetName;
+        T* pBox = nullptr;
+        if (CComponentFactory* pFactory = GetDialogFactory())
+            pBox = pFactory->CreateComponentAs<T>(strSet, Base::CCRCString(_pName));
+        if (!pBox)
+            LogNotRegistered(_pCaller, strSet);
+        return pBox;
+    }
+    // Sets the title and the text of the windows the set defines.
+    void SetTexts(const Base::CString& _strTitle, const Base::CString& _strText);
+    // Destroys the box, then fails the check.
+    [[noreturn]] void Fail(const char* _pCondition, const char* _pMessage);
+    // Puts the box in the GUI manager's system module and shows it.
+    void Present();
+
+private:
+    struct SAnswerSlot
+    {
+        SAnswer m_Answer;
+        CButton* m_pButton = nullptr;
+    };
+    using ButtonSubscriber = Base::CEventMemberSubscriber<CDialogForm, void(CButton*)>;
+
+    // The factory of the started GUI manager when it has a system module.
+    static CComponentFactory* GetDialogFactory();
+    static void LogNotRegistered(const char* _pCaller, const Base::CString& _strSet);
+
+    void OnAnswer(CButton* _pButton);
+    void Unbind(SAnswerSlot& _Slot);
+
+    ButtonSubscriber m_AnswerSubscriber;
+    std::vector<SAnswerSlot> m_Answers;
+    CText* m_pTitle = nullptr;
+    CText* m_pText = nullptr;
+    int32_t m_iResult;
+};
+} // namespace GUI
