@@ -27,8 +27,11 @@ const Base::CCRCString& SizeKey()
     static const Base::CCRCString s_Key("Size");
     return s_Key;
 }
+} // namespace
 
-template <class TData> void LoadData(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader)
+template <class TData>
+void TTvkPreviewSceneLoader<TData>::Load(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader,
+                                         uint32_t /*_uSize*/)
 {
     TData* pData = Base::DynamicCast<TData>(_Handle.Get(), true);
     ZK_CHECK(pData != nullptr, "A barn or ship is loaded into no resource");
@@ -40,7 +43,14 @@ template <class TData> void LoadData(const Engine::CResourceHandle& _Handle, Bas
         pData->SetSize(pNode->GetValueFloat2());
 }
 
-template <class TData> void SaveData(const Engine::CResourceHandle& _Handle, Base::CStreamWriter& _Writer)
+template <class TData>
+Engine::CResourceHandle TTvkPreviewSceneLoader<TData>::CreateHandle(const Base::CString& _strName)
+{
+    return GetResourceManager().GetResource<TData>(_strName);
+}
+
+template <class TData>
+void TTvkPreviewSceneSaver<TData>::Save(const Engine::CResourceHandle& _Handle, Base::CStreamWriter& _Writer)
 {
     const TData* pData = Base::DynamicCast<TData>(_Handle.Get(), true);
     ZK_CHECK(pData != nullptr, "Cannot save an empty barn or ship handle");
@@ -50,37 +60,9 @@ template <class TData> void SaveData(const Engine::CResourceHandle& _Handle, Bas
     document.GetRoot()->AddChild("Size", Maths::ToString(pData->GetSize()));
     document.Write(_Writer);
 }
-} // namespace
 
-void CTvkBarnLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader,
-                          uint32_t /*_uSize*/)
-{
-    LoadData<CBarnData>(_Handle, _Reader);
-}
-
-Engine::CResourceHandle CTvkBarnLoader::CreateHandle(const Base::CString& _strName)
-{
-    return GetResourceManager().GetResource<CBarnData>(_strName);
-}
-
-void CTvkBarnSaver::Save(const Engine::CResourceHandle& _Handle, Base::CStreamWriter& _Writer)
-{
-    SaveData<CBarnData>(_Handle, _Writer);
-}
-
-void CTvkShipLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader,
-                          uint32_t /*_uSize*/)
-{
-    LoadData<CShipData>(_Handle, _Reader);
-}
-
-Engine::CResourceHandle CTvkShipLoader::CreateHandle(const Base::CString& _strName)
-{
-    return GetResourceManager().GetResource<CShipData>(_strName);
-}
-
-void CTvkShipSaver::Save(const Engine::CResourceHandle& _Handle, Base::CStreamWriter& _Writer)
-{
-    SaveData<CShipData>(_Handle, _Writer);
-}
+template class TTvkPreviewSceneLoader<CBarnData>;
+template class TTvkPreviewSceneSaver<CBarnData>;
+template class TTvkPreviewSceneLoader<CShipData>;
+template class TTvkPreviewSceneSaver<CShipData>;
 } // namespace TD

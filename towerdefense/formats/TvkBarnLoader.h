@@ -15,35 +15,34 @@
 
 namespace TD
 {
-class CTvkBarnLoader : public Engine::CResourceLoader
+class CBarnData;
+class CShipData;
+
+// TData: the data class the format fills.
+template <class TData> class TTvkPreviewSceneLoader : public Engine::CResourceLoader
 {
-    ZK_DECLARE_TYPE(CTvkBarnLoader, Engine::CResourceLoader)
+    ZK_DECLARE_TYPE(TTvkPreviewSceneLoader, Engine::CResourceLoader)
 
     void Load(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader, uint32_t _uSize) override;
     Engine::CResourceHandle CreateHandle(const Base::CString& _strName) override;
 };
 
-class CTvkBarnSaver : public Engine::CResourceSaver
+template <class TData> class TTvkPreviewSceneSaver : public Engine::CResourceSaver
 {
-    ZK_DECLARE_TYPE(CTvkBarnSaver, Engine::CResourceSaver)
+    ZK_DECLARE_TYPE(TTvkPreviewSceneSaver, Engine::CResourceSaver)
 
     void Save(const Engine::CResourceHandle& _Handle, Base::CStreamWriter& _Writer) override;
 };
 
-class CTvkShipLoader : public Engine::CResourceLoader
-{
-    ZK_DECLARE_TYPE(CTvkShipLoader, Engine::CResourceLoader)
+using CTvkBarnLoader = TTvkPreviewSceneLoader<CBarnData>;
+using CTvkBarnSaver = TTvkPreviewSceneSaver<CBarnData>;
+using CTvkShipLoader = TTvkPreviewSceneLoader<CShipData>;
+using CTvkShipSaver = TTvkPreviewSceneSaver<CShipData>;
 
-    void Load(const Engine::CResourceHandle& _Handle, Base::CStreamReader& _Reader, uint32_t _uSize) override;
-    Engine::CResourceHandle CreateHandle(const Base::CString& _strName) override;
-};
-
-class CTvkShipSaver : public Engine::CResourceSaver
-{
-    ZK_DECLARE_TYPE(CTvkShipSaver, Engine::CResourceSaver)
-
-    void Save(const Engine::CResourceHandle& _Handle, Base::CStreamWriter& _Writer) override;
-};
+extern template class TTvkPreviewSceneLoader<CBarnData>;
+extern template class TTvkPreviewSceneSaver<CBarnData>;
+extern template class TTvkPreviewSceneLoader<CShipData>;
+extern template class TTvkPreviewSceneSaver<CShipData>;
 
 using CTvkBarnLoaderFactory = Engine::CTypedResourceLoaderFactory<CTvkBarnLoader>;
 using CTvkBarnSaverFactory = Engine::CTypedResourceSaverFactory<CTvkBarnSaver>;

@@ -11,17 +11,12 @@
 #include "towerdefense/level/TD.h"
 
 #include "engine/animation/Rtc.h"
-#include "engine/animation/RtcData.h"
-#include "engine/animation/RtcPlayer.h"
 #include "engine/animation/Skin.h"
-#include "engine/app/Application.h"
-#include "engine/render/Renderer.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Color.h"
 #include "foundation/Float3.h"
 #include "foundation/Logger.h"
-#include "foundation/Random.h"
 
 #include <string>
 
@@ -44,50 +39,31 @@ bool IsGeneratorInBarn(const CTDActorFromDeck* _pElement)
 }
 } // namespace
 
-CBarn::CBarn(const DataHandle& _Data, CLevel* _pLevel) : m_pLevel(_pLevel), m_Data(_Data)
+CBarn::CBarn(const DataHandle& _Data, CLevel* _pLevel) : CPreviewStage(_Data, _pLevel)
 {
-    m_Transform.SetIdentity();
-    if (Engine::CRtcPlayer* pPlayer = PreviewRtcPlayer())
-    {
-        const bool bLoaded = m_Data.IsValid() && m_Data->IsLoaded();
-        m_pRtc = pPlayer->CreateRtc(bLoaded ? m_Data->GetRtc() : Engine::CTypedResourceHandle<Engine::CRtcData>());
-    }
     SetUpElements();
-    if (m_pRtc)
-    {
-        m_pRtc->RemoveFromDisplayTree();
-        m_pRtc->Play();
-    }
+    StartRtc();
 }
 
 CBarn::~CBarn()
 {
-    CTDActorManager* pActors = PreviewActorManager();
     for (CTDActorFromDeck* pElement : m_Elements)
     {
         pElement->SetColor(Maths::colorWhite());
-        if (pActors)
-            pActors->DestroyActor(pElement);
-        else
-            delete pElement;
+        DestroyActor(pElement);
     }
     m_Elements.clear();
-    if (m_pRtc)
-    {
-        if (Engine::CRtcPlayer* pPlayer = PreviewRtcPlayer())
-            pPlayer->DestroyRtc(m_pRtc);
-        m_pRtc = nullptr;
-    }
 }
 
 void CBarn::SetUpElements()
 {
-    if (!m_pLevel || !m_pLevel->GetLevelData().IsValid())
+    CLevel* pLevel = GetLevel();
+    if (!pLevel || !pLevel->GetLevelData().IsValid())
         return;
-    const CLevelData::ElementList& elements = m_pLevel->GetLevelData()->GetAvailableElements();
+    const CLevelData::ElementList& elements = pLevel->GetLevelData()->GetAvailableElements();
     // Every joint is there before any element is made.
     for (uint32_t i = 0; i < elements.size(); ++i)
-        ZK_CHECK_AS(FindMarkerJoint(m_pRtc, i) != nullptr, "pDummy",
+        ZK_CHECK_AS(FindMarkerJoint(GetRtc(), i) != nullptr, "pDummy",
                     "Not enough dummies in the barn RTC for this level");
     CTDActorManager* pActors = PreviewActorManager();
     if (!pActors)
@@ -98,35 +74,16 @@ void CBarn::SetUpElements()
         if (!pElement)
             continue;
         m_Elements.push_back(pElement);
-        const Maths::CFloat3& vJoint = FindMarkerJoint(m_pRtc, i)->GetPosition();
+        const Maths::CFloat3& vJoint = FindMarkerJoint(GetRtc(), i)->GetPosition();
         pElement->SetPosition(Maths::CFloat2(vJoint.x, vJoint.y));
-        const float fLength = pElement->SetAnimation(Base::CString("IdleBarn"));
-        pElement->SetAnimationTime(Maths::CRandom::GetDefault().GetFloat(Maths::CFloat2(0.0f, fLength)));
+        PlayFromRandomTime(pElement, "IdleBarn");
     }
 }
 
-void CBarn::Render(Engine::CRenderer& _Renderer)
+void CBarn::RenderActors(Engine::CRenderer& _Renderer)
 {
-    _Renderer.PushModelMatrix();
-    _Renderer.SetModelMatrix(_Renderer.GetModelMatrix() * m_Transform);
-    if (m_pRtc)
-        m_pRtc->Render(_Renderer);
     for (CTDActorFromDeck* pElement : m_Elements)
-        static_cast<IRenderableByMap*>(pElement)->Render(_Renderer);
-    _Renderer.PopModelMatrix();
-}
-
-void CBarn::SetPosition(const Maths::CFloat2& _vPosition)
-{
-    m_Transform.SetIdentity();
-    m_Transform.SetTranslation(Maths::CFloat3(_vPosition.x, _vPosition.y, 0.0f));
-    m_vPosition = _vPosition;
-    m_EventPositionChanged.Raise(_vPosition);
-}
-
-Maths::CFloat2 CBarn::GetSize() const
-{
-    return m_Data.IsValid() && m_Data->IsLoaded() ? m_Data->GetSize() : Maths::CFloat2();
+        RenderActor(pElement, _Renderer);
 }
 
 const CTDActorFromDeck* CBarn::GetDeckElementForPosition(const Maths::CFloat2& _vPoint) const

@@ -21,60 +21,35 @@
 // under no actor and on no map.
 
 #include "towerdefense/level/BarnData.h"
+#include "towerdefense/level/PreviewStage.h"
 
-#include "engine/render/Renderable.h"
 #include "engine/resources/ResourceHandle.h"
 
 #include "foundation/2DVector.h"
-#include "foundation/Actor.h"
-#include "foundation/Event.h"
-#include "foundation/Matrix4x4.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace Engine
-{
-class CRtc;
-}
-
 namespace TD
 {
-class CLevel;
 class CTDActorFromDeck;
 class CTDActorFromDeckTemplate;
 
-class CBarn : public Base::CActor, public Engine::IRenderable
+class CBarn : public CPreviewStage
 {
-    ZK_DECLARE_TYPE2(CBarn, Base::CActor, Engine::IRenderable)
+    ZK_DECLARE_TYPE(CBarn, CPreviewStage)
 
     using DataHandle = Engine::CTypedResourceHandle<CBarnData>;
     using ElementTemplateHandle = Engine::CTypedResourceHandle<CTDActorFromDeckTemplate>;
-    using PositionChangedSignature = void(const Maths::CFloat2&);
-    using PositionChangedSubscriber = Base::CEventSubscriber<PositionChangedSignature>;
 
     // At (0, 0), inactive, under no actor; the cinematic made and playing, the
     // elements placed (see the file comment).
     CBarn(const DataHandle& _Data, CLevel* _pLevel);
-    CBarn(const CBarn&) = delete;
-    CBarn& operator=(const CBarn&) = delete;
     // Every element white again and destroyed, then the cinematic back to the
     // Rtc player.
     ~CBarn() override;
 
-    // Under the barn's transformation: the cinematic, then the elements in order.
-    void Render(Engine::CRenderer& _Renderer) override;
-
-    const Maths::CFloat2& GetPosition() const { return m_vPosition; }
-    // The transformation becomes the translation to the position; then
-    // PositionChanged.
-    void SetPosition(const Maths::CFloat2& _vPosition);
-    // The data's size ((0, 0) while it is not loaded).
-    Maths::CFloat2 GetSize() const;
-    const Maths::CMatrix4x4& GetTransform() const { return m_Transform; }
-    CLevel* GetLevel() const { return m_pLevel; }
-    const DataHandle& GetData() const { return m_Data; }
-    Engine::CRtc* GetRtc() const { return m_pRtc; }
+    DataHandle GetData() const { return DataHandle(GetSceneData()); }
 
     // From the last element to the first, the first whose skin's rectangle
     // holds the point minus the element's position (edges included); null
@@ -94,26 +69,15 @@ class CBarn : public Base::CActor, public Engine::IRenderable
     void SelectDeckElement(int _iIndex);
     void UnselectDeckElement(int _iIndex);
 
-    void RegisterToEventPositionChanged(PositionChangedSubscriber* _pSubscriber)
-    {
-        m_EventPositionChanged.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventPositionChanged(PositionChangedSubscriber* _pSubscriber)
-    {
-        m_EventPositionChanged.Unsubscribe(_pSubscriber);
-    }
+protected:
+    // The elements in order.
+    void RenderActors(Engine::CRenderer& _Renderer) override;
 
 private:
     void SetUpElements();
     // The element of the index, or null after a warning naming the operation.
     CTDActorFromDeck* GetElementForScript(int _iIndex, const char* _pOperation) const;
 
-    Base::CEvent<PositionChangedSignature> m_EventPositionChanged;
-    CLevel* m_pLevel;
-    DataHandle m_Data;
-    Engine::CRtc* m_pRtc = nullptr;
-    Maths::CMatrix4x4 m_Transform;
-    Maths::CFloat2 m_vPosition;
     std::vector<CTDActorFromDeck*> m_Elements;
 };
 } // namespace TD

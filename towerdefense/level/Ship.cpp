@@ -10,55 +10,32 @@
 #include "towerdefense/level/TD.h"
 
 #include "engine/animation/Rtc.h"
-#include "engine/animation/RtcData.h"
-#include "engine/animation/RtcPlayer.h"
-#include "engine/app/Application.h"
-#include "engine/render/Renderer.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Float3.h"
-#include "foundation/Random.h"
 
 #include <utility>
 
 namespace TD
 {
-CShip::CShip(const DataHandle& _Data, CLevel* _pLevel) : m_pLevel(_pLevel), m_Data(_Data)
+CShip::CShip(const DataHandle& _Data, CLevel* _pLevel) : CPreviewStage(_Data, _pLevel)
 {
-    m_Transform.SetIdentity();
-    if (Engine::CRtcPlayer* pPlayer = PreviewRtcPlayer())
-    {
-        const bool bLoaded = m_Data.IsValid() && m_Data->IsLoaded();
-        m_pRtc = pPlayer->CreateRtc(bLoaded ? m_Data->GetRtc() : Engine::CTypedResourceHandle<Engine::CRtcData>());
-    }
     SetUpPreview();
-    if (m_pRtc)
-    {
-        m_pRtc->RemoveFromDisplayTree();
-        m_pRtc->Play();
-    }
+    StartRtc();
 }
 
 CShip::~CShip()
 {
-    if (m_pRtc)
-    {
-        if (Engine::CRtcPlayer* pPlayer = PreviewRtcPlayer())
-            pPlayer->DestroyRtc(m_pRtc);
-        m_pRtc = nullptr;
-    }
-    CTDActorManager* pActors = PreviewActorManager();
+    DestroyRtc();
     for (CCreep* pCreep : m_Creeps)
-        if (pActors)
-            pActors->DestroyActor(pCreep);
-        else
-            delete pCreep;
+        DestroyActor(pCreep);
     m_Creeps.clear();
 }
 
 void CShip::SetUpPreview()
 {
-    if (!m_pLevel || !m_pLevel->GetLevelData().IsValid())
+    CLevel* pLevel = GetLevel();
+    if (!pLevel || !pLevel->GetLevelData().IsValid())
         return;
 
     // 1. The previewed kinds, in the order of their first entry, with their
@@ -66,7 +43,7 @@ void CShip::SetUpPreview()
     using CreepTemplateHandle = Engine::CTypedResourceHandle<CCreepTemplate>;
     std::vector<std::pair<CreepTemplateHandle, uint32_t>> kinds;
     uint32_t uTotal = 0;
-    for (const CCreepWaveInfo& wave : m_pLevel->GetLevelData()->GetWaves())
+    for (const CCreepWaveInfo& wave : pLevel->GetLevelData()->GetWaves())
     {
         for (uint32_t uEntry = 0; uEntry < wave.GetEntryCount(); ++uEntry)
         {
@@ -85,7 +62,7 @@ void CShip::SetUpPreview()
     }
 
     // 2-3. The marker joints.
-    const uint32_t uJointCount = CountMarkerJoints(m_pRtc);
+    const uint32_t uJointCount = CountMarkerJoints(GetRtc());
     ZK_CHECK_AS(uJointCount >= kinds.size(), "dummyCount >= creepMap.GetSize()",
                 "Not enough dummies in the alien preview RTC for this level");
     if (kinds.empty())
@@ -103,7 +80,7 @@ void CShip::SetUpPreview()
         const uint32_t uCreeps = uint32_t(float(uCount) / float(uTotal) * fSpare + 1.0f);
         for (uint32_t i = 0; i < uCreeps; ++i, ++uJoint)
         {
-            const Engine::CJoint* pJoint = FindMarkerJoint(m_pRtc, uJoint);
+            const Engine::CJoint* pJoint = FindMarkerJoint(GetRtc(), uJoint);
             CCreep* pCreep = pJoint ? pActors->CreateCreep(creepTemplate) : nullptr;
             if (!pCreep)
                 continue;
@@ -112,34 +89,15 @@ void CShip::SetUpPreview()
             pCreep->SetPosition(Maths::CFloat2(vJoint.x, vJoint.y));
             if (fHalfWidth <= vJoint.x)
                 pCreep->Flip();
-            const float fLength = pCreep->SetAnimation(Base::CString("Idle"));
-            pCreep->SetAnimationTime(Maths::CRandom::GetDefault().GetFloat(Maths::CFloat2(0.0f, fLength)));
+            PlayFromRandomTime(pCreep, "Idle");
         }
     }
 }
 
-void CShip::Render(Engine::CRenderer& _Renderer)
+void CShip::RenderActors(Engine::CRenderer& _Renderer)
 {
-    _Renderer.PushModelMatrix();
-    _Renderer.SetModelMatrix(_Renderer.GetModelMatrix() * m_Transform);
-    if (m_pRtc)
-        m_pRtc->Render(_Renderer);
     for (CCreep* pCreep : m_Creeps)
-        static_cast<IRenderableByMap*>(pCreep)->Render(_Renderer);
-    _Renderer.PopModelMatrix();
-}
-
-void CShip::SetPosition(const Maths::CFloat2& _vPosition)
-{
-    m_Transform.SetIdentity();
-    m_Transform.SetTranslation(Maths::CFloat3(_vPosition.x, _vPosition.y, 0.0f));
-    m_vPosition = _vPosition;
-    m_EventPositionChanged.Raise(_vPosition);
-}
-
-Maths::CFloat2 CShip::GetSize() const
-{
-    return m_Data.IsValid() && m_Data->IsLoaded() ? m_Data->GetSize() : Maths::CFloat2();
+        RenderActor(pCreep, _Renderer);
 }
 
 const CCreep* CShip::GetAlienForPosition(const Maths::CFloat2& _vPoint) const

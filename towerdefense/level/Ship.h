@@ -21,81 +21,45 @@
 // The creeps are made and destroyed through the actor manager; they are under
 // no actor and on no map.
 
+#include "towerdefense/level/PreviewStage.h"
 #include "towerdefense/level/ShipData.h"
 
-#include "engine/render/Renderable.h"
 #include "engine/resources/ResourceHandle.h"
 
 #include "foundation/2DVector.h"
-#include "foundation/Actor.h"
-#include "foundation/Event.h"
-#include "foundation/Matrix4x4.h"
 
 #include <vector>
-
-namespace Engine
-{
-class CRtc;
-}
 
 namespace TD
 {
 class CCreep;
-class CLevel;
 
-class CShip : public Base::CActor, public Engine::IRenderable
+class CShip : public CPreviewStage
 {
-    ZK_DECLARE_TYPE2(CShip, Base::CActor, Engine::IRenderable)
+    ZK_DECLARE_TYPE(CShip, CPreviewStage)
 
     using DataHandle = Engine::CTypedResourceHandle<CShipData>;
-    using PositionChangedSignature = void(const Maths::CFloat2&);
-    using PositionChangedSubscriber = Base::CEventSubscriber<PositionChangedSignature>;
 
     // At (0, 0), inactive, under no actor; the cinematic made and playing, the
     // preview creeps placed (see the file comment).
     CShip(const DataHandle& _Data, CLevel* _pLevel);
-    CShip(const CShip&) = delete;
-    CShip& operator=(const CShip&) = delete;
     // The cinematic back to the Rtc player, then the creeps destroyed.
     ~CShip() override;
 
-    // Under the ship's transformation: the cinematic, then the creeps in order.
-    void Render(Engine::CRenderer& _Renderer) override;
-
-    const Maths::CFloat2& GetPosition() const { return m_vPosition; }
-    // The transformation becomes the translation to the position; then
-    // PositionChanged.
-    void SetPosition(const Maths::CFloat2& _vPosition);
-    // The data's size ((0, 0) while it is not loaded).
-    Maths::CFloat2 GetSize() const;
-    const Maths::CMatrix4x4& GetTransform() const { return m_Transform; }
-    CLevel* GetLevel() const { return m_pLevel; }
-    const DataHandle& GetData() const { return m_Data; }
-    Engine::CRtc* GetRtc() const { return m_pRtc; }
+    DataHandle GetData() const { return DataHandle(GetSceneData()); }
     const std::vector<CCreep*>& GetPreviewCreeps() const { return m_Creeps; }
 
     // From the last creep to the first, the first whose collision test holds
     // for the point; null when none.
     const CCreep* GetAlienForPosition(const Maths::CFloat2& _vPoint) const;
 
-    void RegisterToEventPositionChanged(PositionChangedSubscriber* _pSubscriber)
-    {
-        m_EventPositionChanged.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventPositionChanged(PositionChangedSubscriber* _pSubscriber)
-    {
-        m_EventPositionChanged.Unsubscribe(_pSubscriber);
-    }
+protected:
+    // The creeps in order.
+    void RenderActors(Engine::CRenderer& _Renderer) override;
 
 private:
     void SetUpPreview();
 
-    Base::CEvent<PositionChangedSignature> m_EventPositionChanged;
-    CLevel* m_pLevel;
-    DataHandle m_Data;
-    Engine::CRtc* m_pRtc = nullptr;
-    Maths::CMatrix4x4 m_Transform;
-    Maths::CFloat2 m_vPosition;
     std::vector<CCreep*> m_Creeps;
 };
 } // namespace TD
