@@ -27,89 +27,48 @@ constexpr float GearEasingRate = 7.0f;
 
 CGearStateParams::CGearStateParams(CGear* _pGear) : CTDActorStateParams(_pGear), m_pGear(_pGear) {}
 
-bool CGearState::Init(const Base::CStateParams* _pParams)
+bool CGearState::LeaveWhenGrabbedOrExpired()
 {
-    if (!CTDActorState::Init(_pParams))
+    if (m_pActor->WasGrabbed())
+        ChangeTo<CGearGrabbedState>();
+    else if (m_pActor->IsExpired())
+        ChangeTo<CGearDespawnState>();
+    else
         return false;
-    const CGearStateParams* pParams = Base::DynamicCast<CGearStateParams>(_pParams, true);
-    if (!pParams)
-        return false;
-    m_pGear = pParams->m_pGear;
     return true;
-}
-
-template <class T> void CGearState::ChangeTo()
-{
-    m_pGear->ChangeState<T>(CGearStateParams(m_pGear));
-}
-
-void CGearState::PlayAnimation(const char* _pName)
-{
-    m_fAnimationLength = m_pGear->SetAnimation(Base::CString(_pName));
-}
-
-void CGearSpawnState::OnEnter(Base::CState* _pPrevious)
-{
-    CGearState::OnEnter(_pPrevious);
-    PlayAnimation(GetAnimationName());
 }
 
 bool CGearSpawnState::Update(float _fDt)
 {
     if (!CGearState::Update(_fDt))
         return false;
-    if (m_fElapsedTime >= m_fAnimationLength)
+    if (IsAnimationOver())
         ChangeTo<CGearIdleState>();
     return true;
-}
-
-void CGearIdleState::OnEnter(Base::CState* _pPrevious)
-{
-    CGearState::OnEnter(_pPrevious);
-    PlayAnimation("Idle");
 }
 
 bool CGearIdleState::Update(float _fDt)
 {
     if (!CGearState::Update(_fDt))
         return false;
-    if (m_pGear->WasGrabbed())
-        ChangeTo<CGearGrabbedState>();
-    else if (m_pGear->IsExpired())
-        ChangeTo<CGearDespawnState>();
-    else if (m_pGear->IsAlerting())
+    if (!LeaveWhenGrabbedOrExpired() && m_pActor->IsAlerting())
         ChangeTo<CGearAlertState>();
     return true;
-}
-
-void CGearAlertState::OnEnter(Base::CState* _pPrevious)
-{
-    CGearState::OnEnter(_pPrevious);
-    PlayAnimation("Alert");
 }
 
 bool CGearAlertState::Update(float _fDt)
 {
     if (!CGearState::Update(_fDt))
         return false;
-    if (m_pGear->WasGrabbed())
-        ChangeTo<CGearGrabbedState>();
-    else if (m_pGear->IsExpired())
-        ChangeTo<CGearDespawnState>();
+    LeaveWhenGrabbedOrExpired();
     return true;
-}
-
-void CGearGrabbedState::OnEnter(Base::CState* _pPrevious)
-{
-    CGearState::OnEnter(_pPrevious);
-    PlayAnimation("Grabbed");
 }
 
 bool CGearGrabbedState::Update(float _fDt)
 {
     if (!CGearState::Update(_fDt))
         return false;
-    if (m_fElapsedTime >= m_fAnimationLength)
+    if (IsAnimationOver())
         ChangeTo<CGearGoToGUIState>();
     return true;
 }
@@ -117,7 +76,6 @@ bool CGearGrabbedState::Update(float _fDt)
 void CGearGoToGUIState::OnEnter(Base::CState* _pPrevious)
 {
     CGearState::OnEnter(_pPrevious);
-    PlayAnimation("TravelToGUI");
     m_vTarget = Maths::CFloat2(GetGameParam(GearCounterXParam), GetGameParam(GearCounterYParam));
 }
 
@@ -127,7 +85,7 @@ bool CGearGoToGUIState::Update(float _fDt)
         return false;
     // Capped at the whole way: a long frame cannot carry the gear past the point.
     const float fFactor = std::min(1.0f, GearEasingRate * _fDt);
-    const Maths::CFloat2& vCurrent = m_pGear->GetPosition();
+    const Maths::CFloat2& vCurrent = m_pActor->GetPosition();
     Maths::CFloat2 vNew = m_vTarget;
     bool bMoving = false;
     if (std::fabs(vCurrent.x - m_vTarget.x) > GearArrivalDistance)
@@ -141,47 +99,35 @@ bool CGearGoToGUIState::Update(float _fDt)
         bMoving = true;
     }
     if (bMoving)
-        m_pGear->SetPosition(vNew);
+        m_pActor->SetPosition(vNew);
     else
         ChangeTo<CGearRegisterState>();
     return true;
-}
-
-void CGearRegisterState::OnEnter(Base::CState* _pPrevious)
-{
-    CGearState::OnEnter(_pPrevious);
-    PlayAnimation("Register");
 }
 
 bool CGearRegisterState::Update(float _fDt)
 {
     if (!CGearState::Update(_fDt))
         return false;
-    if (m_fElapsedTime < m_fAnimationLength)
+    if (!IsAnimationOver())
         return true;
     CTD* pGame = CTD::GetInstance();
     if (CVUNPlayer* pPlayer = pGame ? pGame->GetPlayer() : nullptr)
-        pPlayer->AddCogs(m_pGear->GetValue());
+        pPlayer->AddCogs(m_pActor->GetValue());
     // Nothing of the gear or this state may be used after the removal.
-    m_pGear->Remove();
+    m_pActor->Remove();
     return false;
-}
-
-void CGearDespawnState::OnEnter(Base::CState* _pPrevious)
-{
-    CGearState::OnEnter(_pPrevious);
-    PlayAnimation("Despawn");
 }
 
 bool CGearDespawnState::Update(float _fDt)
 {
     if (!CGearState::Update(_fDt))
         return false;
-    if (m_fElapsedTime < m_fAnimationLength)
+    if (!IsAnimationOver())
         return true;
-    if (CMap* pMap = m_pGear->GetMap())
-        pMap->UnregisterObject(m_pGear);
-    m_pGear->Remove();
+    if (CMap* pMap = m_pActor->GetMap())
+        pMap->UnregisterObject(m_pActor);
+    m_pActor->Remove();
     return false;
 }
 } // namespace TD

@@ -14,7 +14,7 @@
 //   Register  animation over -> the player's AddCogs(value), then removal
 //   Despawn   animation over -> off the map's object lists, then removal
 
-#include "towerdefense/actors/TDActorState.h"
+#include "towerdefense/actors/TDActorKindState.h"
 
 #include "foundation/2DVector.h"
 #include "foundation/String.h"
@@ -33,33 +33,21 @@ class CGearStateParams : public CTDActorStateParams
     CGear* m_pGear = nullptr;
 };
 
-class CGearState : public CTDActorState
+class CGearState : public CTDActorKindState<CGear, CGearStateParams, &CGearStateParams::m_pGear>
 {
     ZK_DECLARE_TYPE(CGearState, CTDActorState)
 
-    // The parameters must be CGearStateParams ("Bad cast, object type is not
-    // this one" otherwise).
-    bool Init(const Base::CStateParams* _pParams) override;
-
-    CGear* GetGear() const { return m_pGear; }
+    CGear* GetGear() const { return m_pActor; }
 
 protected:
-    // Replaces this state by a new T for the same gear.
-    template <class T> void ChangeTo();
-    // Plays the animation and keeps its length.
-    void PlayAnimation(const char* _pName);
-
-    CGear* m_pGear = nullptr;
-    float m_fAnimationLength = 0.0f;
+    // Grabbed -> Grabbed, else expired -> Despawn; whether the state changed.
+    bool LeaveWhenGrabbedOrExpired();
 };
 
 class CGearSpawnState : public CGearState
 {
     ZK_DECLARE_TYPE(CGearSpawnState, CGearState)
-
-    void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
-    virtual const char* GetAnimationName() const = 0;
 };
 
 class CGearSpawnFromTowerState : public CGearSpawnState
@@ -77,27 +65,28 @@ class CGearSpawnFromBarneyState : public CGearSpawnState
 class CGearIdleState : public CGearState
 {
     ZK_DECLARE_TYPE(CGearIdleState, CGearState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Idle"; }
     bool Update(float _fDt) override;
 };
 
 class CGearAlertState : public CGearState
 {
     ZK_DECLARE_TYPE(CGearAlertState, CGearState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Alert"; }
     bool Update(float _fDt) override;
 };
 
 class CGearGrabbedState : public CGearState
 {
     ZK_DECLARE_TYPE(CGearGrabbedState, CGearState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Grabbed"; }
     bool Update(float _fDt) override;
 };
 
 class CGearGoToGUIState : public CGearState
 {
     ZK_DECLARE_TYPE(CGearGoToGUIState, CGearState)
+    const char* GetAnimationName() const override { return "TravelToGUI"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
     const Maths::CFloat2& GetTarget() const { return m_vTarget; }
@@ -109,14 +98,14 @@ private:
 class CGearRegisterState : public CGearState
 {
     ZK_DECLARE_TYPE(CGearRegisterState, CGearState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Register"; }
     bool Update(float _fDt) override;
 };
 
 class CGearDespawnState : public CGearState
 {
     ZK_DECLARE_TYPE(CGearDespawnState, CGearState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Despawn"; }
     bool Update(float _fDt) override;
 };
 } // namespace TD

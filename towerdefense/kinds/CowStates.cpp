@@ -2,9 +2,9 @@
 
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/PortalTiles.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/Pasture.h"
-#include "towerdefense/level/Tile.h"
 
 #include "game/Game.h"
 
@@ -21,9 +21,10 @@ namespace
 void CowWalkBack(CCowState& _State, float _fDt, bool _bRunning)
 {
     CCow& cow = *_State.GetCow();
+    const CCowStateParams params(&cow);
     if (cow.IsAtPathStart() && !cow.HasPastureToReach())
     {
-        cow.ChangeState<CCowIdleState>(_State.GetCowParams());
+        cow.ChangeState<CCowIdleState>(params);
     }
     else if (cow.IsAtPathStart())
     {
@@ -38,19 +39,19 @@ void CowWalkBack(CCowState& _State, float _fDt, bool _bRunning)
     }
     else if (cow.IsFlying())
     {
-        cow.ChangeState<CCowTakeOffState>(_State.GetCowParams());
+        cow.ChangeState<CCowTakeOffState>(params);
     }
     else if (cow.IsAtOpenPortal())
     {
-        cow.PushState<CCowTeleportInState>(_State.GetCowParams());
+        cow.PushState<CCowTeleportInState>(params);
     }
     else if (!_bRunning && cow.GetSpeed() > cow.GetBaseSpeed())
     {
-        cow.ChangeState<CCowStartRunState>(_State.GetCowParams());
+        cow.ChangeState<CCowStartRunState>(params);
     }
     else if (_bRunning && cow.GetSpeed() <= cow.GetBaseSpeed())
     {
-        cow.ChangeState<CCowComeBackState>(_State.GetCowParams());
+        cow.ChangeState<CCowComeBackState>(params);
     }
     else
     {
@@ -61,25 +62,13 @@ void CowWalkBack(CCowState& _State, float _fDt, bool _bRunning)
 
 CCowStateParams::CCowStateParams(CCow* _pCow) : CTDActorStateParams(_pCow), m_pCow(_pCow) {}
 
-bool CCowState::Init(const Base::CStateParams* _pParams)
-{
-    if (!CTDActorState::Init(_pParams))
-        return false;
-    const CCowStateParams* pParams = Base::DynamicCast<CCowStateParams>(_pParams, true);
-    if (!pParams)
-        return false;
-    m_CowParams = CCowStateParams(pParams->m_pCow);
-    m_pCow = pParams->m_pCow;
-    return true;
-}
-
 void CCowIdleState::OnEnter(Base::CState* _pPrevious)
 {
     CCowState::OnEnter(_pPrevious);
-    m_fLength = GetCow()->SetAnimation("Idle");
     // The herd does not move in step.
     if (!_pPrevious)
-        GetCow()->SetAnimationTime(Maths::CRandom::GetDefault().GetFloat(Maths::CFloat2(0.0f, m_fLength)));
+        GetCow()->SetAnimationTime(
+            Maths::CRandom::GetDefault().GetFloat(Maths::CFloat2(0.0f, m_fAnimationLength)));
 }
 
 bool CCowIdleState::Update(float _fDt)
@@ -89,31 +78,19 @@ bool CCowIdleState::Update(float _fDt)
     CCow& cow = *GetCow();
     if (!cow.GetPasture() && cow.HasPastureToReach())
     {
-        cow.ChangeState<CCowComeBackState>(GetCowParams());
+        ChangeTo<CCowComeBackState>();
         return false;
     }
     return true;
-}
-
-void CCowGrabbedState::OnEnter(Base::CState* _pPrevious)
-{
-    CCowState::OnEnter(_pPrevious);
-    m_fLength = GetCow()->SetAnimation("Grabbed");
 }
 
 bool CCowGrabbedState::Update(float _fDt)
 {
     if (!CCowState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        GetCow()->ChangeState<CCowCarriedState>(GetCowParams());
+    if (IsAnimationOver())
+        ChangeTo<CCowCarriedState>();
     return true;
-}
-
-void CCowCarriedState::OnEnter(Base::CState* _pPrevious)
-{
-    CCowState::OnEnter(_pPrevious);
-    m_fLength = GetCow()->SetAnimation("Carried");
 }
 
 bool CCowCarriedState::Update(float _fDt)
@@ -121,21 +98,15 @@ bool CCowCarriedState::Update(float _fDt)
     if (!CCowState::Update(_fDt))
         return false;
     if (GetCow()->IsAbducted())
-        GetCow()->ChangeState<CCowAbductedState>(GetCowParams());
+        ChangeTo<CCowAbductedState>();
     return true;
-}
-
-void CCowAbductedState::OnEnter(Base::CState* _pPrevious)
-{
-    CCowState::OnEnter(_pPrevious);
-    m_fLength = GetCow()->SetAnimation("Abduction");
 }
 
 bool CCowAbductedState::Update(float _fDt)
 {
     if (!CCowState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
+    if (IsAnimationOver())
     {
         GetCow()->RemoveFromLevel();
         return false;
@@ -143,25 +114,13 @@ bool CCowAbductedState::Update(float _fDt)
     return true;
 }
 
-void CCowDroppedState::OnEnter(Base::CState* _pPrevious)
-{
-    CCowState::OnEnter(_pPrevious);
-    m_fLength = GetCow()->SetAnimation("Dropped");
-}
-
 bool CCowDroppedState::Update(float _fDt)
 {
     if (!CCowState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        GetCow()->ChangeState<CCowComeBackState>(GetCowParams());
+    if (IsAnimationOver())
+        ChangeTo<CCowComeBackState>();
     return true;
-}
-
-void CCowComeBackState::OnEnter(Base::CState* _pPrevious)
-{
-    CCowState::OnEnter(_pPrevious);
-    m_fLength = GetCow()->SetAnimation("ComeBack");
 }
 
 bool CCowComeBackState::Update(float _fDt)
@@ -172,28 +131,16 @@ bool CCowComeBackState::Update(float _fDt)
     return true;
 }
 
-void CCowStartRunState::OnEnter(Base::CState* _pPrevious)
-{
-    CCowState::OnEnter(_pPrevious);
-    m_fLength = GetCow()->SetAnimation("StartRun");
-}
-
 bool CCowStartRunState::Update(float _fDt)
 {
     if (!CCowState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
+    if (IsAnimationOver())
     {
-        GetCow()->ChangeState<CCowRunState>(GetCowParams());
+        ChangeTo<CCowRunState>();
         return false;
     }
     return true;
-}
-
-void CCowRunState::OnEnter(Base::CState* _pPrevious)
-{
-    CCowState::OnEnter(_pPrevious);
-    m_fLength = GetCow()->SetAnimation("Run");
 }
 
 bool CCowRunState::Update(float _fDt)
@@ -207,7 +154,6 @@ bool CCowRunState::Update(float _fDt)
 void CCowTakeOffState::OnEnter(Base::CState* _pPrevious)
 {
     CCowState::OnEnter(_pPrevious);
-    m_fLength = GetCow()->SetAnimation("TakeOff");
     GetCow()->SetFlying();
 }
 
@@ -215,15 +161,9 @@ bool CCowTakeOffState::Update(float _fDt)
 {
     if (!CCowState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        GetCow()->ChangeState<CCowFlyState>(GetCowParams());
+    if (IsAnimationOver())
+        ChangeTo<CCowFlyState>();
     return true;
-}
-
-void CCowFlyState::OnEnter(Base::CState* _pPrevious)
-{
-    CCowState::OnEnter(_pPrevious);
-    m_fLength = GetCow()->SetAnimation("Fly");
 }
 
 bool CCowFlyState::Update(float _fDt)
@@ -234,22 +174,16 @@ bool CCowFlyState::Update(float _fDt)
     if (cow.IsFlying() && !cow.IsAtPathStart() && GetElapsedTime() < GetGameParam(55))
         cow.MoveAlongPath(GetGameParam(56) * _fDt * 77.0f);
     else
-        cow.ChangeState<CCowLandState>(GetCowParams());
+        ChangeTo<CCowLandState>();
     return true;
-}
-
-void CCowLandState::OnEnter(Base::CState* _pPrevious)
-{
-    CCowState::OnEnter(_pPrevious);
-    m_fLength = GetCow()->SetAnimation("Land");
 }
 
 bool CCowLandState::Update(float _fDt)
 {
     if (!CCowState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        GetCow()->ChangeState<CCowComeBackState>(GetCowParams());
+    if (IsAnimationOver())
+        ChangeTo<CCowComeBackState>();
     return true;
 }
 
@@ -259,28 +193,35 @@ void CCowLandState::OnLeave(Base::CState* _pNext)
     CCowState::OnLeave(_pNext);
 }
 
+const char* CCowTeleportInState::GetAnimationName() const
+{
+    return GetCow()->IsCarried() ? "CarriedTeleportIn" : "TeleportIn";
+}
+
 void CCowTeleportInState::OnEnter(Base::CState* _pPrevious)
 {
     CCowState::OnEnter(_pPrevious);
-    CCow& cow = *GetCow();
-    cow.SetTeleporting();
-    m_fLength = cow.SetAnimation(cow.IsCarried() ? "CarriedTeleportIn" : "TeleportIn");
+    GetCow()->SetTeleporting();
 }
 
 bool CCowTeleportInState::Update(float _fDt)
 {
     if (!CCowState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        GetCow()->ChangeState<CCowTeleportOutState>(GetCowParams());
+    if (IsAnimationOver())
+        ChangeTo<CCowTeleportOutState>();
     return true;
+}
+
+const char* CCowTeleportOutState::GetAnimationName() const
+{
+    return GetCow()->IsCarried() ? "CarriedTeleportOut" : "TeleportOut";
 }
 
 void CCowTeleportOutState::OnEnter(Base::CState* _pPrevious)
 {
     CCowState::OnEnter(_pPrevious);
     CCow& cow = *GetCow();
-    m_fLength = cow.SetAnimation(cow.IsCarried() ? "CarriedTeleportOut" : "TeleportOut");
     // A carried cow stays with its carrier (which picks the portal it comes
     // out of and places the cow there).
     if (CCreep* pCarrier = cow.GetCarrier())
@@ -291,36 +232,29 @@ void CCowTeleportOutState::OnEnter(Base::CState* _pPrevious)
     CMap* pMap = cow.GetMap();
     if (!pMap || pMap->GetMapData()->GetTileCount() == 0)
         return;
-    const bool bOnGrid = pMap->GetTileAt(cow.GetPosition()) != nullptr;
-    const CMap::TileCoordinates own = pMap->GetTileCoordinates(cow.GetPosition(), false);
-    for (uint32_t uRow = 0; uRow < pMap->GetHeight(); ++uRow)
-    {
-        for (uint32_t uColumn = 0; uColumn < pMap->GetWidth(); ++uColumn)
+    // The first other portal tile.
+    ForEachOtherPortalTile(
+        *pMap, cow.GetPosition(),
+        [&](uint32_t _uRow, uint32_t _uColumn)
         {
-            if (bOnGrid && uRow == own.second && uColumn == own.first)
-                continue;
-            const CTile* pTile = pMap->GetTile(uint8_t(uRow), uint8_t(uColumn));
-            if (!pTile || !pTile->HasFlag(GetTileFlagPortalDummy()))
-                continue;
             float fDistance = -1.0f;
-            const Maths::CFloat2 vCentre = pMap->GetTileCenter(uint8_t(uRow), uint8_t(uColumn));
+            const Maths::CFloat2 vCentre = pMap->GetTileCenter(uint8_t(_uRow), uint8_t(_uColumn));
             if (pMap->FindSplineAt(vCentre, &fDistance, true))
                 cow.SetPathDistance(fDistance);
             else
                 Base::CLogger::GetInstance().Log("No path lies under the portal tile (row " +
-                                                     Base::ConvertToString(uRow) + ", column " +
-                                                     Base::ConvertToString(uColumn) + "): the cow stays",
+                                                     Base::ConvertToString(_uRow) + ", column " +
+                                                     Base::ConvertToString(_uColumn) + "): the cow stays",
                                                  Base::LogLevel::Warning);
-            return;
-        }
-    }
+            return false;
+        });
 }
 
 bool CCowTeleportOutState::Update(float _fDt)
 {
     if (!CCowState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
+    if (IsAnimationOver())
         GetCow()->PopState();
     return true;
 }

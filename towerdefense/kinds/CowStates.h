@@ -27,7 +27,7 @@
 // an open portal: push TeleportIn; ComeBack sped up: StartRun, Run no longer
 // sped up: ComeBack; else back along the path at its speed.
 
-#include "towerdefense/actors/TDActorState.h"
+#include "towerdefense/actors/TDActorKindState.h"
 
 namespace TD
 {
@@ -43,27 +43,17 @@ class CCowStateParams : public CTDActorStateParams
     CCow* m_pCow = nullptr;
 };
 
-class CCowState : public CTDActorState
+class CCowState : public CTDActorKindState<CCow, CCowStateParams, &CCowStateParams::m_pCow>
 {
     ZK_DECLARE_TYPE(CCowState, CTDActorState)
 
-    // The game state's Init; the parameters must be cow-state parameters.
-    bool Init(const Base::CStateParams* _pParams) override;
-
-    CCow* GetCow() const { return m_pCow; }
-    const CCowStateParams& GetCowParams() const { return m_CowParams; }
-
-protected:
-    float m_fLength = 0.0f;
-
-private:
-    CCowStateParams m_CowParams;
-    CCow* m_pCow = nullptr;
+    CCow* GetCow() const { return m_pActor; }
 };
 
 class CCowIdleState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowIdleState, CCowState)
+    const char* GetAnimationName() const override { return "Idle"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 };
@@ -71,55 +61,56 @@ class CCowIdleState : public CCowState
 class CCowGrabbedState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowGrabbedState, CCowState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Grabbed"; }
     bool Update(float _fDt) override;
 };
 
 class CCowCarriedState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowCarriedState, CCowState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Carried"; }
     bool Update(float _fDt) override;
 };
 
 class CCowAbductedState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowAbductedState, CCowState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Abduction"; }
     bool Update(float _fDt) override;
 };
 
 class CCowDroppedState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowDroppedState, CCowState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Dropped"; }
     bool Update(float _fDt) override;
 };
 
 class CCowComeBackState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowComeBackState, CCowState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "ComeBack"; }
     bool Update(float _fDt) override;
 };
 
 class CCowStartRunState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowStartRunState, CCowState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "StartRun"; }
     bool Update(float _fDt) override;
 };
 
 class CCowRunState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowRunState, CCowState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Run"; }
     bool Update(float _fDt) override;
 };
 
 class CCowTakeOffState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowTakeOffState, CCowState)
+    const char* GetAnimationName() const override { return "TakeOff"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 };
@@ -127,14 +118,14 @@ class CCowTakeOffState : public CCowState
 class CCowFlyState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowFlyState, CCowState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Fly"; }
     bool Update(float _fDt) override;
 };
 
 class CCowLandState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowLandState, CCowState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Land"; }
     bool Update(float _fDt) override;
     void OnLeave(Base::CState* _pNext) override;
 };
@@ -142,6 +133,7 @@ class CCowLandState : public CCowState
 class CCowTeleportInState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowTeleportInState, CCowState)
+    const char* GetAnimationName() const override;
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 };
@@ -149,6 +141,7 @@ class CCowTeleportInState : public CCowState
 class CCowTeleportOutState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowTeleportOutState, CCowState)
+    const char* GetAnimationName() const override;
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
     void OnLeave(Base::CState* _pNext) override;

@@ -2,8 +2,8 @@
 
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/CreepObjective.h"
+#include "towerdefense/kinds/PortalTiles.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/Tile.h"
 
 #include "engine/animation/AnimationMessageHandler.h"
 #include "engine/animation/Skin.h"
@@ -46,55 +46,32 @@ void CreepMoveOntoPathAt(CCreep& _Creep, const Maths::CFloat2& _vPoint, const ch
 }
 
 // The end of the states that interrupt the walk: dead, carrying or walking.
-void CreepResumeAfter(CCreep& _Creep, const CCreepStateParams& _Params)
+void CreepResumeAfter(CCreep& _Creep)
 {
+    const CCreepStateParams params(&_Creep);
     if (_Creep.IsDead())
-        _Creep.ChangeState<CCreepDieState>(_Params);
+        _Creep.ChangeState<CCreepDieState>(params);
     else if (_Creep.GetObjective())
-        _Creep.ChangeState<CCreepCarryCowState>(_Params);
+        _Creep.ChangeState<CCreepCarryCowState>(params);
     else
-        _Creep.ChangeState<CCreepGoToCowState>(_Params);
+        _Creep.ChangeState<CCreepGoToCowState>(params);
 }
 } // namespace
 
 CCreepStateParams::CCreepStateParams(CCreep* _pCreep) : CTDActorStateParams(_pCreep), m_pCreep(_pCreep) {}
 
-bool CCreepState::Init(const Base::CStateParams* _pParams)
-{
-    if (!CTDActorState::Init(_pParams))
-        return false;
-    const CCreepStateParams* pParams = Base::DynamicCast<CCreepStateParams>(_pParams, true);
-    if (!pParams)
-        return false;
-    m_CreepParams = CCreepStateParams(pParams->m_pCreep);
-    m_pCreep = pParams->m_pCreep;
-    return true;
-}
-
 // Spawn.
-
-void CCreepSpawnState::OnEnter(Base::CState* _pPrevious)
-{
-    CCreepState::OnEnter(_pPrevious);
-    m_fLength = GetCreep()->SetAnimation("Spawn");
-}
 
 bool CCreepSpawnState::Update(float _fDt)
 {
     if (!CCreepState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
+    if (IsAnimationOver())
         GetCreep()->ResumeGoToCow();
     return true;
 }
 
 // GoToCow.
-
-void CCreepGoToCowState::OnEnter(Base::CState* _pPrevious)
-{
-    CCreepState::OnEnter(_pPrevious);
-    m_fLength = GetCreep()->SetAnimation("GoToCow");
-}
 
 bool CCreepGoToCowState::Update(float _fDt)
 {
@@ -104,14 +81,14 @@ bool CCreepGoToCowState::Update(float _fDt)
     creep.RequestWalkAnimationRate();
     if (creep.IsDead())
     {
-        creep.ChangeState<CCreepDieState>(GetCreepParams());
+        ChangeTo<CCreepDieState>();
     }
     else if (ICreepObjective* pObjective = creep.FindObjective())
     {
         creep.GrabObjective(pObjective);
         if (!creep.IsOnEscapePath())
             creep.TurnBack();
-        creep.ChangeState<CCreepCarryCowState>(GetCreepParams());
+        ChangeTo<CCreepCarryCowState>();
     }
     else if (creep.IsAtEndOfInboundPath())
     {
@@ -119,11 +96,11 @@ bool CCreepGoToCowState::Update(float _fDt)
     }
     else if (creep.HasReachedExit())
     {
-        creep.ChangeState<CCreepEscapeState>(GetCreepParams());
+        ChangeTo<CCreepEscapeState>();
     }
     else if (creep.IsAtOpenPortal())
     {
-        creep.PushState<CCreepTeleportInState>(GetCreepParams());
+        PushTo<CCreepTeleportInState>();
     }
     else
     {
@@ -134,12 +111,6 @@ bool CCreepGoToCowState::Update(float _fDt)
 
 // CarryCow.
 
-void CCreepCarryCowState::OnEnter(Base::CState* _pPrevious)
-{
-    CCreepState::OnEnter(_pPrevious);
-    m_fLength = GetCreep()->SetAnimation("CarryCow");
-}
-
 bool CCreepCarryCowState::Update(float _fDt)
 {
     if (!CCreepState::Update(_fDt))
@@ -147,11 +118,11 @@ bool CCreepCarryCowState::Update(float _fDt)
     CCreep& creep = *GetCreep();
     creep.RequestWalkAnimationRate();
     if (creep.IsDead())
-        creep.ChangeState<CCreepDieState>(GetCreepParams());
+        ChangeTo<CCreepDieState>();
     else if (creep.HasReachedExit())
-        creep.ChangeState<CCreepEscapeState>(GetCreepParams());
+        ChangeTo<CCreepEscapeState>();
     else if (creep.IsAtOpenPortal())
-        creep.PushState<CCreepTeleportInState>(GetCreepParams());
+        PushTo<CCreepTeleportInState>();
     else
         creep.Advance(creep.GetSpeed() * _fDt);
     return true;
@@ -162,7 +133,6 @@ bool CCreepCarryCowState::Update(float _fDt)
 void CCreepEscapeState::OnEnter(Base::CState* _pPrevious)
 {
     CCreepState::OnEnter(_pPrevious);
-    m_fLength = GetCreep()->SetAnimation("Escape");
     GetCreep()->DropObjective();
 }
 
@@ -170,7 +140,7 @@ bool CCreepEscapeState::Update(float _fDt)
 {
     if (!CCreepState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
+    if (IsAnimationOver())
         GetCreep()->UnregisterFromMap();
     return true;
 }
@@ -180,7 +150,6 @@ bool CCreepEscapeState::Update(float _fDt)
 void CCreepDieState::OnEnter(Base::CState* _pPrevious)
 {
     CCreepState::OnEnter(_pPrevious);
-    m_fLength = GetCreep()->SetAnimation("Die");
     GetCreep()->ReleaseObjective();
 }
 
@@ -188,7 +157,7 @@ bool CCreepDieState::Update(float _fDt)
 {
     if (!CCreepState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
+    if (IsAnimationOver())
         GetCreep()->Remove();
     return true;
 }
@@ -198,7 +167,6 @@ bool CCreepDieState::Update(float _fDt)
 void CCreepTeleportInState::OnEnter(Base::CState* _pPrevious)
 {
     CCreepState::OnEnter(_pPrevious);
-    m_fLength = GetCreep()->SetAnimation("TeleportIn");
     if (ICreepObjective* pObjective = GetCreep()->GetObjective())
         pObjective->OnTeleportIn();
 }
@@ -207,8 +175,8 @@ bool CCreepTeleportInState::Update(float _fDt)
 {
     if (!CCreepState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        GetCreep()->ChangeState<CCreepTeleportOutState>(GetCreepParams());
+    if (IsAnimationOver())
+        ChangeTo<CCreepTeleportOutState>();
     return true;
 }
 
@@ -216,27 +184,19 @@ void CCreepTeleportOutState::OnEnter(Base::CState* _pPrevious)
 {
     CCreepState::OnEnter(_pPrevious);
     CCreep& creep = *GetCreep();
-    m_fLength = creep.SetAnimation("TeleportOut");
     if (ICreepObjective* pObjective = creep.GetObjective())
         pObjective->OnTeleportOut();
     CMap* pMap = creep.GetMap();
     if (!pMap || pMap->GetMapData()->GetTileCount() == 0)
         return;
-    // The tile the creep went in at, taken before it moves.
-    const bool bOnGrid = pMap->GetTileAt(creep.GetPosition()) != nullptr;
-    const CMap::TileCoordinates own = pMap->GetTileCoordinates(creep.GetPosition(), false);
-    for (uint32_t uRow = 0; uRow < pMap->GetHeight(); ++uRow)
-    {
-        for (uint32_t uColumn = 0; uColumn < pMap->GetWidth(); ++uColumn)
+    // Onto the path under every other portal tile in turn: the last one holds.
+    ForEachOtherPortalTile(
+        *pMap, creep.GetPosition(),
+        [&](uint32_t _uRow, uint32_t _uColumn)
         {
-            if (bOnGrid && uRow == own.second && uColumn == own.first)
-                continue;
-            const CTile* pTile = pMap->GetTile(uint8_t(uRow), uint8_t(uColumn));
-            if (!pTile || !pTile->HasFlag(GetTileFlagPortalDummy()))
-                continue;
-            CreepMoveOntoPathAt(creep, pMap->GetTileCenter(uint8_t(uRow), uint8_t(uColumn)), "portal tile");
-        }
-    }
+            CreepMoveOntoPathAt(creep, pMap->GetTileCenter(uint8_t(_uRow), uint8_t(_uColumn)), "portal tile");
+            return true;
+        });
     // What it carries comes out with it, not at a portal of its own choice.
     if (ICreepObjective* pObjective = creep.GetObjective())
         pObjective->SetPathDistance(creep.GetPathDistance());
@@ -246,7 +206,7 @@ bool CCreepTeleportOutState::Update(float _fDt)
 {
     if (!CCreepState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
+    if (IsAnimationOver())
         GetCreep()->PopState();
     return true;
 }
@@ -272,7 +232,6 @@ CCreepOpenPortalState::~CCreepOpenPortalState()
 void CCreepOpenPortalState::OnEnter(Base::CState* _pPrevious)
 {
     CCreepState::OnEnter(_pPrevious);
-    m_fLength = GetCreep()->SetAnimation("OpenPortal");
     if (Engine::CSkin* pSkin = GetCreep()->GetSkin(); pSkin && !m_bSubscribed)
     {
         pSkin->RegisterToEventAnimationMessage(&m_Subscriber);
@@ -292,8 +251,8 @@ bool CCreepOpenPortalState::Update(float _fDt)
 {
     if (!CCreepState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        CreepResumeAfter(*GetCreep(), GetCreepParams());
+    if (IsAnimationOver())
+        CreepResumeAfter(*GetCreep());
     return true;
 }
 
@@ -326,17 +285,11 @@ bool CCreepStartRocketJumpState::Init(const Base::CStateParams* _pParams)
     return true;
 }
 
-void CCreepStartRocketJumpState::OnEnter(Base::CState* _pPrevious)
-{
-    CCreepState::OnEnter(_pPrevious);
-    m_fLength = GetCreep()->SetAnimation("Skill");
-}
-
 bool CCreepStartRocketJumpState::Update(float _fDt)
 {
     if (!CCreepState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
+    if (IsAnimationOver())
         GetCreep()->ChangeState<CCreepRocketJumpState>(CCreepRocketJumpStateParams(GetCreep(), m_vTarget));
     return true;
 }
@@ -362,7 +315,6 @@ bool CCreepRocketJumpState::Init(const Base::CStateParams* _pParams)
 void CCreepRocketJumpState::OnEnter(Base::CState* _pPrevious)
 {
     CCreepState::OnEnter(_pPrevious);
-    m_fLength = GetCreep()->SetAnimation("Jumping");
     if (CTDActor* pObjective = CreepObjectiveActor(GetCreep()->GetObjective()))
         pObjective->SetAnimation("RocketJump");
 }
@@ -382,7 +334,7 @@ bool CCreepRocketJumpState::Update(float _fDt)
     else
     {
         CreepMoveOntoPathAt(creep, m_vTarget, "rocket jump target");
-        creep.ChangeState<CCreepEndRocketJumpState>(GetCreepParams());
+        ChangeTo<CCreepEndRocketJumpState>();
         if (pObjective)
         {
             pObjective->SetAnimation("Carried");
@@ -394,18 +346,12 @@ bool CCreepRocketJumpState::Update(float _fDt)
     return true;
 }
 
-void CCreepEndRocketJumpState::OnEnter(Base::CState* _pPrevious)
-{
-    CCreepState::OnEnter(_pPrevious);
-    m_fLength = GetCreep()->SetAnimation("Land");
-}
-
 bool CCreepEndRocketJumpState::Update(float _fDt)
 {
     if (!CCreepState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        CreepResumeAfter(*GetCreep(), GetCreepParams());
+    if (IsAnimationOver())
+        CreepResumeAfter(*GetCreep());
     return true;
 }
 } // namespace TD

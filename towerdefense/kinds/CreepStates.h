@@ -31,7 +31,7 @@
 // them takes over; a creep killed while escaping still escapes. Where no path
 // lies under a portal tile or a jump target, the creep keeps its path (logged).
 
-#include "towerdefense/actors/TDActorState.h"
+#include "towerdefense/actors/TDActorKindState.h"
 
 #include "foundation/2DVector.h"
 #include "foundation/Event.h"
@@ -69,53 +69,38 @@ class CCreepRocketJumpStateParams : public CCreepStateParams
     Maths::CFloat2 m_vTarget;
 };
 
-class CCreepState : public CTDActorState
+class CCreepState : public CTDActorKindState<CCreep, CCreepStateParams, &CCreepStateParams::m_pCreep>
 {
     ZK_DECLARE_TYPE(CCreepState, CTDActorState)
 
-    CCreepState() = default;
-    ~CCreepState() override = default;
-
-    // The game state's Init; the parameters must be creep-state parameters
-    // (a failed "Bad cast" check otherwise).
-    bool Init(const Base::CStateParams* _pParams) override;
-
-    CCreep* GetCreep() const { return m_pCreep; }
-    const CCreepStateParams& GetCreepParams() const { return m_CreepParams; }
-
-protected:
-    // The length of the animation played on entering.
-    float m_fLength = 0.0f;
-
-private:
-    CCreepStateParams m_CreepParams;
-    CCreep* m_pCreep = nullptr;
+    CCreep* GetCreep() const { return m_pActor; }
 };
 
 class CCreepSpawnState : public CCreepState
 {
     ZK_DECLARE_TYPE(CCreepSpawnState, CCreepState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Spawn"; }
     bool Update(float _fDt) override;
 };
 
 class CCreepGoToCowState : public CCreepState
 {
     ZK_DECLARE_TYPE(CCreepGoToCowState, CCreepState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "GoToCow"; }
     bool Update(float _fDt) override;
 };
 
 class CCreepCarryCowState : public CCreepState
 {
     ZK_DECLARE_TYPE(CCreepCarryCowState, CCreepState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "CarryCow"; }
     bool Update(float _fDt) override;
 };
 
 class CCreepEscapeState : public CCreepState
 {
     ZK_DECLARE_TYPE(CCreepEscapeState, CCreepState)
+    const char* GetAnimationName() const override { return "Escape"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 };
@@ -123,6 +108,7 @@ class CCreepEscapeState : public CCreepState
 class CCreepDieState : public CCreepState
 {
     ZK_DECLARE_TYPE(CCreepDieState, CCreepState)
+    const char* GetAnimationName() const override { return "Die"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 };
@@ -130,6 +116,7 @@ class CCreepDieState : public CCreepState
 class CCreepTeleportInState : public CCreepState
 {
     ZK_DECLARE_TYPE(CCreepTeleportInState, CCreepState)
+    const char* GetAnimationName() const override { return "TeleportIn"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 };
@@ -137,6 +124,7 @@ class CCreepTeleportInState : public CCreepState
 class CCreepTeleportOutState : public CCreepState
 {
     ZK_DECLARE_TYPE(CCreepTeleportOutState, CCreepState)
+    const char* GetAnimationName() const override { return "TeleportOut"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
     void OnLeave(Base::CState* _pNext) override;
@@ -149,6 +137,7 @@ class CCreepOpenPortalState : public CCreepState
     CCreepOpenPortalState();
     ~CCreepOpenPortalState() override;
 
+    const char* GetAnimationName() const override { return "OpenPortal"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
     void OnLeave(Base::CState* _pNext) override;
@@ -167,7 +156,7 @@ class CCreepStartRocketJumpState : public CCreepState
     ZK_DECLARE_TYPE(CCreepStartRocketJumpState, CCreepState)
     // The creep-state Init; the parameters must be rocket-jump parameters.
     bool Init(const Base::CStateParams* _pParams) override;
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Skill"; }
     bool Update(float _fDt) override;
 
     const Maths::CFloat2& GetTarget() const { return m_vTarget; }
@@ -184,6 +173,7 @@ class CCreepRocketJumpState : public CCreepState
     static constexpr float FlightTime = 1.333333f;
 
     bool Init(const Base::CStateParams* _pParams) override;
+    const char* GetAnimationName() const override { return "Jumping"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 
@@ -199,7 +189,7 @@ private:
 class CCreepEndRocketJumpState : public CCreepState
 {
     ZK_DECLARE_TYPE(CCreepEndRocketJumpState, CCreepState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Land"; }
     bool Update(float _fDt) override;
 };
 } // namespace TD

@@ -8,68 +8,41 @@ namespace TD
 {
 CTowerStateParams::CTowerStateParams(CTower* _pTower) : CTDActorStateParams(_pTower), m_pTower(_pTower) {}
 
-bool CTowerState::Init(const Base::CStateParams* _pParams)
-{
-    if (!CTDActorState::Init(_pParams))
-        return false;
-    const CTowerStateParams* pParams = Base::DynamicCast<CTowerStateParams>(_pParams, true);
-    if (!pParams)
-        return false;
-    m_pTower = pParams->m_pTower;
-    return true;
-}
-
-void CTowerState::OnEnter(Base::CState* _pPrevious)
-{
-    CTDActorState::OnEnter(_pPrevious);
-    PlayStateAnimation();
-}
-
-void CTowerState::PlayStateAnimation()
-{
-    m_fAnimationLength = m_pTower->SetAnimation(Base::CString(GetAnimationName()));
-}
-
 bool CTowerState::Update(float _fDt)
 {
     if (!CTDActorState::Update(_fDt))
         return false;
-    if (m_pTower->IsBeingDismantled())
+    if (m_pActor->IsBeingDismantled())
     {
         if (!AllowsDismantling())
             return true;
-        m_pTower->PushState<CTowerDisassembleState>(CTowerStateParams(m_pTower));
+        PushTo<CTowerDisassembleState>();
         return false;
     }
-    if (m_pTower->IsFrozen() && NoticesFreezing())
+    if (m_pActor->IsFrozen() && NoticesFreezing())
     {
         ChangeTo<CTowerFrozenState>();
         return false;
     }
-    m_pTower->AddChargeTime(m_pTower->IsOverclocked() ? 2.0f * _fDt : _fDt);
+    m_pActor->AddChargeTime(m_pActor->IsOverclocked() ? 2.0f * _fDt : _fDt);
     return true;
-}
-
-template <class T> void CTowerState::ChangeTo()
-{
-    m_pTower->ChangeState<T>(CTowerStateParams(m_pTower));
 }
 
 void CTowerState::Retarget()
 {
-    if (!m_pTower->IsReadyToShoot())
+    if (!m_pActor->IsReadyToShoot())
         return;
-    if (CCreep* pCreep = m_pTower->FindTarget(m_pTower->GetRange()))
-        m_pTower->SetTarget(pCreep);
+    if (CCreep* pCreep = m_pActor->FindTarget(m_pActor->GetRange()))
+        m_pActor->SetTarget(pCreep);
 }
 
 void CTowerState::FireStep()
 {
-    if (!m_pTower->IsReadyToShoot())
+    if (!m_pActor->IsReadyToShoot())
         return;
     Retarget();
-    if (m_pTower->HasTarget())
-        m_pTower->Shoot();
+    if (m_pActor->HasTarget())
+        m_pActor->Shoot();
     // Kinds that are always ready look again at once.
     Retarget();
 }
@@ -87,13 +60,13 @@ bool CTowerIdleState::Update(float _fDt)
 {
     if (!CTowerState::Update(_fDt))
         return false;
-    if (m_pTower->IsOverclocked())
+    if (m_pActor->IsOverclocked())
     {
         ChangeTo<CTowerBeginOverclockedState>();
         return true;
     }
     Retarget();
-    if (m_pTower->IsReadyToShoot() && m_pTower->HasTarget())
+    if (m_pActor->IsReadyToShoot() && m_pActor->HasTarget())
         ChangeTo<CTowerFireState>();
     return true;
 }
@@ -101,12 +74,12 @@ bool CTowerIdleState::Update(float _fDt)
 void CTowerFireState::OnEnter(Base::CState* _pPrevious)
 {
     CTowerState::OnEnter(_pPrevious);
-    m_pTower->PlaySound(Base::CString("Shoot"));
+    m_pActor->PlaySound(Base::CString("Shoot"));
 }
 
 void CTowerFireState::OnLeave(Base::CState* _pNext)
 {
-    m_pTower->StopSound(Base::CString("Shoot"));
+    m_pActor->StopSound(Base::CString("Shoot"));
     CTowerState::OnLeave(_pNext);
 }
 
@@ -117,9 +90,9 @@ bool CTowerFireState::Update(float _fDt)
     FireStep();
     if (!IsAnimationOver())
         return true;
-    if (m_pTower->IsOverclocked())
+    if (m_pActor->IsOverclocked())
         ChangeTo<CTowerBeginOverclockedState>();
-    else if (!(m_pTower->IsReadyToShoot() && m_pTower->HasTarget()))
+    else if (!(m_pActor->IsReadyToShoot() && m_pActor->HasTarget()))
         ChangeTo<CTowerIdleState>();
     return true;
 }
@@ -131,7 +104,7 @@ bool CTowerBeginOverclockedState::Update(float _fDt)
     if (!IsAnimationOver())
         return true;
     Retarget();
-    if (m_pTower->IsReadyToShoot() && m_pTower->HasTarget())
+    if (m_pActor->IsReadyToShoot() && m_pActor->HasTarget())
         ChangeTo<CTowerFireOverclockedState>();
     else
         ChangeTo<CTowerIdleOverclockedState>();
@@ -142,15 +115,15 @@ bool CTowerIdleOverclockedState::Update(float _fDt)
 {
     if (!CTowerState::Update(_fDt))
         return false;
-    m_pTower->AddOverclockTime(_fDt);
-    if (m_pTower->GetOverclockDuration() <= m_pTower->GetOverclockTime())
+    m_pActor->AddOverclockTime(_fDt);
+    if (m_pActor->GetOverclockDuration() <= m_pActor->GetOverclockTime())
     {
-        m_pTower->GoDown();
+        m_pActor->GoDown();
         ChangeTo<CTowerEndOverclockedState>();
         return true;
     }
     Retarget();
-    if (m_pTower->IsReadyToShoot() && m_pTower->HasTarget())
+    if (m_pActor->IsReadyToShoot() && m_pActor->HasTarget())
         ChangeTo<CTowerFireOverclockedState>();
     return true;
 }
@@ -160,15 +133,15 @@ bool CTowerFireOverclockedState::Update(float _fDt)
     if (!CTowerState::Update(_fDt))
         return false;
     FireStep();
-    m_pTower->AddOverclockTime(_fDt);
+    m_pActor->AddOverclockTime(_fDt);
     if (!IsAnimationOver())
         return true;
-    if (m_pTower->GetOverclockDuration() <= m_pTower->GetOverclockTime())
+    if (m_pActor->GetOverclockDuration() <= m_pActor->GetOverclockTime())
     {
-        m_pTower->GoDown();
+        m_pActor->GoDown();
         ChangeTo<CTowerEndOverclockedState>();
     }
-    else if (!(m_pTower->IsReadyToShoot() && m_pTower->HasTarget()))
+    else if (!(m_pActor->IsReadyToShoot() && m_pActor->HasTarget()))
     {
         ChangeTo<CTowerIdleOverclockedState>();
     }
@@ -197,14 +170,14 @@ bool CTowerDownState::Update(float _fDt)
 {
     if (!CTowerState::Update(_fDt))
         return false;
-    if (!m_pTower->IsDown() || m_fElapsedTime >= m_pTower->GetDownDuration())
+    if (!m_pActor->IsDown() || m_fElapsedTime >= m_pActor->GetDownDuration())
         ChangeTo<CTowerEndDownState>();
     return true;
 }
 
 void CTowerEndDownState::OnLeave(Base::CState* _pNext)
 {
-    m_pTower->EndDown();
+    m_pActor->EndDown();
     CTowerState::OnLeave(_pNext);
 }
 
@@ -220,7 +193,7 @@ bool CTowerEndDownState::Update(float _fDt)
 void CTowerFrozenState::OnEnter(Base::CState* _pPrevious)
 {
     CTowerState::OnEnter(_pPrevious);
-    m_pTower->StopAnimation();
+    m_pActor->StopAnimation();
 }
 
 bool CTowerFrozenState::Update(float _fDt)
@@ -228,9 +201,9 @@ bool CTowerFrozenState::Update(float _fDt)
     if (!CTowerState::Update(_fDt))
         return false;
     // The base update left the state: the ice is gone.
-    if (m_pTower->IsOverclocked())
+    if (m_pActor->IsOverclocked())
         ChangeTo<CTowerIdleOverclockedState>();
-    else if (m_pTower->IsDown())
+    else if (m_pActor->IsDown())
         ChangeTo<CTowerIdleState>();
     else
         ChangeTo<CTowerDownState>();
@@ -241,9 +214,9 @@ bool CTowerDisassembleState::Update(float _fDt)
 {
     if (!CTowerState::Update(_fDt))
         return false;
-    if (m_pTower->IsBeingDismantled())
+    if (m_pActor->IsBeingDismantled())
         return true;
-    m_pTower->PopState();
+    m_pActor->PopState();
     return false;
 }
 
@@ -254,7 +227,7 @@ bool CTowerDestructionState::Update(float _fDt)
     if (!IsAnimationOver())
         return true;
     // Nothing of the tower or this state may be used after the removal.
-    m_pTower->Remove();
+    m_pActor->Remove();
     return false;
 }
 } // namespace TD

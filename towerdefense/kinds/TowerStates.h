@@ -29,7 +29,7 @@
 //                     resumes with its animation restarted
 //   Destruction       animation over -> the tower is removed
 
-#include "towerdefense/actors/TDActorState.h"
+#include "towerdefense/actors/TDActorKindState.h"
 
 namespace TD
 {
@@ -45,44 +45,28 @@ class CTowerStateParams : public CTDActorStateParams
     CTower* m_pTower = nullptr;
 };
 
-class CTowerState : public CTDActorState
+class CTowerState : public CTDActorKindState<CTower, CTowerStateParams, &CTowerStateParams::m_pTower>
 {
     ZK_DECLARE_TYPE(CTowerState, CTDActorState)
 
-    // The parameters must be CTowerStateParams ("Bad cast, object type is not
-    // this one" otherwise).
-    bool Init(const Base::CStateParams* _pParams) override;
-    // The base entry, then the state's animation.
-    void OnEnter(Base::CState* _pPrevious) override;
     // The shared base update (see the file comment).
     bool Update(float _fDt) override;
 
     // While the tower is down, its update sets the skin's animation speed to
     // the recovery factor unless the top state keeps it.
     virtual bool KeepsAnimationSpeed() const { return false; }
-    virtual const char* GetAnimationName() const = 0;
     virtual bool AllowsDismantling() const { return true; }
     // Whether the base update hands a frozen tower over to the frozen state.
     virtual bool NoticesFreezing() const { return true; }
 
-    // Sets the state's animation again (the flame thrower and the tesla, when
-    // their level changes the variant).
-    void PlayStateAnimation();
-
-    CTower* GetTower() const { return m_pTower; }
-    float GetAnimationLength() const { return m_fAnimationLength; }
+    CTower* GetTower() const { return m_pActor; }
 
 protected:
-    template <class T> void ChangeTo();
     // When ready: the target search, whose creep (when it finds one) becomes
     // the target.
     void Retarget();
     // When ready: retarget, shoot at a target, and retarget again when still ready.
     void FireStep();
-    bool IsAnimationOver() const { return m_fElapsedTime >= m_fAnimationLength; }
-
-    CTower* m_pTower = nullptr;
-    float m_fAnimationLength = 0.0f;
 };
 
 class CTowerSetupState : public CTowerState

@@ -266,25 +266,26 @@ bool CLevelTravelState::Travel(float _fDt)
     return m_fElapsedTime >= m_fDuration;
 }
 
-bool CLevelGoToFieldState::Update(float _fDt)
+template <class TNext> bool CLevelTravelState::TravelThen(float _fDt)
 {
     if (Travel(_fDt))
-        GetStateMachine()->ChangeState<CLevelSeeFieldState>(m_Params);
+        GetStateMachine()->ChangeState<TNext>(m_Params);
     return true;
+}
+
+bool CLevelGoToFieldState::Update(float _fDt)
+{
+    return TravelThen<CLevelSeeFieldState>(_fDt);
 }
 
 bool CLevelGoToBarnState::Update(float _fDt)
 {
-    if (Travel(_fDt))
-        GetStateMachine()->ChangeState<CLevelSeeBarnState>(m_Params);
-    return true;
+    return TravelThen<CLevelSeeBarnState>(_fDt);
 }
 
 bool CLevelGoToShipState::Update(float _fDt)
 {
-    if (Travel(_fDt))
-        GetStateMachine()->ChangeState<CLevelSeeShipState>(m_Params);
-    return true;
+    return TravelThen<CLevelSeeShipState>(_fDt);
 }
 
 bool CLevelStartState::Update(float _fDt)
@@ -437,11 +438,6 @@ void CLevelEndState::OnEnter(Base::CState* _pPrevious)
 {
     CLevelState::OnEnter(_pPrevious);
     DropToolInHand();
-}
-
-void CLevelWonState::OnEnter(Base::CState* _pPrevious)
-{
-    CLevelEndState::OnEnter(_pPrevious);
     m_pLevel->StopMusic();
 }
 
@@ -466,12 +462,6 @@ void CLevelWonState::OnLeave(Base::CState* _pNext)
     m_bPoppingItself = false;
     Progress(*m_pLevel);
     m_pLevel->Win();
-}
-
-void CLevelLostState::OnEnter(Base::CState* _pPrevious)
-{
-    CLevelEndState::OnEnter(_pPrevious);
-    m_pLevel->StopMusic();
 }
 
 bool CLevelLostState::Update(float _fDt)

@@ -131,6 +131,8 @@ class CLevelTravelState : public CLevelState
 protected:
     // The travel's update; true once the duration has passed.
     bool Travel(float _fDt);
+    // The travel's update; once the duration has passed, changes to TNext.
+    template <class TNext> bool TravelThen(float _fDt);
     // Places the barn and the ship (when available) and the map at their
     // targets.
     void JumpToTargets();
@@ -221,7 +223,7 @@ class CLevelEndState : public CLevelState
 {
     ZK_DECLARE_TYPE(CLevelEndState, CLevelState)
 
-    // Drops the tool in the player's hand.
+    // Drops the tool in the player's hand and stops the music.
     void OnEnter(Base::CState* _pPrevious) override;
 };
 
@@ -232,7 +234,6 @@ class CLevelWonState : public CLevelEndState
     // The seconds the won and lost states wait.
     static constexpr float Delay = 1.2f;
 
-    void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
     void OnLeave(Base::CState* _pNext) override;
 
@@ -244,7 +245,6 @@ class CLevelLostState : public CLevelEndState
 {
     ZK_DECLARE_TYPE(CLevelLostState, CLevelEndState)
 
-    void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 };
 } // namespace TD

@@ -1,0 +1,65 @@
+#pragma once
+
+// TD::CTDActorKindState: the base of the states of one kind of actor (cows,
+// creeps, gears, towers). TParams is the family's parameter class, whose field
+// ActorMember names the actor:
+//
+//     class CCowState : public CTDActorKindState<CCow, CCowStateParams, &CCowStateParams::m_pCow>
+//
+// Every state of the family plays the animation GetAnimationName() names when
+// it is entered and keeps its length; ChangeTo and PushTo hand the same actor
+// to the next state. The family base keeps its own ZK_DECLARE_TYPE (this
+// template adds no type id of its own).
+
+#include "towerdefense/actors/TDActorState.h"
+
+#include "foundation/Assert.h"
+#include "foundation/String.h"
+
+namespace TD
+{
+template <class TActor, class TParams, TActor* TParams::*ActorMember>
+class CTDActorKindState : public CTDActorState
+{
+public:
+    // The actor-state Init; the parameters must be TParams ("Bad cast, object
+    // type is not this one" otherwise).
+    bool Init(const Base::CStateParams* _pParams) override
+    {
+        if (!CTDActorState::Init(_pParams))
+            return false;
+        const TParams* pParams = Base::DynamicCast<TParams>(_pParams, true);
+        if (!pParams)
+            return false;
+        m_pActor = pParams->*ActorMember;
+        return true;
+    }
+
+    // The base entry, then the state's animation.
+    void OnEnter(Base::CState* _pPrevious) override
+    {
+        CTDActorState::OnEnter(_pPrevious);
+        PlayStateAnimation();
+    }
+
+    // The animation played on entry.
+    virtual const char* GetAnimationName() const = 0;
+
+    // Sets the state's animation again and keeps its length.
+    void PlayStateAnimation()
+    {
+        m_fAnimationLength = m_pActor->SetAnimation(Base::CString(GetAnimationName()));
+    }
+    float GetAnimationLength() const { return m_fAnimationLength; }
+
+protected:
+    bool IsAnimationOver() const { return m_fElapsedTime >= m_fAnimationLength; }
+    // Replaces this state by a new T for the same actor.
+    template <class T> void ChangeTo() { m_pActor->template ChangeState<T>(TParams(m_pActor)); }
+    // Pushes a new T for the same actor over this state.
+    template <class T> void PushTo() { m_pActor->template PushState<T>(TParams(m_pActor)); }
+
+    TActor* m_pActor = nullptr;
+    float m_fAnimationLength = 0.0f;
+};
+} // namespace TD
