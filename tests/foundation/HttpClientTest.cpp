@@ -55,13 +55,34 @@ CLoopbackServer::Scenario Answer(std::string _strAnswer)
     };
 }
 
+const std::string ServicePath = "games/vun/services/vunservice.php";
+
+// Most cases talk to one loopback server through m_Client; the client goes
+// before its server, as locals declared in that order would.
 class HttpClientTest : public testing::Test
 {
 protected:
-    Base::CPosixNetworkManager m_Manager;
-};
+    // Starts a server playing the scenario and connects m_Client to it with
+    // the time-out (the client and server of before go first). Use under
+    // ASSERT_TRUE.
+    bool Connect(CLoopbackServer::Scenario _Scenario, int _iTimeOut)
+    {
+        m_Client.Disconnect();
+        m_pServer.reset();
+        m_pServer = std::make_unique<CLoopbackServer>(std::move(_Scenario));
+        m_Client.SetTimeOut(_iTimeOut);
+        return m_Client.Connect(m_pServer->GetHost());
+    }
+    // The service's ping function, posted by m_Client.
+    void PostPing(std::unique_ptr<Base::CHttpResponse>& _pResponse)
+    {
+        m_Client.Post(_pResponse, ServicePath, {"Function"}, {"Ping"});
+    }
 
-const std::string ServicePath = "games/vun/services/vunservice.php";
+    Base::CPosixNetworkManager m_Manager;
+    std::unique_ptr<CLoopbackServer> m_pServer;
+    Base::CHttpClient m_Client{&m_Manager};
+};
 } // namespace
 
 TEST(HttpResponseTest, StatusLines)
@@ -156,14 +177,11 @@ TEST(HttpClientEncodingTest, FormValuesArePercentEncoded)
 
 TEST_F(HttpClientTest, PostSendsTheExactRequestAndReadsTheAnswer)
 {
-    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE"));
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(2000);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE"), 2000));
 
     std::unique_ptr<Base::CHttpResponse> pResponse;
     Base::CHttpResponse* pResult =
-        Client.Post(pResponse, ServicePath, {"Function", "Version"}, {"IsGameUpToDate", "1.0.1"});
+        m_Client.Post(pResponse, ServicePath, {"Function", "Version"}, {"IsGameUpToDate", "1.0.1"});
     ASSERT_EQ(pResult, pResponse.get());
     EXPECT_FALSE(pResponse->HasTimedOut());
     EXPECT_GE(pResponse->GetElapsed(), 0);
@@ -173,58 +191,51 @@ TEST_F(HttpClientTest, PostSendsTheExactRequestAndReadsTheAnswer)
     EXPECT_EQ(pResponse->GetContentLength(), 5);
     EXPECT_EQ(pResponse->GetReader().ReadWord(), "FALSE");
     pResponse.reset();
-    Client.Disconnect();
+    m_Client.Disconnect();
 
-    EXPECT_EQ(Server.TakeRequest(), "POST /games/vun/services/vunservice.php HTTP/1.1\r\n"
-                                    "Host: " + Server.GetHost() + "\r\n"
-                                    "Content-Length: 37\r\n"
-                                    "Content-Type:application/x-www-form-urlencoded\r\n"
-                                    "\r\n"
-                                    "Function=IsGameUpToDate&Version=1.0.1");
+    EXPECT_EQ(m_pServer->TakeRequest(), "POST /games/vun/services/vunservice.php HTTP/1.1\r\n"
+                                        "Host: " + m_pServer->GetHost() + "\r\n"
+                                        "Content-Length: 37\r\n"
+                                        "Content-Type:application/x-www-form-urlencoded\r\n"
+                                        "\r\n"
+                                        "Function=IsGameUpToDate&Version=1.0.1");
 }
 
 TEST_F(HttpClientTest, APostWithoutKeysSendsAnEmptyBody)
 {
-    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"));
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(2000);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"), 2000));
     std::unique_ptr<Base::CHttpResponse> pResponse;
-    Client.Post(pResponse, "p", {}, {});
+    m_Client.Post(pResponse, "p", {}, {});
     EXPECT_FALSE(pResponse->HasTimedOut());
     pResponse.reset();
-    Client.Disconnect();
-    EXPECT_EQ(Server.TakeRequest(), "POST /p HTTP/1.1\r\nHost: " + Server.GetHost() +
-                                        "\r\nContent-Length: 0\r\n"
-                                        "Content-Type:application/x-www-form-urlencoded\r\n\r\n");
-    EXPECT_CHECK_FAILS(Client.Post(pResponse, "p", {"a"}, {}), "as many values as keys");
+    m_Client.Disconnect();
+    EXPECT_EQ(m_pServer->TakeRequest(), "POST /p HTTP/1.1\r\nHost: " + m_pServer->GetHost() +
+                                            "\r\nContent-Length: 0\r\n"
+                                            "Content-Type:application/x-www-form-urlencoded\r\n\r\n");
+    EXPECT_CHECK_FAILS(m_Client.Post(pResponse, "p", {"a"}, {}), "as many values as keys");
 }
 
 TEST_F(HttpClientTest, GetSendsTheExactRequest)
 {
-    CLoopbackServer Server(Answer("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(2000);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n"), 2000));
     std::unique_ptr<Base::CHttpResponse> pResponse;
-    Client.Get(pResponse, "index.html");
+    m_Client.Get(pResponse, "index.html");
     EXPECT_FALSE(pResponse->HasTimedOut());
     EXPECT_EQ(pResponse->GetStatusCode(), 404);
     EXPECT_EQ(pResponse->GetReasonPhrase(), "Not Found");
     pResponse.reset();
-    Client.Disconnect();
-    EXPECT_EQ(Server.TakeRequest(), "GET /index.html HTTP/1.1\r\nHost: " + Server.GetHost() + "\r\n\r\n");
+    m_Client.Disconnect();
+    EXPECT_EQ(m_pServer->TakeRequest(),
+              "GET /index.html HTTP/1.1\r\nHost: " + m_pServer->GetHost() + "\r\n\r\n");
 }
 
 TEST_F(HttpClientTest, AChunkedHtmlAnswerGivesItsFirstWord)
 {
-    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nDate: today\r\nContent-Type: text/html\r\n"
-                                  "Transfer-Encoding: chunked\r\n\r\n4\r\nPong\r\n0\r\n\r\n"));
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(2000);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nDate: today\r\nContent-Type: text/html\r\n"
+                               "Transfer-Encoding: chunked\r\n\r\n4\r\nPong\r\n0\r\n\r\n"),
+                        2000));
     std::unique_ptr<Base::CHttpResponse> pResponse;
-    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    PostPing(pResponse);
     EXPECT_FALSE(pResponse->HasTimedOut());
     EXPECT_EQ(pResponse->GetContentLength(), 4);
     EXPECT_EQ(pResponse->GetReader().ReadWord(), "Pong");
@@ -237,13 +248,11 @@ TEST_F(HttpClientTest, AChunkedHtmlAnswerGivesItsFirstWord)
 
 TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut)
 {
-    CLoopbackServer Server([](CLoopbackServer& _Server, int, const std::string&) { _Server.WaitForStop(5000); });
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(800);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(
+        Connect([](CLoopbackServer& _Server, int, const std::string&) { _Server.WaitForStop(5000); }, 800));
     std::unique_ptr<Base::CHttpResponse> pResponse;
     auto Start = std::chrono::steady_clock::now();
-    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    PostPing(pResponse);
     int64_t iWaited = MillisecondsSince(Start);
     EXPECT_TRUE(pResponse->HasTimedOut());
     EXPECT_EQ(pResponse->GetElapsed(), -1);
@@ -253,31 +262,28 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut)
 
 TEST_F(HttpClientTest, ATimeOutOfZeroAlwaysTimesOut)
 {
-    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nPong"));
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(1000);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nPong"), 1000));
     // Let the answer be there already.
-    Client.SetTimeOut(0);
+    m_Client.SetTimeOut(0);
     std::unique_ptr<Base::CHttpResponse> pResponse;
-    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    PostPing(pResponse);
     EXPECT_TRUE(pResponse->HasTimedOut());
     EXPECT_EQ(pResponse->GetElapsed(), -1);
 }
 
 TEST_F(HttpClientTest, ATricklingServerCannotHoldTheClientBeyondItsTimeOut)
 {
-    CLoopbackServer Server([](CLoopbackServer& _Server, int _iConnection, const std::string&) {
-        CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nX-Slow: ");
-        while (!_Server.WaitForStop(50))
-            CLoopbackServer::SendAll(_iConnection, "a");
-    });
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(600);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(Connect(
+        [](CLoopbackServer& _Server, int _iConnection, const std::string&)
+        {
+            CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nX-Slow: ");
+            while (!_Server.WaitForStop(50))
+                CLoopbackServer::SendAll(_iConnection, "a");
+        },
+        600));
     std::unique_ptr<Base::CHttpResponse> pResponse;
     auto Start = std::chrono::steady_clock::now();
-    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    PostPing(pResponse);
     pResponse->GetReader().ReadAll();
     int64_t iWaited = MillisecondsSince(Start);
     EXPECT_FALSE(pResponse->HasTimedOut()) << "the first bytes came in time";
@@ -308,17 +314,18 @@ TEST_F(HttpClientTest, ABodyCutShortIsNeverHandedOverWhole)
     };
     for (const SCase& Case : Cases)
     {
-        CLoopbackServer Server([&Case](CLoopbackServer& _Server, int _iConnection, const std::string&) {
+        // By value: the last case's server lives on, with the fixture, past the table.
+        const CLoopbackServer::Scenario Play =
+            [Case](CLoopbackServer& _Server, int _iConnection, const std::string&)
+        {
             CLoopbackServer::SendAll(_iConnection, Case.strHeader + Case.strBody);
             if (!Case.bClose)
                 _Server.WaitForStop(5000);
-        });
-        Base::CHttpClient Client(&m_Manager);
-        Client.SetTimeOut(Case.iTimeOut);
-        ASSERT_TRUE(Client.Connect(Server.GetHost())) << Case.pName;
+        };
+        ASSERT_TRUE(Connect(Play, Case.iTimeOut)) << Case.pName;
         std::unique_ptr<Base::CHttpResponse> pResponse;
         auto Start = std::chrono::steady_clock::now();
-        Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+        PostPing(pResponse);
         const int64_t iWaited = MillisecondsSince(Start);
         EXPECT_EQ(pResponse->HasTimedOut(), !Case.bWhole) << Case.pName;
         if (Case.bWhole)
@@ -338,18 +345,19 @@ TEST_F(HttpClientTest, ABodyCutShortIsNeverHandedOverWhole)
 
 TEST_F(HttpClientTest, AHugeContentLengthIsAbandonedAtTheDeadlineWithoutAllocatingIt)
 {
-    CLoopbackServer Server([](CLoopbackServer& _Server, int _iConnection, const std::string&) {
-        CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\nabc");
-        _Server.WaitForStop(5000);
-    });
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(500);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(Connect(
+        [](CLoopbackServer& _Server, int _iConnection, const std::string&)
+        {
+            CLoopbackServer::SendAll(_iConnection,
+                                     "HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\nabc");
+            _Server.WaitForStop(5000);
+        },
+        500));
     rusage Before{};
     getrusage(RUSAGE_SELF, &Before);
     std::unique_ptr<Base::CHttpResponse> pResponse;
     auto Start = std::chrono::steady_clock::now();
-    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    PostPing(pResponse);
     const int64_t iWaited = MillisecondsSince(Start);
     rusage After{};
     getrusage(RUSAGE_SELF, &After);
@@ -363,21 +371,21 @@ TEST_F(HttpClientTest, AHugeContentLengthIsAbandonedAtTheDeadlineWithoutAllocati
 
 TEST_F(HttpClientTest, EachRequestOfAKeptConnectionHasItsOwnTimeOut)
 {
-    CLoopbackServer Server([](CLoopbackServer&, int _iConnection, const std::string&) {
-        const std::string strAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nPong";
-        CLoopbackServer::SendAll(_iConnection, strAnswer);
-        if (!CLoopbackServer::ReadRequest(_iConnection).empty())
+    ASSERT_TRUE(Connect(
+        [](CLoopbackServer&, int _iConnection, const std::string&)
+        {
+            const std::string strAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nPong";
             CLoopbackServer::SendAll(_iConnection, strAnswer);
-    });
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(300);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+            if (!CLoopbackServer::ReadRequest(_iConnection).empty())
+                CLoopbackServer::SendAll(_iConnection, strAnswer);
+        },
+        300));
     for (int i = 0; i < 2; ++i)
     {
         if (i > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(450));
         std::unique_ptr<Base::CHttpResponse> pResponse;
-        Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+        PostPing(pResponse);
         EXPECT_FALSE(pResponse->HasTimedOut()) << "request " << i;
         EXPECT_GE(pResponse->GetElapsed(), 0) << "request " << i;
         EXPECT_EQ(pResponse->GetReader().ReadWord(), "Pong") << "request " << i;
@@ -386,17 +394,17 @@ TEST_F(HttpClientTest, EachRequestOfAKeptConnectionHasItsOwnTimeOut)
 
 TEST_F(HttpClientTest, AFirstByteOfZeroIsDataNotAWait)
 {
-    CLoopbackServer Server([](CLoopbackServer& _Server, int _iConnection, const std::string&) {
-        CLoopbackServer::SendAll(_iConnection, std::string("\0HTTP/1.1 200 OK\r\n\r\n", 20));
-        _Server.WaitForStop(5000);
-    });
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(800);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(Connect(
+        [](CLoopbackServer& _Server, int _iConnection, const std::string&)
+        {
+            CLoopbackServer::SendAll(_iConnection, std::string("\0HTTP/1.1 200 OK\r\n\r\n", 20));
+            _Server.WaitForStop(5000);
+        },
+        800));
     std::unique_ptr<Base::CHttpResponse> pResponse;
     auto Start = std::chrono::steady_clock::now();
     const std::clock_t CpuStart = std::clock();
-    Client.Post(pResponse, ServicePath, {"Function"}, {"Ping"});
+    PostPing(pResponse);
     EXPECT_LT(MillisecondsSince(Start), 400);
     EXPECT_LT(double(std::clock() - CpuStart) / CLOCKS_PER_SEC, 0.3);
     EXPECT_FALSE(pResponse->HasTimedOut());
@@ -457,46 +465,37 @@ TEST_F(HttpClientTest, ConnectFailuresAndPostsWithoutAConnection)
 
 TEST_F(HttpClientTest, APathWithALineBreakIsRefused)
 {
-    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"));
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(1000);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"), 1000));
     std::unique_ptr<Base::CHttpResponse> pResponse;
-    Client.Get(pResponse, "a HTTP/1.1\r\nHost: elsewhere\r\n\r\nGET /b");
+    m_Client.Get(pResponse, "a HTTP/1.1\r\nHost: elsewhere\r\n\r\nGET /b");
     EXPECT_TRUE(pResponse->HasTimedOut());
     pResponse.reset();
-    Client.Disconnect();
-    EXPECT_EQ(Server.TakeRequest(), "");
+    m_Client.Disconnect();
+    EXPECT_EQ(m_pServer->TakeRequest(), "");
 }
 
 TEST_F(HttpClientTest, DisconnectTwiceAndWhileAResponseReads)
 {
     // A header without a length: the response still reads the socket.
-    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nServer: x\r\n\r\n"));
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(2000);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nServer: x\r\n\r\n"), 2000));
     std::unique_ptr<Base::CHttpResponse> pResponse;
-    Client.Post(pResponse, "p", {}, {});
+    m_Client.Post(pResponse, "p", {}, {});
     EXPECT_EQ(pResponse->GetErrorText(), "Error: Bad HTTP Header Fields");
-    EXPECT_CHECK_FAILS(Client.Disconnect(), "Destroy the HTTP response before disconnecting");
-    EXPECT_TRUE(Client.IsConnected());
+    EXPECT_CHECK_FAILS(m_Client.Disconnect(), "Destroy the HTTP response before disconnecting");
+    EXPECT_TRUE(m_Client.IsConnected());
     pResponse.reset();
-    Client.Disconnect();
-    EXPECT_FALSE(Client.IsConnected());
-    Client.Disconnect();
+    m_Client.Disconnect();
+    EXPECT_FALSE(m_Client.IsConnected());
+    m_Client.Disconnect();
 }
 
 TEST_F(HttpClientTest, AWholeBodyIsReadFromMemory)
 {
-    CLoopbackServer Server(Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE"));
-    Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(2000);
-    ASSERT_TRUE(Client.Connect(Server.GetHost()));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE"), 2000));
     std::unique_ptr<Base::CHttpResponse> pResponse;
-    Client.Post(pResponse, "p", {}, {});
+    m_Client.Post(pResponse, "p", {}, {});
     // The client may let go of the connection while the body is read.
-    Client.Disconnect();
+    m_Client.Disconnect();
     EXPECT_EQ(pResponse->GetReader().ReadAll(), "FALSE");
 }
 

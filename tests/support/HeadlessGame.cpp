@@ -12,9 +12,7 @@
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace TestSupport
 {
@@ -47,16 +45,7 @@ Engine::CProgram* CFakeScriptCompiler::CreateProgram(const Base::CString& _strNa
 CHeadlessGame* CHeadlessGame::Create()
 {
     ZK_CHECK(Engine::CApplication::GetInstance() == nullptr, "A headless game is made while an application runs");
-    if (!std::getenv("QUILLMOOR_USER_DIR"))
-    {
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("quillmoor-headless-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        setenv("QUILLMOOR_USER_DIR", dir.c_str(), 1);
-    }
-    Engine::CApplication::ResetQuit();
-    AppTest::RenderCalls().clear();
-    AppTest::PresentCount() = 0;
+    PrepareTestGame("quillmoor-headless-");
     auto* pGame = new CHeadlessGame();
     SetInstance(pGame);
     pGame->SetTimeSource(&Now);
@@ -158,14 +147,7 @@ void CHeadlessGame::QueueGameInitActions()
 
 int CHeadlessGame::RunStartUp()
 {
-    QueueInitActions();
-    int iFrames = 0;
-    while (GetMainActor() != GetRootActor() && iFrames < 100 && !IsQuitting())
-    {
-        RunFrame();
-        ++iFrames;
-    }
-    return iFrames;
+    return RunTestGameStartUp(*this);
 }
 
 void CHeadlessGame::RunFrame(uint64_t _uMicroseconds)
@@ -200,8 +182,6 @@ TD::CLevel* CHeadlessGame::StartLevel(TD::CTDLevelInfo* _pLevelInfo)
 
 void DestroyHeadlessGame()
 {
-    if (Engine::CApplication* pApplication = Engine::CApplication::GetInstance())
-        pApplication->Shutdown();
-    Engine::CApplication::DestroyInstance();
+    AppTest::DestroyApplication();
 }
 } // namespace TestSupport

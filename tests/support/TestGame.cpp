@@ -14,25 +14,23 @@
 
 namespace TestSupport
 {
-namespace
+void PrepareTestGame(const char* _pUserFolderPrefix)
 {
-void EnsureUserFolder()
-{
-    if (std::getenv("QUILLMOOR_USER_DIR"))
-        return;
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quillmoor-testgame-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    setenv("QUILLMOOR_USER_DIR", dir.c_str(), 1);
-}
-} // namespace
-
-CTestGame* CTestGame::Create()
-{
-    EnsureUserFolder();
+    if (!std::getenv("QUILLMOOR_USER_DIR"))
+    {
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / (_pUserFolderPrefix + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        setenv("QUILLMOOR_USER_DIR", dir.c_str(), 1);
+    }
     Engine::CApplication::ResetQuit();
     AppTest::RenderCalls().clear();
     AppTest::PresentCount() = 0;
+}
+
+CTestGame* CTestGame::Create()
+{
+    PrepareTestGame("quillmoor-testgame-");
     auto* pGame = new CTestGame();
     SetInstance(pGame);
     pGame->SetTimeSource(&Now);
@@ -65,14 +63,7 @@ bool CTestGame::InitDefault()
 
 int CTestGame::RunStartUp()
 {
-    QueueInitActions();
-    int iFrames = 0;
-    while (GetMainActor() != GetRootActor() && iFrames < 100 && !IsQuitting())
-    {
-        RunFrame();
-        ++iFrames;
-    }
-    return iFrames;
+    return RunTestGameStartUp(*this);
 }
 
 void CTestGame::RunFrame(uint64_t _uMicroseconds)
@@ -94,8 +85,6 @@ void CTestGame::Shutdown()
 
 void DestroyTestGame()
 {
-    if (Engine::CApplication* pApplication = Engine::CApplication::GetInstance())
-        pApplication->Shutdown();
-    Engine::CApplication::DestroyInstance();
+    AppTest::DestroyApplication();
 }
 } // namespace TestSupport

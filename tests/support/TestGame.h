@@ -110,4 +110,25 @@ private:
 
 // Shuts the game down (whatever exists of it) and deletes it.
 void DestroyTestGame();
+
+// Shared by the test games (this one and CHeadlessGame).
+//
+// Before a game is made: QUILLMOOR_USER_DIR is set (when the process has none,
+// to <temporary folder>/<prefix><process id>), the quit flag is cleared and
+// the test renderer's records are emptied.
+void PrepareTestGame(const char* _pUserFolderPrefix);
+// Runs the queued start-up actions, one frame (TGame::RunFrame) each, until
+// the main actor runs (at most 100 frames) or the game quits; the number of
+// frames.
+template <class TGame> int RunTestGameStartUp(TGame& _Game)
+{
+    _Game.QueueInitActions();
+    int iFrames = 0;
+    while (_Game.GetMainActor() != _Game.GetRootActor() && iFrames < 100 && !_Game.IsQuitting())
+    {
+        _Game.RunFrame();
+        ++iFrames;
+    }
+    return iFrames;
+}
 } // namespace TestSupport

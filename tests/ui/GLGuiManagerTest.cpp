@@ -2,14 +2,11 @@
 // back: black all over right after Start, then, once faded out, a button of
 // the test's files showing its picture's colour and its caption's glyphs.
 
+#include "tests/ui/GLUiTestSupport.h"
 #include "tests/ui/GuiTestSupport.h"
 
 #include "ui/Button.h"
 #include "ui/Text.h"
-
-#include "engine/render/Camera.h"
-#include "engine/render/GLContext.h"
-#include "engine/render/GLRenderer.h"
 
 using namespace GUI;
 using UiTest::SPixel;
@@ -18,20 +15,15 @@ namespace
 {
 // The GL renderer comes first: the GUI's built-in texture is made through it
 // at Start. The GUI and its resources go before it.
-class GLGuiManagerTest : public UiTest::CUiTest
+class GLGuiManagerTest : public UiTest::CGLFrameTest<1024, 768>
 {
 protected:
-    static constexpr uint32_t Width = 1024;
-    static constexpr uint32_t Height = 768;
-
     void SetUp() override
     {
         UiTest::CUiTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_pGL = std::make_unique<Engine::CGLRenderer>(
-            std::make_unique<Engine::CEGLOffscreenContext>(Width, Height));
-        ASSERT_TRUE(m_pGL->Init(Width, Height));
+        ASSERT_NO_FATAL_FAILURE(StartGL());
         ASSERT_TRUE(m_pGui->Start());
     }
     void TearDown() override
@@ -39,40 +31,14 @@ protected:
         if (m_pApplication)
             m_pApplication->SetGuiManager(nullptr);
         m_pGui.reset();
-        if (m_pGL)
-            m_pGL->Shutdown();
-        m_pGL.reset();
+        StopGL();
         UiTest::CUiTest::TearDown();
     }
     CComponentFactory& Factory() { return *m_pGui->GetComponentFactory(); }
-    void DrawFrame()
-    {
-        m_pGL->SetDefaultRenderStates();
-        m_pGL->Clear(m_pGL->GetViewport());
-        m_pGL->BeginScene(m_pGL->GetViewport());
-        Engine::CCamera2D Camera;
-        Camera.Apply(Engine::CViewport(0, 0, int32_t(Width), int32_t(Height)), m_pGL.get());
-        m_pGui->Render(*m_pGL);
-        m_pGL->EndScene();
-        m_pGL->Present();
-        uint32_t uWidth = 0;
-        uint32_t uHeight = 0;
-        ASSERT_TRUE(m_pGL->ReadBackBuffer(m_Frame, uWidth, uHeight));
-        ASSERT_EQ(uWidth, Width);
-        ASSERT_EQ(uHeight, Height);
-    }
-    SPixel At(uint32_t _x, uint32_t _y) const
-    {
-        const uint8_t* p = m_Frame.GetData() + (size_t(_y) * Width + _x) * 4;
-        return SPixel{p[0], p[1], p[2]};
-    }
     static bool Near(const SPixel& _a, const SPixel& _b)
     {
         return std::abs(_a.r - _b.r) <= 1 && std::abs(_a.g - _b.g) <= 1 && std::abs(_a.b - _b.b) <= 1;
     }
-
-    std::unique_ptr<Engine::CGLRenderer> m_pGL;
-    Base::CBuffer m_Frame;
 };
 } // namespace
 
@@ -90,7 +56,7 @@ TEST_F(GLGuiManagerTest, BlackAtStartThenTheButtonAndItsCaption)
     const Maths::CRect Button = pPlay->GetClippedRect();
     const Maths::CRect Caption = pPlay->GetTextComponent()->GetClippedRect();
 
-    DrawFrame();
+    DrawFrame(*m_pGui);
     int iNotBlack = 0;
     for (uint32_t y = 0; y < Height; y += 7)
         for (uint32_t x = 0; x < Width; x += 7)
@@ -98,7 +64,7 @@ TEST_F(GLGuiManagerTest, BlackAtStartThenTheButtonAndItsCaption)
     EXPECT_EQ(iNotBlack, 0) << "the fade covers everything";
 
     m_pGui->FadeOut(0.0f, nullptr);
-    DrawFrame();
+    DrawFrame(*m_pGui);
     // The picture fills the button (away from the caption's line), and the
     // caption's glyphs lie inside the text rectangle.
     const uint32_t x0 = uint32_t(std::ceil(Button.m_Min.x)), x1 = uint32_t(Button.m_Max.x) - 1;

@@ -1,7 +1,7 @@
 #pragma once
 
-// A GUI test fixture that draws windows with the OpenGL back end under EGL
-// (no display) into a 128 x 96 frame and reads the pixels back.
+// GUI test fixtures that draw with the OpenGL back end under EGL (no display)
+// and read the pixels back.
 
 #include "tests/ui/UiTestSupport.h"
 
@@ -19,37 +19,39 @@
 
 namespace UiTest
 {
-class CGLDrawTest : public CUiTest
+// The OpenGL back end under EGL (no display) with a TWidth x THeight frame:
+// the renderer, drawing into a cleared frame and reading it back. The
+// fixtures start and stop the renderer around their GUI.
+template <uint32_t TWidth, uint32_t THeight> class CGLFrameTest : public CUiTest
 {
 protected:
-    static constexpr uint32_t Width = 128;
-    static constexpr uint32_t Height = 96;
+    static constexpr uint32_t Width = TWidth;
+    static constexpr uint32_t Height = THeight;
 
-    void SetUp() override
+    // Makes the renderer. Use under ASSERT_NO_FATAL_FAILURE.
+    void StartGL()
     {
-        CUiTest::SetUp();
-        m_pGui->SetReferenceSize(Engine::CViewport(0, 0, int32_t(Width), int32_t(Height)));
         m_pGL = std::make_unique<Engine::CGLRenderer>(
             std::make_unique<Engine::CEGLOffscreenContext>(Width, Height));
         ASSERT_TRUE(m_pGL->Init(Width, Height));
     }
-    void TearDown() override
+    void StopGL()
     {
         if (m_pGL)
             m_pGL->Shutdown();
         m_pGL.reset();
-        CUiTest::TearDown();
     }
 
-    // Draws the window tree into a cleared frame and reads the frame back.
-    void DrawFrame(GUI::CWindow& _Root)
+    // Draws _Drawn (a window tree, the GUI manager) into a cleared frame and
+    // reads the frame back.
+    template <class TDrawn> void DrawFrame(TDrawn& _Drawn)
     {
         m_pGL->SetDefaultRenderStates();
         m_pGL->Clear(m_pGL->GetViewport());
         m_pGL->BeginScene(m_pGL->GetViewport());
         Engine::CCamera2D Camera;
         Camera.Apply(Engine::CViewport(0, 0, int32_t(Width), int32_t(Height)), m_pGL.get());
-        _Root.Render(*m_pGL);
+        _Drawn.Render(*m_pGL);
         m_pGL->EndScene();
         m_pGL->Present();
         uint32_t uWidth = 0;
@@ -75,5 +77,22 @@ protected:
 
     std::unique_ptr<Engine::CGLRenderer> m_pGL;
     Base::CBuffer m_Frame;
+};
+
+// Windows drawn into a 128 x 96 frame, which is the GUI's reference size too.
+class CGLDrawTest : public CGLFrameTest<128, 96>
+{
+protected:
+    void SetUp() override
+    {
+        CUiTest::SetUp();
+        m_pGui->SetReferenceSize(Engine::CViewport(0, 0, int32_t(Width), int32_t(Height)));
+        StartGL();
+    }
+    void TearDown() override
+    {
+        StopGL();
+        CUiTest::TearDown();
+    }
 };
 } // namespace UiTest

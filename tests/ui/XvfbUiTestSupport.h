@@ -5,7 +5,7 @@
 // application runs its frames. Skips the test, saying why, when Xvfb or
 // xdotool is not installed.
 
-#include "tests/support/XvfbSession.h"
+#include "tests/support/XvfbTest.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "engine/app/Application.h"
@@ -17,26 +17,15 @@
 
 namespace UiTest
 {
-class CXvfbUiTest : public ::testing::Test
+class CXvfbUiTest : public TestSupport::CXvfbTest
 {
 protected:
-    void SetUp() override
-    {
-        const std::string strMissing = m_Xvfb.FindTools();
-        if (!strMissing.empty())
-            GTEST_SKIP() << strMissing;
-        std::string strError;
-        ASSERT_TRUE(m_Xvfb.Start(strError)) << strError;
-    }
+    // The GUI manager is the test's: the application lets go of it first.
     void TearDown() override
     {
         if (Engine::CApplication* pApplication = Engine::CApplication::GetInstance())
-        {
             static_cast<CSdlApplication*>(pApplication)->SetGuiManager(nullptr);
-            pApplication->Shutdown();
-            Engine::CApplication::DestroyInstance();
-        }
-        m_Xvfb.Stop();
+        TestSupport::CXvfbTest::TearDown();
     }
 
     // Creates the SDL application with a 1024 x 768 window of the title and
@@ -54,9 +43,7 @@ protected:
     // Runs xdotool with the arguments while the application runs its frames.
     void Run(Engine::CApplication& _Application, const std::vector<std::string>& _Arguments)
     {
-        ASSERT_TRUE(m_Xvfb.Inject(_Arguments, [&_Application] { _Application.Tick(); }));
+        Inject(_Application, _Arguments);
     }
-
-    TestSupport::CXvfbSession m_Xvfb;
 };
 } // namespace UiTest

@@ -14,7 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SDLGLContext.h"
 #include "tests/support/CheckFailure.h"
-#include "tests/support/XvfbSession.h"
+#include "tests/support/XvfbTest.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -76,38 +76,11 @@ public:
     void SetGuiManager(IGuiManager* _pGuiManager) { m_pGuiManager = _pGuiManager; }
 };
 
-class SdlWindowTest : public ::testing::Test
+class SdlWindowTest : public TestSupport::CXvfbTest
 {
 protected:
-    void SetUp() override
-    {
-        const std::string strMissing = m_Xvfb.FindTools();
-        if (!strMissing.empty())
-            GTEST_SKIP() << strMissing;
-        std::string strError;
-        ASSERT_TRUE(m_Xvfb.Start(strError)) << strError;
-    }
-
-    void TearDown() override
-    {
-        if (CApplication* pApplication = CApplication::GetInstance())
-        {
-            pApplication->Shutdown();
-            CApplication::DestroyInstance();
-        }
-        m_Xvfb.Stop();
-    }
-
     // Runs xdotool with the arguments to its end and returns what it printed.
     std::string Query(const std::vector<std::string>& _Arguments) { return m_Xvfb.Query(_Arguments); }
-
-    // Runs xdotool while the application keeps running its frames, then a few frames more.
-    void Inject(CApplication& _Application, const std::vector<std::string>& _Arguments)
-    {
-        ASSERT_TRUE(m_Xvfb.Inject(_Arguments, [&_Application] { _Application.Tick(); }));
-    }
-
-    TestSupport::CXvfbSession m_Xvfb;
 };
 } // namespace
 
