@@ -96,29 +96,20 @@ void CLifeDot::SetTarget(IAlterable* _pTarget)
     m_pTarget = CastTarget<IHasAlterableLife>(_pTarget);
 }
 
-void CSpeedDebuff::SetValue(float _fValue)
+template <class TBase> void CSpeedModifier<TBase>::SetValue(float _fValue)
 {
     if (m_pTarget)
         m_pTarget->SetSpeed(_fValue);
 }
 
-void CSpeedDebuff::SetTarget(IAlterable* _pTarget)
+template <class TBase> void CSpeedModifier<TBase>::SetTarget(IAlterable* _pTarget)
 {
     m_pTarget = nullptr;
     m_pTarget = CastTarget<IHasAlterableSpeed>(_pTarget);
 }
 
-void CSpeedBuff::SetValue(float _fValue)
-{
-    if (m_pTarget)
-        m_pTarget->SetSpeed(_fValue);
-}
-
-void CSpeedBuff::SetTarget(IAlterable* _pTarget)
-{
-    m_pTarget = nullptr;
-    m_pTarget = CastTarget<IHasAlterableSpeed>(_pTarget);
-}
+template class CSpeedModifier<CDebuff>;
+template class CSpeedModifier<CBuff>;
 
 std::map<Base::CCRCString, CModifierFactory*>& GetModifierFactories()
 {

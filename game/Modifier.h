@@ -126,12 +126,12 @@ private:
     IHasAlterableLife* m_pTarget = nullptr;
 };
 
-// Slows down ("SpeedDebuff").
-class CSpeedDebuff : public CDebuff
+// A buff or debuff (TBase) of the actor's speed.
+template <class TBase> class CSpeedModifier : public TBase
 {
-    ZK_DECLARE_TYPE(CSpeedDebuff, CDebuff)
+    ZK_DECLARE_TYPE(CSpeedModifier, TBase)
 
-    using CDebuff::CDebuff;
+    using TBase::TBase;
     float GetValue() const override { return m_pTarget ? m_pTarget->GetSpeed() : 0.0f; }
     float GetBaseValue() const override { return m_pTarget ? m_pTarget->GetBaseSpeed() : 0.0f; }
     void SetValue(float _fValue) override;
@@ -142,20 +142,23 @@ private:
     IHasAlterableSpeed* m_pTarget = nullptr;
 };
 
-// Speeds up ("SpeedBuff").
-class CSpeedBuff : public CBuff
+extern template class CSpeedModifier<CDebuff>;
+extern template class CSpeedModifier<CBuff>;
+
+// Slows down ("SpeedDebuff").
+class CSpeedDebuff : public CSpeedModifier<CDebuff>
 {
-    ZK_DECLARE_TYPE(CSpeedBuff, CBuff)
+    ZK_DECLARE_TYPE(CSpeedDebuff, CSpeedModifier<CDebuff>)
 
-    using CBuff::CBuff;
-    float GetValue() const override { return m_pTarget ? m_pTarget->GetSpeed() : 0.0f; }
-    float GetBaseValue() const override { return m_pTarget ? m_pTarget->GetBaseSpeed() : 0.0f; }
-    void SetValue(float _fValue) override;
-    void SetTarget(IAlterable* _pTarget) override;
-    IHasAlterableSpeed* GetTarget() const { return m_pTarget; }
+    using CSpeedModifier<CDebuff>::CSpeedModifier;
+};
 
-private:
-    IHasAlterableSpeed* m_pTarget = nullptr;
+// Speeds up ("SpeedBuff").
+class CSpeedBuff : public CSpeedModifier<CBuff>
+{
+    ZK_DECLARE_TYPE(CSpeedBuff, CSpeedModifier<CBuff>)
+
+    using CSpeedModifier<CBuff>::CSpeedModifier;
 };
 
 // Makes the modifiers of one kind, known by the kind's name.

@@ -2,28 +2,20 @@
 
 // TD::CDeckSlotCreationCommand: the GUI creation command of the "DeckSlot"
 // component, the HUD's deck slot; TD::CDeckSlotCreationCommandFactory makes it
-// for the GUI command interpreter. The slot window itself is not built yet:
-// Execute makes nothing and answers false.
+// for the GUI command interpreter. The slot window itself is not built yet
+// (SlotCreationCommand.h): Execute makes nothing and answers false.
 
-#include "ui/GuiCommand.h"
+#include "towerdefense/actors/SlotCreationCommand.h"
+
 #include "ui/TypedGuiCommandFactory.h"
 
 namespace TD
 {
-class CDeckSlotCreationCommand : public GUI::CGuiCommand
+class CDeckSlotCreationCommand : public CSlotCreationCommand
 {
-    ZK_DECLARE_TYPE(CDeckSlotCreationCommand, GUI::CGuiCommand)
+    ZK_DECLARE_TYPE(CDeckSlotCreationCommand, CSlotCreationCommand)
 
-    explicit CDeckSlotCreationCommand(const Base::CCRCString& _Keyword) : GUI::CGuiCommand(_Keyword) {}
-    ~CDeckSlotCreationCommand() override = default;
-
-    bool Parse(const std::vector<Base::CString>& /*_Words*/) override { return true; }
-    void OnExecuted() override {}
-    bool Execute() override { return false; }
-    void Undo() override {}
-
-    using GUI::CGuiCommand::Execute;
-    bool Execute(GUI::CGuiCommandContext& /*_Context*/) override { return false; }
+    using CSlotCreationCommand::CSlotCreationCommand;
 };
 
 using CDeckSlotCreationCommandFactory = GUI::CTypedGuiCommandFactory<CDeckSlotCreationCommand>;

@@ -1,44 +1,31 @@
 #pragma once
 
-// TD::CDebugTowerForm: a small floating panel ("DefaultForm") that follows a
-// tower on the map and shows its current animation name and a gauge of its
-// shot timer (shooting delay minus charge time, out of the shooting delay).
-// The debug module makes, opens, closes and deletes it; the tower must
-// outlive it.
+// TD::CDebugTowerForm: the debug panel (DebugActorForm.h) that follows a tower
+// and shows, below its animation name, a gauge of its shot timer (shooting
+// delay minus charge time, out of the shooting delay).
 
-#include "game/GameForm.h"
-
-namespace GUI
-{
-class CGauge;
-class CText;
-} // namespace GUI
+#include "towerdefense/level/DebugActorForm.h"
 
 namespace TD
 {
 class CTower;
 
-class CDebugTowerForm : public Game::CGameForm
+class CDebugTowerForm : public CDebugActorForm
 {
-    ZK_DECLARE_TYPE(CDebugTowerForm, Game::CGameForm)
+    ZK_DECLARE_TYPE(CDebugTowerForm, CDebugActorForm)
 
-    // The form from the set "DefaultForm", named _ComponentName, shown.
     CDebugTowerForm(GUI::CGuiModule* _pModule, const Base::CCRCString& _ComponentName, CTower* _pTower);
 
-    // The actor's update; when it runs: animation name, placement and timer
-    // gauge follow the tower.
-    bool Update(float _fDt) override;
-    // Places and sizes the panel and builds its text and its gauge.
-    void OnOpen() override;
-    void OnClose() override {}
-
     CTower* GetTower() const { return m_pTower; }
-    GUI::CText* GetAnimationText() const { return m_pAnimationText; }
     GUI::CGauge* GetTimerGauge() const { return m_pTimerGauge; }
+
+protected:
+    // The timer gauge.
+    void OpenRows() override;
+    void UpdateRows() override;
 
 private:
     CTower* m_pTower;
-    GUI::CText* m_pAnimationText = nullptr;
     GUI::CGauge* m_pTimerGauge = nullptr;
 };
 } // namespace TD
