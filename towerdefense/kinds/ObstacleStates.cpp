@@ -120,11 +120,6 @@ bool CObstacleDestructionState::Update(float _fDt)
 {
     if (!CObstacleState::Update(_fDt))
         return false;
-    if (IsAnimationOver())
-    {
-        GetObstacle()->Remove();
-        return false;
-    }
-    return true;
+    return RemoveActorWhenAnimationOver();
 }
 } // namespace TD
