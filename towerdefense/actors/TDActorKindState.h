@@ -58,6 +58,15 @@ protected:
     template <class T> void ChangeTo() { m_pActor->template ChangeState<T>(TParams(m_pActor)); }
     // Pushes a new T for the same actor over this state.
     template <class T> void PushTo() { m_pActor->template PushState<T>(TParams(m_pActor)); }
+    // Once the animation has played, the actor's Remove and false (nothing of
+    // the actor or this state may be used afterwards); true before.
+    bool RemoveActorWhenAnimationOver()
+    {
+        if (!IsAnimationOver())
+            return true;
+        m_pActor->Remove();
+        return false;
+    }
 
     TActor* m_pActor = nullptr;
     float m_fAnimationLength = 0.0f;

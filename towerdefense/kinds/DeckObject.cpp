@@ -62,46 +62,19 @@ void CDeckObject::OnSetupEnded()
     PopState();
 }
 
-bool CDeckObjectState::Init(const Base::CStateParams* _pParams)
-{
-    if (!CTDActorState::Init(_pParams))
-        return false;
-    const CDeckObjectStateParams* pParams = Base::DynamicCast<CDeckObjectStateParams>(_pParams, true);
-    if (!pParams)
-        return false;
-    m_pDeckObject = pParams->m_pDeckObject;
-    return true;
-}
-
-void CDeckObjectSetupState::OnEnter(Base::CState* _pPrevious)
-{
-    CDeckObjectState::OnEnter(_pPrevious);
-    m_fAnimationLength = m_pDeckObject->SetAnimation(Base::CString("Setup"));
-}
-
 bool CDeckObjectSetupState::Update(float _fDt)
 {
     if (!CDeckObjectState::Update(_fDt))
         return false;
-    if (m_fElapsedTime >= m_fAnimationLength)
-        m_pDeckObject->OnSetupEnded();
+    if (IsAnimationOver())
+        m_pActor->OnSetupEnded();
     return true;
-}
-
-void CDeckObjectDestructionState::OnEnter(Base::CState* _pPrevious)
-{
-    CDeckObjectState::OnEnter(_pPrevious);
-    m_fAnimationLength = m_pDeckObject->SetAnimation(Base::CString("Destroy"));
 }
 
 bool CDeckObjectDestructionState::Update(float _fDt)
 {
     if (!CDeckObjectState::Update(_fDt))
         return false;
-    if (m_fElapsedTime < m_fAnimationLength)
-        return true;
-    // Nothing of the object or this state may be used after the removal.
-    m_pDeckObject->Remove();
-    return false;
+    return RemoveActorWhenAnimationOver();
 }
 } // namespace TD

@@ -18,7 +18,7 @@
 #include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
-#include "towerdefense/actors/TDActorState.h"
+#include "towerdefense/actors/TDActorKindState.h"
 
 namespace TD
 {
@@ -67,34 +67,25 @@ class CDeckObjectStateParams : public CTDActorStateParams
     CDeckObject* m_pDeckObject = nullptr;
 };
 
-class CDeckObjectState : public CTDActorState
+class CDeckObjectState
+    : public CTDActorKindState<CDeckObject, CDeckObjectStateParams, &CDeckObjectStateParams::m_pDeckObject>
 {
     ZK_DECLARE_TYPE(CDeckObjectState, CTDActorState)
 
-    // The parameters must be CDeckObjectStateParams ("Bad cast, object type
-    // is not this one" otherwise).
-    bool Init(const Base::CStateParams* _pParams) override;
-
-    CDeckObject* GetDeckObject() const { return m_pDeckObject; }
-
-protected:
-    CDeckObject* m_pDeckObject = nullptr;
-    float m_fAnimationLength = 0.0f;
+    CDeckObject* GetDeckObject() const { return m_pActor; }
 };
 
 class CDeckObjectSetupState : public CDeckObjectState
 {
     ZK_DECLARE_TYPE(CDeckObjectSetupState, CDeckObjectState)
-
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Setup"; }
     bool Update(float _fDt) override;
 };
 
 class CDeckObjectDestructionState : public CDeckObjectState
 {
     ZK_DECLARE_TYPE(CDeckObjectDestructionState, CDeckObjectState)
-
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Destroy"; }
     bool Update(float _fDt) override;
 };
 } // namespace TD

@@ -5,8 +5,6 @@
 
 #include "game/Game.h"
 
-#include "foundation/Conversions.h"
-
 namespace TD
 {
 namespace
@@ -30,9 +28,8 @@ CFlameThrower::~CFlameThrower()
 
 bool CFlameThrower::Update(float _fDt)
 {
-    if (!CTower::Update(_fDt))
+    if (!CChargedTower::Update(_fDt))
         return false;
-    m_fLastFrameTime = _fDt;
     const Base::CState* pTop = GetCurrentState();
     const Base::TypeId top = pTop ? pTop->GetTypeId() : nullptr;
     if (top == CTowerFireState::StaticTypeId() || top == CTowerFireOverclockedState::StaticTypeId())
@@ -61,13 +58,6 @@ bool CFlameThrower::Update(float _fDt)
     else if (m_pVfx.Get())
         AimFlame();
     return true;
-}
-
-Base::CString CFlameThrower::GetVariantName(const Base::CString& _strName) const
-{
-    if (m_iLevel == 0)
-        return _strName;
-    return _strName + "Charge" + Base::ConvertToString(uint32_t(m_iLevel));
 }
 
 void CFlameThrower::Destroy()
@@ -123,11 +113,8 @@ void CFlameThrower::OnFrozen()
 
 void CFlameThrower::SetLevel(int32_t _iLevel)
 {
-    if (_iLevel == m_iLevel)
+    if (!ChangeLevel(_iLevel))
         return;
-    m_iLevel = _iLevel;
-    if (CTowerState* pState = Base::DynamicCast<CTowerState>(GetCurrentState(), false))
-        pState->PlayStateAnimation();
     StopFlame();
     StopSound(Base::CString("Shoot"));
     if (HasTarget())
@@ -150,12 +137,5 @@ void CFlameThrower::AimFlame()
     CVunVfx* pFlame = m_pVfx.Get();
     if (pFlame && GetTarget())
         AimEffect(*pFlame, GetTarget()->GetPosition());
-}
-
-void CFlameThrower::StopFlame()
-{
-    if (CVunVfx* pFlame = m_pVfx.Get())
-        pFlame->Stop();
-    m_pVfx.Reset();
 }
 } // namespace TD

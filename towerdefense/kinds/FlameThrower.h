@@ -14,28 +14,23 @@
 // freezing puts it back to level 0 at once. Without a target the flame goes
 // out, the heat stays. The parameters are read at each use.
 //
-// The flame effect is held weakly: one that has finished (one-shot data) is
-// started again at the next shot.
+// A flame effect that has finished (one-shot data) is started again at the
+// next shot.
 
-#include "towerdefense/actors/VunVfx.h"
-#include "towerdefense/kinds/Tower.h"
-
-#include "foundation/WeakPtr.h"
+#include "towerdefense/kinds/ChargedTower.h"
 
 namespace TD
 {
-class CFlameThrower : public CTower
+class CFlameThrower : public CChargedTower
 {
     ZK_DECLARE_TYPE(CFlameThrower, CTower)
 
-    using CTower::CTower;
+    using CChargedTower::CChargedTower;
     ~CFlameThrower() override;
 
     bool Update(float _fDt) override;
-    Base::CString GetVariantName(const Base::CString& _strName) const override;
     void Destroy() override;
     void Shoot() override;
-    bool IsReadyToShoot() const override { return true; }
     void OnDismantlingStarted() override;
     void OnWentDown() override;
     void OnFrozen() override;
@@ -43,8 +38,7 @@ class CFlameThrower : public CTower
     // A new level replays the state's animation and restarts the flame and
     // the "Shoot" sound in the new variant.
     void SetLevel(int32_t _iLevel);
-    int32_t GetLevel() const { return m_iLevel; }
-    void StopFlame();
+    void StopFlame() { StopEffect(); }
     CVunVfx* GetFlame() const { return m_pVfx.Get(); }
     float GetFiringTime() const { return m_fFiringTime; }
     float GetCoolingTime() const { return m_fCoolingTime; }
@@ -53,11 +47,7 @@ private:
     void StartFlame();
     void AimFlame();
 
-    int32_t m_iLevel = 0;
-    Base::CWeakPtr<CVunVfx> m_pVfx;
     float m_fFiringTime = 0.0f;
     float m_fCoolingTime = 0.0f;
-    // The frame time of the last update, which the next shot burns for.
-    float m_fLastFrameTime = 0.0f;
 };
 } // namespace TD

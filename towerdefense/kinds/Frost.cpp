@@ -74,33 +74,11 @@ void CFrost::Remove()
     Base::CLogger::GetInstance().Log("An ice block is removed without a parent to destroy it", Base::LogLevel::Warning);
 }
 
-bool CFrostState::Init(const Base::CStateParams* _pParams)
-{
-    if (!CTDActorState::Init(_pParams))
-        return false;
-    const CFrostStateParams* pParams = Base::DynamicCast<CFrostStateParams>(_pParams, true);
-    if (!pParams)
-        return false;
-    m_pFrost = pParams->m_pFrost;
-    return true;
-}
-
-void CFrostState::PlayAnimation(const char* _pName)
-{
-    m_fAnimationLength = m_pFrost->SetAnimation(Base::CString(_pName));
-}
-
-void CFrostCreateState::OnEnter(Base::CState* _pPrevious)
-{
-    CFrostState::OnEnter(_pPrevious);
-    PlayAnimation("Create");
-}
-
 bool CFrostCreateState::Update(float _fDt)
 {
     if (!CFrostState::Update(_fDt))
         return false;
-    if (m_fElapsedTime >= m_fAnimationLength)
+    if (IsAnimationOver())
         ChangeTo<CFrostIdleState>();
     return true;
 }
@@ -108,15 +86,14 @@ bool CFrostCreateState::Update(float _fDt)
 void CFrostIdleState::OnEnter(Base::CState* _pPrevious)
 {
     CFrostState::OnEnter(_pPrevious);
-    PlayAnimation("Idle");
-    m_uLastLevel = m_pFrost->GetLevel();
+    m_uLastLevel = m_pActor->GetLevel();
 }
 
 bool CFrostIdleState::Update(float _fDt)
 {
     if (!CFrostState::Update(_fDt))
         return false;
-    const uint8_t uLevel = m_pFrost->GetLevel();
+    const uint8_t uLevel = m_pActor->GetLevel();
     if (uLevel > m_uLastLevel)
         ChangeTo<CFrostGrowState>();
     else if (uLevel < m_uLastLevel || uLevel == 0)
@@ -125,35 +102,19 @@ bool CFrostIdleState::Update(float _fDt)
     return true;
 }
 
-void CFrostGrowState::OnEnter(Base::CState* _pPrevious)
-{
-    CFrostState::OnEnter(_pPrevious);
-    PlayAnimation("Freeze");
-}
-
 bool CFrostGrowState::Update(float _fDt)
 {
     if (!CFrostState::Update(_fDt))
         return false;
-    if (m_fElapsedTime >= m_fAnimationLength)
+    if (IsAnimationOver())
         ChangeTo<CFrostIdleState>();
     return true;
-}
-
-void CFrostDestroyState::OnEnter(Base::CState* _pPrevious)
-{
-    CFrostState::OnEnter(_pPrevious);
-    PlayAnimation("Destroy");
 }
 
 bool CFrostDestroyState::Update(float _fDt)
 {
     if (!CFrostState::Update(_fDt))
         return false;
-    if (m_fElapsedTime < m_fAnimationLength)
-        return true;
-    // Nothing of the ice or this state may be used after the removal.
-    m_pFrost->Remove();
-    return false;
+    return RemoveActorWhenAnimationOver();
 }
 } // namespace TD

@@ -16,7 +16,7 @@
 // The ice removes itself only at level 0, once its Destroy animation played.
 
 #include "towerdefense/actors/TDActor.h"
-#include "towerdefense/actors/TDActorState.h"
+#include "towerdefense/actors/TDActorKindState.h"
 
 #include <cstdint>
 
@@ -68,34 +68,24 @@ class CFrostStateParams : public CTDActorStateParams
     CFrost* m_pFrost = nullptr;
 };
 
-class CFrostState : public CTDActorState
+class CFrostState : public CTDActorKindState<CFrost, CFrostStateParams, &CFrostStateParams::m_pFrost>
 {
     ZK_DECLARE_TYPE(CFrostState, CTDActorState)
 
-    // The parameters must be CFrostStateParams ("Bad cast, object type is not
-    // this one" otherwise).
-    bool Init(const Base::CStateParams* _pParams) override;
-
-    CFrost* GetFrost() const { return m_pFrost; }
-
-protected:
-    template <class T> void ChangeTo() { m_pFrost->ChangeState<T>(CFrostStateParams(m_pFrost)); }
-    void PlayAnimation(const char* _pName);
-
-    CFrost* m_pFrost = nullptr;
-    float m_fAnimationLength = 0.0f;
+    CFrost* GetFrost() const { return m_pActor; }
 };
 
 class CFrostCreateState : public CFrostState
 {
     ZK_DECLARE_TYPE(CFrostCreateState, CFrostState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Create"; }
     bool Update(float _fDt) override;
 };
 
 class CFrostIdleState : public CFrostState
 {
     ZK_DECLARE_TYPE(CFrostIdleState, CFrostState)
+    const char* GetAnimationName() const override { return "Idle"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 
@@ -106,14 +96,14 @@ private:
 class CFrostGrowState : public CFrostState
 {
     ZK_DECLARE_TYPE(CFrostGrowState, CFrostState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Freeze"; }
     bool Update(float _fDt) override;
 };
 
 class CFrostDestroyState : public CFrostState
 {
     ZK_DECLARE_TYPE(CFrostDestroyState, CFrostState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Destroy"; }
     bool Update(float _fDt) override;
 };
 } // namespace TD

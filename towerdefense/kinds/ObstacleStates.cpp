@@ -7,58 +7,35 @@
 
 namespace TD
 {
-namespace
-{
-// The end of a transition: back to being destroyed while the flash runs.
-void ObstacleEndTransition(CObstacleState& _State)
-{
-    CObstacle& obstacle = *_State.GetObstacle();
-    if (obstacle.GetFlashTime() > 0.0f)
-        obstacle.ChangeState<CObstacleBeingDestroyedState>(_State.GetObstacleParams());
-    else
-        obstacle.ChangeState<CObstacleIdleState>(_State.GetObstacleParams());
-}
-} // namespace
-
 CObstacleStateParams::CObstacleStateParams(CObstacle* _pObstacle)
     : CTDActorStateParams(_pObstacle), m_pObstacle(_pObstacle)
 {
 }
 
-bool CObstacleState::Init(const Base::CStateParams* _pParams)
+void CObstacleState::EndTransition()
 {
-    if (!CTDActorState::Init(_pParams))
-        return false;
-    const CObstacleStateParams* pParams = Base::DynamicCast<CObstacleStateParams>(_pParams, true);
-    if (!pParams)
-        return false;
-    m_pObstacle = pParams->m_pObstacle;
-    return true;
-}
-
-void CObstacleSpawnState::OnEnter(Base::CState* _pPrevious)
-{
-    CObstacleState::OnEnter(_pPrevious);
-    m_fLength = GetObstacle()->SetAnimation("Spawn");
+    if (GetObstacle()->GetFlashTime() > 0.0f)
+        ChangeTo<CObstacleBeingDestroyedState>();
+    else
+        ChangeTo<CObstacleIdleState>();
 }
 
 bool CObstacleSpawnState::Update(float _fDt)
 {
     if (!CObstacleState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        GetObstacle()->ChangeState<CObstacleIdleState>(GetObstacleParams());
+    if (IsAnimationOver())
+        ChangeTo<CObstacleIdleState>();
     return true;
 }
 
 void CObstacleIdleState::OnEnter(Base::CState* _pPrevious)
 {
     CObstacleState::OnEnter(_pPrevious);
-    m_fLength = GetObstacle()->SetAnimation("Idle");
     m_iLastLevel = -1;
     if (!_pPrevious)
         GetObstacle()->SetAnimationTime(
-            Maths::CRandom::GetDefault().GetFloat(Maths::CFloat2(0.0f, m_fLength)));
+            Maths::CRandom::GetDefault().GetFloat(Maths::CFloat2(0.0f, m_fAnimationLength)));
 }
 
 bool CObstacleIdleState::Update(float _fDt)
@@ -70,29 +47,23 @@ bool CObstacleIdleState::Update(float _fDt)
     const int64_t iMax = obstacle.GetMaxLevel();
     if (m_iLastLevel == -1 && iLevel >= iMax)
     {
-        obstacle.ChangeState<CObstacleDestructionState>(GetObstacleParams());
+        ChangeTo<CObstacleDestructionState>();
     }
     else if (obstacle.GetFlashTime() > 0.0f)
     {
-        obstacle.ChangeState<CObstacleBeingDestroyedState>(GetObstacleParams());
+        ChangeTo<CObstacleBeingDestroyedState>();
     }
     else if (m_iLastLevel != -1 && m_iLastLevel != iLevel)
     {
         if (iLevel > m_iLastLevel && iLevel < iMax)
-            obstacle.ChangeState<CObstacleLevelTransitionState>(GetObstacleParams());
+            ChangeTo<CObstacleLevelTransitionState>();
         else if (iLevel > m_iLastLevel)
-            obstacle.ChangeState<CObstacleDestructionState>(GetObstacleParams());
+            ChangeTo<CObstacleDestructionState>();
         else
-            obstacle.ChangeState<CObstacleGrowthLevelTransitionState>(GetObstacleParams());
+            ChangeTo<CObstacleGrowthLevelTransitionState>();
     }
     m_iLastLevel = iLevel;
     return true;
-}
-
-void CObstacleBeingDestroyedState::OnEnter(Base::CState* _pPrevious)
-{
-    CObstacleState::OnEnter(_pPrevious);
-    m_fLength = GetObstacle()->SetAnimation("BeingDestroyed");
 }
 
 bool CObstacleBeingDestroyedState::Update(float _fDt)
@@ -102,7 +73,7 @@ bool CObstacleBeingDestroyedState::Update(float _fDt)
     CObstacle& obstacle = *GetObstacle();
     if (obstacle.GetFlashTime() == 0.0f)
     {
-        obstacle.ChangeState<CObstacleIdleState>(GetObstacleParams());
+        ChangeTo<CObstacleIdleState>();
         return true;
     }
     const float fDestructionTime = obstacle.GetObstacleTemplate().IsValid()
@@ -113,58 +84,42 @@ bool CObstacleBeingDestroyedState::Update(float _fDt)
     const uint32_t uBefore = obstacle.GetLevel();
     obstacle.IncreaseLevel();
     if (obstacle.GetMaxLevel() == obstacle.GetLevel())
-        obstacle.ChangeState<CObstacleDestructionState>(GetObstacleParams());
+        ChangeTo<CObstacleDestructionState>();
     else if (obstacle.GetLevel() != uBefore)
-        obstacle.ChangeState<CObstacleLevelTransitionState>(GetObstacleParams());
+        ChangeTo<CObstacleLevelTransitionState>();
     return true;
-}
-
-void CObstacleLevelTransitionState::OnEnter(Base::CState* _pPrevious)
-{
-    CObstacleState::OnEnter(_pPrevious);
-    m_fLength = GetObstacle()->SetAnimation("DestructionTransition");
 }
 
 bool CObstacleLevelTransitionState::Update(float _fDt)
 {
     if (!CObstacleState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        ObstacleEndTransition(*this);
+    if (IsAnimationOver())
+        EndTransition();
     return true;
-}
-
-void CObstacleGrowthLevelTransitionState::OnEnter(Base::CState* _pPrevious)
-{
-    CObstacleState::OnEnter(_pPrevious);
-    m_fLength = GetObstacle()->SetAnimation("GrowthTransition");
 }
 
 bool CObstacleGrowthLevelTransitionState::Update(float _fDt)
 {
     if (!CObstacleState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        ObstacleEndTransition(*this);
+    if (IsAnimationOver())
+        EndTransition();
     return true;
 }
 
 void CObstacleDestructionState::OnEnter(Base::CState* _pPrevious)
 {
-    CObstacleState::OnEnter(_pPrevious);
+    // Level 0 before the animation, so that its plain name plays.
+    CTDActorState::OnEnter(_pPrevious);
     GetObstacle()->SetLevel(0);
-    m_fLength = GetObstacle()->SetAnimation("Destruction");
+    PlayStateAnimation();
 }
 
 bool CObstacleDestructionState::Update(float _fDt)
 {
     if (!CObstacleState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-    {
-        GetObstacle()->Remove();
-        return false;
-    }
-    return true;
+    return RemoveActorWhenAnimationOver();
 }
 } // namespace TD

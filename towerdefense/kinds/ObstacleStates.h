@@ -20,7 +20,7 @@
 // LevelTransition below the maximum, else Destruction; fallen:
 // GrowthLevelTransition.
 
-#include "towerdefense/actors/TDActorState.h"
+#include "towerdefense/actors/TDActorKindState.h"
 
 #include <cstdint>
 
@@ -38,34 +38,30 @@ class CObstacleStateParams : public CTDActorStateParams
     CObstacle* m_pObstacle = nullptr;
 };
 
-class CObstacleState : public CTDActorState
+class CObstacleState
+    : public CTDActorKindState<CObstacle, CObstacleStateParams, &CObstacleStateParams::m_pObstacle>
 {
     ZK_DECLARE_TYPE(CObstacleState, CTDActorState)
 
-    // The game state's Init; the parameters must be obstacle-state parameters.
-    bool Init(const Base::CStateParams* _pParams) override;
-
-    CObstacle* GetObstacle() const { return m_pObstacle; }
-    // Parameters for the next obstacle state.
-    CObstacleStateParams GetObstacleParams() const { return CObstacleStateParams(m_pObstacle); }
+    CObstacle* GetObstacle() const { return m_pActor; }
 
 protected:
-    float m_fLength = 0.0f;
-
-private:
-    CObstacle* m_pObstacle = nullptr;
+    // The end of a transition: back to being destroyed while the flash runs,
+    // else Idle.
+    void EndTransition();
 };
 
 class CObstacleSpawnState : public CObstacleState
 {
     ZK_DECLARE_TYPE(CObstacleSpawnState, CObstacleState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "Spawn"; }
     bool Update(float _fDt) override;
 };
 
 class CObstacleIdleState : public CObstacleState
 {
     ZK_DECLARE_TYPE(CObstacleIdleState, CObstacleState)
+    const char* GetAnimationName() const override { return "Idle"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 
@@ -76,27 +72,28 @@ private:
 class CObstacleBeingDestroyedState : public CObstacleState
 {
     ZK_DECLARE_TYPE(CObstacleBeingDestroyedState, CObstacleState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "BeingDestroyed"; }
     bool Update(float _fDt) override;
 };
 
 class CObstacleLevelTransitionState : public CObstacleState
 {
     ZK_DECLARE_TYPE(CObstacleLevelTransitionState, CObstacleState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "DestructionTransition"; }
     bool Update(float _fDt) override;
 };
 
 class CObstacleGrowthLevelTransitionState : public CObstacleState
 {
     ZK_DECLARE_TYPE(CObstacleGrowthLevelTransitionState, CObstacleState)
-    void OnEnter(Base::CState* _pPrevious) override;
+    const char* GetAnimationName() const override { return "GrowthTransition"; }
     bool Update(float _fDt) override;
 };
 
 class CObstacleDestructionState : public CObstacleState
 {
     ZK_DECLARE_TYPE(CObstacleDestructionState, CObstacleState)
+    const char* GetAnimationName() const override { return "Destruction"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 };

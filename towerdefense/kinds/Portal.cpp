@@ -84,40 +84,15 @@ bool CPortalState::Init(const Base::CStateParams* _pParams)
 {
     if (!CObstacleState::Init(_pParams))
         return false;
-    const CPortalStateParams* pParams = Base::DynamicCast<CPortalStateParams>(_pParams, true);
-    if (!pParams)
+    return Base::DynamicCast<CPortalStateParams>(_pParams, true) != nullptr;
+}
+
+bool CPortalState::Update(float _fDt)
+{
+    if (!CObstacleState::Update(_fDt))
         return false;
-    m_pPortal = pParams->m_pPortal;
-    return true;
-}
-
-void CPortalOpenState::OnEnter(Base::CState* _pPrevious)
-{
-    CPortalState::OnEnter(_pPrevious);
-    m_fLength = GetPortal()->SetAnimation("Open");
-}
-
-bool CPortalOpenState::Update(float _fDt)
-{
-    if (!CPortalState::Update(_fDt))
-        return false;
-    if (GetElapsedTime() >= m_fLength)
-        GetPortal()->ChangeState<CObstacleIdleState>(GetObstacleParams());
-    return true;
-}
-
-void CPortalCloseState::OnEnter(Base::CState* _pPrevious)
-{
-    CPortalState::OnEnter(_pPrevious);
-    m_fLength = GetPortal()->SetAnimation("Close");
-}
-
-bool CPortalCloseState::Update(float _fDt)
-{
-    if (!CPortalState::Update(_fDt))
-        return false;
-    if (GetElapsedTime() >= m_fLength)
-        GetPortal()->ChangeState<CObstacleIdleState>(GetObstacleParams());
+    if (IsAnimationOver())
+        ChangeTo<CObstacleIdleState>();
     return true;
 }
 } // namespace TD

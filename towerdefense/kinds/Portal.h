@@ -64,32 +64,27 @@ class CPortalStateParams : public CObstacleStateParams
     CPortal* m_pPortal = nullptr;
 };
 
+// A portal state plays its animation, then the portal goes back to idle.
 class CPortalState : public CObstacleState
 {
     ZK_DECLARE_TYPE(CPortalState, CObstacleState)
 
     // The obstacle state's Init; the parameters must be portal-state parameters.
     bool Init(const Base::CStateParams* _pParams) override;
-
-    CPortal* GetPortal() const { return m_pPortal; }
-
-private:
-    CPortal* m_pPortal = nullptr;
+    bool Update(float _fDt) override;
 };
 
 // "Open" (the portal is open already), then idle.
 class CPortalOpenState : public CPortalState
 {
     ZK_DECLARE_TYPE(CPortalOpenState, CPortalState)
-    void OnEnter(Base::CState* _pPrevious) override;
-    bool Update(float _fDt) override;
+    const char* GetAnimationName() const override { return "Open"; }
 };
 
 // "Close" (the portal is still open when it starts), then idle.
 class CPortalCloseState : public CPortalState
 {
     ZK_DECLARE_TYPE(CPortalCloseState, CPortalState)
-    void OnEnter(Base::CState* _pPrevious) override;
-    bool Update(float _fDt) override;
+    const char* GetAnimationName() const override { return "Close"; }
 };
 } // namespace TD

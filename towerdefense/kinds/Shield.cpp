@@ -58,39 +58,40 @@ void CShield::RemoveFromMap()
 
 // States.
 
-bool CShieldState::Init(const Base::CStateParams* _pParams)
-{
-    if (!CTDActorState::Init(_pParams))
-        return false;
-    const CShieldStateParams* pParams = Base::DynamicCast<CShieldStateParams>(_pParams, true);
-    if (!pParams)
-        return false;
-    m_ShieldParams = CShieldStateParams(pParams->m_pShield);
-    m_pShield = pParams->m_pShield;
-    return true;
-}
-
-void CShieldState::OnEnter(Base::CState* _pPrevious)
-{
-    CTDActorState::OnEnter(_pPrevious);
-    m_fLength = m_pShield->SetAnimation(GetAnimation());
-}
-
 bool CShieldState::Update(float _fDt)
 {
     if (!CTDActorState::Update(_fDt))
         return false;
-    m_bRenewed = m_pShield->IsRenewed();
-    m_pShield->ClearRenewed();
+    m_bRenewed = m_pActor->IsRenewed();
+    m_pActor->ClearRenewed();
     return true;
+}
+
+void CShieldState::FollowRequests()
+{
+    const CShield& shield = *GetShield();
+    if (shield.IsDestroyRequested())
+        ChangeTo<CShieldDestroyState>();
+    else if (shield.IsEndRequested())
+        ChangeTo<CShieldEndState>();
+    else if (shield.IsHit())
+        ChangeTo<CShieldUnderFireState>();
+}
+
+void CShieldState::RemoveWhenPlayedUnlessRenewed()
+{
+    if (WasRenewed())
+        ChangeTo<CShieldIdleState>();
+    else if (IsAnimationOver())
+        GetShield()->RemoveFromMap();
 }
 
 bool CShieldSpawnState::Update(float _fDt)
 {
     if (!CShieldState::Update(_fDt))
         return false;
-    if (GetElapsedTime() >= m_fLength)
-        GetShield()->ChangeState<CShieldIdleState>(GetShieldParams());
+    if (IsAnimationOver())
+        ChangeTo<CShieldIdleState>();
     return true;
 }
 
@@ -98,13 +99,7 @@ bool CShieldIdleState::Update(float _fDt)
 {
     if (!CShieldState::Update(_fDt))
         return false;
-    CShield& shield = *GetShield();
-    if (shield.IsDestroyRequested())
-        shield.ChangeState<CShieldDestroyState>(GetShieldParams());
-    else if (shield.IsEndRequested())
-        shield.ChangeState<CShieldEndState>(GetShieldParams());
-    else if (shield.IsHit())
-        shield.ChangeState<CShieldUnderFireState>(GetShieldParams());
+    FollowRequests();
     return true;
 }
 
@@ -118,15 +113,10 @@ bool CShieldUnderFireState::Update(float _fDt)
 {
     if (!CShieldState::Update(_fDt))
         return false;
-    CShield& shield = *GetShield();
-    if (GetElapsedTime() >= m_fLength)
-        shield.ChangeState<CShieldIdleState>(GetShieldParams());
-    else if (shield.IsDestroyRequested())
-        shield.ChangeState<CShieldDestroyState>(GetShieldParams());
-    else if (shield.IsEndRequested())
-        shield.ChangeState<CShieldEndState>(GetShieldParams());
-    else if (shield.IsHit())
-        shield.ChangeState<CShieldUnderFireState>(GetShieldParams());
+    if (IsAnimationOver())
+        ChangeTo<CShieldIdleState>();
+    else
+        FollowRequests();
     return true;
 }
 
@@ -134,10 +124,7 @@ bool CShieldDestroyState::Update(float _fDt)
 {
     if (!CShieldState::Update(_fDt))
         return false;
-    if (WasRenewed())
-        GetShield()->ChangeState<CShieldIdleState>(GetShieldParams());
-    else if (GetElapsedTime() >= m_fLength)
-        GetShield()->RemoveFromMap();
+    RemoveWhenPlayedUnlessRenewed();
     return true;
 }
 
@@ -145,10 +132,7 @@ bool CShieldEndState::Update(float _fDt)
 {
     if (!CShieldState::Update(_fDt))
         return false;
-    if (WasRenewed())
-        GetShield()->ChangeState<CShieldIdleState>(GetShieldParams());
-    else if (GetElapsedTime() >= m_fLength)
-        GetShield()->RemoveFromMap();
+    RemoveWhenPlayedUnlessRenewed();
     return true;
 }
 } // namespace TD

@@ -20,7 +20,7 @@
 
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/actors/TDActorFactory.h"
-#include "towerdefense/actors/TDActorState.h"
+#include "towerdefense/actors/TDActorKindState.h"
 #include "towerdefense/actors/TDActorTemplate.h"
 
 #include <cstdint>
@@ -86,75 +86,60 @@ class CShieldStateParams : public CTDActorStateParams
     CShield* m_pShield = nullptr;
 };
 
-class CShieldState : public CTDActorState
+class CShieldState : public CTDActorKindState<CShield, CShieldStateParams, &CShieldStateParams::m_pShield>
 {
     ZK_DECLARE_TYPE(CShieldState, CTDActorState)
 
-    // The game state's Init; the parameters must be shield-state parameters.
-    bool Init(const Base::CStateParams* _pParams) override;
-    void OnEnter(Base::CState* _pPrevious) override;
     // The base update, then the renewal is taken off the shield (WasRenewed
     // tells the state about it).
     bool Update(float _fDt) override;
 
-    CShield* GetShield() const { return m_pShield; }
-    const CShieldStateParams& GetShieldParams() const { return m_ShieldParams; }
+    CShield* GetShield() const { return m_pActor; }
 
 protected:
-    // The animation played on entering.
-    virtual const char* GetAnimation() const = 0;
     bool WasRenewed() const { return m_bRenewed; }
-    float m_fLength = 0.0f;
+    // Destroy, End or UnderFire when the shield asks for one (in that order).
+    void FollowRequests();
+    // Renewed: Idle; the animation played: the shield is removed.
+    void RemoveWhenPlayedUnlessRenewed();
 
 private:
-    CShieldStateParams m_ShieldParams;
-    CShield* m_pShield = nullptr;
     bool m_bRenewed = false;
 };
 
 class CShieldSpawnState : public CShieldState
 {
     ZK_DECLARE_TYPE(CShieldSpawnState, CShieldState)
+    const char* GetAnimationName() const override { return "Spawn"; }
     bool Update(float _fDt) override;
-
-protected:
-    const char* GetAnimation() const override { return "Spawn"; }
 };
 
 class CShieldIdleState : public CShieldState
 {
     ZK_DECLARE_TYPE(CShieldIdleState, CShieldState)
+    const char* GetAnimationName() const override { return "Idle"; }
     bool Update(float _fDt) override;
-
-protected:
-    const char* GetAnimation() const override { return "Idle"; }
 };
 
 class CShieldUnderFireState : public CShieldState
 {
     ZK_DECLARE_TYPE(CShieldUnderFireState, CShieldState)
+    const char* GetAnimationName() const override { return "UnderFire"; }
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
-
-protected:
-    const char* GetAnimation() const override { return "UnderFire"; }
 };
 
 class CShieldDestroyState : public CShieldState
 {
     ZK_DECLARE_TYPE(CShieldDestroyState, CShieldState)
+    const char* GetAnimationName() const override { return "Destroy"; }
     bool Update(float _fDt) override;
-
-protected:
-    const char* GetAnimation() const override { return "Destroy"; }
 };
 
 class CShieldEndState : public CShieldState
 {
     ZK_DECLARE_TYPE(CShieldEndState, CShieldState)
+    const char* GetAnimationName() const override { return "End"; }
     bool Update(float _fDt) override;
-
-protected:
-    const char* GetAnimation() const override { return "End"; }
 };
 } // namespace TD

@@ -1,11 +1,8 @@
 #include "towerdefense/kinds/Tesla.h"
 
 #include "towerdefense/kinds/Creep.h"
-#include "towerdefense/kinds/TowerStates.h"
 
 #include "game/Game.h"
-
-#include "foundation/Conversions.h"
 
 namespace TD
 {
@@ -25,7 +22,7 @@ constexpr int32_t TeslaEffectLayer = 6;
 } // namespace
 
 CTesla::CTesla(const TowerTemplateHandle& _Template)
-    : CTower(_Template), m_fArcLength(GetGameParam(TeslaArcLengthParam))
+    : CChargedTower(_Template), m_fArcLength(GetGameParam(TeslaArcLengthParam))
 {
 }
 
@@ -36,9 +33,8 @@ CTesla::~CTesla()
 
 bool CTesla::Update(float _fDt)
 {
-    if (!CTower::Update(_fDt))
+    if (!CChargedTower::Update(_fDt))
         return false;
-    m_fLastFrameTime = _fDt;
     if (IsOverclocked())
         m_fLevelTime += 2.0f * _fDt;
     else if (!IsDown())
@@ -52,13 +48,6 @@ bool CTesla::Update(float _fDt)
     else if (pArc)
         AimAndStretch(*pArc);
     return true;
-}
-
-Base::CString CTesla::GetVariantName(const Base::CString& _strName) const
-{
-    if (m_iLevel == 0)
-        return _strName;
-    return _strName + "Charge" + Base::ConvertToString(uint32_t(m_iLevel));
 }
 
 void CTesla::Destroy()
@@ -92,12 +81,7 @@ void CTesla::Shoot()
         }
     }
     SetTarget(nullptr);
-    if (m_iLevel != 0)
-    {
-        m_iLevel = 0;
-        if (CTowerState* pState = Base::DynamicCast<CTowerState>(GetCurrentState(), false))
-            pState->PlayStateAnimation();
-    }
+    ChangeLevel(0);
     m_fLevelTime = 0.0f;
     EmptyCharge();
 }
@@ -110,34 +94,26 @@ void CTesla::OnDismantlingStarted()
 
 void CTesla::OnWentDown()
 {
-    StopArc();
-    StopSound(Base::CString("Shoot"));
-    m_fLevelTime = 0.0f;
-    m_iLevel = 0;
+    Discharge();
 }
 
 void CTesla::OnFrozen()
 {
-    StopArc();
-    StopSound(Base::CString("Shoot"));
-    m_fLevelTime = 0.0f;
-    m_iLevel = 0;
+    Discharge();
 }
 
 void CTesla::SetLevel(int32_t _iLevel)
 {
-    if (_iLevel == m_iLevel || _iLevel >= 3)
-        return;
-    m_iLevel = _iLevel;
-    if (CTowerState* pState = Base::DynamicCast<CTowerState>(GetCurrentState(), false))
-        pState->PlayStateAnimation();
+    if (_iLevel < 3)
+        ChangeLevel(_iLevel);
 }
 
-void CTesla::StopArc()
+void CTesla::Discharge()
 {
-    if (CVunVfx* pArc = m_pVfx.Get())
-        pArc->Stop();
-    m_pVfx.Reset();
+    StopArc();
+    StopSound(Base::CString("Shoot"));
+    m_fLevelTime = 0.0f;
+    m_iLevel = 0;
 }
 
 void CTesla::AimAndStretch(CVunVfx& _Effect)

@@ -13,17 +13,12 @@
 // "Charge<level>" variants. Its next shot adds a bolt (effect paths 17 and 18)
 // worth ImpactPower x parameter 50 or 51 and drops it back to level 0. Going
 // down or freezing resets it to level 0.
-//
-// The arc effect is held weakly: one that has finished is never touched again.
 
-#include "towerdefense/actors/VunVfx.h"
-#include "towerdefense/kinds/Tower.h"
-
-#include "foundation/WeakPtr.h"
+#include "towerdefense/kinds/ChargedTower.h"
 
 namespace TD
 {
-class CTesla : public CTower
+class CTesla : public CChargedTower
 {
     ZK_DECLARE_TYPE(CTesla, CTower)
 
@@ -31,29 +26,25 @@ class CTesla : public CTower
     ~CTesla() override;
 
     bool Update(float _fDt) override;
-    Base::CString GetVariantName(const Base::CString& _strName) const override;
     void Destroy() override;
     void Shoot() override;
-    bool IsReadyToShoot() const override { return true; }
     void OnDismantlingStarted() override;
     void OnWentDown() override;
     void OnFrozen() override;
 
     // Nothing when unchanged or 3 or more; replays the state's animation.
     void SetLevel(int32_t _iLevel);
-    int32_t GetLevel() const { return m_iLevel; }
     float GetLevelTime() const { return m_fLevelTime; }
-    void StopArc();
+    void StopArc() { StopEffect(); }
     CVunVfx* GetArc() const { return m_pVfx.Get(); }
 
 private:
     // Aims the effect at the target and stretches it over the distance.
     void AimAndStretch(CVunVfx& _Effect);
+    // The arc and the "Shoot" sound stopped, back to level 0 uncharged.
+    void Discharge();
 
     float m_fLevelTime = 0.0f;
-    int32_t m_iLevel = 0;
-    Base::CWeakPtr<CVunVfx> m_pVfx;
     float m_fArcLength = 0.0f;
-    float m_fLastFrameTime = 0.0f;
 };
 } // namespace TD

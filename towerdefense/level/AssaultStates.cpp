@@ -26,6 +26,7 @@ bool CAssaultState::Init(const Base::CStateParams* _pParams)
 {
     Base::CState::Init(_pParams);
     const CAssaultStateParams* pParams = Base::DynamicCast<CAssaultStateParams>(_pParams, true);
+    ZK_CHECK_AS(pParams, "!_bAssertIfNULL || (_bAssertIfNULL && p)", "Bad cast, object type is not this one");
     m_pAssault = pParams->m_pAssault;
     m_Params.m_pAssault = m_pAssault;
     return true;
@@ -115,6 +116,7 @@ bool CWaveState::Init(const Base::CStateParams* _pParams)
 {
     Base::CState::Init(_pParams);
     const CWaveStateParams* pParams = Base::DynamicCast<CWaveStateParams>(_pParams, true);
+    ZK_CHECK_AS(pParams, "!_bAssertIfNULL || (_bAssertIfNULL && p)", "Bad cast, object type is not this one");
     m_pWave = pParams->m_pWave;
     m_Params.m_pWave = m_pWave;
     return true;

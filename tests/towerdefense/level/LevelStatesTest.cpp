@@ -132,6 +132,19 @@ protected:
 };
 } // namespace
 
+// An assault or wave state started without parameters fails the check, as
+// parameters of the wrong class do.
+TEST(AssaultAndWaveStateTest, MissingParametersFailTheCheck)
+{
+    TD::CAssaultStartState assault;
+    TD::CWaveStartState wave;
+    EXPECT_CHECK_FAILS(assault.Init(nullptr), "Bad cast, object type is not this one");
+    EXPECT_CHECK_FAILS(wave.Init(nullptr), "Bad cast, object type is not this one");
+    const Base::CStateParams plain;
+    EXPECT_CHECK_FAILS(assault.Init(&plain), "Bad cast, object type is not this one");
+    EXPECT_CHECK_FAILS(wave.Init(&plain), "Bad cast, object type is not this one");
+}
+
 TEST_F(CLevelStatesTest, AssaultsRunTheirWavesOneAfterAnother)
 {
     struct SCase
