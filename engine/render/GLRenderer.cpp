@@ -162,15 +162,14 @@ bool CGLRenderer::Init(uint32_t _uWidth, uint32_t _uHeight)
     // Shader paths exist but are never switched on: every frame is drawn by the
     // fixed-function emulation.
     SetShaderSwitches(false, false);
-    m_Matrices.Push(Maths::CMatrix4x4::GetIdentity());
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
+    PushIdentityModelMatrix();
     m_bInitialized = true;
     return true;
 }
 
 void CGLRenderer::Shutdown()
 {
-    m_Matrices.Pop();
+    DropModelMatrix();
     CRenderer::Shutdown();
     m_bInitialized = false;
 }
@@ -465,45 +464,6 @@ CFont* CGLRenderer::CreateFont()
 }
 
 void CGLRenderer::DestroyFont(CFont* /*_pFont*/) {}
-
-void CGLRenderer::SetModelMatrix(const Maths::CMatrix4x4& _Matrix)
-{
-    m_Matrices.SetModel(_Matrix);
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-}
-
-Maths::CMatrix4x4 CGLRenderer::GetModelMatrix() const
-{
-    return m_Matrices.GetModel();
-}
-
-void CGLRenderer::SetViewMatrix(const Maths::CMatrix4x4& _Matrix)
-{
-    m_Matrices.SetView(_Matrix);
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-}
-
-const Maths::CMatrix4x4& CGLRenderer::GetModelViewProjectionMatrix() const
-{
-    return GetCachedModelViewProjection();
-}
-
-void CGLRenderer::SetProjectionMatrix(const Maths::CMatrix4x4& _Matrix)
-{
-    m_Matrices.SetProjection(_Matrix);
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-}
-
-void CGLRenderer::PushModelMatrix()
-{
-    m_Matrices.PushCopy();
-}
-
-void CGLRenderer::PopModelMatrix()
-{
-    m_Matrices.Pop();
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-}
 
 // Shader stages are separable GLSL programs (GLShaderWrap.h), made only while
 // their switch is on (the shader programs are still compiled and checked by

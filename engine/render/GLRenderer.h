@@ -32,7 +32,6 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/GLTexture.h"
 #include "engine/render/GeometryBuffer.h"
-#include "engine/render/MatrixStack.h"
 #include "engine/render/Renderer.h"
 
 #include <memory>
@@ -93,13 +92,6 @@ class CGLRenderer : public CRenderer
     void DestroyTextureData(CTextureData* _pTextureData) override;
     CFont* CreateFont() override;
     void DestroyFont(CFont* _pFont) override;
-    void SetModelMatrix(const Maths::CMatrix4x4& _Matrix) override;
-    Maths::CMatrix4x4 GetModelMatrix() const override;
-    void SetViewMatrix(const Maths::CMatrix4x4& _Matrix) override;
-    const Maths::CMatrix4x4& GetModelViewProjectionMatrix() const override;
-    void SetProjectionMatrix(const Maths::CMatrix4x4& _Matrix) override;
-    void PushModelMatrix() override;
-    void PopModelMatrix() override;
     CLibShaderWrap* CreateVertexShader(const Base::CString& _strCode) override;
     CLibShaderWrap* CreatePixelShader(const Base::CString& _strCode) override;
     void DestroyVertexShader(CLibShaderWrap* _pShader) override;
@@ -161,7 +153,6 @@ private:
 
     std::unique_ptr<IGLContext> m_pContext;
     std::shared_ptr<CGLContextToken> m_pToken;
-    CMatrixStack m_Matrices;
     bool m_bDeviceCreated = false;
     bool m_bInitialized = false;
     bool m_bResetPending = false;

@@ -17,8 +17,7 @@ bool CNullRenderer::Init(uint32_t _uWidth, uint32_t _uHeight)
     if (!CRenderer::Init(_uWidth, _uHeight))
         return false;
     SetBackBufferSize(_uWidth, _uHeight);
-    m_Matrices.Push(Maths::CMatrix4x4::GetIdentity());
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
+    PushIdentityModelMatrix();
     m_bInitialized = true;
     return true;
 }
@@ -26,7 +25,7 @@ bool CNullRenderer::Init(uint32_t _uWidth, uint32_t _uHeight)
 void CNullRenderer::Shutdown()
 {
     if (m_bInitialized)
-        m_Matrices.Pop();
+        DropModelMatrix();
     CRenderer::Shutdown();
     m_bInitialized = false;
 }
@@ -49,30 +48,6 @@ CTextureData* CNullRenderer::CreateTextureData()
 void CNullRenderer::DestroyTextureData(CTextureData* _pTextureData)
 {
     delete _pTextureData;
-}
-
-void CNullRenderer::SetModelMatrix(const Maths::CMatrix4x4& _Matrix)
-{
-    m_Matrices.SetModel(_Matrix);
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-}
-
-void CNullRenderer::SetViewMatrix(const Maths::CMatrix4x4& _Matrix)
-{
-    m_Matrices.SetView(_Matrix);
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-}
-
-void CNullRenderer::SetProjectionMatrix(const Maths::CMatrix4x4& _Matrix)
-{
-    m_Matrices.SetProjection(_Matrix);
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
-}
-
-void CNullRenderer::PopModelMatrix()
-{
-    m_Matrices.Pop();
-    SetCachedModelViewProjection(m_Matrices.GetProduct());
 }
 
 CVertexDeclaration* CNullRenderer::CreateVertexDeclaration(const VertexElementList& _Elements)

@@ -6,10 +6,10 @@
 // no device and no call is recorded, so its memory stays flat however long it
 // runs: the back end of the headless level runs and of the benchmarks. Buffers
 // are memory arrays (the front end writes into them), textures keep their
-// pixels in memory; the matrix stack is real because callers read it back.
+// pixels in memory; the matrix stack (the front end's) is real because callers
+// read it back.
 // CRecordingRenderer builds on it and logs the calls.
 
-#include "engine/render/MatrixStack.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine
@@ -33,16 +33,6 @@ class CNullRenderer : public CRenderer
     void DestroyTextureData(CTextureData* _pTextureData) override;
     CFont* CreateFont() override { return nullptr; }
     void DestroyFont(CFont* /*_pFont*/) override {}
-    void SetModelMatrix(const Maths::CMatrix4x4& _Matrix) override;
-    Maths::CMatrix4x4 GetModelMatrix() const override { return m_Matrices.GetModel(); }
-    void SetViewMatrix(const Maths::CMatrix4x4& _Matrix) override;
-    const Maths::CMatrix4x4& GetModelViewProjectionMatrix() const override
-    {
-        return GetCachedModelViewProjection();
-    }
-    void SetProjectionMatrix(const Maths::CMatrix4x4& _Matrix) override;
-    void PushModelMatrix() override { m_Matrices.PushCopy(); }
-    void PopModelMatrix() override;
     CLibShaderWrap* CreateVertexShader(const Base::CString& /*_strCode*/) override { return nullptr; }
     CLibShaderWrap* CreatePixelShader(const Base::CString& /*_strCode*/) override { return nullptr; }
     void DestroyVertexShader(CLibShaderWrap* /*_pShader*/) override {}
@@ -75,7 +65,6 @@ protected:
     bool IsInitialized() const { return m_bInitialized; }
 
 private:
-    CMatrixStack m_Matrices;
     bool m_bInitialized = false;
 };
 } // namespace Engine

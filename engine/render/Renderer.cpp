@@ -86,6 +86,36 @@ void CRenderer::Shutdown()
         s_pActiveRenderer = nullptr;
 }
 
+void CRenderer::SetModelMatrix(const Maths::CMatrix4x4& _Matrix)
+{
+    m_Matrices.SetModel(_Matrix);
+    m_ModelViewProjection = m_Matrices.GetProduct();
+}
+
+void CRenderer::SetViewMatrix(const Maths::CMatrix4x4& _Matrix)
+{
+    m_Matrices.SetView(_Matrix);
+    m_ModelViewProjection = m_Matrices.GetProduct();
+}
+
+void CRenderer::SetProjectionMatrix(const Maths::CMatrix4x4& _Matrix)
+{
+    m_Matrices.SetProjection(_Matrix);
+    m_ModelViewProjection = m_Matrices.GetProduct();
+}
+
+void CRenderer::PopModelMatrix()
+{
+    m_Matrices.Pop();
+    m_ModelViewProjection = m_Matrices.GetProduct();
+}
+
+void CRenderer::PushIdentityModelMatrix()
+{
+    m_Matrices.Push(Maths::CMatrix4x4::GetIdentity());
+    m_ModelViewProjection = m_Matrices.GetProduct();
+}
+
 void CRenderer::SetFullscreen(bool _bFullscreen)
 {
     if (_bFullscreen == m_bFullscreen)

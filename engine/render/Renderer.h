@@ -5,8 +5,8 @@
 // copies each geometry into the shared dynamic buffers and records one batch;
 // EndScene replays the batches against the device, setting a state only when
 // it differs from the previous batch's. The renderer also keeps the vertex
-// declaration registry, the cached model-view-projection matrix, the
-// viewport, the reference size and the full-screen switch, and offers the
+// declaration registry, the matrix stack and the cached
+// model-view-projection matrix, the viewport, the reference size and the full-screen switch, and offers the
 // immediate quad and line operations.
 //
 // A frame: SetDefaultRenderStates, Clear, BeginScene, the cameras' Apply,
@@ -17,6 +17,7 @@
 // Back ends: CGLRenderer (OpenGL 3.3) and CRecordingRenderer (no device).
 
 #include "engine/render/Geometry.h"
+#include "engine/render/MatrixStack.h"
 #include "engine/render/VertexDeclaration.h"
 #include "engine/render/Viewport.h"
 #include "engine/resources/ResourceHandle.h"
@@ -92,13 +93,15 @@ class CRenderer : public Base::IUncopyable
     virtual void DestroyTextureData(CTextureData* _pTextureData) = 0;
     virtual CFont* CreateFont() = 0;
     virtual void DestroyFont(CFont* _pFont) = 0;
-    virtual void SetModelMatrix(const Maths::CMatrix4x4& _Matrix) = 0;
-    virtual Maths::CMatrix4x4 GetModelMatrix() const = 0;
-    virtual void SetViewMatrix(const Maths::CMatrix4x4& _Matrix) = 0;
-    virtual const Maths::CMatrix4x4& GetModelViewProjectionMatrix() const = 0;
-    virtual void SetProjectionMatrix(const Maths::CMatrix4x4& _Matrix) = 0;
-    virtual void PushModelMatrix() = 0;
-    virtual void PopModelMatrix() = 0;
+    // The model matrix stack, view and projection. Every change but a push
+    // refreshes the cached model-view-projection matrix.
+    virtual void SetModelMatrix(const Maths::CMatrix4x4& _Matrix);
+    virtual Maths::CMatrix4x4 GetModelMatrix() const { return m_Matrices.GetModel(); }
+    virtual void SetViewMatrix(const Maths::CMatrix4x4& _Matrix);
+    virtual const Maths::CMatrix4x4& GetModelViewProjectionMatrix() const { return m_ModelViewProjection; }
+    virtual void SetProjectionMatrix(const Maths::CMatrix4x4& _Matrix);
+    virtual void PushModelMatrix() { m_Matrices.PushCopy(); }
+    virtual void PopModelMatrix();
     // 24: records one batch (see the file comment).
     virtual void DrawGeometry(const CGeometry& _Geometry, const CTypedResourceHandle<CMaterial>& _Material);
     virtual CLibShaderWrap* CreateVertexShader(const Base::CString& _strCode) = 0;
@@ -181,6 +184,10 @@ class CRenderer : public Base::IUncopyable
 protected:
     void SetCachedModelViewProjection(const Maths::CMatrix4x4& _Matrix) { m_ModelViewProjection = _Matrix; }
     const Maths::CMatrix4x4& GetCachedModelViewProjection() const { return m_ModelViewProjection; }
+    // Back ends start the stack with an identity model matrix at Init and
+    // drop it at Shutdown.
+    void PushIdentityModelMatrix();
+    void DropModelMatrix() { m_Matrices.Pop(); }
     void SetViewport(const CViewport& _Viewport) { m_Viewport = _Viewport; }
     void SetBackBufferSize(uint32_t _uWidth, uint32_t _uHeight)
     {
@@ -206,6 +213,7 @@ private:
     Maths::CColor m_ClearColor{0.0f, 0.0f, 0.0f, 1.0f};
     CShaderProgram* m_pShaderProgram = nullptr;
     Maths::CMatrix4x4 m_ModelViewProjection;
+    CMatrixStack m_Matrices;
     CGeometryBufferManager* m_pBufferManager = nullptr;
     CViewport m_Viewport;
     uint32_t m_uReferenceWidth = 0;

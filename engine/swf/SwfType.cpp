@@ -29,20 +29,19 @@ void ReadShapeColor(CSwfStreamReader& _Reader, uint8_t _uShapeVersion, CRGBA& _C
     }
 }
 
-// SpreadMode, InterpolationMode and the records of a GRADIENT.
-template <class Gradient> void ReadGradient(CSwfStreamReader& _Reader, Gradient& _Gradient)
+// Appends up to _uCount records of the shape version, stopping at the first
+// that runs past the end of the data (which is not kept).
+template <class Record>
+void ReadRecords(CSwfStreamReader& _Reader, uint32_t _uCount, uint8_t _uShapeVersion,
+                 std::vector<Record>& _Records)
 {
-    _Gradient.m_iSpreadMode = int32_t(_Reader.ReadBits(2));
-    _Gradient.m_iInterpolationMode = int32_t(_Reader.ReadBits(2));
-    _Gradient.m_uNumGradients = uint8_t(_Reader.ReadBits(4));
-    _Reader.AlignToByte();
-    for (uint32_t i = 0; i < _Gradient.m_uNumGradients; ++i)
+    for (uint32_t i = 0; i < _uCount; ++i)
     {
-        CGradientRecord record(_Gradient.m_uShapeVersion);
+        Record record(_uShapeVersion);
         _Reader >> record;
         if (_Reader.HasReadPastEnd())
             break;
-        _Gradient.m_GradientRecords.push_back(record);
+        _Records.push_back(record);
     }
 }
 
@@ -150,12 +149,16 @@ void CGradientRecord::Read(CSwfStreamReader& _Reader)
 
 void CGradient::Read(CSwfStreamReader& _Reader)
 {
-    ReadGradient(_Reader, *this);
+    m_iSpreadMode = int32_t(_Reader.ReadBits(2));
+    m_iInterpolationMode = int32_t(_Reader.ReadBits(2));
+    m_uNumGradients = uint8_t(_Reader.ReadBits(4));
+    _Reader.AlignToByte();
+    ReadRecords(_Reader, m_uNumGradients, m_uShapeVersion, m_GradientRecords);
 }
 
 void CFocalGradient::Read(CSwfStreamReader& _Reader)
 {
-    ReadGradient(_Reader, *this);
+    CGradient::Read(_Reader);
     uint16_t uFocalPoint = 0;
     _Reader >> uFocalPoint;
     m_fFocalPoint = float(uFocalPoint & 0xFFu) / 256.0f + float(int8_t(uint8_t(uFocalPoint >> 8)));
@@ -208,14 +211,7 @@ void CFillStyle::Read(CSwfStreamReader& _Reader)
 void CFillStyleArray::Read(CSwfStreamReader& _Reader)
 {
     m_uFillStyleCount = ReadStyleCount(_Reader);
-    for (uint32_t i = 0; i < m_uFillStyleCount; ++i)
-    {
-        CFillStyle style(m_uShapeVersion);
-        _Reader >> style;
-        if (_Reader.HasReadPastEnd())
-            break;
-        m_FillStyles.push_back(style);
-    }
+    ReadRecords(_Reader, m_uFillStyleCount, m_uShapeVersion, m_FillStyles);
 }
 
 void CLineStyle::Read(CSwfStreamReader& _Reader)
@@ -227,13 +223,6 @@ void CLineStyle::Read(CSwfStreamReader& _Reader)
 void CLineStyleArray::Read(CSwfStreamReader& _Reader)
 {
     m_uLineStyleCount = ReadStyleCount(_Reader);
-    for (uint32_t i = 0; i < m_uLineStyleCount; ++i)
-    {
-        CLineStyle style(m_uShapeVersion);
-        _Reader >> style;
-        if (_Reader.HasReadPastEnd())
-            break;
-        m_LineStyles.push_back(style);
-    }
+    ReadRecords(_Reader, m_uLineStyleCount, m_uShapeVersion, m_LineStyles);
 }
 } // namespace Engine::Swf

@@ -114,28 +114,36 @@ class CColorTransformA : public CSwfType
     Base::CColorTransformation m_Transformation;
 };
 
-// GRADRECORD.
-class CGradientRecord : public CSwfType
+// A record whose layout depends on the shape version it is read for.
+class CSwfShapeRecord : public CSwfType
 {
-    ZK_DECLARE_TYPE(CGradientRecord, CSwfType)
+    ZK_DECLARE_TYPE(CSwfShapeRecord, CSwfType)
 
-    explicit CGradientRecord(uint8_t _uShapeVersion = 1) : m_uShapeVersion(_uShapeVersion) {}
-    void Read(CSwfStreamReader& _Reader) override;
+    explicit CSwfShapeRecord(uint8_t _uShapeVersion = 1) : m_uShapeVersion(_uShapeVersion) {}
 
     uint8_t m_uShapeVersion;
+};
+
+// GRADRECORD.
+class CGradientRecord : public CSwfShapeRecord
+{
+    ZK_DECLARE_TYPE(CGradientRecord, CSwfShapeRecord)
+
+    using CSwfShapeRecord::CSwfShapeRecord;
+    void Read(CSwfStreamReader& _Reader) override;
+
     uint8_t m_uRatio = 1;
     CRGBA m_Color;
 };
 
 // GRADIENT. The modes start at 4, which no file holds: a gradient not read.
-class CGradient : public CSwfType
+class CGradient : public CSwfShapeRecord
 {
-    ZK_DECLARE_TYPE(CGradient, CSwfType)
+    ZK_DECLARE_TYPE(CGradient, CSwfShapeRecord)
 
-    explicit CGradient(uint8_t _uShapeVersion = 1) : m_uShapeVersion(_uShapeVersion) {}
+    using CSwfShapeRecord::CSwfShapeRecord;
     void Read(CSwfStreamReader& _Reader) override;
 
-    uint8_t m_uShapeVersion;
     int32_t m_iSpreadMode = 4;
     int32_t m_iInterpolationMode = 4;
     uint8_t m_uNumGradients = 0;
@@ -143,30 +151,25 @@ class CGradient : public CSwfType
 };
 
 // FOCALGRADIENT: a GRADIENT and its FIXED8 focal point.
-class CFocalGradient : public CSwfType
+class CFocalGradient : public CGradient
 {
-    ZK_DECLARE_TYPE(CFocalGradient, CSwfType)
+    ZK_DECLARE_TYPE(CFocalGradient, CGradient)
 
-    explicit CFocalGradient(uint8_t _uShapeVersion = 1) : m_uShapeVersion(_uShapeVersion) {}
+    using CGradient::CGradient;
     void Read(CSwfStreamReader& _Reader) override;
 
-    uint8_t m_uShapeVersion;
-    int32_t m_iSpreadMode = 4;
-    int32_t m_iInterpolationMode = 4;
-    uint8_t m_uNumGradients = 0;
-    std::vector<CGradientRecord> m_GradientRecords;
     float m_fFocalPoint = 0.0f;
 };
 
 // FILLSTYLE: solid (0x00), gradients (0x10, 0x12, 0x13) and bitmaps (0x40 to
 // 0x43). A solid colour goes to m_ColorRGB below shape version 3, to m_Color
 // from version 3 on.
-class CFillStyle : public CSwfType
+class CFillStyle : public CSwfShapeRecord
 {
-    ZK_DECLARE_TYPE(CFillStyle, CSwfType)
+    ZK_DECLARE_TYPE(CFillStyle, CSwfShapeRecord)
 
     explicit CFillStyle(uint8_t _uShapeVersion = 1)
-        : m_uShapeVersion(_uShapeVersion), m_Gradient(_uShapeVersion), m_FocalGradient(_uShapeVersion)
+        : CSwfShapeRecord(_uShapeVersion), m_Gradient(_uShapeVersion), m_FocalGradient(_uShapeVersion)
     {
     }
     void Read(CSwfStreamReader& _Reader) override;
@@ -174,7 +177,6 @@ class CFillStyle : public CSwfType
     bool HasBitmap() const { return m_bHasBitmap; }
     int32_t GetBitmapId() const { return m_iBitmapId; }
 
-    uint8_t m_uShapeVersion;
     int32_t m_iFillStyleType = -1;
     bool m_bHasColor = false;
     CRGBA m_Color;
@@ -191,42 +193,39 @@ class CFillStyle : public CSwfType
 };
 
 // FILLSTYLEARRAY: a UI8 count, or the UI16 that follows a count byte of 0xFF.
-class CFillStyleArray : public CSwfType
+class CFillStyleArray : public CSwfShapeRecord
 {
-    ZK_DECLARE_TYPE(CFillStyleArray, CSwfType)
+    ZK_DECLARE_TYPE(CFillStyleArray, CSwfShapeRecord)
 
-    explicit CFillStyleArray(uint8_t _uShapeVersion = 1) : m_uShapeVersion(_uShapeVersion) {}
+    using CSwfShapeRecord::CSwfShapeRecord;
     // Appends the styles read.
     void Read(CSwfStreamReader& _Reader) override;
 
-    uint8_t m_uShapeVersion;
     uint16_t m_uFillStyleCount = 0;
     std::vector<CFillStyle> m_FillStyles;
 };
 
 // LINESTYLE: width in twips and colour.
-class CLineStyle : public CSwfType
+class CLineStyle : public CSwfShapeRecord
 {
-    ZK_DECLARE_TYPE(CLineStyle, CSwfType)
+    ZK_DECLARE_TYPE(CLineStyle, CSwfShapeRecord)
 
-    explicit CLineStyle(uint8_t _uShapeVersion = 1) : m_uShapeVersion(_uShapeVersion) {}
+    using CSwfShapeRecord::CSwfShapeRecord;
     void Read(CSwfStreamReader& _Reader) override;
 
-    uint8_t m_uShapeVersion;
     uint16_t m_uWidth = 0;
     CRGBA m_Color;
 };
 
 // LINESTYLEARRAY, counted as FILLSTYLEARRAY.
-class CLineStyleArray : public CSwfType
+class CLineStyleArray : public CSwfShapeRecord
 {
-    ZK_DECLARE_TYPE(CLineStyleArray, CSwfType)
+    ZK_DECLARE_TYPE(CLineStyleArray, CSwfShapeRecord)
 
-    explicit CLineStyleArray(uint8_t _uShapeVersion = 1) : m_uShapeVersion(_uShapeVersion) {}
+    using CSwfShapeRecord::CSwfShapeRecord;
     // Appends the styles read.
     void Read(CSwfStreamReader& _Reader) override;
 
-    uint8_t m_uShapeVersion;
     uint16_t m_uLineStyleCount = 0;
     std::vector<CLineStyle> m_LineStyles;
 };
