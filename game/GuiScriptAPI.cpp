@@ -1,0 +1,6 @@
+#include "game/GuiScriptAPI.h"
+
+namespace Game
+{
+void RegisterGuiScriptAPI(Engine::CScriptCompiler& /*_Compiler*/) {}
+} // namespace Game
