@@ -94,7 +94,7 @@ void CComponent::SetText(const Base::CString& _strText)
     m_pText->SetText(_strText);
 }
 
-Base::CString CComponent::GetText() const
+const Base::CString& CComponent::GetText() const
 {
     ZK_CHECK_AS(m_pText, "m_pText",
                 "you should not call GetText on this component as cci does not describe a text for it");

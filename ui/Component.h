@@ -49,7 +49,7 @@ public:
 
     // IHasText.
     void SetText(const Base::CString& _strText) override;
-    Base::CString GetText() const override;
+    const Base::CString& GetText() const override;
     CText* GetTextComponent() const override { return m_pText; }
 
 private:

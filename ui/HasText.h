@@ -16,7 +16,8 @@ class IHasText
 
     virtual ~IHasText() = default;
     virtual void SetText(const Base::CString& _strText) = 0;
-    virtual Base::CString GetText() const = 0;
+    // The text shown; the reference stays valid until the text changes.
+    virtual const Base::CString& GetText() const = 0;
     virtual CText* GetTextComponent() const = 0;
 };
 } // namespace GUI

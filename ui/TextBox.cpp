@@ -87,7 +87,7 @@ void CTextBox::SetText(const Base::CString& _strText)
     m_uCaretIndex = std::min<uint32_t>(m_uCaretIndex, uint32_t(m_strText.size()));
 }
 
-Base::CString CTextBox::GetText() const
+const Base::CString& CTextBox::GetText() const
 {
     return m_strText;
 }

@@ -65,7 +65,7 @@ public:
     // check.
     void SetText(const Base::CString& _strText) override;
     // The whole text.
-    Base::CString GetText() const override;
+    const Base::CString& GetText() const override;
 
     void SetMaxLength(uint32_t _uLength) { m_uMaxLength = _uLength; }
     uint32_t GetMaxLength() const { return m_uMaxLength; }
