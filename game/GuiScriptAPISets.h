@@ -35,15 +35,11 @@
 #include "ui/Window.h"
 
 #include "engine/platform/HandlesMouseEvents.h"
+#include "engine/platform/Mouse.h"
 
 #include "foundation/Assert.h"
 #include "foundation/CRCString.h"
 #include "foundation/String.h"
-
-namespace Engine
-{
-class CMouse;
-}
 
 namespace Game::GuiScript
 {
@@ -56,12 +52,21 @@ using StyleLoadedEvent = void();                                               /
 using FadeEvent = void();                                                      // "CFadeEventHandler"
 using InputBoxEvent = void(GUI::InputBox::Result::Type, const Base::CString&); // "CInputBoxEventHandler"
 using MessageBoxEvent = void(GUI::MessageBox::Result::Type);                   // "CMessageBoxEventHandler"
-// "CMouseButtonEventHandler", registered by the engine's pass before the GUI's:
-// its objects subscribe to the forms' mouse-button events, so its native
-// signature must be theirs (the script function's bool result is never read).
+// "CMouseButtonEventHandler", registered by the engine's pass before the GUI's
+// (RegisterMouseButtonEventHandler): its objects subscribe to the forms'
+// mouse-button events, so its native signature must be theirs (the script
+// function's bool result is never read).
 using MouseButtonEvent = void(Engine::CMouse&, Engine::MouseButton::Type);
 
 template <class F> using Handler = Scripting::CAngelScriptSubscriber<F>;
+
+// The engine's pass registers the handler type of the forms' mouse-button
+// events through this, once CMouseInfo and MouseButton exist.
+inline void RegisterMouseButtonEventHandler(AS::asIScriptEngine* _pEngine)
+{
+    Scripting::RegisterEventHandler<MouseButtonEvent>(
+        _pEngine, "bool MouseButtonEvent (const CMouseInfo@, MouseButton)", "CMouseButtonEventHandler");
+}
 
 // Calls the subscribe or unsubscribe method of the object (a method of T or
 // of one of its bases) with the handler; nothing for a null handler.

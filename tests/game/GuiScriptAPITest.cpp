@@ -13,13 +13,10 @@
 
 #include "tests/ui/GuiTestSupport.h"
 
-#include "ui/CheckBox.h"
 #include "ui/Form.h"
 #include "ui/InputBox.h"
 #include "ui/LinkedForm.h"
 #include "ui/MessageBox.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
 #include "ui/TextBox.h"
 
 #include "engine/platform/Mouse.h"
@@ -104,8 +101,7 @@ void RegisterEngineTypes(CAngelScriptCompiler& _Compiler)
     pEngine->RegisterEnumValue("MouseButton", "MiddleButton", Engine::MouseButton::MiddleButton);
     pEngine->RegisterEnumValue("MouseButton", "RightButton", Engine::MouseButton::RightButton);
     CScriptTypeRegistrar<Engine::CMouse>(_Compiler, "CMouseInfo").RegisterReferenceType();
-    RegisterEventHandler<Game::GuiScript::MouseButtonEvent>(
-        _Compiler, "bool MouseButtonEvent (const CMouseInfo@, MouseButton)", "CMouseButtonEventHandler");
+    Game::GuiScript::RegisterMouseButtonEventHandler(pEngine);
 
     RegisterFunction(_Compiler, "void Record(const CString&in)", &Record);
     RegisterFunction(_Compiler, "void RecordValue(float)", &RecordValue);
@@ -182,7 +178,7 @@ protected:
 };
 } // namespace
 
-TEST_F(GuiScriptAPITest, EveryTypeAndSetIsUsableFromScripts)
+TEST_F(GuiScriptAPITest, EveryTypeAndSetCompilesInScripts)
 {
     // One use of every script type, handler type and enumeration.
     const char* pScript = R"(
