@@ -17,6 +17,7 @@
 #include "ui/InputBox.h"
 #include "ui/LinkedForm.h"
 #include "ui/MessageBox.h"
+#include "ui/PopupForm.h"
 #include "ui/TextBox.h"
 
 #include "engine/platform/Mouse.h"
@@ -490,6 +491,12 @@ TEST_F(GuiScriptAPITest, MessageAndInputBoxesReportToScriptHandlers)
         }
         void ShowYesNo() { ShowMessageBox("TestMessageBox", "Title", "Text", "Yes", "No", null); }
         void ShowYesNoCancel() { ShowMessageBox("TestMessageBox", "Title", "Text", "Yes", "No", "Cancel", null); }
+        void ShowPop()
+        {
+            CMaterial none;
+            ShowPopup("TestPopup", "Pop", "Hello", none, 1.0f);
+            ShowPopup("TestPopup", "Pop", "Again", none, 2.0f);
+        }
         void ShowInput()
         {
             @g_Input = CInputBoxEventHandler();
@@ -536,6 +543,13 @@ TEST_F(GuiScriptAPITest, MessageAndInputBoxesReportToScriptHandlers)
         m_pGui->Update(0.016f);
     }
     EXPECT_EQ(Records(), std::vector<std::string>{"ok"});
+
+    // Both pop-ups queue on the one form made from the set.
+    ASSERT_EQ(Run("ShowPop"), "");
+    auto* pPopup = Base::DynamicCast<GUI::CPopupForm>(SystemModule().GetForm(Base::CCRCString("Pop")), true);
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(pPopup->GetQueue().size(), 2u);
+    EXPECT_EQ(pPopup->GetQueue().front().m_strText, "Hello");
 
     Records().clear();
     ASSERT_EQ(Run("ShowInput"), "");
