@@ -79,7 +79,10 @@ public:
     {
         if (_strMessage.find("ERROR: ") == Base::CString::npos)
             return;
-        ++m_iErrors;
+        // A refused call comes with "Failed in call to function ...", after
+        // the parser's messages about its declaration.
+        if (_strMessage.find("Failed in call") != Base::CString::npos)
+            ++m_iErrors;
         LogError(_strMessage);
     }
 

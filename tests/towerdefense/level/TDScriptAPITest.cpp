@@ -5,6 +5,8 @@
 
 #include "tests/towerdefense/level/LevelTestSupport.h"
 
+#include "towerdefense/actors/CowBell.h"
+#include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/Map.h"
@@ -326,6 +328,9 @@ TEST_F(TDScriptAPITest, ScriptsReadTheLevelTheMapTheStoryLineAndTheSaves)
             if (saves.GetSaveCount() != 1 || saves.GetSave(0) !is alice) return 5;
             if (!saves.DoesSaveExist("Alice") || saves.DoesSaveExist("alice")) return 6;
             if (saves.GetNewestSave() !is alice) return 7;
+            // Its file goes with it (the user folder outlives the test).
+            saves.DeleteSave(0);
+            if (saves.GetSaveCount() != 0 || saves.DoesSaveExist("Alice")) return 8;
             return 0;
         }
     )"));
@@ -364,12 +369,15 @@ TEST_F(TDScriptAPITest, ScriptHandlersRunWhenTheGamesEventsAreRaised)
         CGameEventHandler@ g_Credits;
         CEndLevelEventHandler@ g_Ended;
         CPositionChangedEventHandler@ g_Moved;
+        CPlayerToolEventHandler@ g_Unlocked;
+        CPlayerTool@ g_Tool;
         int g_iCredits = 0;
         int g_iEnding = -1;
         float g_fMoved = 0;
         void OnCredits() { ++g_iCredits; }
         void OnEnded(LevelEnding e) { g_iEnding = int(e); }
         void OnMoved(const CFloat2&in p) { g_fMoved = p.x * 10 + p.y; }
+        void OnUnlocked(CPlayerTool@ tool) { @g_Tool = tool; }
         void Subscribe()
         {
             @g_Credits = CGameEventHandler();
@@ -381,7 +389,12 @@ TEST_F(TDScriptAPITest, ScriptHandlersRunWhenTheGamesEventsAreRaised)
             @g_Moved = CPositionChangedEventHandler();
             g_Moved.SetCallback(null, @OnMoved);
             GetGame().GetLevel().GetMap().RegisterToEventPositionChanged(g_Moved);
+            @g_Unlocked = CPlayerToolEventHandler();
+            g_Unlocked.SetCallback(null, @OnUnlocked);
+            GetGame().GetLevel().RegisterToEventToolUnlocked(g_Unlocked);
         }
+        void UnlockCowBell() { GetGame().GetLevel().UnlockCowBell(); }
+        void Exit() { ExitGame(); }
         void UnsubscribeCredits() { GetGame().UnregisterFromEventCreditsAsked(g_Credits); }
         void ShowCredits() { GetGame().ShowCredits(); }
     )"));
@@ -395,6 +408,10 @@ TEST_F(TDScriptAPITest, ScriptHandlersRunWhenTheGamesEventsAreRaised)
     pLevel->GetMap()->SetPosition(Maths::CFloat2(3.0f, 4.0f));
     EXPECT_FLOAT_EQ(Global<float>("g_fMoved"), 34.0f);
 
+    ASSERT_NE(Game().GetPlayer()->GetCowBellTool(), nullptr);
+    Run("UnlockCowBell", [](AS::asIScriptContext&) {});
+    EXPECT_EQ(Global<void*>("g_Tool"), static_cast<void*>(static_cast<TD::CPlayerSkill*>(Game().GetPlayer()->GetCowBellTool())));
+
     Game().EndCurrentLevel();
     ASSERT_TRUE(m_pGame->RunUntil([this] { return Game().GetLevel() == nullptr; }, 20));
     EXPECT_EQ(Global<int>("g_iEnding"), int(TD::LevelEnding::End));
@@ -402,6 +419,12 @@ TEST_F(TDScriptAPITest, ScriptHandlersRunWhenTheGamesEventsAreRaised)
     Run("UnsubscribeCredits", [](AS::asIScriptContext&) {});
     Game().ShowCredits();
     EXPECT_EQ(Global<int>("g_iCredits"), 2);
+
+    // ExitGame quits with -1 (the frame loop ends; Shutdown is left out).
+    Run("Exit", [](AS::asIScriptContext&) {});
+    EXPECT_TRUE(Engine::CApplication::IsQuitting());
+    EXPECT_EQ(Engine::CApplication::GetExitCode(), -1);
+    Engine::CApplication::ResetQuit();
 }
 
 TEST_F(TDScriptAPITest, TheStoryLineIsNotReplacedWhileALevelIsLoaded)
