@@ -418,8 +418,22 @@ void CTD::ServeSwitch()
     CreateLevel(pLevelInfo);
 }
 
+bool CTD::RefuseProgressionChange(const char* _pWhat, const Base::CFileName& _FileName) const
+{
+    // The current level, the statistics and a pending switch read level infos
+    // that a new progression would delete.
+    if (!m_pLevel && !m_pPendingLevelInfo)
+        return false;
+    Base::CLogger::GetInstance().Log(Base::CString("The ") + _pWhat + " cannot be replaced by " +
+                                         _FileName.GetFullFileName() + " while a level is loaded: it is kept",
+                                     Base::LogLevel::Error);
+    return true;
+}
+
 void CTD::SetStoryLineFromFile(const Base::CFileName& _FileName)
 {
+    if (RefuseProgressionChange("story line", _FileName))
+        return;
     if (m_pResourceManager && m_pStoryLine)
         m_pStoryLine->SetData(Engine::CTypedResourceHandle<Game::CProgressionData>(
             m_pResourceManager->LoadResource(_FileName)));
@@ -427,6 +441,8 @@ void CTD::SetStoryLineFromFile(const Base::CFileName& _FileName)
 
 void CTD::SetChallengeCategoriesFromFile(const Base::CFileName& _FileName)
 {
+    if (RefuseProgressionChange("challenge categories", _FileName))
+        return;
     if (m_pResourceManager && m_pChallengeCategories)
         m_pChallengeCategories->SetData(Engine::CTypedResourceHandle<Game::CProgressionData>(
             m_pResourceManager->LoadResource(_FileName)));

@@ -154,6 +154,8 @@ public:
     // The level info of a switch waiting for the next update, or null.
     CTDLevelInfo* GetPendingLevelInfo() const { return m_pPendingLevelInfo; }
 
+    // Both refuse (an Error line, the progression kept) while a level is
+    // loaded or a switch to one is pending: the level reads its level info.
     void SetStoryLineFromFile(const Base::CFileName& _FileName);
     void SetChallengeCategoriesFromFile(const Base::CFileName& _FileName);
 
@@ -206,6 +208,8 @@ protected:
     void ServeEnd();
     void ServeRestart();
     void ServeSwitch();
+    // True (logged) when the progression must not be replaced now.
+    bool RefuseProgressionChange(const char* _pWhat, const Base::CFileName& _FileName) const;
 
     Base::CEvent<void()> m_EventGamePaused;
     Base::CEvent<void()> m_EventGameResumed;
