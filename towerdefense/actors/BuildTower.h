@@ -3,6 +3,9 @@
 // TD::CBuildTower: the tower builder, which places deck elements on the field.
 
 #include "towerdefense/actors/PlayerSkill.h"
+#include "towerdefense/actors/TDActorFromDeckTemplate.h"
+
+#include "engine/resources/ResourceHandle.h"
 
 namespace TD
 {
@@ -15,8 +18,14 @@ class CBuildTower : public CPlayerSkill
     using ElementBuiltSignature = void(CBuildTower*, CTDActorFromDeck*);
     using ElementBuiltSubscriber = Base::CEventSubscriber<ElementBuiltSignature>;
 
+    using DeckTemplateHandle = Engine::CTypedResourceHandle<CTDActorFromDeckTemplate>;
+
     CBuildTower() = default;
     ~CBuildTower() override = default;
+
+    // The deck element the builder places.
+    const DeckTemplateHandle& GetTemplate() const { return m_Template; }
+    void SetTemplate(const DeckTemplateHandle& _Template) { m_Template = _Template; }
 
     void RegisterToEventElementBuilt(ElementBuiltSubscriber* _pSubscriber)
     {
@@ -30,5 +39,6 @@ class CBuildTower : public CPlayerSkill
 
 private:
     Base::CEvent<ElementBuiltSignature> m_EventElementBuilt;
+    DeckTemplateHandle m_Template;
 };
 } // namespace TD

@@ -53,6 +53,23 @@ bool CPointer::ToggleTool(CPlayerSkill* _pTool)
     return true;
 }
 
+void CPointer::ToggleBuildTower(const Engine::CTypedResourceHandle<CTDActorFromDeckTemplate>& _Template)
+{
+    CBuildTower* pBuilder = m_pPlayer ? m_pPlayer->GetBuildTowerTool() : nullptr;
+    if (!pBuilder)
+        return;
+    bool bRearm = false;
+    if (m_pToolInHand == pBuilder)
+        bRearm = Base::DynamicCast<CBuildTower>(m_pToolInHand, true)->GetTemplate() != _Template;
+    pBuilder->SetTemplate(_Template);
+    ToggleTool(pBuilder);
+    if (bRearm)
+    {
+        pBuilder->Grab();
+        m_pToolInHand = pBuilder;
+    }
+}
+
 void CPointer::DropCurrentTool()
 {
     if (m_pToolInHand)

@@ -10,12 +10,15 @@
 // becomes the tool in hand. DropCurrentTool drops the tool in hand, then the
 // set-aside one, and forgets both.
 
+#include "engine/resources/ResourceHandle.h"
+
 #include "foundation/TypeId.h"
 #include "foundation/Uncopyable.h"
 
 namespace TD
 {
 class CPlayerSkill;
+class CTDActorFromDeckTemplate;
 class CVUNPlayer;
 
 class CPointer : public Base::IUncopyable
@@ -37,6 +40,9 @@ class CPointer : public Base::IUncopyable
 
     bool ToggleTool(CPlayerSkill* _pTool);
     void DropCurrentTool();
+    // The tower builder armed with the element, toggled; when it was in hand
+    // with another element it stays in hand, re-armed.
+    void ToggleBuildTower(const Engine::CTypedResourceHandle<CTDActorFromDeckTemplate>& _Template);
     // A tool is in hand or set aside.
     bool IsUsingTool() const { return m_pToolInHand || m_pSetAsideTool; }
     CPlayerSkill* GetToolInHand() const { return m_pToolInHand; }

@@ -1,5 +1,6 @@
 #include "towerdefense/actors/TDActorManager.h"
 
+#include "towerdefense/actors/Crate.h"
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearTemplate.h"
 #include "towerdefense/actors/TDActor.h"
@@ -45,6 +46,7 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Shield", &MakeActorFactory<CShieldFactory>},
         {"Cow", &MakeActorFactory<CCowFactory>},
         {"Gear", &MakeActorFactory<CTDActorFactoryOf<CGear, CGearTemplate>>},
+        {"Crate", &MakeActorFactory<CTDActorFactoryOf<CCrate, CTDActorTemplate, CCrateTemplate>>},
         {"CannonTower", &MakeActorFactory<CTDActorFactoryOf<CCannon, CTowerTemplate>>},
         {"CannonTowerPlus", &MakeActorFactory<CTDActorFactoryOf<CCannonPlus, CTowerTemplate>>},
         {"Mortar", &MakeActorFactory<CTDActorFactoryOf<CMortar, CTowerTemplate>>},

@@ -1,37 +1,153 @@
 #pragma once
 
-// TD::CZapper: the player's beam tool, with the template of its look, timings,
-// sounds and effects.
+// TD::CZapper: the player's beam tool. With the zapper in hand, holding the
+// left button fires a beam at the pointer: every frame the topmost actor
+// registered on the pointer's tile that passes its point test (cows and
+// decoys never) is called back through its Accept. Creeps are zapped (a
+// shield breaks, else the creep flashes) and, unshielded, take DPS x dt;
+// towers, field objects and deck objects react in their own way; a miss
+// plays the "NoInteraction" effect, a hit "Interaction" with its looped sound.
+//
+// Only hitting creeps heats the zapper: one overheat level per "OverheatTime"
+// seconds of hits; it cools one level per "HandCoolDownTime" seconds in hand
+// and per "GUICoolDownTime" seconds out of hand (a zero time: no cooling).
+// Passing level 2 breaks it (Broken, "Break"); "DownTime" seconds later it is
+// repaired (Repaired, heat and level 0). The states (ZapperStates.h) follow
+// the hand and drive the cursor animations, the heat and the two events; the
+// beam itself does not depend on them.
+//
+// The look, sounds, effects and timings come from the zapper template the
+// level sets; names it lacks play nothing. Effects and the trail live on the
+// current level's map.
 
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/ZapperTemplate.h"
 
 #include "engine/resources/ResourceHandle.h"
+#include "engine/sound/SoundTrackHandle.h"
+
+#include "foundation/WeakPtr.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace TD
 {
+class CMap;
+class CVunTrail;
+class CVunVfx;
+
 class CZapper : public CPlayerSkill
 {
     ZK_DECLARE_TYPE(CZapper, CPlayerSkill)
 
-    using BrokenSignature = void(CZapper*);
-    using BrokenSubscriber = Base::CEventSubscriber<BrokenSignature>;
+    using ZapperSignature = void(CZapper*);
+    using ZapperSubscriber = Base::CEventSubscriber<ZapperSignature>;
+    // Kept for the subscribers written against the first form.
+    using BrokenSignature = ZapperSignature;
+    using BrokenSubscriber = ZapperSubscriber;
+    using TemplateHandle = Engine::CTypedResourceHandle<CZapperTemplate>;
 
-    CZapper() = default;
-    ~CZapper() override = default;
+    CZapper();
+    ~CZapper() override;
 
+    bool Update(float _fDt) override;
+    void Reset() override;
+    void Activate() override;
+    void Deactivate() override;
+    void OnGrabbed() override;
+    void OnDropped() override { StopZapping(); }
+    void OnUsed() override { StopZapping(); }
+    bool OnMouseButtonDown(const Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton) override;
+    bool OnMouseMove(const Engine::CMouse& _Mouse, const Maths::CFloat2& _vDelta) override;
+    bool OnMouseButtonUp(const Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton) override;
+    void OnAction() override;
+
+    void VisitCreep(CCreep* _pCreep) override;
+    void VisitTower(CTower* _pTower) override;
+    void VisitObject(CTDObject* _pObject) override;
+    void VisitTile(CTile* _pTile) override;
+    void VisitDeckObject(CDeckObject* _pDeckObject) override;
+
+    uint32_t GetOverheatLevel() const { return m_uOverheatLevel; }
+    float GetHeat() const { return m_fHeat; }
     bool IsZapping() const { return m_bZapping; }
-    void SetZapping(bool _bZapping) { m_bZapping = _bZapping; }
-    void RegisterToEventBroken(BrokenSubscriber* _pSubscriber) { m_EventBroken.Subscribe(_pSubscriber); }
-    void UnregisterFromEventBroken(BrokenSubscriber* _pSubscriber) { m_EventBroken.Unsubscribe(_pSubscriber); }
-    void RaiseBroken() { m_EventBroken.Raise(this); }
+    bool IsHitting() const { return m_bHitting; }
+    const Maths::CFloat2& GetPointerPosition() const { return m_vPointerPosition; }
 
-    const Engine::CTypedResourceHandle<CZapperTemplate>& GetTemplate() const { return m_Template; }
-    void SetTemplate(const Engine::CTypedResourceHandle<CZapperTemplate>& _Template) { m_Template = _Template; }
+    void AddHeat(float _fAmount);
+    void RemoveHeat(float _fAmount);
+    void SetOverheatLevel(uint32_t _uLevel);
+    void Break();
+    void Repair();
+    void StopZapping();
+    // The animation of the name from the template becomes the cursor's (when
+    // it differs); its length, or 0 (nothing changed) when the name is absent.
+    float PlayAnimation(const Base::CString& _strName);
+    // "Idle", "OverHeating" or "OverHeatingPlus" for levels 0 to 2; 0 beyond.
+    float PlayLevelAnimation();
+
+    // The template's entries of the name, or an empty handle.
+    const Engine::CTypedResourceHandle<Engine::CSound>& GetSound(const Base::CString& _strName) const;
+    const Engine::CTypedResourceHandle<Engine::CVfxData>& GetVfx(const Base::CString& _strName) const;
+    const Engine::CTypedResourceHandle<Engine::CAnimation>& GetAnimation(const Base::CString& _strName) const;
+    // The template, when it is set and loaded.
+    const CZapperTemplate* GetTemplateData() const;
+
+    const TemplateHandle& GetTemplate() const { return m_Template; }
+    void SetTemplate(const TemplateHandle& _Template) { m_Template = _Template; }
+    const Engine::CTypedResourceHandle<Engine::CAnimation>& GetCurrentAnimation() const { return m_CurrentAnimation; }
+    CVunTrail* GetTrail() const { return m_pTrail.get(); }
+    CVunVfx* GetInteractionEffect() const;
+    CVunVfx* GetNoInteractionEffect() const;
+    Engine::CSoundTrackHandle GetShotSound() const { return m_ShotSound; }
+    Engine::CSoundTrackHandle GetInteractionSound() const { return m_InteractionSound; }
+
+    void RegisterToEventBroken(ZapperSubscriber* _pSubscriber) { m_EventBroken.Subscribe(_pSubscriber); }
+    void UnregisterFromEventBroken(ZapperSubscriber* _pSubscriber) { m_EventBroken.Unsubscribe(_pSubscriber); }
+    void RegisterToEventRepaired(ZapperSubscriber* _pSubscriber) { m_EventRepaired.Subscribe(_pSubscriber); }
+    void UnregisterFromEventRepaired(ZapperSubscriber* _pSubscriber) { m_EventRepaired.Unsubscribe(_pSubscriber); }
+    void RegisterToEventOverHeatLevelChanged(ZapperSubscriber* _pSubscriber)
+    {
+        m_EventOverHeatLevelChanged.Subscribe(_pSubscriber);
+    }
+    void UnregisterFromEventOverHeatLevelChanged(ZapperSubscriber* _pSubscriber)
+    {
+        m_EventOverHeatLevelChanged.Unsubscribe(_pSubscriber);
+    }
+
+protected:
+    // The current level's map (null without level).
+    virtual CMap* GetCurrentMap() const;
 
 private:
-    Engine::CTypedResourceHandle<CZapperTemplate> m_Template;
-    Base::CEvent<BrokenSignature> m_EventBroken;
+    void StartInteraction();
+    void StartNoInteraction();
+    // A new effect of the name at the pointer, playing (null when absent).
+    CVunVfx* PlayEffect(const Base::CString& _strName);
+    static void StopEffect(Base::CWeakPtr<CVunVfx>& _pEffect);
+    static void StopSound(Engine::CSoundTrackHandle& _Sound);
+    Engine::CSoundTrackHandle PlaySound(const Base::CString& _strName, bool _bLoop);
+    Base::CString ShotSoundName() const;
+    bool IsPointerTileInside() const;
+
+    Base::CEvent<ZapperSignature> m_EventBroken;
+    Base::CEvent<ZapperSignature> m_EventRepaired;
+    Base::CEvent<ZapperSignature> m_EventOverHeatLevelChanged;
+    Maths::CFloat2 m_vPointerPosition;
+    uint8_t m_uPointerColumn = 0xFF;
+    uint8_t m_uPointerRow = 0xFF;
+    TemplateHandle m_Template;
+    Engine::CTypedResourceHandle<Engine::CAnimation> m_CurrentAnimation;
+    float m_fHeat = 0.0f;
+    float m_fLastDt = 0.0f;
+    uint32_t m_uOverheatLevel = 0;
+    Engine::CSoundTrackHandle m_ShotSound;
+    Engine::CSoundTrackHandle m_InteractionSound;
+    Base::CWeakPtr<CVunVfx> m_pInteractionEffect;
+    Base::CWeakPtr<CVunVfx> m_pNoInteractionEffect;
+    std::unique_ptr<CVunTrail> m_pTrail;
     bool m_bZapping = false;
+    bool m_bHitting = false;
 };
 } // namespace TD

@@ -55,10 +55,12 @@ protected:
     {
         if (_Program.GetName() != "Level1")
             return;
-        // The level script: it starts the level at once.
+        // The level script: it names Barney's state and starts the level at once.
+        _Program.AddClass("CBarneyIdle", {"Init", "Enter", "Update", "Exit", "Release"});
         _Program.m_Main = [this]
         {
             ++m_iLevelProgramRuns;
+            Game().GetLevel()->GetBarney()->SetDefaultStateName(Base::CString("CBarneyIdle"));
             Game().GetLevel()->Start();
         };
     }
@@ -129,6 +131,7 @@ TEST_F(CLevelFromFilesTest, ALevelFromFilesIsWonOnceItsCreepsAreGone)
     TD::CCreepAssault* pAssault = pLevel->GetCurrentAssault();
     ASSERT_TRUE(m_pGame->RunUntil([&] { return pAssault->GetLivingCreeps().size() == 2; }, 10));
     EXPECT_EQ(m_iLevelProgramRuns, 1);
+    EXPECT_NE(pLevel->GetBarney()->GetCurrentState(), nullptr) << "Barney in the state his script named";
     std::vector<TD::CCreep*> creeps(pAssault->GetLivingCreeps().begin(), pAssault->GetLivingCreeps().end());
     EXPECT_EQ(creeps[0]->GetEntrance(), 0);
     EXPECT_EQ(creeps[1]->GetEntrance(), -1);

@@ -22,6 +22,7 @@
 #include "towerdefense/level/TDLevelInfo.h"
 #include "towerdefense/level/TDLevelInfoData.h"
 
+#include "engine/platform/Mouse.h"
 #include "engine/resources/ResourceManager.h"
 
 #include "tests/support/ActorBuilders.h"
@@ -159,10 +160,16 @@ TEST_F(StatManagerTest, TimePlayedCountsOnlyWhileTheLevelRunsUnpaused)
     m_pGame->RunFrame();
     pLevel->End();
     const uint64_t uEnded = m_pFirst->m_TimePlayed;
-    ASSERT_NE(Player().GetZapperTool(), nullptr);
-    Player().GetZapperTool()->SetZapping(true);
+    TD::CZapper* pZapper = Player().GetZapperTool();
+    ASSERT_NE(pZapper, nullptr);
+    pZapper->Unlock();
+    pZapper->Grab();
+    pZapper->Update(0.125f);
+    const Engine::CMouse mouse;
+    ASSERT_TRUE(pZapper->OnMouseButtonDown(mouse, Engine::MouseButton::LeftButton));
     Stats().Update(0.125f);
-    Player().GetZapperTool()->SetZapping(false);
+    pZapper->OnMouseButtonUp(mouse, Engine::MouseButton::LeftButton);
+    ASSERT_FALSE(pZapper->IsZapping());
     EXPECT_EQ(m_pFirst->m_TimePlayed, uEnded);
     EXPECT_EQ(Stats().m_uZappingTime, 125000u);
 }
@@ -180,7 +187,7 @@ TEST_F(StatManagerTest, CogsToolsAndCowsCountPerLevel)
     EXPECT_EQ(m_pFirst->m_CogSpent, 4u);
 
     Player().GetScrapperTool()->RaiseScrapped();
-    Player().GetZapperTool()->RaiseBroken();
+    Player().GetZapperTool()->Break();
     Player().GetBuildTowerTool()->RaiseElementBuilt(nullptr);
     EXPECT_EQ(Stats().m_uElementsScrapped, 1u);
     EXPECT_EQ(Stats().m_uZapperBreaks, 1u);
@@ -272,7 +279,7 @@ TEST_F(StatManagerTest, ASwitchWithoutAnEndingCountsEachEventOnce)
     ASSERT_TRUE(Stats().IsLevelRunning());
     m_pSecond->m_CogCollected = 0;
     Player().AddCogs(5);
-    Player().GetZapperTool()->RaiseBroken();
+    Player().GetZapperTool()->Break();
     EXPECT_EQ(m_pSecond->m_CogCollected, 5u);
     EXPECT_EQ(Stats().m_uZapperBreaks, 1u);
 }

@@ -1,0 +1,58 @@
+#include "towerdefense/actors/Crate.h"
+
+#include "towerdefense/actors/CrateStates.h"
+#include "towerdefense/actors/Pointer.h"
+#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/kinds/BombDispenser.h"
+#include "towerdefense/level/TD.h"
+
+namespace TD
+{
+CCrate::CCrate(const TemplateHandle& _Template) : CTDObject(_Template), m_CrateTemplate(_Template) {}
+
+CCrate::~CCrate() = default;
+
+void CCrate::ChangeToDefaultState()
+{
+    ChangeState<CCrateIdleState>(CCrateStateParams(this));
+}
+
+void CCrate::UpdateRenderDepth()
+{
+    CTDObject::UpdateRenderDepth();
+    m_uRenderDepth |= 0xC000u;
+}
+
+void CCrate::Remove()
+{
+    CBombDispenser* pDispenser = m_pDispenser.Get();
+    m_pDispenser = Base::CWeakPtr<CBombDispenser>();
+    // The crate may be gone once this returns.
+    CTDObject::Remove();
+    if (pDispenser)
+        pDispenser->ReleaseCrate();
+}
+
+void CCrate::Grab()
+{
+    CTD* pGame = CTD::GetInstance();
+    CVUNPlayer* pPlayer = pGame ? pGame->GetPlayer() : nullptr;
+    if (CPointer* pHand = pPlayer ? pPlayer->GetPlayerHand() : nullptr)
+    {
+        pHand->DropCurrentTool();
+        if (m_CrateTemplate.IsValid())
+            pHand->ToggleBuildTower(m_CrateTemplate->GetObjectTemplate());
+    }
+    m_bGrabbed = true;
+}
+
+void CCrate::SetDispenser(CBombDispenser* _pDispenser)
+{
+    m_pDispenser = Base::CWeakPtr<CBombDispenser>(_pDispenser);
+}
+
+CBombDispenser* CCrate::GetDispenser() const
+{
+    return m_pDispenser.Get();
+}
+} // namespace TD
