@@ -1,5 +1,6 @@
 #include "towerdefense/actors/TDActorManager.h"
 
+#include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearTemplate.h"
 #include "towerdefense/actors/TDActor.h"
@@ -9,20 +10,24 @@
 #include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/BlueNinja.h"
+#include "towerdefense/kinds/Bomb.h"
 #include "towerdefense/kinds/Cannon.h"
 #include "towerdefense/kinds/CannonPlus.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/FlameThrower.h"
 #include "towerdefense/kinds/Fridge.h"
 #include "towerdefense/kinds/Grill.h"
 #include "towerdefense/kinds/Grunt.h"
+#include "towerdefense/kinds/Mine.h"
 #include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Mortar.h"
 #include "towerdefense/kinds/Obstacle.h"
 #include "towerdefense/kinds/PoisonThrower.h"
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Shield.h"
+#include "towerdefense/kinds/ShockWave.h"
 #include "towerdefense/kinds/Skeleton.h"
 #include "towerdefense/kinds/Stove.h"
 #include "towerdefense/kinds/Tesla.h"
@@ -42,6 +47,7 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
     // towers, the creeps, the deck objects, the obstacles and alien objects,
     // "Barney". Each kind adds its row here as it comes.
     static const std::vector<SActorFactoryRow> s_Rows = {
+        {"ShockWave", &MakeActorFactory<CTDActorFactoryOf<CShockWave, CTDActorTemplate>>},
         {"Shield", &MakeActorFactory<CShieldFactory>},
         {"Cow", &MakeActorFactory<CCowFactory>},
         {"Gear", &MakeActorFactory<CTDActorFactoryOf<CGear, CGearTemplate>>},
@@ -60,6 +66,9 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"NinjaBlue", &MakeActorFactory<CBlueNinjaFactory>},
         {"Skeleton", &MakeActorFactory<CSkeletonFactory>},
         {"Zombie", &MakeActorFactory<CZombieFactory>},
+        {"Bomb", &MakeActorFactory<CTDActorFactoryOf<CBomb, CDeckObjectTemplate>>},
+        {"ExplosiveBarrel", &MakeActorFactory<CTDActorFactoryOf<CExplosiveBarrel, CDeckObjectTemplate>>},
+        {"Mine", &MakeActorFactory<CTDActorFactoryOf<CMine, CDeckObjectTemplate>>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
         {"Barney", &MakeActorFactory<CBarneyFactory>},
