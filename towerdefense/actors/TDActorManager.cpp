@@ -1,5 +1,7 @@
 #include "towerdefense/actors/TDActorManager.h"
 
+#include "towerdefense/actors/Crate.h"
+#include "towerdefense/actors/CrateTemplate.h"
 #include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearTemplate.h"
@@ -11,6 +13,7 @@
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/BlueNinja.h"
 #include "towerdefense/kinds/Bomb.h"
+#include "towerdefense/kinds/BombDispenser.h"
 #include "towerdefense/kinds/Cannon.h"
 #include "towerdefense/kinds/CannonPlus.h"
 #include "towerdefense/kinds/Cow.h"
@@ -18,6 +21,7 @@
 #include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/FlameThrower.h"
 #include "towerdefense/kinds/Fridge.h"
+#include "towerdefense/kinds/Generator.h"
 #include "towerdefense/kinds/Grill.h"
 #include "towerdefense/kinds/Grunt.h"
 #include "towerdefense/kinds/Mine.h"
@@ -51,12 +55,15 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Shield", &MakeActorFactory<CShieldFactory>},
         {"Cow", &MakeActorFactory<CCowFactory>},
         {"Gear", &MakeActorFactory<CTDActorFactoryOf<CGear, CGearTemplate>>},
+        {"Crate", &MakeActorFactory<CTDActorFactoryOf<CCrate, CCrateTemplate>>},
         {"CannonTower", &MakeActorFactory<CTDActorFactoryOf<CCannon, CTowerTemplate>>},
         {"CannonTowerPlus", &MakeActorFactory<CTDActorFactoryOf<CCannonPlus, CTowerTemplate>>},
+        {"BombGenerator", &MakeActorFactory<CTDActorFactoryOf<CBombDispenser, CTowerTemplate>>},
         {"Mortar", &MakeActorFactory<CTDActorFactoryOf<CMortar, CTowerTemplate>>},
         {"Barbecue", &MakeActorFactory<CTDActorFactoryOf<CGrill, CTowerTemplate>>},
         {"PoisonSplasher", &MakeActorFactory<CTDActorFactoryOf<CPoisonThrower, CTowerTemplate>>},
         {"Fridge", &MakeActorFactory<CTDActorFactoryOf<CFridge, CTowerTemplate>>},
+        {"Generator", &MakeActorFactory<CTDActorFactoryOf<CGenerator, CTowerTemplate>>},
         {"Radiator", &MakeActorFactory<CTDActorFactoryOf<CStove, CTowerTemplate>>},
         {"Sprinkler", &MakeActorFactory<CTDActorFactoryOf<CWaterTank, CTowerTemplate>>},
         {"FlameThrower", &MakeActorFactory<CTDActorFactoryOf<CFlameThrower, CTowerTemplate>>},
