@@ -5,7 +5,9 @@
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
 #include "towerdefense/actors/DeckObjectTemplate.h"
+#include "towerdefense/actors/ObstacleTemplate.h"
 #include "towerdefense/kinds/ExplosiveBarrel.h"
+#include "towerdefense/kinds/Obstacle.h"
 #include "towerdefense/kinds/ShockWave.h"
 #include "towerdefense/level/Tile.h"
 #include "towerdefense/level/TileFlag.h"
@@ -202,15 +204,32 @@ TEST_F(BarrelTest, WaveHitsEachCreepOnceAndSetsOffTheNextBarrel)
     ASSERT_EQ(Map().GetCreepsOnTile(4, 4).size(), 1u);
     const CFloat2 vAbove = Map().GetTileCenter(2, 3);
     CTestCreep* pAside = PlaceCreep(1.0f, 1.0f, 4, 3, &vAbove);
+    // A haystack on the path: knocked to its last level, it falls.
+    auto hay = Keep(Manager().GetResource<CObstacleTemplate>(Base::CString("Data\\Hay.tvktemplate")));
+    hay->SetClassName(Base::CString("Obstacle"));
+    hay->SetSkin(Keep(TestSupport::MakeSkinData(Manager(), "Data\\Hay.tvkskin", CFloat2(0.0f, 10.0f))));
+    Manager().SetLoaded(hay);
+    CObstacle* pHay = Map().CreateActorOnTile(hay, 4, 4);
+    ASSERT_NE(pHay, nullptr);
+    ASSERT_EQ(pHay->GetLevel(), 0u);
+    Base::CWeakPtr<CObstacle> pWeakHay(pHay);
+    std::vector<uint32_t> hayLevels;
     Frame(Dt);
     ZapUntilExploded(pA);
     for (int i = 0; i < 24; ++i)
+    {
         Frame(Dt);
+        if (pWeakHay.Get() && (hayLevels.empty() || hayLevels.back() != pHay->GetLevel()))
+            hayLevels.push_back(pHay->GetLevel());
+    }
     // A's wave sets B off; B's waves come back too late: A is gone.
     EXPECT_EQ(m_Exploded.m_Log, (std::vector<std::string>{"A0", "B1"}));
     EXPECT_EQ(pStraddling->m_iHits, 2); // A's wave, then B's coming back
     EXPECT_FLOAT_EQ(pStraddling->m_fDamage, 6.0f);
     EXPECT_EQ(pAside->m_iHits, 0);
+    ASSERT_GE(hayLevels.size(), 2u);
+    EXPECT_EQ(hayLevels[1], 1u);
+    EXPECT_FALSE(pWeakHay.Get());
     EXPECT_TRUE(Waves().empty());
     (void)pB;
 }
