@@ -82,7 +82,8 @@ void CExplosiveBarrel::OnSetupEnded()
 bool CExplosiveBarrel::OnZapped()
 {
     GetFlash().Start();
-    if (GetFlashTime() <= 0.0f)
+    // An ending barrel keeps its "Explosion" or "Destruction" on screen.
+    if (GetFlashTime() <= 0.0f && m_fEndAnimationLength < 0.0f)
         SetAnimation(Base::CString("Zapped"));
     return true;
 }

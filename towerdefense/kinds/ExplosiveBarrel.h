@@ -44,7 +44,8 @@ class CExplosiveBarrel : public CDeckObject
     void Render(Engine::CRenderer& _Renderer) override;
     // Base, then "Idle".
     void OnSetupEnded() override;
-    // Starts the flash ("Zapped" on the first frame of a zap); a hit.
+    // Starts the flash ("Zapped" on the first frame of a zap, unless the
+    // barrel is ending); a hit.
     bool OnZapped() override;
 
     // See the file comment.

@@ -180,10 +180,11 @@ TEST_F(BarrelTest, CreepKnocksItOverWithoutWaves)
     EXPECT_TRUE(pCreep->IsStunned());
     EXPECT_EQ(pBarrel->GetAnimationName(), "Destruction");
     EXPECT_FLOAT_EQ(pBarrel->GetEndAnimationLength(), 3 * Dt);
-    // Zapping it now changes nothing.
+    // Zapping it now changes nothing, not even the animation.
     for (int i = 0; i < 3 && pWeak.Get(); ++i)
     {
         pBarrel->OnZapped();
+        EXPECT_EQ(pBarrel->GetAnimationName(), "Destruction");
         Frame(Dt);
     }
     EXPECT_FALSE(pWeak.Get());
