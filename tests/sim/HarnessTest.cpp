@@ -8,10 +8,12 @@
 #include "tests/support/CheckFailure.h"
 
 #include "towerdefense/actors/Deck.h"
+#include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/kinds/AlienObject.h"
+#include "towerdefense/kinds/Bomb.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/Tower.h"
@@ -276,4 +278,36 @@ TEST_F(HarnessTest, TheRunFromFilesGivesTheLogOfTheRunFromMemory)
     ASSERT_TRUE(m_pSim->RunUntilEnded(30.0f)) << m_pSim->Dump();
     EXPECT_EQ(m_pSim->GetLog().Text(), strFromMemory);
     EXPECT_EQ(m_pSim->GetLevel()->GetMap()->GetCowCount(), 1u);
+}
+
+// A bomb set at the entrance, where the creeps stand, kills both: the log
+// follows the bomb from DeckObjectCreated and records its kill count.
+TEST_F(HarnessTest, ABombsExplosionIsLoggedWithItsKills)
+{
+    Sim::CFarm& farm = m_pSim->BuildFarm(TestFarm(4.0f));
+    ASSERT_TRUE(m_pSim->StartLevel(farm.GetLevelInfo()));
+    ASSERT_TRUE(m_pSim->RunUntil([&] { return m_pSim->GetLog().Count("AlienCreated") == 1; }, 5.0f));
+    std::vector<TD::CCreep*> creeps;
+    m_pSim->GetMap()->GetAllCreeps(creeps);
+    ASSERT_EQ(creeps.size(), 1u);
+
+    Engine::CResourceManager& manager = *m_pSim->Game().GetResourceManager();
+    auto bombTemplate = manager.GetResource<TD::CDeckObjectTemplate>(Base::CString("Data\\Sim\\Bomb.tvkobject"));
+    bombTemplate->SetClassName(Base::CString("Bomb"));
+    manager.SetLoaded(bombTemplate);
+    auto* pBomb = Base::DynamicCast<TD::CBomb>(m_pSim->Game().GetActorManager()->CreateActor(bombTemplate), true);
+    pBomb->Activate();
+    m_pSim->GetMap()->AddChild(pBomb);
+    pBomb->SetPosition(creeps[0]->GetPosition());
+    pBomb->SetMap(m_pSim->GetMap());
+    pBomb->ChangeToDefaultState();
+
+    ASSERT_TRUE(m_pSim->RunUntilEnded(30.0f)) << m_pSim->Dump();
+    const Sim::CEventLog& log = m_pSim->GetLog();
+    const std::vector<std::string> exploded = log.Lines("Exploded");
+    ASSERT_EQ(exploded.size(), 1u) << log.Text();
+    // Both creeps stand at the entrance when the fuse runs out.
+    EXPECT_NE(exploded[0].find("Exploded Bomb#1 (0.00, 0.00) 2"), std::string::npos) << exploded[0];
+    EXPECT_EQ(log.Count("Died"), 2);
+    EXPECT_EQ(log.Count("DeckObjectDestroyed"), 1);
 }

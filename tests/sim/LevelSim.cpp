@@ -7,9 +7,11 @@
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/kinds/AlienObject.h"
+#include "towerdefense/kinds/Bomb.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/DeckObject.h"
+#include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Tower.h"
 #include "towerdefense/level/CreepAssault.h"
@@ -102,7 +104,8 @@ const char* EndingName(TD::LevelEnding::Type _eEnding)
 } // namespace
 
 // The harness's subscriptions: the level's two events, the player's cog count,
-// the map's thirteen events, each creep's Died and each tower's Overclocked.
+// the map's thirteen events, each creep's Died, each tower's Overclocked and
+// each bomb's and barrel's Exploded.
 class CLevelSim::CSubscriptions
 {
 public:
@@ -145,8 +148,12 @@ public:
               }),
           m_TowerDestroyed([&_Sim](TD::CTower* _p) { _Sim.RecordGone("TowerDestroyed", _p); }),
           m_ObjectCreated([&_Sim](TD::CTDObject* _p) { _Sim.Record("ObjectCreated", _Sim.Label(_p)); }),
-          m_DeckObjectCreated([&_Sim](TD::CDeckObject* _p)
-                              { _Sim.Record("DeckObjectCreated", _Sim.Label(_p)); }),
+          m_DeckObjectCreated(
+              [this, &_Sim](TD::CDeckObject* _p)
+              {
+                  _Sim.Record("DeckObjectCreated", _Sim.Label(_p));
+                  FollowDeckObject(_Sim, *_p);
+              }),
           m_DeckObjectDestroyed([&_Sim](TD::CDeckObject* _p) { _Sim.RecordGone("DeckObjectDestroyed", _p); }),
           m_ObjectDestroyed([&_Sim](TD::CTDObject* _p) { _Sim.RecordGone("ObjectDestroyed", _p); }),
           m_PortalClosed([&_Sim](TD::CPortal* _p) { _Sim.Record("PortalClosed", _Sim.Label(_p)); })
@@ -183,6 +190,8 @@ public:
         // Each leaves the actor's event, unless the actor went first.
         m_Died.clear();
         m_Overclocked.clear();
+        m_Exploded.clear();
+        m_BarrelExploded.clear();
         m_LevelStarted.Leave();
         m_LevelEnded.Leave();
         m_CogCountChanged.Leave();
@@ -216,6 +225,24 @@ private:
             [&_Sim](TD::CTower* _p) { _Sim.RecordActorEvent("Overclocked", _p); }));
         _Tower.RegisterToEventOverclocked(m_Overclocked.back().get());
     }
+    // A bomb's Exploded with its kill count, a barrel's with its chain depth.
+    void FollowDeckObject(CLevelSim& _Sim, TD::CDeckObject& _Object)
+    {
+        if (TD::CBomb* pBomb = Base::DynamicCast<TD::CBomb>(&_Object, false))
+        {
+            m_Exploded.push_back(std::make_unique<CCall<void(TD::CBomb*, uint32_t)>>(
+                [&_Sim](TD::CBomb* _p, uint32_t _uKills)
+                { _Sim.RecordActorEvent("Exploded", _p, std::to_string(_uKills)); }));
+            pBomb->RegisterToEventExploded(m_Exploded.back().get());
+        }
+        else if (TD::CExplosiveBarrel* pBarrel = Base::DynamicCast<TD::CExplosiveBarrel>(&_Object, false))
+        {
+            m_BarrelExploded.push_back(std::make_unique<CCall<void(TD::CExplosiveBarrel*, uint32_t)>>(
+                [&_Sim](TD::CExplosiveBarrel* _p, uint32_t _uDepth)
+                { _Sim.RecordActorEvent("Exploded", _p, "depth " + std::to_string(_uDepth)); }));
+            pBarrel->RegisterToEventExploded(m_BarrelExploded.back().get());
+        }
+    }
 
     CCall<void()> m_LevelStarted;
     CCall<void(TD::LevelEnding::Type)> m_LevelEnded;
@@ -235,6 +262,8 @@ private:
     CCall<void(TD::CPortal*)> m_PortalClosed;
     std::vector<std::unique_ptr<CCall<void(TD::CCreep*)>>> m_Died;
     std::vector<std::unique_ptr<CCall<void(TD::CTower*)>>> m_Overclocked;
+    std::vector<std::unique_ptr<CCall<void(TD::CBomb*, uint32_t)>>> m_Exploded;
+    std::vector<std::unique_ptr<CCall<void(TD::CExplosiveBarrel*, uint32_t)>>> m_BarrelExploded;
 };
 
 // CEventLog.

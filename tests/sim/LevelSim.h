@@ -25,8 +25,10 @@
 // of first appearance, never by address, so that a run is byte-identical to
 // the next one. The log records the map's thirteen events, LevelStarted,
 // LevelEnded with its ending, the player's CogCountChanged, and each creep's
-// Died and each tower's Overclocked (followed from the map's AlienCreated and
-// TowerCreated). The map's
+// Died, each tower's Overclocked, each bomb's Exploded with its kill count and
+// each explosive barrel's with "depth" and its chain depth (followed from the
+// map's AlienCreated, TowerCreated and DeckObjectCreated).
+// The map's
 // events are followed from the first thing the set-up does after making the
 // map: it gives the player the starting cogs (CogCountChanged is raised even
 // for none), so the set-up's cows and towers are in the log.

@@ -1,6 +1,8 @@
 #include "towerdefense/actors/TDActorManager.h"
 
 #include "towerdefense/actors/Crate.h"
+#include "towerdefense/actors/CrateTemplate.h"
+#include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearTemplate.h"
 #include "towerdefense/actors/TDActor.h"
@@ -10,20 +12,26 @@
 #include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/BlueNinja.h"
+#include "towerdefense/kinds/Bomb.h"
+#include "towerdefense/kinds/BombDispenser.h"
 #include "towerdefense/kinds/Cannon.h"
 #include "towerdefense/kinds/CannonPlus.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/FlameThrower.h"
 #include "towerdefense/kinds/Fridge.h"
+#include "towerdefense/kinds/Generator.h"
 #include "towerdefense/kinds/Grill.h"
 #include "towerdefense/kinds/Grunt.h"
+#include "towerdefense/kinds/Mine.h"
 #include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Mortar.h"
 #include "towerdefense/kinds/Obstacle.h"
 #include "towerdefense/kinds/PoisonThrower.h"
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Shield.h"
+#include "towerdefense/kinds/ShockWave.h"
 #include "towerdefense/kinds/Skeleton.h"
 #include "towerdefense/kinds/Stove.h"
 #include "towerdefense/kinds/Tesla.h"
@@ -43,16 +51,19 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
     // towers, the creeps, the deck objects, the obstacles and alien objects,
     // "Barney". Each kind adds its row here as it comes.
     static const std::vector<SActorFactoryRow> s_Rows = {
+        {"ShockWave", &MakeActorFactory<CTDActorFactoryOf<CShockWave, CTDActorTemplate>>},
         {"Shield", &MakeActorFactory<CShieldFactory>},
         {"Cow", &MakeActorFactory<CCowFactory>},
         {"Gear", &MakeActorFactory<CTDActorFactoryOf<CGear, CGearTemplate>>},
         {"Crate", &MakeActorFactory<CTDActorFactoryOf<CCrate, CTDActorTemplate, CCrateTemplate>>},
         {"CannonTower", &MakeActorFactory<CTDActorFactoryOf<CCannon, CTowerTemplate>>},
         {"CannonTowerPlus", &MakeActorFactory<CTDActorFactoryOf<CCannonPlus, CTowerTemplate>>},
+        {"BombGenerator", &MakeActorFactory<CTDActorFactoryOf<CBombDispenser, CTowerTemplate>>},
         {"Mortar", &MakeActorFactory<CTDActorFactoryOf<CMortar, CTowerTemplate>>},
         {"Barbecue", &MakeActorFactory<CTDActorFactoryOf<CGrill, CTowerTemplate>>},
         {"PoisonSplasher", &MakeActorFactory<CTDActorFactoryOf<CPoisonThrower, CTowerTemplate>>},
         {"Fridge", &MakeActorFactory<CTDActorFactoryOf<CFridge, CTowerTemplate>>},
+        {"Generator", &MakeActorFactory<CTDActorFactoryOf<CGenerator, CTowerTemplate>>},
         {"Radiator", &MakeActorFactory<CTDActorFactoryOf<CStove, CTowerTemplate>>},
         {"Sprinkler", &MakeActorFactory<CTDActorFactoryOf<CWaterTank, CTowerTemplate>>},
         {"FlameThrower", &MakeActorFactory<CTDActorFactoryOf<CFlameThrower, CTowerTemplate>>},
@@ -62,6 +73,9 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"NinjaBlue", &MakeActorFactory<CBlueNinjaFactory>},
         {"Skeleton", &MakeActorFactory<CSkeletonFactory>},
         {"Zombie", &MakeActorFactory<CZombieFactory>},
+        {"Bomb", &MakeActorFactory<CTDActorFactoryOf<CBomb, CDeckObjectTemplate>>},
+        {"ExplosiveBarrel", &MakeActorFactory<CTDActorFactoryOf<CExplosiveBarrel, CDeckObjectTemplate>>},
+        {"Mine", &MakeActorFactory<CTDActorFactoryOf<CMine, CDeckObjectTemplate>>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
         {"Barney", &MakeActorFactory<CBarneyFactory>},

@@ -170,6 +170,39 @@ Maths::CRect CMap::GetTileRect(uint8_t _uRow, uint8_t _uColumn) const
     return m_MapData->GetTileRect(_uRow, _uColumn);
 }
 
+uint32_t CMap::DamageCreepsInRadius(const Maths::CFloat2& _vPosition, float _fRadius, float _fDamage) const
+{
+    uint32_t uKills = 0;
+    ForEachTileInRadius(_vPosition, _fRadius,
+                        [&](uint8_t _uColumn, uint8_t _uRow)
+                        {
+                            const Maths::CRect tile = GetTileRect(_uRow, _uColumn);
+                            // A copy: a creep that dies of the damage may leave the tile.
+                            const std::vector<CCreep*> creeps = GetCreepsOnTile(_uRow, _uColumn);
+                            for (CCreep* pCreep : creeps)
+                            {
+                                if (pCreep->GetHitMark() != 0 || !pCreep->IntersectsWorldRect(tile))
+                                    continue;
+                                const bool bWasDead = pCreep->IsDead();
+                                pCreep->SetHitMark(1);
+                                pCreep->TakeDamage(_fDamage);
+                                if (!bWasDead && pCreep->IsDead())
+                                    ++uKills;
+                            }
+                        });
+    return uKills;
+}
+
+void CMap::ClearHitMarksInRadius(const Maths::CFloat2& _vPosition, float _fRadius) const
+{
+    ForEachTileInRadius(_vPosition, _fRadius,
+                        [&](uint8_t _uColumn, uint8_t _uRow)
+                        {
+                            for (CCreep* pCreep : GetCreepsOnTile(_uRow, _uColumn))
+                                pCreep->SetHitMark(0);
+                        });
+}
+
 CTile* CMap::GetTileAt(const Maths::CFloat2& _vPosition) const
 {
     if (!m_MapData->IsPointInside(_vPosition) || m_MapData->GetTileCount() == 0)

@@ -141,6 +141,14 @@ class CMap : public Base::CActor
     // lies within tile width x (r + 0.5) of the position itself (equality
     // counts): rows in increasing order, columns in increasing order.
     template <class F> void ForEachTileInRadius(const Maths::CFloat2& _vPosition, float _fRadius, F&& _Visitor) const;
+    // A blast over the tiles of ForEachTileInRadius: each creep registered on
+    // a tile, in the tile's order, whose collision rectangle meets the tile's
+    // rectangle and whose hit mark is clear gets its hit mark set and takes the
+    // damage (so a creep over several tiles is hit once). Returns how many of
+    // them were alive before and are dead after. ClearHitMarksInRadius clears
+    // the marks of the creeps on the same tiles afterwards.
+    uint32_t DamageCreepsInRadius(const Maths::CFloat2& _vPosition, float _fRadius, float _fDamage) const;
+    void ClearHitMarksInRadius(const Maths::CFloat2& _vPosition, float _fRadius) const;
 
     // The objective search around a point: every tile that ForEachTileInRadius
     // visits is searched (SearchObjectivesOnTile). With radius 0 only the

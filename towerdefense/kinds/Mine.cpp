@@ -1,0 +1,127 @@
+#include "towerdefense/kinds/Mine.h"
+
+#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/TileUnder.h"
+#include "towerdefense/level/Map.h"
+
+#include "game/Game.h"
+
+namespace TD
+{
+namespace
+{
+constexpr uint32_t MineArmingTimeParam = 26;
+constexpr uint32_t MineDamageParam = 27;
+} // namespace
+
+CMine::CMine(const DeckObjectTemplateHandle& _Template)
+    : CDeckObject(_Template), m_fArmingTime(GetGameParam(MineArmingTimeParam))
+{
+}
+
+bool CMine::Update(float _fDt)
+{
+    if (!CDeckObject::Update(_fDt))
+        return false;
+    if (GetCurrentState())
+        return true;
+    m_fArmingTime -= _fDt;
+    if (m_bActivated && m_fAnimationTime < 0.0f)
+        SeekTarget();
+    if (m_fArmingTime > 0.0f)
+        return true;
+    if (m_fAnimationTime >= 0.0f && m_bActivated)
+    {
+        m_fAnimationTime -= _fDt;
+        if (m_fAnimationTime <= 0.0f)
+        {
+            Remove();
+            return false;
+        }
+    }
+    else if (!m_bRisen)
+    {
+        m_bRisen = true;
+        UpdateRenderDepth();
+        m_fAnimationTime = SetAnimation(Base::CString("Rising"));
+    }
+    else if (!m_bActivated)
+    {
+        m_fAnimationTime -= _fDt;
+        if (m_fAnimationTime <= 0.0f)
+        {
+            m_fAnimationTime = -1.0f;
+            m_bActivated = true;
+            UpdateRenderDepth();
+            SetAnimation(Base::CString("Activated"));
+        }
+    }
+    return true;
+}
+
+void CMine::OnAddedToMap()
+{
+    CDeckObject::OnAddedToMap();
+    UpdateTile();
+}
+
+void CMine::OnPositionChanged(const Maths::CFloat2& _vOld, const Maths::CFloat2& _vNew)
+{
+    CDeckObject::OnPositionChanged(_vOld, _vNew);
+    UpdateTile();
+}
+
+void CMine::UpdateTile()
+{
+    if (CMap* pMap = GetMap())
+        m_Tile = TileUnder(*pMap, GetPosition());
+}
+
+void CMine::UpdateRenderDepth()
+{
+    CDeckObject::UpdateRenderDepth();
+    if (!m_bRisen)
+        m_uRenderDepth = (m_uRenderDepth & ~0x80000000u) | 0x40000000u;
+}
+
+void CMine::OnSetupEnded()
+{
+    CDeckObject::OnSetupEnded();
+    SetAnimation(Base::CString("Activating"));
+}
+
+void CMine::SeekTarget()
+{
+    CMap* pMap = GetMap();
+    if (!pMap || !pMap->IsInside(m_Tile))
+        return;
+    const uint8_t uRow = m_Tile.second;
+    const uint8_t uColumn = m_Tile.first;
+    const Maths::CRect tile = pMap->GetTileRect(uRow, uColumn);
+    CCreep* pNearest = nullptr;
+    float fNearest = 0.0f;
+    for (CCreep* pCreep : pMap->GetCreepsOnTile(uRow, uColumn))
+    {
+        if (!pCreep->IntersectsWorldRect(tile))
+            continue;
+        const Maths::CFloat2 vOffset = pCreep->GetPosition() - GetPosition();
+        const float fDistance = vOffset.x * vOffset.x + vOffset.y * vOffset.y;
+        if (!pNearest || fDistance < fNearest)
+        {
+            pNearest = pCreep;
+            fNearest = fDistance;
+        }
+    }
+    if (!pNearest)
+        return;
+    m_pTarget = pNearest;
+    Explode();
+}
+
+void CMine::Explode()
+{
+    m_fAnimationTime = SetAnimation(Base::CString("Explosion"));
+    if (CCreep* pTarget = m_pTarget.Get())
+        pTarget->TakeDamage(GetGameParam(MineDamageParam));
+}
+} // namespace TD
