@@ -4,7 +4,10 @@
 // reaching the native objects the test hands them.
 
 #include "game/EngineScriptAPI.h"
+#include "game/Achievement.h"
+#include "game/ProfileManager.h"
 #include "game/ScriptAPIRegistrar.h"
+#include "game/Skill.h"
 
 #include "scripting/AngelScriptCompiler.h"
 #include "scripting/AngelScriptSubscriber.h"
@@ -29,6 +32,7 @@
 #include "foundation/String.h"
 
 #include "tests/support/CheckFailure.h"
+#include "tests/support/FakeProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -570,4 +574,201 @@ void main()
     ASSERT_NE(m_Objects.m_pKeyHandler, nullptr);
     EXPECT_FALSE((*m_Objects.m_pKeyHandler)(m_Objects.m_Keyboard, uint8_t(Engine::KeyScanCode::Space)));
     EXPECT_EQ(m_Objects.m_Records, (std::vector<std::string>{"button 4 at 12.000000", "key 57 not held"}));
+}
+
+namespace
+{
+// The application the sound functions reach: a resource manager and a sound
+// player without a device.
+class CSoundApplication : public Engine::CApplication
+{
+public:
+    CSoundApplication(Engine::CResourceManager* _pResources, Engine::CSoundPlayer* _pPlayer)
+    {
+        m_pResourceManager = _pResources;
+        m_pSoundPlayer = _pPlayer;
+        SetInstance(this);
+    }
+    ~CSoundApplication() override { SetInstance(nullptr); }
+};
+
+std::vector<Engine::CSoundTrack*> Tracks(const Engine::CSoundPlayer& _Player)
+{
+    std::vector<Engine::CSoundTrack*> tracks;
+    for (Base::CActor* pChild = _Player.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        tracks.push_back(static_cast<Engine::CSoundTrack*>(pChild));
+    return tracks;
+}
+} // namespace
+
+TEST_F(EngineScriptAPITest, SoundFunctionsReachTheApplicationsPlayer)
+{
+    AS::asIScriptModule* pModule = Build(R"(
+void Play()
+{
+    CFileName shot; shot.Set("shot.wav");
+    CFileName hum; hum.Set("hum.wav");
+    PlaySound(shot, true);
+    PlaySound(hum, true);
+}
+void Pause() { PauseAllSounds(Music); }
+void Resume() { ResumeAllSounds(Music); }
+void Stop() { StopAllSounds(); }
+void Nothing() { PlaySound(CFileName(), false); StopAllSounds(); }
+)");
+    ASSERT_NE(pModule, nullptr) << m_Log.All();
+    // Without an application the functions do nothing.
+    EXPECT_TRUE(Run(*pModule, "Nothing"));
+
+    Engine::CResourceManager resources;
+    ASSERT_TRUE(resources.Start());
+    for (const char* pName : {"shot.wav", "hum.wav"})
+        resources.SetLoaded(resources.GetResource<Engine::CSound>(pName));
+    Engine::CNullSoundPlayer player;
+    player.Activate();
+    {
+        CSoundApplication application(&resources, &player);
+        ASSERT_TRUE(Run(*pModule, "Play"));
+        std::vector<Engine::CSoundTrack*> tracks = Tracks(player);
+        ASSERT_EQ(tracks.size(), 2u);
+        EXPECT_EQ(player.GetInstanceCount("shot.wav"), 1u);
+        EXPECT_EQ(player.GetInstanceCount("hum.wav"), 1u);
+
+        // Only the music pauses and resumes.
+        tracks[1]->SetSoundType(Engine::SoundType::Music);
+        ASSERT_TRUE(Run(*pModule, "Pause"));
+        EXPECT_FALSE(tracks[0]->IsPaused());
+        EXPECT_TRUE(tracks[1]->IsPaused());
+        ASSERT_TRUE(Run(*pModule, "Resume"));
+        EXPECT_FALSE(tracks[1]->IsPaused());
+
+        ASSERT_TRUE(Run(*pModule, "Stop"));
+        player.Update(0.016f);
+        EXPECT_EQ(player.GetChildCount(), 0u);
+    }
+    resources.Stop();
+}
+
+namespace
+{
+struct SGameLayerObjects
+{
+    Game::CAchievementManager m_Achievements;
+    TestSupport::CFakeProfileManager m_Profiles;
+    Game::CSkill m_Skill;
+};
+SGameLayerObjects* g_pGameLayer = nullptr;
+
+Game::CAchievementManager* TestAchievements()
+{
+    return &g_pGameLayer->m_Achievements;
+}
+Game::CProfileManager* TestProfiles()
+{
+    return &g_pGameLayer->m_Profiles;
+}
+Game::CSkill* TestSkill()
+{
+    return &g_pGameLayer->m_Skill;
+}
+} // namespace
+
+TEST_F(EngineScriptAPITest, GameLayerSkillsAchievementsAndProfiles)
+{
+    SGameLayerObjects objects;
+    g_pGameLayer = &objects;
+    AS::asIScriptEngine* pEngine = m_pCompiler->GetEngine();
+    pEngine->RegisterGlobalFunction("CAchievementManager@ TestAchievements()",
+                                    AS::asFUNCTION(TestAchievements), AS::asCALL_CDECL);
+    pEngine->RegisterGlobalFunction("CProfileManager@ TestProfiles()", AS::asFUNCTION(TestProfiles),
+                                    AS::asCALL_CDECL);
+    pEngine->RegisterGlobalFunction("CEngineSkill@ TestSkill()", AS::asFUNCTION(TestSkill), AS::asCALL_CDECL);
+    AS::asIScriptModule* pModule = Build(R"(
+CAchievementEventHandler unlocked;
+void OnUnlocked(CAchievement@ _pAchievement) { Record("unlocked " + _pAchievement.GetName()); }
+bool firstByName;
+bool byId;
+bool byIndex;
+bool noneByName;
+uint count;
+bool skillActive;
+bool skillInactive;
+uint profilesBefore;
+bool noProfileBefore;
+void Achievements()
+{
+    CAchievementManager@ manager = TestAchievements();
+    CAchievement@ cow = manager.CreateAchievement("Cow", "TXT_COW", "TXT_COW_DESC", CFileName());
+    CAchievement@ twin = manager.CreateAchievement("Cow", "TXT_TWIN", "TXT_TWIN_DESC", CFileName());
+    CAchievement@ barn = manager.CreateAchievement("Barn", "TXT_BARN", "TXT_BARN_DESC", CFileName());
+    firstByName = manager.GetAchievementByName("Cow") is cow;
+    noneByName = manager.GetAchievementByName("cow") is null;
+    byId = manager.GetAchievementByID(barn.GetID()) is barn;
+    byIndex = manager.GetAchievementByIndex(1) is twin;
+    barn.AddAchievementNeeded(cow);
+    barn.AddAchievementNeeded(cow);
+    manager.DestroyAchievement(twin);
+    count = manager.GetAchievementCount();
+
+    unlocked.SetCallback(null, OnUnlocked);
+    barn.RegisterToEventUnlocked(unlocked);
+    cow.RegisterToEventUnlocked(unlocked);
+    cow.Lock();
+    cow.Unlock();
+    cow.Unlock();
+    barn.UnregisterFromEventUnlocked(unlocked);
+    barn.Lock();
+    barn.Unlock();
+}
+void Skill()
+{
+    CEngineSkill@ skill = TestSkill();
+    skill.Activate();
+    skillActive = skill.IsActive();
+    skill.Deactivate();
+    skillInactive = !skill.IsActive();
+}
+void ProfilesBefore()
+{
+    profilesBefore = TestProfiles().GetProfileCount();
+    noProfileBefore = TestProfiles().GetCurrentProfile() is null;
+}
+void Profiles()
+{
+    CProfileManager@ profiles = TestProfiles();
+    Record(ConvertToString(profiles.GetProfileCount()));
+    Record(profiles.GetCurrentProfile().GetName());
+    Record(profiles.DoesProfileExist("Anna") ? "Anna exists" : "no Anna");
+    Record(profiles.DoesProfileExist("anna") ? "anna exists" : "no anna");
+}
+)");
+    ASSERT_NE(pModule, nullptr) << m_Log.All();
+    ASSERT_TRUE(Run(*pModule, "Achievements"));
+    EXPECT_TRUE(Global<bool>(*pModule, "firstByName"));
+    EXPECT_TRUE(Global<bool>(*pModule, "noneByName"));
+    EXPECT_TRUE(Global<bool>(*pModule, "byId"));
+    EXPECT_TRUE(Global<bool>(*pModule, "byIndex"));
+    EXPECT_EQ(Global<uint32_t>(*pModule, "count"), 2u);
+    Game::CAchievement* pBarn = objects.m_Achievements.GetAchievementByName("Barn");
+    ASSERT_NE(pBarn, nullptr);
+    EXPECT_EQ(pBarn->GetAchievementsNeeded().size(), 1u);
+    // The cow unlocks once; the barn, which needed only the cow and listens
+    // before the script, unlocks first. After unsubscribing, the barn's
+    // second unlock reaches no script.
+    EXPECT_EQ(m_Objects.m_Records, (std::vector<std::string>{"unlocked Barn", "unlocked Cow"}));
+    EXPECT_FALSE(pBarn->IsLocked());
+
+    ASSERT_TRUE(Run(*pModule, "Skill"));
+    EXPECT_TRUE(Global<bool>(*pModule, "skillActive"));
+    EXPECT_TRUE(Global<bool>(*pModule, "skillInactive"));
+
+    ASSERT_TRUE(Run(*pModule, "ProfilesBefore"));
+    EXPECT_EQ(Global<uint32_t>(*pModule, "profilesBefore"), 0u);
+    EXPECT_TRUE(Global<bool>(*pModule, "noProfileBefore"));
+    const std::string strDir = TestSupport::MakeTempDir("ScriptProfiles");
+    objects.m_Profiles.AddProfile(Base::CFileName(strDir + "/Anna.pvkvunsave"), "Anna");
+    m_Objects.m_Records.clear();
+    ASSERT_TRUE(Run(*pModule, "Profiles"));
+    EXPECT_EQ(m_Objects.m_Records, (std::vector<std::string>{"1", "Anna", "Anna exists", "no anna"}));
+    g_pGameLayer = nullptr;
 }
