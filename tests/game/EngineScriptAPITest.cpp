@@ -603,18 +603,22 @@ std::vector<Engine::CSoundTrack*> Tracks(const Engine::CSoundPlayer& _Player)
 
 TEST_F(EngineScriptAPITest, SoundFunctionsReachTheApplicationsPlayer)
 {
+    const std::string strWave = TestSupport::DataPath("sound/tone_44100_stereo16.wav");
+    const std::string strOgg = TestSupport::DataPath("sound/tone_44100_stereo.ogg");
     AS::asIScriptModule* pModule = Build(R"(
-void Play()
+void Play(const CString&in _strSound, const CString&in _strMusic)
 {
-    CFileName shot; shot.Set("shot.wav");
-    CFileName hum; hum.Set("hum.wav");
-    PlaySound(shot, true);
-    PlaySound(hum, true);
+    CFileName sound; sound.Set(_strSound);
+    CFileName music; music.Set(_strMusic);
+    PlaySound(sound, true);
+    PlayMusic(music, true);
 }
 void Pause() { PauseAllSounds(Music); }
 void Resume() { ResumeAllSounds(Music); }
 void Stop() { StopAllSounds(); }
 void Nothing() { PlaySound(CFileName(), false); StopAllSounds(); }
+void main() { Play(")" + strWave + "\", \"" +
+                                         strOgg + R"("); }
 )");
     ASSERT_NE(pModule, nullptr) << m_Log.All();
     // Without an application the functions do nothing.
@@ -622,17 +626,17 @@ void Nothing() { PlaySound(CFileName(), false); StopAllSounds(); }
 
     Engine::CResourceManager resources;
     ASSERT_TRUE(resources.Start());
-    for (const char* pName : {"shot.wav", "hum.wav"})
-        resources.SetLoaded(resources.GetResource<Engine::CSound>(pName));
+    resources.SetDeferredLoading(false);
     Engine::CNullSoundPlayer player;
     player.Activate();
     {
         CSoundApplication application(&resources, &player);
-        ASSERT_TRUE(Run(*pModule, "Play"));
+        ASSERT_TRUE(Run(*pModule, "main"));
         std::vector<Engine::CSoundTrack*> tracks = Tracks(player);
         ASSERT_EQ(tracks.size(), 2u);
-        EXPECT_EQ(player.GetInstanceCount("shot.wav"), 1u);
-        EXPECT_EQ(player.GetInstanceCount("hum.wav"), 1u);
+        EXPECT_FALSE(tracks[0]->GetSound()->IsStreamed());
+        EXPECT_TRUE(tracks[1]->GetSound()->IsStreamed());
+        EXPECT_EQ(resources.GetStreamCount(), 1u);
 
         // Only the music pauses and resumes.
         tracks[1]->SetSoundType(Engine::SoundType::Music);
