@@ -19,6 +19,8 @@
 
 #include "foundation/Exception.h"
 
+#include "scripting/AngelScriptCompiler.h"
+
 #include "tests/support/CheckFailure.h"
 #include "tests/support/TestGame.h"
 
@@ -319,20 +321,21 @@ TEST_F(GameTest, LoadSoundMixLoadsAtOnceAndKeepsDeferral)
 
 namespace
 {
-class CCountingCompiler : public Engine::CScriptCompiler
+// A started script compiler (the game registers its script API on it).
+class CCountingCompiler : public Scripting::CAngelScriptCompiler
 {
 public:
     explicit CCountingCompiler(std::vector<std::string>& _Calls, std::string _strName)
         : m_Calls(_Calls), m_strName(std::move(_strName))
     {
+        Init();
     }
     ~CCountingCompiler() override { m_Calls.push_back(m_strName + " deleted"); }
     void Shutdown() override
     {
         m_Calls.push_back(m_strName + " shutdown");
-        CScriptCompiler::Shutdown();
+        CAngelScriptCompiler::Shutdown();
     }
-    Engine::CProgram* CreateProgram(const Base::CString&, const Base::CString&) override { return nullptr; }
 
 private:
     std::vector<std::string>& m_Calls;

@@ -38,6 +38,8 @@
 
 #include "towerdefense/level/TD.h"
 
+#include "scripting/AngelScriptCompiler.h"
+
 #include "engine/resources/ScriptCompiler.h"
 
 #include <cstdint>
@@ -52,21 +54,25 @@ class CTDLevelInfo;
 
 namespace TestSupport
 {
-// A script compiler without script library: its programs are
-// CFakeScriptProgram, compiled as soon as they are made; OnProgram sees each
-// new one (to give it its callbacks, m_Main for the level program).
-class CFakeScriptCompiler : public Engine::CScriptCompiler
+// A script compiler whose programs are CFakeScriptProgram, compiled as soon
+// as they are made; OnProgram sees each new one (to give it its callbacks,
+// m_Main for the level program). It is the script library's compiler all the
+// same, so that the game registers its script API on its engine; it builds
+// nothing.
+class CFakeScriptCompiler : public Scripting::CAngelScriptCompiler
 {
 public:
     ZK_TYPE_ID_FUNCTION()
     ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
     bool IsKindOf(::Base::TypeId _Id) const override
     {
-        return _Id == StaticTypeId() || Engine::CScriptCompiler::IsKindOf(_Id);
+        return _Id == StaticTypeId() || Scripting::CAngelScriptCompiler::IsKindOf(_Id);
     }
 
-    bool Init() override { return !m_bInitFails; }
-    Engine::CProgram* CreateProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint) override;
+    bool Init() override { return !m_bInitFails && Scripting::CAngelScriptCompiler::Init(); }
+    void Build(Engine::CProgram* /*_pProgram*/) override {}
+    Engine::CProgram* CreateProgram(const Base::CString& _strName,
+                                    const Base::CString& _strEntryPoint) override;
 
     std::function<void(CFakeScriptProgram&)> m_OnProgram;
     bool m_bInitFails = false;
