@@ -13,6 +13,7 @@
 #include "towerdefense/kinds/CannonPlus.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/Decoy.h"
 #include "towerdefense/kinds/FlameThrower.h"
 #include "towerdefense/kinds/Fridge.h"
 #include "towerdefense/kinds/Grill.h"
@@ -60,6 +61,7 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"NinjaBlue", &MakeActorFactory<CBlueNinjaFactory>},
         {"Skeleton", &MakeActorFactory<CSkeletonFactory>},
         {"Zombie", &MakeActorFactory<CZombieFactory>},
+        {"Decoy", &MakeActorFactory<CDecoyFactory>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
         {"Barney", &MakeActorFactory<CBarneyFactory>},
