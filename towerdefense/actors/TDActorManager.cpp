@@ -7,6 +7,7 @@
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorTemplate.h"
 #include "towerdefense/actors/TowerTemplate.h"
+#include "towerdefense/kinds/AcidTrap.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/BlueNinja.h"
 #include "towerdefense/kinds/Cannon.h"
@@ -61,6 +62,7 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"NinjaBlue", &MakeActorFactory<CBlueNinjaFactory>},
         {"Skeleton", &MakeActorFactory<CSkeletonFactory>},
         {"Zombie", &MakeActorFactory<CZombieFactory>},
+        {"AcidTrap", &MakeActorFactory<CAcidTrapFactory>},
         {"Decoy", &MakeActorFactory<CDecoyFactory>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
