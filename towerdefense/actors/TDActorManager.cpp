@@ -28,6 +28,7 @@
 #include "towerdefense/kinds/Skeleton.h"
 #include "towerdefense/kinds/Stove.h"
 #include "towerdefense/kinds/Tesla.h"
+#include "towerdefense/kinds/WaterCan.h"
 #include "towerdefense/kinds/WaterTank.h"
 #include "towerdefense/kinds/Zombie.h"
 
@@ -64,6 +65,7 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Zombie", &MakeActorFactory<CZombieFactory>},
         {"AcidTrap", &MakeActorFactory<CAcidTrapFactory>},
         {"Decoy", &MakeActorFactory<CDecoyFactory>},
+        {"WaterCan", &MakeActorFactory<CWaterCanFactory>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
         {"Barney", &MakeActorFactory<CBarneyFactory>},

@@ -40,6 +40,7 @@ CDecoy::~CDecoy()
 
 void CDecoy::OnActivate()
 {
+    CDeckObject::OnActivate();
     CMap* pMap = GetMap();
     if (!pMap)
         return;
