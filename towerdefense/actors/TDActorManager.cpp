@@ -15,10 +15,12 @@
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/Decoy.h"
+#include "towerdefense/kinds/Drill.h"
 #include "towerdefense/kinds/FlameThrower.h"
 #include "towerdefense/kinds/Fridge.h"
 #include "towerdefense/kinds/Grill.h"
 #include "towerdefense/kinds/Grunt.h"
+#include "towerdefense/kinds/Helicowpter.h"
 #include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Mortar.h"
 #include "towerdefense/kinds/Obstacle.h"
@@ -65,6 +67,8 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Zombie", &MakeActorFactory<CZombieFactory>},
         {"AcidTrap", &MakeActorFactory<CAcidTrapFactory>},
         {"Decoy", &MakeActorFactory<CDecoyFactory>},
+        {"Drill", &MakeActorFactory<CDrillFactory>},
+        {"Helicowpter", &MakeActorFactory<CHelicowpterFactory>},
         {"WaterCan", &MakeActorFactory<CWaterCanFactory>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},

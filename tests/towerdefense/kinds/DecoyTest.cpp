@@ -1,11 +1,10 @@
 // The decoy: creeps prefer it to cows, carry it, drop it until it is used up,
 // abduct it; the boss destroys it; only an idle decoy is scrapped.
 
+#include "tests/towerdefense/kinds/DeckGearSupport.h"
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
 #include "towerdefense/actors/DeckObjectTemplate.h"
-#include "towerdefense/actors/Gear.h"
-#include "towerdefense/actors/GearTemplate.h"
 #include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/Decoy.h"
 
@@ -63,15 +62,7 @@ protected:
         CKindsTest::SetUp();
         SetUses(3.0f);
         Actors().AddFactory(new CTellingCreepFactory(Base::CCRCString("Telling")));
-        // The gear the deck templates give back (resource path 7).
-        auto gear = Keep(Manager().GetResource<CGearTemplate>(Base::CString("Data\\Gear.tvkgeartemplate")));
-        gear->SetClassName(Base::CString("Gear"));
-        gear->SetSkin(TestSupport::MakeSkinData(Manager(), "Data\\Gear.tvkskin", Maths::CFloat2(0.0f, 10.0f)));
-        Manager().SetLoaded(gear);
-        std::vector<std::string> paths(9, "Data\\Nothing.tvktemplate");
-        paths[7] = "Data\\Gear.tvkgeartemplate";
-        paths[8] = "Data\\Shield.tvktemplate";
-        TestSupport::SetGameResourcePaths(*m_pGame, paths);
+        Keep(GiveDeckGear(Manager(), *m_pGame));
         // A second pasture by the grab point (0, 5), later in the search's
         // order than the default one (0, 6).
         m_Data->GetTile(1, 6)->AddFlag(GetTileFlagPasture());
