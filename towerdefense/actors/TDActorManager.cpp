@@ -23,6 +23,7 @@
 #include "towerdefense/kinds/Helicowpter.h"
 #include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Mortar.h"
+#include "towerdefense/kinds/Mushrooms.h"
 #include "towerdefense/kinds/Obstacle.h"
 #include "towerdefense/kinds/PoisonThrower.h"
 #include "towerdefense/kinds/Portal.h"
@@ -70,6 +71,7 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Drill", &MakeActorFactory<CDrillFactory>},
         {"Helicowpter", &MakeActorFactory<CHelicowpterFactory>},
         {"WaterCan", &MakeActorFactory<CWaterCanFactory>},
+        {"Mushrooms", &MakeActorFactory<CMushroomsFactory>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
         {"Barney", &MakeActorFactory<CBarneyFactory>},

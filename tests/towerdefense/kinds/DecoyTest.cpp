@@ -16,7 +16,7 @@ namespace
 {
 using namespace TD;
 
-constexpr float Step = 0.05f;
+constexpr float DecoyStep = 0.05f;
 
 // Walks its path and, like the boss, only tells an objective it finds that
 // it is grabbed (OnGrabbedAt) and keeps nothing, stopping for that frame.
@@ -87,7 +87,7 @@ protected:
         std::vector<std::pair<std::string, float>> animations;
         for (const char* pName : {"Setup", "Idle", "Grabbed", "Carried", "Dropped", "Destroyed", "DestroyedByBoss",
                                   "Abduction", "Destroy"})
-            animations.push_back({pName, 2.0f * Step});
+            animations.push_back({pName, 2.0f * DecoyStep});
         AddAnimations(*handle, "Decoy", animations);
         Manager().SetLoaded(handle);
         return handle;
@@ -110,7 +110,7 @@ protected:
     CDecoy* PutIdleDecoy(int _iRow, int _iColumn)
     {
         CDecoy* pDecoy = PutDecoy(_iRow, _iColumn);
-        RunUntil([&] { return InState<CDecoyIdleState>(pDecoy); }, Step, 10);
+        RunUntil([&] { return InState<CDecoyIdleState>(pDecoy); }, DecoyStep, 10);
         return pDecoy;
     }
 };
@@ -142,26 +142,26 @@ TEST_F(DecoyTest, UsesAreCountedUntilTheDecoyIsDestroyed)
             EXPECT_FALSE(pDecoy->IsGrabbable());
             EXPECT_FALSE(pDecoy->CanGenerateCog());
             EXPECT_FALSE(pDecoy->CanBeVacuumed());
-            ASSERT_TRUE(RunUntil([&] { return InState<CDecoyCarriedState>(pDecoy); }, Step, 10));
+            ASSERT_TRUE(RunUntil([&] { return InState<CDecoyCarriedState>(pDecoy); }, DecoyStep, 10));
             pCreep->SetPosition(Centre(4, 4));
             EXPECT_EQ(pDecoy->GetPosition(), Centre(4, 4)) << "carried along";
             pCreep->ReleaseObjective();
             Field().DestroyChild(pCreep);
             if (iUse <= test.m_iDrops)
             {
-                Frame(Step);
+                Frame(DecoyStep);
                 EXPECT_TRUE(InState<CDecoyDroppedState>(pDecoy));
                 EXPECT_EQ(pDecoy->GetAnimationName(), "DroppedUsedLevel" + std::to_string(iUse));
-                ASSERT_TRUE(RunUntil([&] { return InState<CDecoyIdleState>(pDecoy); }, Step, 10));
+                ASSERT_TRUE(RunUntil([&] { return InState<CDecoyIdleState>(pDecoy); }, DecoyStep, 10));
                 EXPECT_TRUE(pDecoy->CanGenerateCog());
                 EXPECT_EQ(pDecoy->GetPosition(), Centre(4, 4)) << "it keeps the place where it fell";
             }
         }
-        Frame(Step);
+        Frame(DecoyStep);
         ASSERT_TRUE(pWeak.Get());
         EXPECT_TRUE(InState<CDecoyDestroyedState>(pDecoy));
         EXPECT_FALSE(pDecoy->IsGrabbable()) << "a used-up decoy is not taken again";
-        EXPECT_TRUE(RunUntil([&] { return !pWeak.Get(); }, Step, 10));
+        EXPECT_TRUE(RunUntil([&] { return !pWeak.Get(); }, DecoyStep, 10));
         std::vector<CDeckObject*> objects;
         Field().GetAllDeckObjects(objects);
         EXPECT_TRUE(objects.empty());
@@ -181,11 +181,11 @@ TEST_F(DecoyTest, AGruntCarriesTheDecoyOffInsteadOfTheCow)
     EXPECT_EQ(pDecoy->GetPasture(), pPasture);
 
     CCreep* pCreep = PutCreep(CreepTemplate("Grunt", 200.0f));
-    ASSERT_TRUE(RunUntil([&] { return pCreep->GetObjective() != nullptr; }, Step));
+    ASSERT_TRUE(RunUntil([&] { return pCreep->GetObjective() != nullptr; }, DecoyStep));
     EXPECT_EQ(pCreep->GetObjective(), pDecoy);
     EXPECT_EQ(pPasture->GetOccupant(), nullptr);
     EXPECT_EQ(pDecoy->GetPasture(), nullptr);
-    ASSERT_TRUE(RunUntil([&] { return !pWeak.Get(); }, Step));
+    ASSERT_TRUE(RunUntil([&] { return !pWeak.Get(); }, DecoyStep));
     EXPECT_EQ(Field().GetCowCount(), 1u);
     EXPECT_FALSE(pCow->IsCarried());
 }
@@ -199,10 +199,10 @@ TEST_F(DecoyTest, ADecoyToldByTheBossGoesAndTheBossWalksOn)
     CDecoy* pDecoy = PutIdleDecoy(0, 6);
     Base::CWeakPtr<CDecoy> pWeak(pDecoy);
     CCreep* pBoss = PutCreep(CreepTemplate("Telling", 200.0f, 10.0f, 2.0f, {}, "Telling"));
-    ASSERT_TRUE(RunUntil([&] { return InState<CDecoyDestroyedByBossState>(pDecoy); }, Step));
+    ASSERT_TRUE(RunUntil([&] { return InState<CDecoyDestroyedByBossState>(pDecoy); }, DecoyStep));
     EXPECT_EQ(Field().GetPastureAt(0, 6)->GetOccupant(), nullptr);
-    EXPECT_TRUE(RunUntil([&] { return !pWeak.Get(); }, Step, 4));
-    EXPECT_TRUE(RunUntil([&] { return pBoss->HasReachedExit(); }, Step));
+    EXPECT_TRUE(RunUntil([&] { return !pWeak.Get(); }, DecoyStep, 4));
+    EXPECT_TRUE(RunUntil([&] { return pBoss->HasReachedExit(); }, DecoyStep));
 }
 
 // Scrapped (here while idle; test one covers the carried and dropped
@@ -212,7 +212,7 @@ TEST_F(DecoyTest, AScrappedDecoyIsNotTaken)
     CDecoy* pDecoy = PutDecoy(3, 3);
     EXPECT_EQ(Field().GetPastureAt(3, 3), nullptr);
     EXPECT_EQ(pDecoy->GetPasture(), nullptr);
-    RunUntil([&] { return InState<CDecoyIdleState>(pDecoy); }, Step, 10);
+    RunUntil([&] { return InState<CDecoyIdleState>(pDecoy); }, DecoyStep, 10);
     EXPECT_EQ(pDecoy->GetRenderDepth() & 0x2C000u, 0x24000u) << "bit 15 cleared";
     const uint32_t uChildren = Field().GetChildCount();
     pDecoy->GenerateCog();

@@ -20,7 +20,7 @@ namespace
 {
 using namespace TD;
 
-constexpr float Step = 0.25f;
+constexpr float DrillStep = 0.25f;
 const char* const DrillFile = "Data\\Drill.tvkobjecttemplate";
 
 class DrillHelicowpterTest : public CKindsTest
@@ -58,9 +58,9 @@ protected:
             handle->SetClassName(Base::CString("Obstacle"));
             handle->SetSkin(TestSupport::MakeSkinData(Manager(), "Data\\" + _strName + ".tvkskin", Maths::CFloat2(20.0f, 40.0f)));
             handle->SetDestroyedByZapper(_bByZapper);
-            handle->SetDestructionTime(2.0f * Step);
+            handle->SetDestructionTime(2.0f * DrillStep);
             handle->SetDestructingObject(Base::CFileName(Base::CString(_strDestructor)));
-            AddAnimations(*handle, _strName, {{"Destruction", Step}});
+            AddAnimations(*handle, _strName, {{"Destruction", DrillStep}});
             Manager().SetLoaded(handle);
         }
         auto* pObstacle = Base::DynamicCast<CObstacle>(Actors().CreateActor(handle), true);
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(DrillHelicowpterTest, TheDrillGoesOnlyOnTheObstaclesThatNameIt)
 {
-    auto drill = DeckTemplate("Drill", {{"Setup", Step}});
+    auto drill = DeckTemplate("Drill", {{"Setup", DrillStep}});
     PutObstacle("Stump", false, DrillFile, 1, 1);
     PutObstacle("Hay", true, DrillFile, 1, 2);
     PutObstacle("Boulder", false, "Data\\Dynamite.tvkobjecttemplate", 1, 3);
@@ -120,30 +120,30 @@ TEST_F(DrillHelicowpterTest, TheDrillGoesOnlyOnTheObstaclesThatNameIt)
 // lost.
 TEST_F(DrillHelicowpterTest, TheDrillTakesItsObstacleApartUnlessScrapped)
 {
-    auto drill = DeckTemplate("Drill", {{"Setup", Step}, {"Destroy", 3.0f * Step}});
+    auto drill = DeckTemplate("Drill", {{"Setup", DrillStep}, {"Destroy", 3.0f * DrillStep}});
     CObstacle* pStump = PutObstacle("Stump", false, DrillFile, 1, 1);
     Base::CWeakPtr<CObstacle> pStumpWeak(pStump);
     auto* pDrill = Place<CDrill>(drill, 1, 1);
     Base::CWeakPtr<CDrill> pDrillWeak(pDrill);
-    Frame(Step);
+    Frame(DrillStep);
     EXPECT_EQ(pDrill->GetTarget(), pStump);
     EXPECT_EQ(pDrill->GetAnimationName(), "Drilling");
-    ASSERT_TRUE(RunUntil([&] { return !pStumpWeak.Get(); }, Step, 20));
+    ASSERT_TRUE(RunUntil([&] { return !pStumpWeak.Get(); }, DrillStep, 20));
     ASSERT_TRUE(pDrillWeak.Get());
     EXPECT_TRUE(InState<CDeckObjectDestructionState>(pDrill));
-    EXPECT_TRUE(RunUntil([&] { return !pDrillWeak.Get(); }, Step, 3));
+    EXPECT_TRUE(RunUntil([&] { return !pDrillWeak.Get(); }, DrillStep, 3));
 
     // Scrapped while drilling: the flash stops, and the obstacle goes back to
     // idle and stays.
     CObstacle* pOther = PutObstacle("Stump", false, DrillFile, 2, 2);
     Base::CWeakPtr<CObstacle> pOtherWeak(pOther);
     auto* pSecond = Place<CDrill>(drill, 2, 2);
-    Frame(Step);
+    Frame(DrillStep);
     ASSERT_EQ(pSecond->GetTarget(), pOther);
     pSecond->Destroy();
     EXPECT_EQ(pSecond->GetTarget(), nullptr);
     for (int i = 0; i < 12; ++i)
-        Frame(Step);
+        Frame(DrillStep);
     ASSERT_TRUE(pOtherWeak.Get());
     EXPECT_EQ(pOther->GetLevel(), 0u);
     EXPECT_TRUE(InState<CObstacleIdleState>(pOther));
@@ -152,12 +152,12 @@ TEST_F(DrillHelicowpterTest, TheDrillTakesItsObstacleApartUnlessScrapped)
 // The obstacle is gone by the end of "Setup": the drill drills nothing.
 TEST_F(DrillHelicowpterTest, ADrillWhoseObstacleWentHasNoTarget)
 {
-    auto drill = DeckTemplate("Drill", {{"Setup", 2.0f * Step}});
+    auto drill = DeckTemplate("Drill", {{"Setup", 2.0f * DrillStep}});
     CObstacle* pStump = PutObstacle("Stump", false, DrillFile, 1, 1);
     auto* pDrill = Place<CDrill>(drill, 1, 1);
     Field().DestroyChild(pStump);
-    Frame(Step);
-    Frame(Step);
+    Frame(DrillStep);
+    Frame(DrillStep);
     EXPECT_EQ(pDrill->GetCurrentState(), nullptr);
     EXPECT_EQ(pDrill->GetTarget(), nullptr);
 }
@@ -168,7 +168,7 @@ TEST_F(DrillHelicowpterTest, ADrillWhoseObstacleWentHasNoTarget)
 // before that. It goes after "Deploy".
 TEST_F(DrillHelicowpterTest, TheHelicowpterLiftsTheNearestCowInReachOnceArmed)
 {
-    auto heli = DeckTemplate("Helicowpter", {{"Setup", Step}, {"Activating", Step}, {"Deploy", 2.0f * Step}});
+    auto heli = DeckTemplate("Helicowpter", {{"Setup", DrillStep}, {"Activating", DrillStep}, {"Deploy", 2.0f * DrillStep}});
     const Maths::CFloat2 vAt = Centre(3, 3);
     CCow* pNear = StandCow(vAt + Maths::CFloat2(3.0f, 0.0f));
     CCow* pSecond = StandCow(vAt + Maths::CFloat2(0.0f, -3.5f));
@@ -180,17 +180,17 @@ TEST_F(DrillHelicowpterTest, TheHelicowpterLiftsTheNearestCowInReachOnceArmed)
     // is taken meanwhile.
     for (int i = 0; i < 3; ++i)
     {
-        Frame(Step);
+        Frame(DrillStep);
         EXPECT_EQ(pHeli->GetTarget(), nullptr) << i;
         EXPECT_FALSE(pNear->IsFlying());
     }
-    Frame(Step);
+    Frame(DrillStep);
     EXPECT_EQ(pHeli->GetTarget(), pNear);
     EXPECT_TRUE(pNear->IsFlying());
     EXPECT_FALSE(pSecond->IsFlying());
     EXPECT_FALSE(pFar->IsFlying());
     EXPECT_EQ(pHeli->GetAnimationName(), "Deploy");
-    Frame(Step);
+    Frame(DrillStep);
     EXPECT_FALSE(pWeak.Get());
     EXPECT_FALSE(pSecond->IsFlying()) << "one cow per helicowpter";
 }
@@ -198,16 +198,16 @@ TEST_F(DrillHelicowpterTest, TheHelicowpterLiftsTheNearestCowInReachOnceArmed)
 // Armed with no cow in reach it waits, "Activated"; a cow coming later is lifted.
 TEST_F(DrillHelicowpterTest, AnArmedHelicowpterWaitsForACow)
 {
-    auto heli = DeckTemplate("Helicowpter", {{"Setup", Step}, {"Activated", Step}});
+    auto heli = DeckTemplate("Helicowpter", {{"Setup", DrillStep}, {"Activated", DrillStep}});
     auto* pHeli = Place<CHelicowpter>(heli, 3, 3);
     CCow* pFar = StandCow(Centre(3, 3) + Maths::CFloat2(5.0f, 0.0f));
     for (int i = 0; i < 8; ++i)
-        Frame(Step);
+        Frame(DrillStep);
     EXPECT_TRUE(pHeli->IsActivated());
     EXPECT_EQ(pHeli->GetAnimationName(), "Activated");
     EXPECT_FALSE(pFar->IsFlying());
     pFar->SetPosition(Centre(3, 3) + Maths::CFloat2(4.0f, 0.0f));
-    Frame(Step);
+    Frame(DrillStep);
     EXPECT_TRUE(pFar->IsFlying()) << "exactly 4 units away";
 }
 } // namespace
