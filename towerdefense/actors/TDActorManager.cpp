@@ -18,12 +18,14 @@
 #include "towerdefense/kinds/Drill.h"
 #include "towerdefense/kinds/FlameThrower.h"
 #include "towerdefense/kinds/Fridge.h"
+#include "towerdefense/kinds/Grave.h"
 #include "towerdefense/kinds/Grill.h"
 #include "towerdefense/kinds/Grunt.h"
 #include "towerdefense/kinds/Helicowpter.h"
 #include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Mortar.h"
 #include "towerdefense/kinds/Mushrooms.h"
+#include "towerdefense/kinds/NinjaLog.h"
 #include "towerdefense/kinds/Obstacle.h"
 #include "towerdefense/kinds/PoisonThrower.h"
 #include "towerdefense/kinds/Portal.h"
@@ -71,7 +73,9 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Drill", &MakeActorFactory<CDrillFactory>},
         {"Helicowpter", &MakeActorFactory<CHelicowpterFactory>},
         {"WaterCan", &MakeActorFactory<CWaterCanFactory>},
+        {"Grave", &MakeActorFactory<CGraveFactory>},
         {"Mushrooms", &MakeActorFactory<CMushroomsFactory>},
+        {"NinjaLog", &MakeActorFactory<CNinjaLogFactory>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
         {"Barney", &MakeActorFactory<CBarneyFactory>},
