@@ -10,6 +10,7 @@
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorTemplate.h"
 #include "towerdefense/actors/TowerTemplate.h"
+#include "towerdefense/kinds/AcidTrap.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/BlueNinja.h"
 #include "towerdefense/kinds/Bomb.h"
@@ -18,15 +19,21 @@
 #include "towerdefense/kinds/CannonPlus.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/Decoy.h"
+#include "towerdefense/kinds/Drill.h"
 #include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/FlameThrower.h"
 #include "towerdefense/kinds/Fridge.h"
 #include "towerdefense/kinds/Generator.h"
+#include "towerdefense/kinds/Grave.h"
 #include "towerdefense/kinds/Grill.h"
 #include "towerdefense/kinds/Grunt.h"
+#include "towerdefense/kinds/Helicowpter.h"
 #include "towerdefense/kinds/Mine.h"
 #include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Mortar.h"
+#include "towerdefense/kinds/Mushrooms.h"
+#include "towerdefense/kinds/NinjaLog.h"
 #include "towerdefense/kinds/Obstacle.h"
 #include "towerdefense/kinds/PoisonThrower.h"
 #include "towerdefense/kinds/Portal.h"
@@ -35,6 +42,7 @@
 #include "towerdefense/kinds/Skeleton.h"
 #include "towerdefense/kinds/Stove.h"
 #include "towerdefense/kinds/Tesla.h"
+#include "towerdefense/kinds/WaterCan.h"
 #include "towerdefense/kinds/WaterTank.h"
 #include "towerdefense/kinds/Zombie.h"
 
@@ -76,6 +84,14 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Bomb", &MakeActorFactory<CTDActorFactoryOf<CBomb, CDeckObjectTemplate>>},
         {"ExplosiveBarrel", &MakeActorFactory<CTDActorFactoryOf<CExplosiveBarrel, CDeckObjectTemplate>>},
         {"Mine", &MakeActorFactory<CTDActorFactoryOf<CMine, CDeckObjectTemplate>>},
+        {"AcidTrap", &MakeActorFactory<CAcidTrapFactory>},
+        {"Decoy", &MakeActorFactory<CDecoyFactory>},
+        {"Drill", &MakeActorFactory<CDrillFactory>},
+        {"Helicowpter", &MakeActorFactory<CHelicowpterFactory>},
+        {"WaterCan", &MakeActorFactory<CWaterCanFactory>},
+        {"Grave", &MakeActorFactory<CGraveFactory>},
+        {"Mushrooms", &MakeActorFactory<CMushroomsFactory>},
+        {"NinjaLog", &MakeActorFactory<CNinjaLogFactory>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
         {"Barney", &MakeActorFactory<CBarneyFactory>},

@@ -421,7 +421,8 @@ bool CLevel::IsFrostEnabled() const
 
 const Engine::CTypedResourceHandle<CObstacleTemplate>& CLevel::GetMushroomsTemplate() const
 {
-    return m_pLevelData->GetMushroomsTemplate();
+    static const Engine::CTypedResourceHandle<CObstacleTemplate> s_None;
+    return m_pLevelData.IsValid() ? m_pLevelData->GetMushroomsTemplate() : s_None;
 }
 
 const CLevelData::ElementList& CLevel::GetAvailableElements() const

@@ -1,0 +1,60 @@
+#include "towerdefense/kinds/WaterCan.h"
+
+#include "towerdefense/kinds/Tower.h"
+#include "towerdefense/level/Map.h"
+
+namespace TD
+{
+bool CWaterCan::Update(float _fDt)
+{
+    if (!CDeckObject::Update(_fDt))
+        return false;
+    m_fElapsed += _fDt;
+    if (CTower* pTower = FindDownTower(m_Tile))
+    {
+        pTower->EndDown();
+        return true;
+    }
+    if (m_fElapsed >= m_fWaterLength)
+    {
+        Remove();
+        return false;
+    }
+    return true;
+}
+
+void CWaterCan::OnActivate()
+{
+    CDeckObject::OnActivate();
+    m_fWaterLength = SetAnimation(Base::CString("Water"));
+    m_fElapsed = 0.0f;
+}
+
+void CWaterCan::OnAddedToMap()
+{
+    CDeckObject::OnAddedToMap();
+    if (CMap* pMap = GetMap())
+        m_Tile = pMap->GetTileCoordinates(GetPosition(), true);
+}
+
+void CWaterCan::OnPositionChanged(const Maths::CFloat2& _vOld, const Maths::CFloat2& _vNew)
+{
+    CDeckObject::OnPositionChanged(_vOld, _vNew);
+    if (CMap* pMap = GetMap())
+        m_Tile = pMap->GetTileCoordinates(_vNew, true);
+}
+
+bool CWaterCan::CanBePlacedOnTile(const CMapData::TileCoordinates& _Tile, uint8_t /*_uFlags*/) const
+{
+    return FindDownTower(_Tile) != nullptr;
+}
+
+CTower* CWaterCan::FindDownTower(const CMapData::TileCoordinates& _Tile) const
+{
+    CMap* pMap = GetMap();
+    if (!pMap || !pMap->IsInside(_Tile))
+        return nullptr;
+    const std::vector<CTower*>& towers = pMap->GetTowersOnTile(_Tile.second, _Tile.first);
+    return towers.size() == 1 && towers.front()->IsDown() ? towers.front() : nullptr;
+}
+} // namespace TD
