@@ -9,14 +9,18 @@
 #include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/BlueNinja.h"
+#include "towerdefense/kinds/Boss.h"
 #include "towerdefense/kinds/Cannon.h"
 #include "towerdefense/kinds/CannonPlus.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/CreepKinds.h"
+#include "towerdefense/kinds/Defiler.h"
 #include "towerdefense/kinds/FlameThrower.h"
 #include "towerdefense/kinds/Fridge.h"
 #include "towerdefense/kinds/Grill.h"
 #include "towerdefense/kinds/Grunt.h"
+#include "towerdefense/kinds/Machinist.h"
 #include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Mortar.h"
 #include "towerdefense/kinds/Obstacle.h"
@@ -55,11 +59,24 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Sprinkler", &MakeActorFactory<CTDActorFactoryOf<CWaterTank, CTowerTemplate>>},
         {"FlameThrower", &MakeActorFactory<CTDActorFactoryOf<CFlameThrower, CTowerTemplate>>},
         {"Tesla", &MakeActorFactory<CTDActorFactoryOf<CTesla, CTowerTemplate>>},
+        {"LikeABoss", &MakeActorFactory<CBossFactory>},
+        {"Machinist", &MakeActorFactory<CMachinistFactory>},
+        {"Saboteur", &MakeActorFactory<CDefilerFactory>},
         {"Grunt", &MakeActorFactory<CGruntFactory>},
         {"Mook", &MakeActorFactory<CMookFactory>},
         {"NinjaBlue", &MakeActorFactory<CBlueNinjaFactory>},
         {"Skeleton", &MakeActorFactory<CSkeletonFactory>},
         {"Zombie", &MakeActorFactory<CZombieFactory>},
+        {"Clown", &MakeActorFactory<CClownFactory>},
+        {"Freeze", &MakeActorFactory<CFreezerFactory>},
+        {"Incognito", &MakeActorFactory<CIncognitoFactory>},
+        {"Maid", &MakeActorFactory<CMaidFactory>},
+        {"MetalHead", &MakeActorFactory<CMetalGuitaristFactory>},
+        {"Professor", &MakeActorFactory<CProfessorFactory>},
+        {"NinjaRed", &MakeActorFactory<CRedNinjaFactory>},
+        {"Roadie", &MakeActorFactory<CRoadieFactory>},
+        {"Soldier", &MakeActorFactory<CSoldierFactory>},
+        {"TeleportUser", &MakeActorFactory<CTeleporterFactory>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
         {"Barney", &MakeActorFactory<CBarneyFactory>},
