@@ -18,6 +18,7 @@
 #include "towerdefense/kinds/Defiler.h"
 #include "towerdefense/kinds/FlameThrower.h"
 #include "towerdefense/kinds/Fridge.h"
+#include "towerdefense/kinds/Grave.h"
 #include "towerdefense/kinds/Grill.h"
 #include "towerdefense/kinds/Grunt.h"
 #include "towerdefense/kinds/Machinist.h"
@@ -79,6 +80,7 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"TeleportUser", &MakeActorFactory<CTeleporterFactory>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
+        {"Grave", &MakeActorFactory<CGraveFactory>},
         {"Barney", &MakeActorFactory<CBarneyFactory>},
     };
     return s_Rows;
