@@ -24,6 +24,7 @@
 #include "towerdefense/kinds/Machinist.h"
 #include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Mortar.h"
+#include "towerdefense/kinds/NinjaLog.h"
 #include "towerdefense/kinds/Obstacle.h"
 #include "towerdefense/kinds/PoisonThrower.h"
 #include "towerdefense/kinds/Portal.h"
@@ -81,6 +82,7 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
         {"Grave", &MakeActorFactory<CGraveFactory>},
+        {"NinjaLog", &MakeActorFactory<CNinjaLogFactory>},
         {"Barney", &MakeActorFactory<CBarneyFactory>},
     };
     return s_Rows;

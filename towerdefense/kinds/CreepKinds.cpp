@@ -9,7 +9,7 @@
 
 #include "game/Game.h"
 
-#include "engine/animation/AnimationMessageHandler.h"
+#include "engine/animation/Animation.h"
 
 #include <vector>
 

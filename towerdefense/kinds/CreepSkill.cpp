@@ -9,7 +9,7 @@
 
 #include "game/Game.h"
 
-#include "engine/animation/AnimationMessageHandler.h"
+#include "engine/animation/Animation.h"
 #include "engine/animation/Skin.h"
 #include "engine/app/Application.h"
 #include "engine/resources/ResourceManager.h"

@@ -1,12 +1,14 @@
 // The grave: squads at their times, then it crumbles; zapped down it sends no
 // more; a grave that can send nobody crumbles instead of holding the
-// assault for ever.
+// assault for ever. The ninja log: its ninja back after its time, unless it
+// was disturbed once.
 
 #include "tests/towerdefense/kinds/CreepKindsTestSupport.h"
 
 #include "towerdefense/actors/GraveTemplate.h"
 #include "towerdefense/kinds/AlienObject.h"
 #include "towerdefense/kinds/Grave.h"
+#include "towerdefense/kinds/NinjaLog.h"
 
 #include "foundation/WeakPtr.h"
 
@@ -97,6 +99,59 @@ TEST_F(GraveTest, AGraveThatCanSendNobodyCrumbles)
         EXPECT_EQ(TD::GetAlienObjectCount(), 0u) << c.m_pName;
         EXPECT_EQ(CreepCount(), 0u) << c.m_pName;
     }
+}
+class NinjaLogTest : public CCreepKindsTest
+{
+protected:
+    // A log of game parameter 30 = 1 s whose "RespawnNinja" spawns a test actor.
+    TD::CNinjaLog* PutLog()
+    {
+        m_Params[30] = 1.0f;
+        ApplyParams();
+        auto handle = Keep(Manager().GetResource<TD::CObstacleTemplate>(Base::CString("Data\\Log.tvktemplate")));
+        handle->SetClassName(Base::CString("NinjaLog"));
+        handle->SetSkin(TestSupport::MakeSkinData(Manager(), "Data\\Log.tvkskin", Maths::CFloat2(0.0f, 10.0f)));
+        handle->SetDestroyedByZapper(true);
+        handle->SetDestructionTime(5.0f);
+        handle->SetGeneratedActorTemplate(Template("Data\\Ninja.tvkactortemplate"));
+        handle->AddAnimation(Base::CString("RespawnNinja"),
+                             Keep(TestSupport::MakeAnimation(Manager(), "Data\\LogRespawnNinja.tvkanimation", 0.5f,
+                                                             {TestSupport::MakeMessage(0.2f, 5, {})})));
+        Manager().SetLoaded(handle);
+        auto* pLog = Base::DynamicCast<TD::CNinjaLog>(Actors().CreateActor(handle), true);
+        pLog->Activate();
+        pLog->SetPosition(Centre(2, 2));
+        pLog->SetMap(&Field());
+        pLog->ChangeToDefaultState();
+        Field().AddChild(pLog);
+        return pLog;
+    }
+};
+
+TEST_F(NinjaLogTest, ALogLeftAloneBringsItsNinjaBackAndGoes)
+{
+    Base::CWeakPtr<TD::CTDActor> pLog(PutLog());
+    EXPECT_EQ(TD::GetAlienObjectCount(), 1u);
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CNinjaLogRespawnState>(pLog.Get()); }, 0.125f, 10));
+    EXPECT_EQ(ActorTest::CTestActor::LiveCount(), 0);
+    ASSERT_TRUE(RunUntil([&] { return pLog.Get() == nullptr; }, 0.125f, 10));
+    EXPECT_EQ(ActorTest::CTestActor::LiveCount(), 1) << "one ninja, at the mark only";
+    EXPECT_EQ(TD::GetAlienObjectCount(), 0u);
+}
+
+TEST_F(NinjaLogTest, ALogZappedForOneFrameNeverRespawns)
+{
+    TD::CNinjaLog* pLog = PutLog();
+    Frame(0.125f);
+    // The zapper restarts the flash in every frame it zaps: here one.
+    pLog->GetFlash().Start();
+    Frame(0.125f);
+    for (int i = 0; i < 24; ++i)
+        Frame(0.125f);
+    EXPECT_TRUE(pLog->IsDisturbed());
+    EXPECT_FALSE(pLog->HasRespawned());
+    EXPECT_EQ(ActorTest::CTestActor::LiveCount(), 0);
+    EXPECT_EQ(TD::GetAlienObjectCount(), 1u);
 }
 } // namespace
 } // namespace KindsTest
