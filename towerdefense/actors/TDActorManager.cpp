@@ -15,11 +15,14 @@
 #include "towerdefense/kinds/BlueNinja.h"
 #include "towerdefense/kinds/Bomb.h"
 #include "towerdefense/kinds/BombDispenser.h"
+#include "towerdefense/kinds/Boss.h"
 #include "towerdefense/kinds/Cannon.h"
 #include "towerdefense/kinds/CannonPlus.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/CreepKinds.h"
 #include "towerdefense/kinds/Decoy.h"
+#include "towerdefense/kinds/Defiler.h"
 #include "towerdefense/kinds/Drill.h"
 #include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/FlameThrower.h"
@@ -29,6 +32,7 @@
 #include "towerdefense/kinds/Grill.h"
 #include "towerdefense/kinds/Grunt.h"
 #include "towerdefense/kinds/Helicowpter.h"
+#include "towerdefense/kinds/Machinist.h"
 #include "towerdefense/kinds/Mine.h"
 #include "towerdefense/kinds/Mook.h"
 #include "towerdefense/kinds/Mortar.h"
@@ -76,6 +80,9 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Sprinkler", &MakeActorFactory<CTDActorFactoryOf<CWaterTank, CTowerTemplate>>},
         {"FlameThrower", &MakeActorFactory<CTDActorFactoryOf<CFlameThrower, CTowerTemplate>>},
         {"Tesla", &MakeActorFactory<CTDActorFactoryOf<CTesla, CTowerTemplate>>},
+        {"LikeABoss", &MakeActorFactory<CBossFactory>},
+        {"Machinist", &MakeActorFactory<CMachinistFactory>},
+        {"Saboteur", &MakeActorFactory<CDefilerFactory>},
         {"Grunt", &MakeActorFactory<CGruntFactory>},
         {"Mook", &MakeActorFactory<CMookFactory>},
         {"NinjaBlue", &MakeActorFactory<CBlueNinjaFactory>},
@@ -92,6 +99,16 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Grave", &MakeActorFactory<CGraveFactory>},
         {"Mushrooms", &MakeActorFactory<CMushroomsFactory>},
         {"NinjaLog", &MakeActorFactory<CNinjaLogFactory>},
+        {"Clown", &MakeActorFactory<CClownFactory>},
+        {"Freeze", &MakeActorFactory<CFreezerFactory>},
+        {"Incognito", &MakeActorFactory<CIncognitoFactory>},
+        {"Maid", &MakeActorFactory<CMaidFactory>},
+        {"MetalHead", &MakeActorFactory<CMetalGuitaristFactory>},
+        {"Professor", &MakeActorFactory<CProfessorFactory>},
+        {"NinjaRed", &MakeActorFactory<CRedNinjaFactory>},
+        {"Roadie", &MakeActorFactory<CRoadieFactory>},
+        {"Soldier", &MakeActorFactory<CSoldierFactory>},
+        {"TeleportUser", &MakeActorFactory<CTeleporterFactory>},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>},
         {"Portal", &MakeActorFactory<CPortalFactory>},
         {"Barney", &MakeActorFactory<CBarneyFactory>},

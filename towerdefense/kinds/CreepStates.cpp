@@ -354,4 +354,42 @@ bool CCreepEndRocketJumpState::Update(float _fDt)
         CreepResumeAfter(*GetCreep());
     return true;
 }
+
+// Skill.
+
+bool CCreepSkillState::Update(float _fDt)
+{
+    if (!CCreepState::Update(_fDt))
+        return false;
+    CCreep& creep = *GetCreep();
+    if (creep.MovesDuringSkill())
+    {
+        ICreepObjective* pFound = creep.GetObjective() ? nullptr : creep.FindObjective();
+        if (pFound)
+        {
+            creep.GrabObjective(pFound);
+            if (!creep.IsOnEscapePath())
+                creep.TurnBack();
+            ChangeTo<CCreepCarryCowState>();
+            // This state is left after the update: nothing more of it runs.
+            return true;
+        }
+        if (creep.IsAtEndOfInboundPath())
+        {
+            creep.TurnBack();
+        }
+        else if (creep.HasReachedExit())
+        {
+            ChangeTo<CCreepEscapeState>();
+            return true;
+        }
+        else if (!creep.IsAtOpenPortal())
+        {
+            creep.Advance(creep.GetSpeed() * _fDt);
+        }
+    }
+    if (IsAnimationOver())
+        CreepResumeAfter(creep);
+    return true;
+}
 } // namespace TD

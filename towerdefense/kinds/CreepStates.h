@@ -26,6 +26,9 @@
 //                    to the target at |d| x 0.75 per second for 1.333 s, then
 //                    snaps onto the path there: EndRocketJump
 //   EndRocketJump    "Land"; after L: Die, CarryCow or GoToCow
+//   Skill            "Skill" (a skill's use); kinds that move during their
+//                    skill walk on as in GoToCow meanwhile (and may grab);
+//                    after L: Die, CarryCow or GoToCow
 //
 // A creep whose life falls to 0 outside the walking states dies when one of
 // them takes over; a creep killed while escaping still escapes. Where no path
@@ -184,6 +187,13 @@ private:
     Maths::CFloat2 m_vTarget;
     Maths::CFloat2 m_vDirection;
     float m_fFlightSpeed = 0.0f;
+};
+
+class CCreepSkillState : public CCreepState
+{
+    ZK_DECLARE_TYPE(CCreepSkillState, CCreepState)
+    const char* GetAnimationName() const override { return "Skill"; }
+    bool Update(float _fDt) override;
 };
 
 class CCreepEndRocketJumpState : public CCreepState
