@@ -42,7 +42,7 @@ std::vector<std::string>& Records()
     return s_Records;
 }
 
-void Record(const Base::CString& _strText)
+void RecordText(const Base::CString& _strText)
 {
     Records().push_back(_strText);
 }
@@ -104,7 +104,7 @@ void RegisterEngineTypes(CAngelScriptCompiler& _Compiler)
     CScriptTypeRegistrar<Engine::CMouse>(_Compiler, "CMouseInfo").RegisterReferenceType();
     Game::GuiScript::RegisterMouseButtonEventHandler(pEngine);
 
-    RegisterFunction(_Compiler, "void Record(const CString&in)", &Record);
+    RegisterFunction(_Compiler, "void Record(const CString&in)", &RecordText);
     RegisterFunction(_Compiler, "void RecordValue(float)", &RecordValue);
 }
 
