@@ -1,6 +1,6 @@
 // The farm with a decoy placed beside the grab point: the first grunt takes
 // the decoy instead of the cow and carries it off, the second takes the cow,
-// and the level ends within the watchdog's limit.
+// and the level is lost within the watchdog's limit.
 
 #include "tests/sim/LevelSim.h"
 
@@ -43,5 +43,8 @@ TEST(DecoyScenarioTest, TheFirstGruntTakesTheDecoyAndTheLevelStillEnds)
     EXPECT_EQ(log.Count("DeckObjectCreated"), 1);
     EXPECT_EQ(log.Count("DeckObjectDestroyed"), 1) << "carried off: " << log.Text();
     EXPECT_EQ(log.Count("CowDestroyed"), 1);
-    EXPECT_EQ(log.Count("LevelEnded"), 1);
+    ASSERT_EQ(log.Count("LevelEnded"), 1);
+    // The second grunt leaves with the last cow: the level is lost, even
+    // though that grunt, the last creep, leaves the field before the cow.
+    EXPECT_NE(log.Lines("LevelEnded")[0].find("LevelEnded Lose"), std::string::npos) << log.Text();
 }

@@ -444,6 +444,14 @@ void CLevelEndState::OnEnter(Base::CState* _pPrevious)
 bool CLevelWonState::Update(float _fDt)
 {
     CLevelEndState::Update(_fDt);
+    // The last creep can leave the field a step before the cow it carries
+    // does: the assault is then over while that cow still counts. A herd
+    // that is gone by now loses the level after all.
+    if (HasNoCowLeft(*m_pLevel))
+    {
+        GetStateMachine()->ChangeState<CLevelLostState>(m_Params);
+        return true;
+    }
     if (m_fElapsedTime >= Delay)
     {
         m_bPoppingItself = true;
