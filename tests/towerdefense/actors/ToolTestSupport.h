@@ -118,21 +118,25 @@ protected:
     void TearDown() override
     {
         m_GearTemplate.Release();
+        m_MapData.Release();
         LevelTest::CLevelFlowTest::TearDown();
     }
 
     // Sets the level up over a 12 x 9 map with the flags ((row, column) ->
     // flags), the three tools of the bench unlocked, the starting cogs, and
     // the hand listening.
+    // A test sets up one map; each further level of a test needs its own name.
     TD::CLevel* SetUpLevel(const std::map<std::pair<int, int>, std::vector<const TD::CTileFlag*>>& _Flags = {},
-                           int32_t _iCogs = 10)
+                           int32_t _iCogs = 10, const std::string& _strLevel = "Data\\Test.tvklevel")
     {
-        auto level = LevelData(Map(12, 9, _Flags));
+        if (!m_MapData.IsValid())
+            m_MapData = Map(12, 9, _Flags);
+        auto level = LevelData(m_MapData, {}, _strLevel);
         level->SetBuildTowerAvailability(true);
         level->SetScrapperAvailability(true);
         level->SetCowBellAvailability(true);
         level->SetStartingCogsCount(_iCogs);
-        StoryLine({"Data\\Test.tvklevel"});
+        StoryLine({_strLevel});
         TD::CLevel* pLevel = m_pGame->StartLevel(Info(0));
         EXPECT_NE(pLevel, nullptr);
         Hand().RegisterToEvents();
@@ -246,5 +250,6 @@ protected:
 
     Engine::CMouse m_Mouse;
     Engine::CTypedResourceHandle<TD::CGearTemplate> m_GearTemplate;
+    Engine::CTypedResourceHandle<TD::CMapData> m_MapData;
 };
 } // namespace ToolTest
