@@ -34,6 +34,7 @@
 
 namespace TD
 {
+class CMap;
 class CTDActorFromDeck;
 
 class CBuildTower : public CPlayerSkill
