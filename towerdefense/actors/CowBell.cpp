@@ -8,6 +8,7 @@
 #include "ui/GuiManager.h"
 
 #include "game/Game.h"
+#include "game/GameParamsManager.h"
 
 #include "engine/platform/Mouse.h"
 #include "engine/resources/ResourceManager.h"
@@ -16,14 +17,16 @@ namespace TD
 {
 namespace
 {
-// The resource of a game resource path; nothing for an empty path.
+// The resource of a game resource path; nothing without the paths or for an
+// empty path (a content set without that file yet).
 Engine::CResourceHandle LoadPath(uint32_t _uId)
 {
+    Game::CGame* pGame = Game::CGame::GetInstance();
+    const Game::CGameResourcePathManager* pPaths = pGame ? pGame->GetGameResourcePathManager() : nullptr;
     Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
-    const Base::CFileName& path = GetGameResourcePath(_uId);
-    if (!pManager || !path.IsValid())
+    if (!pPaths || !pManager || pPaths->GetCount() <= _uId || !pPaths->GetPath(_uId).IsValid())
         return Engine::CResourceHandle();
-    return pManager->LoadResource(path);
+    return pManager->LoadResource(pPaths->GetPath(_uId));
 }
 
 GUI::CCursor* Cursor()

@@ -15,6 +15,7 @@
 #include "ui/Cursor.h"
 #include "ui/GuiManager.h"
 
+#include "engine/app/Application.h"
 #include "engine/platform/Mouse.h"
 #include "engine/resources/ResourceManager.h"
 

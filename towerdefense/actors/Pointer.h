@@ -27,9 +27,9 @@
 // Positions are taken from the mouse as it reports them and used directly as
 // map world coordinates; the map is the current level's.
 
-#include "engine/app/Application.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/SkinData.h"
+#include "engine/platform/HandlesMouseEvents.h"
 #include "engine/resources/ResourceHandle.h"
 
 #include "foundation/2DVector.h"
@@ -37,6 +37,11 @@
 #include "foundation/FileName.h"
 #include "foundation/TypeId.h"
 #include "foundation/Uncopyable.h"
+
+namespace Engine
+{
+class CMouse;
+}
 
 namespace TD
 {
