@@ -14,6 +14,9 @@
 #include "towerdefense/kinds/Tower.h"
 #include "towerdefense/level/TD.h"
 
+#include "game/Modifier.h"
+#include "game/ModifierData.h"
+
 #include "engine/animation/VfxManager.h"
 #include "engine/app/Application.h"
 #include "engine/render/Material.h"
@@ -269,6 +272,24 @@ const std::vector<CTDActor*>& CMap::GetActorsOnTile(uint8_t _uRow, uint8_t _uCol
 const std::vector<CMap::SObjectiveOnTile>& CMap::GetObjectivesOnTile(uint8_t _uRow, uint8_t _uColumn) const
 {
     return m_ObjectivesOnTile[CheckedCell(_uRow, _uColumn)];
+}
+
+void CMap::AddModifierToCowsInRadius(const Maths::CFloat2& _vPosition, float _fRadius,
+                                     const Engine::CTypedResourceHandle<Game::CModifierData>& _Data) const
+{
+    ForEachTileInRadius(_vPosition, _fRadius,
+                        [&](uint8_t _uColumn, uint8_t _uRow)
+                        {
+                            // Walked on a copy: the tile lists are not ours to hold.
+                            const std::vector<CCow*> cows = GetCowsOnTile(_uRow, _uColumn);
+                            for (CCow* pCow : cows)
+                            {
+                                if (!pCow->IsGrabbable() || !_Data.IsValid() || !_Data->IsLoaded())
+                                    continue;
+                                if (Game::CModifier* pModifier = Game::CreateModifier(_Data))
+                                    pCow->AddModifier(pModifier);
+                            }
+                        });
 }
 
 void CMap::SearchObjectives(const Maths::CFloat2& _vPoint, float _fRadius, SCreepObjectiveSearch& _Best) const

@@ -45,6 +45,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace Game
+{
+class CModifierData;
+}
+
 namespace Engine
 {
 class CRenderer;
@@ -155,6 +160,12 @@ class CMap : public Base::CActor
     // point's own tile, and only when the point lies within half a tile width
     // of its centre.
     void SearchObjectives(const Maths::CFloat2& _vPoint, float _fRadius, SCreepObjectiveSearch& _Best) const;
+    // The cow bell's call: every free cow (IsGrabbable) registered on a tile
+    // that ForEachTileInRadius visits gets a new modifier of the data, once
+    // the data has loaded (a modifier of the same data already on the cow is
+    // restarted instead).
+    void AddModifierToCowsInRadius(const Maths::CFloat2& _vPosition, float _fRadius,
+                                   const Engine::CTypedResourceHandle<Game::CModifierData>& _Data) const;
     // Each actor on the tile, in list order, that is a grabbable objective and
     // lies no farther from the search's point than the best so far becomes the
     // best (so the later of two at equal distance wins).

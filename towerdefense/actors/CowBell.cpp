@@ -1,0 +1,111 @@
+#include "towerdefense/actors/CowBell.h"
+
+#include "towerdefense/actors/Pointer.h"
+#include "towerdefense/level/Map.h"
+#include "towerdefense/level/TD.h"
+
+#include "ui/Cursor.h"
+#include "ui/GuiManager.h"
+
+#include "game/Game.h"
+#include "game/GameParamsManager.h"
+
+#include "engine/platform/Mouse.h"
+#include "engine/resources/ResourceManager.h"
+
+namespace TD
+{
+namespace
+{
+// The resource of a game resource path; nothing without the paths or for an
+// empty path (a content set without that file yet).
+Engine::CResourceHandle LoadPath(uint32_t _uId)
+{
+    Game::CGame* pGame = Game::CGame::GetInstance();
+    const Game::CGameResourcePathManager* pPaths = pGame ? pGame->GetGameResourcePathManager() : nullptr;
+    Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
+    if (!pPaths || !pManager || pPaths->GetCount() <= _uId || !pPaths->GetPath(_uId).IsValid())
+        return Engine::CResourceHandle();
+    return pManager->LoadResource(pPaths->GetPath(_uId));
+}
+
+GUI::CCursor* Cursor()
+{
+    CTD* pGame = CTD::GetInstance();
+    GUI::CGuiManager* pGui = pGame ? pGame->GetGuiManager() : nullptr;
+    return pGui ? pGui->GetCursor() : nullptr;
+}
+} // namespace
+
+bool CCowBell::Update(float _fDt)
+{
+    const bool bUpdated = CPlayerSkill::Update(_fDt);
+    if (bUpdated && IsRinging())
+    {
+        Action();
+        m_fRingTime += _fDt;
+    }
+    return bUpdated;
+}
+
+void CCowBell::FollowMouse(const Engine::CMouse& _Mouse)
+{
+    m_vPointerPosition = _Mouse.GetPosition();
+    if (const CMap* pMap = CPointer::GetCurrentMap())
+        m_PointerTile = pMap->GetTileCoordinates(m_vPointerPosition, true);
+}
+
+bool CCowBell::OnMouseButtonDown(const Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton)
+{
+    if (_eButton == Engine::MouseButton::LeftButton)
+    {
+        m_fRingTime = 0.0f;
+        FollowMouse(_Mouse);
+        m_RingingAnimation = LoadPath(RingingAnimationPath);
+        if (GUI::CCursor* pCursor = Cursor())
+            pCursor->SetAnimation(m_RingingAnimation);
+    }
+    return IsRinging();
+}
+
+bool CCowBell::OnMouseMove(const Engine::CMouse& _Mouse, const Maths::CFloat2& /*_vDelta*/)
+{
+    if (!IsRinging())
+        return false;
+    FollowMouse(_Mouse);
+    return true;
+}
+
+bool CCowBell::OnMouseButtonUp(const Engine::CMouse& /*_Mouse*/, Engine::MouseButton::Type _eButton)
+{
+    if (_eButton != Engine::MouseButton::LeftButton)
+        return false;
+    m_fRingTime = -1.0f;
+    if (GUI::CCursor* pCursor = Cursor())
+        pCursor->SetAnimation(m_IdleAnimation);
+    return true;
+}
+
+void CCowBell::OnGrabbed()
+{
+    CPlayerSkill::OnGrabbed();
+    if (IsLocked())
+        return;
+    m_CursorSkin = LoadPath(CursorSkinPath);
+    m_IdleAnimation = LoadPath(IdleAnimationPath);
+    if (GUI::CCursor* pCursor = Cursor())
+    {
+        pCursor->SetSkin(m_CursorSkin);
+        pCursor->SetAnimation(m_IdleAnimation);
+    }
+}
+
+void CCowBell::OnAction()
+{
+    m_ModifierData = LoadPath(ModifierPath);
+    const CMap* pMap = CPointer::GetCurrentMap();
+    if (!pMap || !pMap->IsInside(m_PointerTile))
+        return;
+    pMap->AddModifierToCowsInRadius(m_vPointerPosition, GetGameParam(RadiusParam), m_ModifierData);
+}
+} // namespace TD

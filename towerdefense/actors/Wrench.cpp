@@ -1,0 +1,107 @@
+#include "towerdefense/actors/Wrench.h"
+
+#include "towerdefense/actors/Pointer.h"
+#include "towerdefense/kinds/DeckObject.h"
+#include "towerdefense/kinds/Tower.h"
+#include "towerdefense/level/Map.h"
+#include "towerdefense/level/TD.h"
+
+#include "ui/Cursor.h"
+#include "ui/GuiManager.h"
+
+#include "game/Game.h"
+#include "game/GameParamsManager.h"
+
+#include "engine/platform/Mouse.h"
+#include "engine/resources/ResourceManager.h"
+
+#include <vector>
+
+namespace TD
+{
+namespace
+{
+// The resource of a game resource path; nothing without the paths or for an
+// empty path (a content set without that file yet).
+Engine::CResourceHandle LoadPath(uint32_t _uId)
+{
+    Game::CGame* pGame = Game::CGame::GetInstance();
+    const Game::CGameResourcePathManager* pPaths = pGame ? pGame->GetGameResourcePathManager() : nullptr;
+    Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
+    if (!pPaths || !pManager || pPaths->GetCount() <= _uId || !pPaths->GetPath(_uId).IsValid())
+        return Engine::CResourceHandle();
+    return pManager->LoadResource(pPaths->GetPath(_uId));
+}
+} // namespace
+
+bool CWrench::OnMouseButtonUp(const Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton)
+{
+    if (_eButton != Engine::MouseButton::LeftButton)
+        return false;
+    m_vPointerPosition = _Mouse.GetPosition();
+    const CMap* pMap = CPointer::GetCurrentMap();
+    if (!pMap)
+        return true;
+    m_PointerTile = pMap->GetTileCoordinates(m_vPointerPosition, false);
+    if (pMap->IsInside(m_PointerTile))
+        Action();
+    return true;
+}
+
+void CWrench::OnGrabbed()
+{
+    CPlayerSkill::OnGrabbed();
+    if (IsLocked())
+        return;
+    m_CursorSkin = LoadPath(CursorSkinPath);
+    m_CursorAnimation = LoadPath(CursorAnimationPath);
+    CTD* pGame = CTD::GetInstance();
+    GUI::CGuiManager* pGui = pGame ? pGame->GetGuiManager() : nullptr;
+    if (GUI::CCursor* pCursor = pGui ? pGui->GetCursor() : nullptr)
+    {
+        pCursor->SetSkin(m_CursorSkin);
+        pCursor->SetAnimation(m_CursorAnimation);
+    }
+}
+
+void CWrench::VisitTower(CTower* _pTower)
+{
+    _pTower->GenerateCog();
+}
+
+void CWrench::VisitDeckObject(CDeckObject* _pDeckObject)
+{
+    _pDeckObject->GenerateCog();
+}
+
+void CWrench::OnAction()
+{
+    const CMap* pMap = CPointer::GetCurrentMap();
+    if (!pMap || !pMap->IsInside(m_PointerTile))
+        return;
+    const uint8_t uRow = m_PointerTile.second;
+    const uint8_t uColumn = m_PointerTile.first;
+    if (pMap->IsTileFree(uRow, uColumn))
+        return;
+    // Copies: scrapping spawns gears and starts destructions while the tile's
+    // lists are walked.
+    bool bTowerTaken = false;
+    const std::vector<CTower*> towers = pMap->GetTowersOnTile(uRow, uColumn);
+    for (CTower* pTower : towers)
+    {
+        if (pTower->HasCollisionData() && !pTower->ContainsPoint(m_vPointerPosition))
+            continue;
+        pTower->Accept(this);
+        bTowerTaken = true;
+        RaiseScrapped();
+    }
+    if (bTowerTaken)
+        return;
+    const std::vector<CDeckObject*> objects = pMap->GetDeckObjectsOnTile(uRow, uColumn);
+    for (CDeckObject* pObject : objects)
+    {
+        pObject->Accept(this);
+        RaiseScrapped();
+    }
+}
+} // namespace TD
