@@ -75,7 +75,14 @@ TEST_F(HandTest, HoveringAGearSetsMostToolsAside)
                 pTool = Player().GetZapperTool();
             Hand().ToggleTool(pTool);
         }
-        Player().GetZapperTool()->SetZapping(strName == "firing zapper");
+        if (strName == "firing zapper")
+        {
+            // A zapper fires from its first frame in hand on.
+            m_pGame->RunFrame();
+            MoveTo(Centre(6, 6));
+            Press(LeftButton);
+            ASSERT_TRUE(Player().GetZapperTool()->IsZapping());
+        }
         ASSERT_EQ(Hand().GetToolInHand(), pTool);
         SToolEvents events(*pTool);
         MoveTo(Centre(2, 2));
@@ -91,7 +98,11 @@ TEST_F(HandTest, HoveringAGearSetsMostToolsAside)
         const std::vector<std::string> expected =
             test.m_bSetAside ? std::vector<std::string>{"used", "dropped", "grabbed"} : std::vector<std::string>{};
         EXPECT_EQ(events.m_Log, expected);
-        Player().GetZapperTool()->SetZapping(false);
+        if (Player().GetZapperTool()->IsZapping())
+        {
+            Release(LeftButton);
+            Player().GetZapperTool()->StopZapping();
+        }
         Hand().DropCurrentTool();
         EXPECT_FALSE(Hand().IsUsingTool());
     }
