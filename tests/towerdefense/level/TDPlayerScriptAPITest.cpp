@@ -5,8 +5,10 @@
 // the player's events.
 
 #include "tests/towerdefense/level/LevelTestSupport.h"
+#include "tests/support/HeadlessGame.h"
 
 #include "towerdefense/actors/BuildTower.h"
+#include "towerdefense/actors/DeckSlotCreationCommand.h"
 #include "towerdefense/actors/CowBell.h"
 #include "towerdefense/actors/Pointer.h"
 #include "towerdefense/actors/VUNPlayer.h"
@@ -18,6 +20,9 @@
 #include "game/EngineScriptAPI.h"
 
 #include "scripting/AngelScriptCompiler.h"
+
+#include "ui/ComponentFactory.h"
+#include "ui/GuiManager.h"
 
 #include <gtest/gtest.h>
 
@@ -298,5 +303,66 @@ TEST_F(TDPlayerScriptAPITest, AZapperHandlerSetFromAScriptFiresOnBreak)
     zapper.Break();
     EXPECT_EQ(Call("Breaks"), 1u);
     zapper.Repair();
+}
+
+// The slots' creation globals on a started GUI whose factory knows the deck
+// slot's instruction set.
+TEST(TDHudSlotScriptAPITest, SlotsAreCreatedOfTheirOwnClassOnly)
+{
+    TestSupport::CHeadlessGame* pGame = TestSupport::CHeadlessGame::Create();
+    struct SGameGuard
+    {
+        ~SGameGuard() { TestSupport::DestroyHeadlessGame(); }
+    } gameGuard;
+    pGame->m_bWithGuiManager = true;
+    ASSERT_TRUE(pGame->InitDefault());
+    pGame->RunStartUp();
+    GUI::CGuiManager* pGui = GUI::GetGuiManager();
+    ASSERT_NE(pGui, nullptr);
+    GUI::CGuiInstructionNode root(new TD::CDeckSlotCreationCommand(Base::CCRCString("DeckSlot")));
+    pGui->GetComponentFactory()->RegisterInstructionSet(Base::CCRCString("DeckSlot"), &root, true);
+
+    auto pCompiler = std::make_unique<Scripting::CAngelScriptCompiler>();
+    ASSERT_TRUE(pCompiler->Init());
+    Game::RegisterEngineScriptAPI(*pCompiler);
+    TD::RegisterTDScriptAPI(*pCompiler);
+    AS::asIScriptModule* pModule = pCompiler->GetEngine()->GetModule("slots", AS::asGM_ALWAYS_CREATE);
+    const std::string strScript = R"(
+        bool Made()
+        {
+            CDeckSlot@ s = CreateDeckSlot("DeckSlot", "Slot");
+            CButton@ b = s;
+            bool ok = s !is null && b !is null && s.GetGauge() is null;
+            DestroyComponent(s);
+            return ok;
+        }
+        bool Unknown() { return CreateToolSlot("NoSuchSet", "None") is null; }
+        void WrongClass() { CreateToolSlot("DeckSlot", "NotATool"); }
+    )";
+    pModule->AddScriptSection("slots", strScript.c_str(), strScript.size());
+    ASSERT_GE(pModule->Build(), 0);
+
+    auto run = [&](const char* _pFunction, std::string& _strException) -> int
+    {
+        AS::asIScriptContext* pContext = pCompiler->GetEngine()->CreateContext();
+        pContext->Prepare(pModule->GetFunctionByName(_pFunction));
+        int iValue = -1;
+        if (pContext->Execute() == AS::asEXECUTION_FINISHED)
+            iValue = int(pContext->GetReturnByte());
+        else if (pContext->GetExceptionString())
+            _strException = pContext->GetExceptionString();
+        pContext->Release();
+        return iValue;
+    };
+    std::string strException;
+    EXPECT_EQ(run("Made", strException), 1) << strException;
+    EXPECT_EQ(run("Unknown", strException), 1) << strException;
+    // A set that builds a deck slot is refused as a tool slot (and its window destroyed).
+    run("WrongClass", strException);
+    EXPECT_EQ(strException, "Caught an exception from the application");
+
+    pModule->Discard();
+    pCompiler->Shutdown();
+    pCompiler.reset();
 }
 } // namespace
