@@ -22,6 +22,7 @@
 #include "towerdefense/level/Ship.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDLevelInfo.h"
+#include "towerdefense/level/TDPlayerScriptAPI.h"
 
 #include "game/Achievement.h"
 #include "game/Profile.h"
@@ -322,25 +323,10 @@ void RegisterFieldObjectTypes(CPass& _Pass)
     CType<CBarney>(_Pass, "CBarney").Reference();
 }
 
-// The player's tools and the player.
+// The player's hand, tools and the player.
 void RegisterPlayerTypes(CPass& _Pass)
 {
-    CType<CPlayerSkill>(_Pass, "CPlayerTool").Reference();
-    _Pass.Handler<void(CPlayerSkill*)>("void PlayerToolEvent(CPlayerTool@)", "CPlayerToolEventHandler");
-
-    CType<CZapper> zapper(_Pass, "CZapper");
-    zapper.Reference();
-    _Pass.Handler<void(CZapper*)>("void ZapperEvent(CZapper@)", "CZapperEventHandler");
-    zapper.ExplicitCast<CPlayerSkill>("CPlayerTool").ImplicitCast<CPlayerSkill>("CPlayerTool");
-
-    CType<CBuildTower> buildTower(_Pass, "CBuildTower");
-    buildTower.Reference();
-    _Pass.Handler<void(CBuildTower*, CTDActorFromDeck*)>("void TowerBuiltEvent(CBuildTower@, CDeckElement@)",
-                                                         "CTowerBuiltEventHandler");
-    buildTower.ExplicitCast<CPlayerSkill>("CPlayerTool").ImplicitCast<CPlayerSkill>("CPlayerTool");
-
-    CType<CVUNPlayer>(_Pass, "CPlayer").Reference();
-    _Pass.Handler<void(uint32_t, uint32_t)>("void GearCountChanged(uint, uint)", "CGearCountChangedHandler");
+    RegisterPlayerScriptAPI(_Pass.GetEngine());
 }
 
 // Cows, the position handler, portals.
@@ -629,8 +615,11 @@ void RegisterLevelAndGame(CPass& _Pass)
 }
 
 // The HUD's deck and tool slots come last (they name the GUI's button and the
-// deck's types); none is bound yet.
-void RegisterHudSlots(CPass& /*_Pass*/) {}
+// deck's types).
+void RegisterHudSlots(CPass& _Pass)
+{
+    RegisterHudSlotScriptAPI(_Pass.GetEngine());
+}
 
 // The types of the engine's, GUI's and game layer's API that the declarations
 // above name.
