@@ -8,6 +8,7 @@
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/Slot.h"
+#include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/Bomb.h"
 #include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/Portal.h"
@@ -198,7 +199,7 @@ TEST_F(TDActorScriptAPITest, ScriptsFillAndReadADeckOfSlots)
     EXPECT_EQ(deck.GetSlotCount(), 0u);
 }
 
-TEST_F(TDActorScriptAPITest, ScriptsReadACreepACowAndAPortal)
+TEST_F(TDActorScriptAPITest, ScriptsReadACreepACowBarneyAndAPortal)
 {
     auto creepTemplate = Template<TD::CCreepTemplate>("Data\\Grunt.tvktemplate", "TestCreep");
     auto cowTemplate = Template<TD::CCowTemplate>("Data\\Cow.tvktemplate", "TestCow");
@@ -206,6 +207,8 @@ TEST_F(TDActorScriptAPITest, ScriptsReadACreepACowAndAPortal)
     LevelTest::CTestCreep creep(creepTemplate);
     CScriptedCow cow(cowTemplate);
     CScriptedPortal portal(portalTemplate);
+    TD::CBarney barney(Template<TD::CBarneyTemplate>("Data\\Barney.tvktemplate", "Barney"));
+    barney.SetPosition(Maths::CFloat2(3.0f, 4.0f));
 
     ASSERT_TRUE(BuildActorScript(R"(
         CPortal@ g_Portal;
@@ -213,10 +216,17 @@ TEST_F(TDActorScriptAPITest, ScriptsReadACreepACowAndAPortal)
         {
             return (alien.IsZapped() ? 1 : 0) + (alien.GetName() == "" ? 10 : 0);
         }
+        // Without an animation the length is half a second; no gear template, no cogs.
+        uint Barney(CBarney@ barney)
+        {
+            return (barney.GetAnimationLength() == 0.5f ? 1 : 0) + (barney.DoesGenerateCogs() ? 10 : 0) +
+                   uint(barney.GetPosition().x * 100 + barney.GetPosition().y * 1000);
+        }
         uint Cow(CCow@ cow) { return cow.IsCarried() ? 1 : 0; }
         uint KeepPortal(CPortal@ portal) { @g_Portal = portal; return g_Portal is portal ? 1 : 0; }
     )"));
     EXPECT_EQ(RunWithObject("Creep", &creep), 10u) << "not zapped; no name in the template";
+    EXPECT_EQ(RunWithObject("Barney", &barney), 4301u);
     EXPECT_EQ(RunWithObject("Cow", &cow), 0u);
     // The carried flag lies in a base that is not at the cow's start.
     cow.SetCarrier(&creep);
