@@ -20,6 +20,7 @@
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/Ship.h"
+#include "towerdefense/level/TDActorScriptAPI.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDLevelInfo.h"
 #include "towerdefense/level/TDPlayerScriptAPI.h"
@@ -300,27 +301,13 @@ template <class T> void RegisterGameLayerMethods(CPass& _Pass, CType<T>& _Type)
 // Deck element templates, deck elements and deck objects.
 void RegisterDeckTypes(CPass& _Pass)
 {
-    CType<DeckElementTemplate>(_Pass, "CDeckElementTemplate").Value();
-    CType<CTDActorFromDeck>(_Pass, "CDeckElement").Reference();
-    CType<CDeckObject>(_Pass, "CDeckObject").Reference();
+    RegisterDeckScriptAPI(_Pass.GetEngine());
 }
 
 // Bombs, towers, creeps and Barney.
 void RegisterFieldObjectTypes(CPass& _Pass)
 {
-    CType<CBomb>(_Pass, "CBomb").Reference().ImplicitCast<CDeckObject>("CDeckObject").ExplicitCast<CDeckObject>(
-        "CDeckObject");
-    _Pass.Handler<void(CBomb*, uint32_t)>("void BombExplodedEvent(CBomb@, uint)", "CBombExplodedEventHandler");
-
-    CType<CTower> tower(_Pass, "CEngineTower");
-    tower.Reference();
-    _Pass.Handler<void(CTower*)>("void TowerEvent(CEngineTower@)", "CTowerEventHandler");
-    tower.ImplicitCast<CTDActorFromDeck>("CDeckElement").ExplicitCast<CTDActorFromDeck>("CDeckElement");
-
-    CType<CCreep>(_Pass, "CAlien").Reference();
-    _Pass.Handler<void(CCreep*)>("void AlienEvent(CAlien@)", "CAlienEventHandler");
-
-    CType<CBarney>(_Pass, "CBarney").Reference();
+    RegisterFieldObjectScriptAPI(_Pass.GetEngine());
 }
 
 // The player's hand, tools and the player.
@@ -332,11 +319,7 @@ void RegisterPlayerTypes(CPass& _Pass)
 // Cows, the position handler, portals.
 void RegisterFieldActorTypes(CPass& _Pass)
 {
-    CType<CCow>(_Pass, "CCow").Reference();
-    _Pass.Handler<void(CCow*)>("void CowEvent(CCow@)", "CCowEventHandler");
-    _Pass.Handler<void(const Maths::CFloat2&)>("void PositionChangedEvent(const CFloat2&in)",
-                                               "CPositionChangedEventHandler");
-    CType<CPortal>(_Pass, "CPortal").Reference();
+    RegisterFieldActorScriptAPI(_Pass.GetEngine());
 }
 
 void RegisterBarnAndShip(CPass& _Pass)

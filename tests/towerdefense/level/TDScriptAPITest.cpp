@@ -27,6 +27,8 @@
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
 #include "engine/resources/Localizer.h"
+#include "engine/resources/ResourceHandle.h"
+#include "engine/render/Material.h"
 #include "engine/sound/SoundPlayer.h"
 
 #include "foundation/FileName.h"
@@ -78,6 +80,9 @@ void RegisterEngineTypes(Scripting::CAngelScriptCompiler& _Compiler, const std::
         fileName.RegisterValueType(false);
         fileName.RegisterMethod("CString GetFullFileName() const", &Base::CFileName::GetFullFileName);
     }
+    if (wanted("CMaterial"))
+        CScriptTypeRegistrar<Engine::CTypedResourceHandle<Engine::CMaterial>>(_Compiler, "CMaterial")
+            .RegisterValueType(false);
     if (wanted("CLocalizer"))
         CScriptTypeRegistrar<Engine::CLocalizer>(_Compiler, "CLocalizer").RegisterReferenceType();
     if (wanted("CRtcPlayer"))
