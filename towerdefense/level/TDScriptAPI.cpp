@@ -294,9 +294,8 @@ template <class T> void RegisterGameLayerMethods(CPass& _Pass, CType<T>& _Type)
 
 // ---------------------------------------------------------------------------
 // The steps, in registration order: a declaration names only types registered
-// before it. The deck, field actor and player types are registered here as
-// types (with the casts and handler types the declarations below need); their
-// methods are added in place at their step.
+// before it. The deck and field actors (TDActorScriptAPI) and the player, its
+// hand, tools and HUD slots (TDPlayerScriptAPI) are registered at their steps.
 
 // Deck element templates, deck elements and deck objects.
 void RegisterDeckTypes(CPass& _Pass)
