@@ -93,23 +93,7 @@ void CExplosiveBarrel::CheckCreepOnTile()
     CMap* pMap = GetMap();
     if (m_fEndAnimationLength >= 0.0f || !pMap || !pMap->IsInside(m_Tile))
         return;
-    const uint8_t uRow = m_Tile.second;
-    const uint8_t uColumn = m_Tile.first;
-    const Maths::CRect tile = pMap->GetTileRect(uRow, uColumn);
-    CCreep* pNearest = nullptr;
-    float fNearest = 0.0f;
-    for (CCreep* pCreep : pMap->GetCreepsOnTile(uRow, uColumn))
-    {
-        if (!pCreep->IntersectsWorldRect(tile))
-            continue;
-        const Maths::CFloat2 vOffset = pCreep->GetPosition() - GetPosition();
-        const float fDistance = vOffset.x * vOffset.x + vOffset.y * vOffset.y;
-        if (!pNearest || fDistance < fNearest)
-        {
-            pNearest = pCreep;
-            fNearest = fDistance;
-        }
-    }
+    CCreep* pNearest = NearestCreepOnTile(*pMap, m_Tile, GetPosition());
     if (!pNearest)
         return;
     pNearest->Stun(BarrelKnockStunTime);
