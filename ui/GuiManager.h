@@ -41,7 +41,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/SkinData.h"
-#include "engine/app/GuiManager.h"
+#include "engine/app/IGuiManager.h"
 #include "engine/render/Font.h"
 #include "engine/resources/ResourceHandle.h"
 #include "foundation/2DVector.h"

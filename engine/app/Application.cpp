@@ -3,7 +3,7 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/RtcPlayer.h"
 #include "engine/animation/VfxManager.h"
-#include "engine/app/GuiManager.h"
+#include "engine/app/IGuiManager.h"
 #include "engine/app/InitActions.h"
 #include "engine/platform/InputManager.h"
 #include "engine/platform/Keyboard.h"
