@@ -15,7 +15,7 @@
 #include "towerdefense/actors/Wrench.h"
 #include "towerdefense/actors/Zapper.h"
 #include "towerdefense/level/TD.h"
-#include "towerdefense/level/TDScriptAPI.h"
+#include "towerdefense/script/TDScriptAPI.h"
 
 #include "game/EngineScriptAPI.h"
 

@@ -13,7 +13,7 @@
 #include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDLevelInfo.h"
-#include "towerdefense/level/TDScriptAPI.h"
+#include "towerdefense/script/TDScriptAPI.h"
 
 #include "game/Achievement.h"
 #include "game/ProfileManager.h"

@@ -12,7 +12,7 @@
 #include "towerdefense/kinds/Bomb.h"
 #include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/Portal.h"
-#include "towerdefense/level/TDScriptAPI.h"
+#include "towerdefense/script/TDScriptAPI.h"
 
 #include "game/EngineScriptAPI.h"
 
