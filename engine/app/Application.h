@@ -80,14 +80,8 @@ class CApplication : public Base::IUncopyable,
                      public IAnimationServices
 {
 public:
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
-    {
-        return _Id == StaticTypeId() || Base::IUncopyable::IsKindOf(_Id) ||
-               IHandlesMouseEvents::IsKindOf(_Id) || IHandlesKeyboardEvents::IsKindOf(_Id) ||
-               IHandlesFocusEvents::IsKindOf(_Id);
-    }
+    ZK_DECLARE_TYPE4(CApplication, Base::IUncopyable, IHandlesMouseEvents, IHandlesKeyboardEvents,
+                     IHandlesFocusEvents)
 
     using KeyEvent = Base::CEvent<bool(const CKeyboard&, KeyScanCode::Value, bool)>;
     using KeySubscriber = Base::CEventSubscriber<bool(const CKeyboard&, KeyScanCode::Value, bool)>;
@@ -223,44 +217,13 @@ public:
     // manager and the localizer exist.
     void LoadLocalizedTexts(const Base::CFileName& _FileName);
 
-    void RegisterToEventKeyDown(KeySubscriber* _pSubscriber) { m_EventKeyDown.Subscribe(_pSubscriber); }
-    void UnregisterFromEventKeyDown(KeySubscriber* _pSubscriber) { m_EventKeyDown.Unsubscribe(_pSubscriber); }
-    void RegisterToEventKeyUp(KeySubscriber* _pSubscriber) { m_EventKeyUp.Subscribe(_pSubscriber); }
-    void UnregisterFromEventKeyUp(KeySubscriber* _pSubscriber) { m_EventKeyUp.Unsubscribe(_pSubscriber); }
-    void RegisterToEventKeyHeld(KeySubscriber* _pSubscriber) { m_EventKeyHeld.Subscribe(_pSubscriber); }
-    void UnregisterFromEventKeyHeld(KeySubscriber* _pSubscriber) { m_EventKeyHeld.Unsubscribe(_pSubscriber); }
-    void RegisterToEventMouseButtonDown(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonDown.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseButtonDown(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonDown.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventMouseButtonUp(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonUp.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseButtonUp(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonUp.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventMouseMove(MouseMoveSubscriber* _pSubscriber)
-    {
-        m_EventMouseMove.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseMove(MouseMoveSubscriber* _pSubscriber)
-    {
-        m_EventMouseMove.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventMouseWheel(MouseWheelSubscriber* _pSubscriber)
-    {
-        m_EventMouseWheel.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseWheel(MouseWheelSubscriber* _pSubscriber)
-    {
-        m_EventMouseWheel.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(KeyDown, KeySubscriber)
+    ZK_EVENT_ACCESSORS(KeyUp, KeySubscriber)
+    ZK_EVENT_ACCESSORS(KeyHeld, KeySubscriber)
+    ZK_EVENT_ACCESSORS(MouseButtonDown, MouseButtonSubscriber)
+    ZK_EVENT_ACCESSORS(MouseButtonUp, MouseButtonSubscriber)
+    ZK_EVENT_ACCESSORS(MouseMove, MouseMoveSubscriber)
+    ZK_EVENT_ACCESSORS(MouseWheel, MouseWheelSubscriber)
 
     // Input handlers (the devices' listener interfaces).
     bool OnMouseButtonDown(CMouse& _Mouse, MouseButton::Type _eButton) override;
