@@ -3,7 +3,7 @@
 // The game (TD::CTD) starts with the partial start-up of the headless level
 // harness (its loaders and commands; no GUI, scripts or content files), the
 // harness's farm (tests/sim/FarmBuilder.h) is built in memory with two
-// cannon towers and a wave of grunts, the creeps dressed in red on a green
+// cannon towers and a wave of twelve sturdy grunts, dressed in red on a green
 // field, and the level plays in real time. The map lies at the top left of
 // the 1024 x 768 reference, in its own 462 x 308 units.
 //
@@ -41,6 +41,10 @@ public:
         SetInstance(pGame);
         return pGame;
     }
+
+    // The level plays on without the window's focus: a virtual display has no
+    // window manager to give it back.
+    void OnFocusLost() override {}
 
 protected:
     // The harness's partial start-up: the game's loaders, savers, commands and the rest.
@@ -110,11 +114,13 @@ int main(int _iArgc, char** _ppArgv)
         Sim::SFarmOptions farmOptions;
         farmOptions.m_bTowers = true;
         farmOptions.m_iStartingCogs = 0;
+        farmOptions.m_fCreepHitPoints = 60.0f;
         farmOptions.m_Wave.clear();
         for (int i = 0; i < 12; ++i)
             farmOptions.m_Wave.push_back({float(i) * 0.8f, -1});
         Sim::CFarm farm(manager, farmOptions);
         farm.GetMapData()->SetBackground(MakeSolid(manager, "Data\\Sample\\Field", 60, 150, 60));
+        farm.GetMapData()->SetBackgroundSize(Maths::CFloat2(462.0f, 308.0f));
         farm.GetCreepTemplate()->SetSkin(
             Sim::MakeBodySkin(manager, "Data\\Sample\\Creep.tvkskin", MakeSolid(manager, "Data\\Sample\\Red", 220, 40, 40)));
 

@@ -116,8 +116,12 @@ SOptions ParseOptions(int _iArgc, char** _ppArgv)
 {
     SOptions options;
     for (int i = 1; i + 1 < _iArgc; ++i)
+    {
         if (std::strcmp(_ppArgv[i], "--frames") == 0)
             options.m_iFrames = std::max(0, std::atoi(_ppArgv[i + 1]));
+        else if (std::strcmp(_ppArgv[i], "--screenshot") == 0)
+            options.m_strScreenshot = _ppArgv[i + 1];
+    }
     return options;
 }
 
@@ -142,6 +146,9 @@ int RunFrames(Engine::CApplication& _Application, const SOptions& _Options, cons
             _OnFrame(i);
         _Application.Tick();
     }
+    if (!_Options.m_strScreenshot.empty())
+        if (auto* pRenderer = Base::DynamicCast<Engine::CGLRenderer>(_Application.GetRenderer(), false))
+            pRenderer->SaveScreenshot(_Options.m_strScreenshot);
     return _Options.m_iFrames > 0 ? CheckBackBuffer(_Application) : 0;
 }
 

@@ -9,6 +9,7 @@
 // reads the back buffer, prints how many colours it holds and ends with 0
 // when there is more than one (1 when the picture is all one colour, 2 when
 // the start-up failed). Without the option it runs until its window closes.
+// "--screenshot <file.png>" saves the last frame.
 
 #include "engine/app/Application.h"
 #include "engine/render/ZKFont.h"
@@ -28,6 +29,8 @@ struct SOptions
 {
     // 0: until the window closes.
     int m_iFrames = 0;
+    // "--screenshot <file.png>": the last frame is saved there too.
+    std::string m_strScreenshot;
 };
 
 SOptions ParseOptions(int _iArgc, char** _ppArgv);
