@@ -3,7 +3,7 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/RtcPlayer.h"
 #include "engine/animation/VfxManager.h"
-#include "engine/app/GuiManager.h"
+#include "engine/app/IGuiManager.h"
 #include "engine/app/InitActions.h"
 #include "engine/platform/InputManager.h"
 #include "engine/platform/Keyboard.h"
@@ -55,21 +55,20 @@ CApplication::~CApplication()
 CApplication* CApplication::CreateInstance()
 {
     if (!s_pInstance)
-        s_pInstance = new CApplication();
+        SetInstance(new CApplication());
     return s_pInstance;
 }
 
 void CApplication::DestroyInstance()
 {
     CApplication* pInstance = s_pInstance;
-    s_pInstance = nullptr;
+    SetInstance(nullptr);
     delete pInstance;
 }
 
 void CApplication::Quit(int32_t _iExitCode)
 {
-    s_bQuit = true;
-    s_iExitCode = _iExitCode;
+    CQuitRequest::Raise(_iExitCode);
 }
 
 CSystem* CApplication::CreateSystem()
@@ -128,7 +127,7 @@ int32_t CApplication::Run()
     QueueInitActions();
     try
     {
-        while (!s_bQuit)
+        while (!IsQuitting())
             Tick();
     }
     catch (...)
@@ -140,7 +139,7 @@ int32_t CApplication::Run()
                                          Base::LogLevel::Error, m_uLogChannel);
         throw;
     }
-    const int32_t iExitCode = s_iExitCode;
+    const int32_t iExitCode = GetExitCode();
     if (iExitCode == 0)
     {
         Shutdown();

@@ -1,9 +1,9 @@
 #include "engine/platform/SdlInputManager.h"
 
-#include "engine/app/Application.h"
 #include "engine/platform/KeyScanCode.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
+#include "engine/platform/QuitRequest.h"
 
 #include <SDL.h>
 
@@ -302,13 +302,13 @@ void CSdlInputManager::HandleEvent(const SDL_Event& _Event)
     switch (_Event.type)
     {
     case SDL_QUIT:
-        CApplication::Quit(-1);
+        CQuitRequest::Raise(-1);
         break;
     case SDL_WINDOWEVENT:
         switch (_Event.window.event)
         {
         case SDL_WINDOWEVENT_CLOSE:
-            CApplication::Quit(-1);
+            CQuitRequest::Raise(-1);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             NotifyFocusLost();

@@ -7,7 +7,8 @@
 // nothing.
 //
 // How SDL's events become device state:
-// - SDL_QUIT and the window's close: CApplication::Quit(-1).
+// - SDL_QUIT and the window's close: the quit request with -1
+//   (QuitRequest.h; the application's frame loop reads it).
 // - Focus lost / gained: CInputManager::NotifyFocusLost / NotifyFocusGained.
 // - Key down (not a repeat) and key up: Press / Release of the key's set-1
 //   scan code (TranslateScancode); keys without a code are ignored.

@@ -5,7 +5,7 @@
 // manager. Skips itself, saying why, when Xvfb or xdotool is not installed.
 
 #include "engine/app/Application.h"
-#include "engine/app/GuiManager.h"
+#include "engine/app/IGuiManager.h"
 #include "engine/app/InitAction.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
