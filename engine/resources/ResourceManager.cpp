@@ -255,6 +255,7 @@ CResourceHandle CResourceManager::LoadResource(const Base::CString& _strName, Ba
     if (!m_bDeferredLoading)
     {
         pResource->m_bLoadRequested = true;
+        const Base::CReadScope scope(_strName);
         pInfo->m_pLoader->Load(handle, _Reader, _uParameter);
         pResource->NotifyLoaded();
         return handle;
@@ -300,6 +301,7 @@ void CResourceManager::Update(float /*_fDt*/)
             }
             else
             {
+                const Base::CReadScope scope(pResource->GetName());
                 pLoader->Load(handle, *front.m_pReader, front.m_uParameter);
             }
         }

@@ -1,6 +1,12 @@
 #include "foundation/Assert.h"
+#include "foundation/Logger.h"
 
 #include "tests/support/CheckFailure.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -44,11 +50,41 @@ TEST(TypeIdTest, DynamicCast)
     EXPECT_CHECK_FAILS(Base::DynamicCast<CSquare>(shape, true), "Bad cast, object type is not this one");
 }
 
-TEST(AssertTest, FailedCheckReportsTheConditionAndMessage)
+TEST(AssertTest, FailedCheckReportsTheConditionMessageAndPlace)
 {
     int value = 3;
-    EXPECT_CHECK_FAILS(ZK_CHECK(value == 4, "value must be four"), "value == 4 failed\n value must be four \nin  at line 0");
+    // The place is this file by its path in the repository and the line of the check.
+    const int iLine = __LINE__ + 1;
+    EXPECT_CHECK_FAILS(
+        ZK_CHECK(value == 4, "value must be four"),
+        "value == 4 failed\n value must be four \nin tests/foundation/AssertTest.cpp at line " +
+            std::to_string(iLine));
     EXPECT_NO_CHECK_FAILURE(ZK_CHECK(value == 3, "value must be three"));
+    // In the log under the category "Assert".
+    const auto& logs = Base::CLogger::GetInstance().GetLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(Base::CLogger::GetInstance().Format(logs[0]).rfind("[Assert][Error] value == 4 failed", 0), 0u);
+}
+
+TEST(AssertTest, FailedChecksNameTheFileBeingRead)
+{
+    EXPECT_CHECK_FAILS(ZK_CHECK(false, "outside"), "false failed\n outside \nin ");
+    {
+        const Base::CReadScope outer("Data\\Master.pvkmasterfile");
+        EXPECT_CHECK_FAILS(ZK_CHECK(false, "Invalid file signature"),
+                           "Invalid file signature in Data/Master.pvkmasterfile \n");
+        {
+            const Base::CReadScope inner("/tmp/x.png");
+            EXPECT_CHECK_FAILS(ZK_CHECK(false, "bad chunk"), "bad chunk in /tmp/x.png \n");
+            // A message that names the file already stays as it is.
+            EXPECT_CHECK_FAILS(ZK_CHECK(false, "Can't open /tmp/x.png"), "Can't open /tmp/x.png \n");
+        }
+        Base::ReportAssert(false, "0", "Unhandled wave format");
+        EXPECT_NE(Base::CLogger::GetInstance().GetLogs().back().m_strText.find(
+                      "Unhandled wave format in Data/Master.pvkmasterfile \n"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(Base::CReadScope::GetCurrentPath(), "");
 }
 
 TEST(AssertDeathTest, DefaultStopEndsTheProcessWithFailureStatus)

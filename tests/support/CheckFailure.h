@@ -6,7 +6,7 @@
 //     EXPECT_CHECK_FAILS(file.OpenForRead(name), "Cannot open file");
 //
 // The second argument is a substring of the report
-// ("<condition> failed\n <message> \nin  at line 0").
+// ("<condition> failed\n <message> \nin <file> at line <n>").
 
 #include <gtest/gtest.h>
 

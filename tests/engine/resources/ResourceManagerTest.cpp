@@ -250,8 +250,7 @@ TEST_F(CResourceManagerTest, LoadErrors)
 
     // A missing file fails in the Update that serves it.
     CResourceHandle handle = m_pManager->LoadResource(FileOf("missing.fake"));
-    EXPECT_CHECK_FAILS(m_pManager->Update(0.0f),
-                       "Can't open file " + FileOf("missing.fake").GetFullFileName());
+    EXPECT_CHECK_FAILS(m_pManager->Update(0.0f), "Can't open file " + PathOf("missing.fake"));
     // The failure left the manager serving nothing: the next load queues at the back.
     WriteFile(PathOf("b.fake"), "b");
     CResourceHandle other = m_pManager->LoadResource(FileOf("b.fake"));
