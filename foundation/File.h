@@ -39,7 +39,8 @@ class CFile : public CStream
     // A failed open is a failed check ("Cannot open file <name> for read.", ...)
     // unless _bAssertOnFailure is false; then it returns false.
     virtual bool OpenForRead(const CFileName& _FileName, bool _bAssertOnFailure = true);
-    // Creates the file, emptying an existing one.
+    // Creates the file, emptying an existing one. For writing (creation or
+    // append) the name must not be a symbolic link: the open fails then.
     virtual bool OpenForCreation(const CFileName& _FileName, bool _bAssertOnFailure = true);
     virtual bool OpenForAppend(const CFileName& _FileName, bool _bAssertOnFailure = true);
     // Closes the file when one is open; safe to call twice.

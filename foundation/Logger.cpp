@@ -1,11 +1,16 @@
 #include "foundation/Logger.h"
 
 #include "foundation/File.h"
+#include "foundation/NativePath.h"
 #include "foundation/StreamWriter.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Base
 {
@@ -150,7 +155,7 @@ void CLogger::WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint3
         {
             m_bFileFailureReported = true;
             std::fprintf(stderr, "[][Error] Cannot write the log file %s; log records go to stderr\n",
-                         _FileName.GetFullFileName().c_str());
+                         ToNativePath(_FileName.GetFullFileName()).c_str());
         }
         WriteToStandardError(lines);
     }

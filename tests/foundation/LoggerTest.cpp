@@ -5,6 +5,7 @@
 
 #include "tests/support/CheckFailure.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -152,6 +153,24 @@ TEST_F(LoggerTest, UnwritableFileGoesToStandardErrorAndTheProgramGoesOn)
     m_Logger.SetFileName(LogPath());
     m_Logger.Log("third");
     EXPECT_EQ(ReadLog(), "[Information] third\r\n");
+}
+
+TEST_F(LoggerTest, ALinkNamedLikeTheLogIsNotFollowed)
+{
+    const std::string strOutside = TestSupport::MakeTempDir("logger_link_outside") + "/victim.txt";
+    std::ofstream(strOutside, std::ios::binary) << "precious\n";
+    std::filesystem::create_symlink(strOutside, LogPath().c_str());
+    m_Logger.SetFileName(LogPath());
+    testing::internal::CaptureStderr();
+    m_Logger.Log("first");
+    const std::string strErrors = testing::internal::GetCapturedStderr();
+    std::ifstream victim(strOutside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious\n");
+    // Where the records went instead.
+    EXPECT_NE(strErrors.find("Cannot write the log file " + LogPath() + "; log records go to stderr"),
+              std::string::npos)
+        << strErrors;
+    EXPECT_NE(strErrors.find("[Information] first\n"), std::string::npos);
 }
 
 TEST_F(LoggerTest, WriteToFileFiltersByLevelAndCategory)
