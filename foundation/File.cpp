@@ -163,10 +163,27 @@ uint32_t CFile::Write(const CBuffer& _Buffer)
     return uint32_t(uWritten);
 }
 
+namespace
+{
+// "<path>~"; for a name already as long as a file name may be, the path with
+// its last character replaced by "~" (by "_" when it is one), so the
+// temporary name is never longer than the final one.
+CString TemporaryName(const CString& _strPath)
+{
+    const size_t uSlash = _strPath.rfind('/');
+    const size_t uNameLength = _strPath.size() - (uSlash == std::string::npos ? 0 : uSlash + 1);
+    if (uNameLength < NAME_MAX)
+        return _strPath + "~";
+    CString strTemporary = _strPath;
+    strTemporary.back() = strTemporary.back() == '~' ? '_' : '~';
+    return strTemporary;
+}
+} // namespace
+
 bool ReplaceFile(const CString& _strPath, const uint8_t* _pBytes, size_t _uSize)
 {
     const CString strPath = ResolveNativePath(_strPath);
-    const CString strTemporary = strPath + "~";
+    const CString strTemporary = TemporaryName(strPath);
     // A temporary left by an interrupted write (or a link put in its place) goes
     // first; the new one is created exclusively, so nothing is written through
     // a link.

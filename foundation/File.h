@@ -63,7 +63,9 @@ private:
 };
 
 // Replaces the whole file with the bytes: they are written to "<path>~" in the
-// same folder, flushed to the disk and renamed over the target, so the old file
+// same folder (for a name of the longest length a file name may have, the
+// name with its last character replaced by "~"), flushed to the disk and
+// renamed over the target, so the old file
 // stays whole until the new one is complete (a crash or a full disk mid-write
 // never leaves a half-written file). On failure the target is unchanged, the
 // temporary file removed, and the result false. A stale temporary (file or
