@@ -2,7 +2,7 @@
 # The built game on a virtual display:
 # 1. on the built Data it reaches the end of its start-up ("Application Started
 #    OK" in its event.log); asked to quit as the window manager or the system
-#    would (SIGTERM, which SDL turns into a quit request), it ends with -1 and
+#    would (SIGTERM, a quit request its frame loop takes), it ends with -1 and
 #    without its shutdown;
 # 2. without master file it stops at the master file's "Can't open file", and
 #    starts with the argument "-unsafe";
