@@ -125,6 +125,8 @@ bool CCreateResourceManagerState::Update(float _fDt)
         return false;
     Log("Starting ResourceManager");
     CResourceManager* pManager = App().GetResourceManager();
+    if (pManager)
+        pManager->SetUserFolder(Base::CDirName(App().GetUserFolder()));
     if (!pManager || !pManager->Start())
     {
         Log("Cannot start resource manager", Base::LogLevel::CriticalError);

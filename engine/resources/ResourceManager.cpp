@@ -13,9 +13,13 @@
 #include "foundation/Assert.h"
 #include "foundation/CommandInterpreter.h"
 #include "foundation/Conversions.h"
+#include "foundation/Exception.h"
 #include "foundation/Logger.h"
+#include "foundation/NativePath.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace Engine
 {
@@ -200,8 +204,38 @@ void CResourceManager::QueueRequest(SLoadRequest&& _Request)
         m_LoadQueue.push_back(std::move(_Request));
 }
 
+void CResourceManager::CheckConfined(const Base::CFileName& _Path) const
+{
+    if (m_eCheckLevel != ResourceCheck::UseMasterFile)
+        return;
+    const Base::CString strPath = Base::ToNativePath(_Path.GetFullFileName());
+    std::string_view rest(strPath);
+    bool bInside = !rest.empty() && rest.front() != '/';
+    if (!bInside && !m_UserFolder.IsEmpty())
+    {
+        Base::CString strUser = Base::ToNativePath(m_UserFolder.GetString());
+        if (strUser.back() != '/')
+            strUser += '/';
+        if (strUser.front() == '/' && rest.substr(0, strUser.size()) == strUser)
+        {
+            bInside = true;
+            rest.remove_prefix(strUser.size());
+        }
+    }
+    for (size_t uStart = 0; bInside && uStart <= rest.size();)
+    {
+        const size_t uEnd = std::min(rest.find('/', uStart), rest.size());
+        bInside = rest.substr(uStart, uEnd - uStart) != "..";
+        uStart = uEnd + 1;
+    }
+    if (!bInside)
+        throw Base::CException("IsInsideTheGameFolder(_Path)",
+                               "The resource path " + strPath + " leaves the game's folder");
+}
+
 CResourceHandle CResourceManager::LoadResource(const Base::CFileName& _Path)
 {
+    CheckConfined(_Path);
     // A loaded resource of the name is answered as it is: one entered with
     // SetLoaded needs neither loader nor file.
     ResourcePosition existing;
@@ -320,6 +354,7 @@ void CResourceManager::Update(float /*_fDt*/)
 
 CResourceHandle CResourceManager::StreamResource(const Base::CFileName& _Path)
 {
+    CheckConfined(_Path);
     CResourceInfo* pInfo = m_pLoaderManager ? m_pLoaderManager->GetResourceInfo(_Path) : nullptr;
     ZK_CHECK_AS(pInfo && pInfo->m_pLoader, "!pInfo || pInfo->m_pLoader != NULL",
                 "No loader for this type of file");
