@@ -96,3 +96,38 @@ TEST(AssertDeathTest, DefaultStopEndsTheProcessWithFailureStatus)
         },
         testing::ExitedWithCode(EXIT_FAILURE), "1 \\+ 1 == 3 failed");
 }
+
+// A check that fails inside code that swallows it (as the script engine does)
+// still shows in the output of the test that then fails: the test runs itself
+// in a child and reads what it printed.
+TEST(TestMainTest, AFailedTestShowsTheChecksThatFailedDuringIt)
+{
+    if (std::getenv("QM_TEST_MAIN_CHILD"))
+    {
+        try
+        {
+            ZK_CHECK(false, "swallowed by the application");
+        }
+        catch (const TestSupport::CFailedCheck&)
+        {
+        }
+        ADD_FAILURE() << "the application gave up";
+        return;
+    }
+    const std::string strCommand =
+        "QM_TEST_MAIN_CHILD=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" /proc/" +
+        std::to_string(getpid()) +
+        "/exe --gtest_filter=TestMainTest.AFailedTestShowsTheChecksThatFailedDuringIt 2>&1";
+    FILE* pChild = popen(strCommand.c_str(), "r");
+    ASSERT_NE(pChild, nullptr);
+    std::string strOutput;
+    char buffer[4096];
+    for (size_t uRead; (uRead = std::fread(buffer, 1, sizeof(buffer), pChild)) > 0;)
+        strOutput.append(buffer, uRead);
+    EXPECT_NE(pclose(pChild), 0) << "the child's test fails";
+    EXPECT_NE(strOutput.find("the application gave up"), std::string::npos) << strOutput;
+    EXPECT_NE(
+        strOutput.find("Failed check during the test:\nfalse failed\n swallowed by the application \nin "),
+        std::string::npos)
+        << strOutput;
+}

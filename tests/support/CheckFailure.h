@@ -27,7 +27,8 @@ void InstallThrowingCheckHandler();
 // A fresh, empty folder under the test run's temporary folder.
 std::string MakeTempDir(const std::string& name);
 
-// Absolute path of a fixture under tests/data.
+// Absolute path of a fixture under tests/data ($QM_TEST_DATA, else the
+// source tree's), from any working folder.
 std::string DataPath(const std::string& relative);
 } // namespace TestSupport
 
