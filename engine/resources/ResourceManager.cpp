@@ -366,7 +366,7 @@ CResourceHandle CResourceManager::StreamResource(const Base::CFileName& _Path)
     {
         pFile = std::make_unique<Base::CFile>();
         if (!pFile->OpenForRead(_Path, false))
-            Log("Cannot open " + strFullName + " for streaming", Base::LogLevel::Warning);
+            Log("Cannot open " + Base::ToNativePath(strFullName) + " for streaming", Base::LogLevel::Warning);
     }
 
     CResourceHandle handle = pInfo->m_pLoader->CreateHandle(strFullName);
@@ -395,7 +395,8 @@ Base::CCRC32 CResourceManager::SaveResource(const CResourceHandle& _Handle, cons
     {
         // The old file is untouched: the resource keeps its file name and the
         // master file its CRC.
-        Log("Resource " + _Handle.Get()->GetName() + " could not be saved to " + _Path.GetFullFileName(),
+        Log("Resource " + _Handle.Get()->GetName() + " could not be saved to " +
+                Base::ToNativePath(_Path.GetFullFileName()),
             Base::LogLevel::Error);
         return Base::CCRC32::Null();
     }

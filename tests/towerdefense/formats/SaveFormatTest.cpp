@@ -265,7 +265,7 @@ TEST_F(SaveFormatTest, DamagedFilesInTheSaveFolderAreReportedAndSkipped)
         EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bea"}));
         for (const SCase& entry : cases)
         {
-            const std::string strFile = "\\Saves\\" + entry.m_strName + ".pvkvunsave is skipped: ";
+            const std::string strFile = "/Saves/" + entry.m_strName + ".pvkvunsave is skipped: ";
             EXPECT_EQ(std::count_if(m_LogLines.m_Lines.begin(), m_LogLines.m_Lines.end(),
                                     [&](const std::string& _strLine) {
                                         return _strLine.find("[Error] ") != std::string::npos &&
