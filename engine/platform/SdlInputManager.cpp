@@ -421,8 +421,25 @@ bool CSdlInputManager::RouteEvent(const SDL_Event& _Event, CSdlInputManager* _pD
 
 void CSdlInputManager::PumpMessages()
 {
+    // Once a key has been pressed in this pump, the next key release and every
+    // event after it stay in SDL's queue for the next frame: the press is
+    // dispatched with the keys that were down when it came still down (within
+    // one frame the keyboard would report a key pressed and released as
+    // released only, and a modifier released as not down). A quick Alt +
+    // Return, whose events often come together and with Alt released first,
+    // is then a Return pressed while Alt is down.
+    SDL_PumpEvents();
+    bool bPressed = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+    {
+        if (event.type == SDL_KEYUP && bPressed)
+            break;
+        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
+            break;
+        if (event.type == SDL_KEYDOWN && !event.key.repeat)
+            bPressed = true;
         RouteEvent(event, this);
+    }
 }
 } // namespace Engine

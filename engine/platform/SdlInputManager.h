@@ -10,7 +10,9 @@
 // - SDL_QUIT and the window's close: CApplication::Quit(-1).
 // - Focus lost / gained: CInputManager::NotifyFocusLost / NotifyFocusGained.
 // - Key down (not a repeat) and key up: Press / Release of the key's set-1
-//   scan code (TranslateScancode); keys without a code are ignored.
+//   scan code (TranslateScancode); keys without a code are ignored. A key
+//   release that comes in the pump after a key press waits, with the events
+//   after it, in SDL's queue for the next frame.
 // - Characters, as a Windows character message carries them: the text input's
 //   UTF-8 decoded, code points up to 0xFF as one byte each, others dropped;
 //   and, made from key presses, repeats included: Backspace 8, Tab 9, Return
@@ -61,7 +63,8 @@ class CSdlInputManager : public CInputManager
     void AddText(const char* _pText);
 
 protected:
-    // Polls SDL's queue until it is empty, routing every event.
+    // Polls SDL's queue until it is empty (or a key is released after a key
+    // press of this pump), routing every event.
     void PumpMessages() override;
 
 private:
