@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace Base
@@ -43,20 +44,24 @@ std::string_view RepositoryPath(std::string_view file)
     }
 }
 
-// The message, followed by the file being read when it does not name it.
-std::string WithReadFile(std::string_view message)
+// The report, followed by " (reading <path>)" while a file is being read
+// whose path the message does not name already.
+void FormatReport(char (&buffer)[4096], std::string_view expression, std::string_view message,
+                  std::string_view file, int line)
 {
-    std::string text(message);
+    FormatAssert(buffer, expression, message, file, line);
     const std::string_view path = CReadScope::GetCurrentPath();
-    if (!path.empty() && text.find(path) == std::string::npos)
-        text.append(" in ").append(path);
-    return text;
+    if (path.empty() || message.find(path) != std::string_view::npos)
+        return;
+    const size_t uLength = std::strlen(buffer);
+    std::snprintf(buffer + uLength, sizeof(buffer) - uLength, " (reading %.*s)", int(path.size()),
+                  path.data());
 }
 
 void Report(std::string_view expression, std::string_view message, std::string_view file, int line)
 {
     char buffer[4096];
-    FormatAssert(buffer, expression, WithReadFile(message), file, line);
+    FormatReport(buffer, expression, message, file, line);
     CLogger::GetInstance().Log(buffer, LogLevel::Error, AssertCategory);
 }
 } // namespace
@@ -105,7 +110,7 @@ void ReportAssertWithMessageBox(bool bCondition, std::string_view expression, st
     if (bCondition)
         return;
     char buffer[4096];
-    FormatAssert(buffer, expression, WithReadFile(message), where.file_name(), int(where.line()));
+    FormatReport(buffer, expression, message, where.file_name(), int(where.line()));
     ShowErrorMessage(buffer);
 }
 
@@ -138,7 +143,7 @@ void FailCheck(std::string_view expression, std::string_view message, const std:
 {
     Report(expression, message, where.file_name(), int(where.line()));
     char report[4096];
-    FormatAssert(report, expression, WithReadFile(message), where.file_name(), int(where.line()));
+    FormatReport(report, expression, message, where.file_name(), int(where.line()));
     if (g_FailedCheckHandler)
         g_FailedCheckHandler(report);
     DefaultStop(report);

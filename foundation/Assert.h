@@ -11,8 +11,8 @@
 // one that throws so that a failed check can be expected like an exception.
 //
 // While a CReadScope lives (a reader of outside data sets one around its
-// file), every failed check and report names that file: " in <path>" follows
-// the message unless the message names it already.
+// file), every failed check and report names that file: " (reading <path>)"
+// follows the line number unless the message names the path already.
 
 #include <source_location>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -68,21 +69,41 @@ TEST(AssertTest, FailedCheckReportsTheConditionMessageAndPlace)
 
 TEST(AssertTest, FailedChecksNameTheFileBeingRead)
 {
-    EXPECT_CHECK_FAILS(ZK_CHECK(false, "outside"), "false failed\n outside \nin ");
+    // The report of the failed check the call makes.
+    const auto report = [](const std::function<void()>& _Check)
+    {
+        try
+        {
+            _Check();
+        }
+        catch (const TestSupport::CFailedCheck& exception)
+        {
+            return std::string(exception.what());
+        }
+        return std::string();
+    };
+    const auto endsWith = [](const std::string& _strText, const std::string& _strEnd)
+    {
+        return _strText.size() >= _strEnd.size() &&
+               _strText.compare(_strText.size() - _strEnd.size(), std::string::npos, _strEnd) == 0;
+    };
+
+    EXPECT_EQ(report([] { ZK_CHECK(false, "outside"); }).find("(reading"), std::string::npos);
     {
         const Base::CReadScope outer("Data\\Master.pvkmasterfile");
-        EXPECT_CHECK_FAILS(ZK_CHECK(false, "Invalid file signature"),
-                           "Invalid file signature in Data/Master.pvkmasterfile \n");
+        const std::string strReport = report([] { ZK_CHECK(false, "Invalid file signature"); });
+        EXPECT_EQ(strReport.rfind("false failed\n Invalid file signature \nin ", 0), 0u) << strReport;
+        EXPECT_TRUE(endsWith(strReport, " (reading Data/Master.pvkmasterfile)")) << strReport;
         {
             const Base::CReadScope inner("/tmp/x.png");
-            EXPECT_CHECK_FAILS(ZK_CHECK(false, "bad chunk"), "bad chunk in /tmp/x.png \n");
-            // A message that names the file already stays as it is.
-            EXPECT_CHECK_FAILS(ZK_CHECK(false, "Can't open /tmp/x.png"), "Can't open /tmp/x.png \n");
+            EXPECT_TRUE(endsWith(report([] { ZK_CHECK(false, "bad chunk"); }), " (reading /tmp/x.png)"));
+            // A message that names the file says enough.
+            EXPECT_EQ(report([] { ZK_CHECK(false, "Can't open /tmp/x.png"); }).find("(reading"),
+                      std::string::npos);
         }
         Base::ReportAssert(false, "0", "Unhandled wave format");
-        EXPECT_NE(Base::CLogger::GetInstance().GetLogs().back().m_strText.find(
-                      "Unhandled wave format in Data/Master.pvkmasterfile \n"),
-                  std::string::npos);
+        EXPECT_TRUE(endsWith(Base::CLogger::GetInstance().GetLogs().back().m_strText,
+                             " (reading Data/Master.pvkmasterfile)"));
     }
     EXPECT_EQ(Base::CReadScope::GetCurrentPath(), "");
 }

@@ -87,8 +87,8 @@ TEST_F(CMasterFileTest, AFlippedSignatureByteNamesTheMasterFile)
 {
     std::string strBytes = SaveMasterFile(CMasterFileData(), "flip.pvkmasterfile");
     strBytes[1] = 'X';
-    EXPECT_CHECK_FAILS(LoadMasterFile(strBytes),
-                       "0 failed\n Invalid file signature in " + PathOf("load.pvkmasterfile"));
+    EXPECT_CHECK_FAILS(LoadMasterFile(strBytes), " (reading " + PathOf("load.pvkmasterfile") + ")");
+    EXPECT_CHECK_FAILS(LoadMasterFile(strBytes), "0 failed\n Invalid file signature \nin ");
 }
 
 TEST_F(CMasterFileTest, MissingOrShortTables)
