@@ -8,6 +8,7 @@
 #include "engine/platform/InputManager.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDisplay.h"
@@ -169,6 +170,9 @@ void CApplication::CloseSoundPlayer()
 
 void CApplication::Tick()
 {
+    // A quit asked for by a signal (SIGTERM, SIGINT) is taken here, as a close.
+    if (CQuitSignals::TakeRequest())
+        Quit(-1);
     float fDt = float(m_iLastFrameDuration) / 1000000.0f;
     if (fDt > MaxTimeStep)
         fDt = MaxTimeStep;
