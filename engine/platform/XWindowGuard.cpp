@@ -3,7 +3,7 @@
 
 #include "engine/platform/XWindowGuard.h"
 
-#include "engine/app/Application.h"
+#include "engine/platform/QuitRequest.h"
 #include "foundation/Logger.h"
 
 #include <SDL.h>
@@ -38,7 +38,7 @@ int OnXError(Display* _pDisplay, XErrorEvent* _pError)
             Base::CLogger& logger = Base::CLogger::GetInstance();
             logger.Log("The main window was destroyed: the game ends as when it is closed", Base::LogLevel::Warning,
                        logger.RegisterCategory("System"));
-            CApplication::Quit(-1);
+            CQuitRequest::Raise(-1);
         }
         return 0;
     }
