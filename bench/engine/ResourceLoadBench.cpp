@@ -8,6 +8,8 @@
 //
 //   build/release/bench/engine_bench --benchmark_filter=Png2048
 
+#include "bench/BenchTime.h"
+
 #include "engine/render/PngDecoder.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Texture.h"
@@ -130,7 +132,7 @@ BENCHMARK(BM_Png2048ThroughTheResourceManager)
     ->Arg(Engine::ResourceCheck::None)
     ->Arg(Engine::ResourceCheck::UseMasterFile)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(Bench::MinTime(2.0));
 
 // fread + decode, and the same texture made from the pixels.
 void BM_Png2048FreadAndDecode(benchmark::State& _State)
@@ -153,5 +155,5 @@ void BM_Png2048FreadAndDecode(benchmark::State& _State)
         benchmark::DoNotOptimize(texture.Get());
     }
 }
-BENCHMARK(BM_Png2048FreadAndDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Png2048FreadAndDecode)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 } // namespace
