@@ -28,7 +28,8 @@
 
 namespace
 {
-constexpr uint32_t Side = 2048;
+// The smoke pass makes it an eighth as wide and high.
+const uint32_t Side = Bench::IsSmoke() ? 256 : 2048;
 
 // The file, written once per run into a temporary folder (removed at exit).
 class CBenchImage
