@@ -97,8 +97,8 @@ struct SGlyph
     std::vector<uint8_t> m_Coverage;
 };
 
-bool Saved(Engine::CResourceManager& _Manager, const Engine::CResourceHandle& _Handle, const std::string& _strPath,
-           std::string& _strError)
+bool Saved(Engine::CResourceManager& _Manager, const Engine::CResourceHandle& _Handle,
+           const std::string& _strPath, std::string& _strError)
 {
     if (_Manager.SaveResource(_Handle, Base::CFileName(_strPath.c_str())) != Base::CCRC32::Null() ||
         std::filesystem::exists(_strPath))
@@ -166,7 +166,8 @@ bool Bake(const SFontSpec& _Spec, SBakedFont& _Font, std::string& _strError)
     const uint32_t uLine = uint32_t(iAscent + iDescent);
 
     // Rows of cells from (1, 1), one texel apart.
-    const auto layOut = [&](uint32_t _uWidth, std::vector<SCell>& _Cells) {
+    const auto layOut = [&](uint32_t _uWidth, std::vector<SCell>& _Cells)
+    {
         _Cells.clear();
         uint32_t uX = 1;
         uint32_t uY = 1;
@@ -186,11 +187,13 @@ bool Bake(const SFontSpec& _Spec, SBakedFont& _Font, std::string& _strError)
             uHeight *= 2;
         return uHeight;
     };
-    const uint32_t uAtlasWidth = *std::min_element(std::begin(AtlasWidths), std::end(AtlasWidths),
-                                                   [&](uint32_t _uA, uint32_t _uB) {
-                                                       std::vector<SCell> cells;
-                                                       return _uA * layOut(_uA, cells) < _uB * layOut(_uB, cells);
-                                                   });
+    const uint32_t uAtlasWidth =
+        *std::min_element(std::begin(AtlasWidths), std::end(AtlasWidths),
+                          [&](uint32_t _uA, uint32_t _uB)
+                          {
+                              std::vector<SCell> cells;
+                              return _uA * layOut(_uA, cells) < _uB * layOut(_uB, cells);
+                          });
     const uint32_t uHeight = layOut(uAtlasWidth, _Font.m_Cells);
 
     _Font.m_uWidth = uAtlasWidth;
@@ -209,9 +212,9 @@ bool Bake(const SFontSpec& _Spec, SBakedFont& _Font, std::string& _strError)
                 const int32_t iCellX = glyph.m_iLeft + int32_t(x);
                 if (iCellX < 0 || iCellX >= glyph.m_iAdvance || iCellY < 0 || iCellY >= int32_t(uLine))
                     continue;
-                uint8_t* pTexel =
-                    &_Font.m_Rgba[(size_t(cell.m_uTop + uint32_t(iCellY)) * uAtlasWidth + cell.m_uLeft + uint32_t(iCellX)) *
-                                  4];
+                uint8_t* pTexel = &_Font.m_Rgba[(size_t(cell.m_uTop + uint32_t(iCellY)) * uAtlasWidth +
+                                                 cell.m_uLeft + uint32_t(iCellX)) *
+                                                4];
                 pTexel[0] = pTexel[1] = pTexel[2] = 255;
                 pTexel[3] = glyph.m_Coverage[size_t(y) * glyph.m_uWidth + x];
             }
@@ -243,7 +246,8 @@ bool Save(const SFontSpec& _Spec, const SBakedFont& _Font, Engine::CResourceMana
         return false;
 
     const std::string strFont = strBase + ".tvkfont";
-    Engine::CTypedResourceHandle<Engine::CZKFont> font = _Manager.GetResource<Engine::CZKFont>(strFont.c_str());
+    Engine::CTypedResourceHandle<Engine::CZKFont> font =
+        _Manager.GetResource<Engine::CZKFont>(strFont.c_str());
     font->SetMaterial(material);
     font->Create(false, _Spec.m_bBold, uint8_t(_Spec.m_uPixels));
     for (const SCell& cell : _Font.m_Cells)

@@ -17,7 +17,8 @@ bool BuildFonts(const SContentBuild& _Build)
     {
         Fonts::SBakedFont font;
         std::string strError;
-        if (!Fonts::Bake(spec, font, strError) || !Fonts::Save(spec, font, *_Build.m_pManager, strFolder, strError))
+        if (!Fonts::Bake(spec, font, strError) ||
+            !Fonts::Save(spec, font, *_Build.m_pManager, strFolder, strError))
             return Fail(strError);
     }
     std::error_code error;

@@ -11,6 +11,7 @@
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/TD.h"
 
+#include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/Text.h"
 
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -61,8 +63,9 @@ std::string MakeFarmContent()
         EXPECT_EQ(strError, "");
     }
     Engine::CResourceManager& manager = *pGame->GetResourceManager();
-    EXPECT_TRUE(Tools::StampText(manager, "Data/Sim/FarmFlow.pvkproj",
-                                 "ROOT\n{\n\tName FarmFlow\n\tFiles\n\t{\n\t\tFile Data/Sim/FarmFlow.zkass\n\t}\n}\n"));
+    EXPECT_TRUE(Tools::StampText(
+        manager, "Data/Sim/FarmFlow.pvkproj",
+        "ROOT\n{\n\tName FarmFlow\n\tFiles\n\t{\n\t\tFile Data/Sim/FarmFlow.zkass\n\t}\n}\n"));
     EXPECT_TRUE(Tools::StampText(manager, "Data/Sim/Farm.tvklevelinfo",
                                  "ROOT\n{\n\tStepFileName Data/Sim/Farm.tvklevel\n}\n"));
     EXPECT_TRUE(Tools::StampText(manager, "Data/Levels/StoryLine.tvkprogression",
@@ -137,7 +140,8 @@ TEST_F(CMenuFlowTest, FromTheNameBoxThroughTheFarmAndBack)
     driver.Click(Child("MainMenuForm", "Play"));
     ASSERT_TRUE(driver.WaitFor("Screen LoadingForm"));
     ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() != nullptr; }, 300));
-    ASSERT_TRUE(m_pGame->RunUntil([&] { return !Child("LoadingForm", "Text").GetParent()->IsVisible(); }, 300));
+    ASSERT_TRUE(
+        m_pGame->RunUntil([&] { return !Child("LoadingForm", "Text").GetParent()->IsVisible(); }, 300));
     ASSERT_TRUE(m_pGame->RunUntil([&] { return LevelRuns(); }, 300));
 
     // Escape pauses, Resume resumes.
@@ -157,9 +161,18 @@ TEST_F(CMenuFlowTest, FromTheNameBoxThroughTheFarmAndBack)
     EXPECT_EQ(m_pGame->GetLevel(), nullptr);
     ASSERT_TRUE(driver.WaitFor("Screen MainMenuForm"));
 
-    // Play again; the farm has no wave, so it is won: the results, then Retry
-    // plays the same level again.
-    driver.Click(Child("MainMenuForm", "Play"));
+    // The level selection: the story's header and its one level; the farm
+    // has no wave, so it is won: the results, then Retry plays it again.
+    driver.Click(Child("MainMenuForm", "Levels"));
+    ASSERT_TRUE(driver.WaitFor("Screen LevelSelectForm"));
+    GUI::CWindow& list = Child("LevelSelectForm", "List");
+    std::vector<GUI::CWindow*> rows;
+    for (GUI::CWindow* pChild = list.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        if (pChild->IsKindOf(GUI::CButton::StaticTypeId()))
+            rows.push_back(pChild);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(Child("LevelSelectForm", "Empty").IsVisible());
+    driver.Click(*rows.front());
     ASSERT_TRUE(driver.WaitFor("Screen LoadingForm"));
     ASSERT_TRUE(driver.WaitFor("Screen ResultsForm", 1200));
     EXPECT_EQ(static_cast<GUI::CText&>(Child("ResultsForm", "Title")).GetText(), "The farm is safe");

@@ -73,7 +73,8 @@ void CScreenDriver::Click(const GUI::CWindow& _Window)
 
 void CScreenDriver::Key(uint32_t _uScanCode)
 {
-    m_Steps.push_back([_uScanCode](AppTest::CTestInputManager& _Manager) { _Manager.GetKeyboard()->Press(_uScanCode); });
+    m_Steps.push_back([_uScanCode](AppTest::CTestInputManager& _Manager)
+                      { _Manager.GetKeyboard()->Press(_uScanCode); });
     m_Steps.push_back([_uScanCode](AppTest::CTestInputManager& _Manager)
                       { _Manager.GetKeyboard()->Release(_uScanCode); });
 }
@@ -94,7 +95,8 @@ bool CScreenDriver::Flush(int _iMaxFrames)
 bool CScreenDriver::WaitFor(const std::string& _strText, int _iMaxFrames)
 {
     Flush();
-    const auto find = [&] {
+    const auto find = [&]
+    {
         for (size_t i = m_uNextLine; i < m_Lines.size(); ++i)
             if (m_Lines[i].find(_strText) != std::string::npos)
             {
@@ -109,7 +111,8 @@ bool CScreenDriver::WaitFor(const std::string& _strText, int _iMaxFrames)
 int CScreenDriver::Count(const std::string& _strText) const
 {
     return int(std::count_if(m_Lines.begin(), m_Lines.end(),
-                             [&](const std::string& _strLine) { return _strLine.find(_strText) != std::string::npos; }));
+                             [&](const std::string& _strLine)
+                             { return _strLine.find(_strText) != std::string::npos; }));
 }
 
 GUI::CForm* CScreenDriver::Form(const std::string& _strModule, const std::string& _strForm)

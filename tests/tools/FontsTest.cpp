@@ -69,7 +69,8 @@ protected:
     {
         m_Previous = fs::current_path();
         fs::current_path(QM_CONTENT_DIR);
-        m_pRenderer = std::make_unique<Engine::CGLRenderer>(std::make_unique<Engine::CEGLOffscreenContext>(Width, Height));
+        m_pRenderer = std::make_unique<Engine::CGLRenderer>(
+            std::make_unique<Engine::CEGLOffscreenContext>(Width, Height));
         if (!m_pRenderer->Init(Width, Height))
         {
             m_pRenderer.reset();
@@ -126,8 +127,9 @@ TEST_F(CContentFontsTest, EachFontHoldsTheGamesCharactersInCellsOfOneLine)
         for (size_t i = 0; i < cells.size(); ++i)
             for (size_t j = i + 1; j < cells.size(); ++j)
             {
-                const bool bApart = cells[i].m_uRight <= cells[j].m_uLeft || cells[j].m_uRight <= cells[i].m_uLeft ||
-                                    cells[i].m_uBottom <= cells[j].m_uTop || cells[j].m_uBottom <= cells[i].m_uTop;
+                const bool bApart =
+                    cells[i].m_uRight <= cells[j].m_uLeft || cells[j].m_uRight <= cells[i].m_uLeft ||
+                    cells[i].m_uBottom <= cells[j].m_uTop || cells[j].m_uBottom <= cells[i].m_uTop;
                 EXPECT_TRUE(bApart) << int(uint8_t(cells[i].m_cCharacter)) << " and "
                                     << int(uint8_t(cells[j].m_cCharacter));
             }
@@ -135,7 +137,8 @@ TEST_F(CContentFontsTest, EachFontHoldsTheGamesCharactersInCellsOfOneLine)
         std::ifstream file("Data/Fonts/" + spec.m_strName + ".png", std::ios::binary);
         const std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         Engine::CPngImage image;
-        ASSERT_EQ(Engine::CPngDecoder::Decode(reinterpret_cast<const uint8_t*>(strBytes.data()), strBytes.size(), image),
+        ASSERT_EQ(Engine::CPngDecoder::Decode(reinterpret_cast<const uint8_t*>(strBytes.data()),
+                                              strBytes.size(), image),
                   Engine::PngResult::Ok);
         ASSERT_EQ(image.m_uFormat, 3u);
         EXPECT_EQ(image.m_Pixels.GetData()[3], 0) << "texel (0, 0) is transparent";

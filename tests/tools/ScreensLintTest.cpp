@@ -40,7 +40,8 @@ protected:
     void Plant(const std::string& _strFile, const std::function<void(std::string&)>& _Change, bool _bStamped)
     {
         CWorkingFolder folder(m_Dir);
-        Tools::CContentApplication* pApplication = Tools::CContentApplication::Start(Engine::ResourceCheck::None);
+        Tools::CContentApplication* pApplication =
+            Tools::CContentApplication::Start(Engine::ResourceCheck::None);
         ASSERT_NE(pApplication, nullptr);
         std::string strText = ReadFile(_strFile);
         if (_bStamped)
@@ -92,33 +93,40 @@ void Replace(std::string& _strText, const std::string& _strOld, const std::strin
 TEST_F(CScreensLintTest, ACaptionWithoutFrenchIsNamed)
 {
     // The French block's MENU_PLAY entry goes.
-    Plant("Data/Texts/Game.tvklocalizedtexts",
-          [](std::string& _strText) {
-              const size_t uEntry = _strText.find("Identifier MENU_PLAY");
-              const size_t uStart = _strText.rfind("LocalizedText", uEntry);
-              const size_t uEnd = _strText.find("}", uEntry) + 1;
-              _strText.erase(_strText.rfind('\n', uStart) + 1, uEnd - _strText.rfind('\n', uStart));
-          },
-          true);
+    Plant(
+        "Data/Texts/Game.tvklocalizedtexts",
+        [](std::string& _strText)
+        {
+            const size_t uEntry = _strText.find("Identifier MENU_PLAY");
+            const size_t uStart = _strText.rfind("LocalizedText", uEntry);
+            const size_t uEnd = _strText.find("}", uEntry) + 1;
+            _strText.erase(_strText.rfind('\n', uStart) + 1, uEnd - _strText.rfind('\n', uStart));
+        },
+        true);
     EXPECT_NE(Report().find("Data/Scripts/Menu.zkass: names the text MENU_PLAY, which has no French"),
               std::string::npos);
 }
 
 TEST_F(CScreensLintTest, ASetAScriptNamesButNoFileDefinesIsNamed)
 {
-    Plant("Data/Scripts/Menu.zkass",
-          [](std::string& _strText) { Replace(_strText, "CreateForm(\"CreditsForm\"", "CreateForm(\"CreditForm\""); },
-          false);
-    EXPECT_NE(Report().find("Data/Scripts/Menu.zkass: builds from the instruction set CreditForm, which is not "
-                                 "defined"),
-              std::string::npos);
+    Plant(
+        "Data/Scripts/Menu.zkass",
+        [](std::string& _strText)
+        { Replace(_strText, "CreateForm(\"CreditsForm\"", "CreateForm(\"CreditForm\""); },
+        false);
+    EXPECT_NE(
+        Report().find("Data/Scripts/Menu.zkass: builds from the instruction set CreditForm, which is not "
+                      "defined"),
+        std::string::npos);
 }
 
 TEST_F(CScreensLintTest, AMixKeyWithForwardSlashesIsNamed)
 {
-    Plant("Data/Sounds/Game.tvksoundmixdata",
-          [](std::string& _strText) { Replace(_strText, "Data\\Sounds\\Ui\\Click.wav", "Data/Sounds/Ui/Click.wav"); },
-          true);
+    Plant(
+        "Data/Sounds/Game.tvksoundmixdata",
+        [](std::string& _strText)
+        { Replace(_strText, "Data\\Sounds\\Ui\\Click.wav", "Data/Sounds/Ui/Click.wav"); },
+        true);
     const std::string strReport = Report();
     EXPECT_NE(strReport.find("the entry \"Data/Sounds/Ui/Click.wav\" is not a path with backslashes"),
               std::string::npos)

@@ -11,6 +11,7 @@ namespace
 {
 // The pictures' names: "Ui.<Name>" in the SVG, Data/Gui/Ui/<Name>.tvkmaterial.
 // The packer places the pictures in this order: the large ones first.
+// clang-format off
 const char* const Pictures[] = {
     // Screens.
     "PanelLarge", "HudPanel", "Backdrop", "PanelDialog", "PanelMenu", "Banner",
@@ -30,6 +31,7 @@ const char* const Pictures[] = {
     "ScrollUpNormal", "ScrollUpOver", "ScrollUpDown", "ScrollDownNormal", "ScrollDownOver", "ScrollDownDown",
     "CheckOff", "CheckOffOver", "CheckOn", "CheckOnOver", "RadioOff", "RadioOn",
 };
+// clang-format on
 } // namespace
 
 QM_ART_FAMILY(Ui)

@@ -52,13 +52,18 @@ const std::string TextsFile = "Data/Texts/Game.tvklocalizedtexts";
 
 // The instruction sets the GUI and the game build in.
 const std::set<std::string> BuiltInSets = {
-    "Button", "URLButton", "RadioButton", "CheckBox", "Image", "BackImage", "Form", "LinkedForm",
-    "InputBox", "MessageBox", "PopupForm", "Text", "Gauge", "Frame", "ScrollableFrame", "Component",
-    "SkinDisplay", "Slider", "TextBox", "ScrollBar", "DeckSlot", "ToolSlot"};
+    "Button",  "URLButton",  "RadioButton",     "CheckBox",   "Image",       "BackImage",
+    "Form",    "LinkedForm", "InputBox",        "MessageBox", "PopupForm",   "Text",
+    "Gauge",   "Frame",      "ScrollableFrame", "Component",  "SkinDisplay", "Slider",
+    "TextBox", "ScrollBar",  "DeckSlot",        "ToolSlot"};
 // The materials the GUI makes in code, usable by name.
-const std::set<std::string> BuiltInMaterials = {
-    "DefaultStyleUncheckedImage", "DefaultStyleCheckedImage", "DefaultStyleUnselectedImage",
-    "DefaultStyleSelectedImage", "DefaultGray", "DefaultMaterial", "DefaultTexture"};
+const std::set<std::string> BuiltInMaterials = {"DefaultStyleUncheckedImage",
+                                                "DefaultStyleCheckedImage",
+                                                "DefaultStyleUnselectedImage",
+                                                "DefaultStyleSelectedImage",
+                                                "DefaultGray",
+                                                "DefaultMaterial",
+                                                "DefaultTexture"};
 const std::set<std::string> StateWords = {"Over", "Disabled", "Down", "Checked", "Locked", "Selected"};
 
 // What the game's code asks for by name: the debug forms' sets and class.
@@ -108,7 +113,8 @@ SSheet ReadSheets(const Tools::Lint::SContext& _Context, bool _bReport)
         else if (_bReport)
             _Context.Add(strFile, "names no CreationInstructionSet");
         if (const Engine::CTvkNode* pFonts = pRoot->FindNode("Fonts"))
-            for (const Engine::CTvkNode* pFont = pFonts->GetFirstChild(); pFont; pFont = pFont->GetNextSibling())
+            for (const Engine::CTvkNode* pFont = pFonts->GetFirstChild(); pFont;
+                 pFont = pFont->GetNextSibling())
             {
                 const std::vector<std::string> words = Words(pFont->GetValue().c_str());
                 if (words.size() < 2)
@@ -121,7 +127,8 @@ SSheet ReadSheets(const Tools::Lint::SContext& _Context, bool _bReport)
                 sheet.m_Fonts[words[0]] = words[1];
             }
         if (const Engine::CTvkNode* pClasses = pRoot->FindNode("Classes"))
-            for (const Engine::CTvkNode* pClass = pClasses->GetFirstChild(); pClass; pClass = pClass->GetNextSibling())
+            for (const Engine::CTvkNode* pClass = pClasses->GetFirstChild(); pClass;
+                 pClass = pClass->GetNextSibling())
                 sheet.m_Classes.insert(pClass->GetName().c_str());
         else if (_bReport)
             _Context.Add(strFile, "has no Classes");
@@ -147,7 +154,8 @@ SInstructions ReadInstructions(const Tools::Lint::SContext& _Context, const SShe
         if (!_Context.HasFile(strFile) || !_Context.ReadTextTree(strFile, *pDocument))
             continue;
         instructions.m_Documents.emplace_back(strFile, pDocument);
-        for (const Engine::CTvkNode* pSet = pDocument->GetRoot()->GetFirstChild(); pSet; pSet = pSet->GetNextSibling())
+        for (const Engine::CTvkNode* pSet = pDocument->GetRoot()->GetFirstChild(); pSet;
+             pSet = pSet->GetNextSibling())
         {
             const std::vector<std::string> words = Words(pSet->GetValue().c_str());
             if (words.empty())
@@ -168,21 +176,26 @@ bool IsSet(const SInstructions& _Instructions, const std::string& _strName)
 void CheckClassNode(const Tools::Lint::SContext& _Context, const SSheet& _Sheet, const std::string& _strFile,
                     const Engine::CTvkNode& _Node, const std::string& _strClass)
 {
-    for (const Engine::CTvkNode* pProperty = _Node.GetFirstChild(); pProperty; pProperty = pProperty->GetNextSibling())
+    for (const Engine::CTvkNode* pProperty = _Node.GetFirstChild(); pProperty;
+         pProperty = pProperty->GetNextSibling())
     {
         const std::string strKey = pProperty->GetName().c_str();
         const std::string strValue = pProperty->GetValue().c_str();
         if (strKey == "Image" && !BuiltInMaterials.count(strValue) && !_Context.HasFile(strValue))
-            _Context.Add(_strFile, "the class " + _strClass + " shows the picture " + strValue + ", which is missing");
+            _Context.Add(_strFile,
+                         "the class " + _strClass + " shows the picture " + strValue + ", which is missing");
         else if (strKey == "Font" && !_Sheet.m_Fonts.count(strValue) && !_Context.HasFile(strValue))
-            _Context.Add(_strFile, "the class " + _strClass + " uses the font " + strValue + ", which is missing");
+            _Context.Add(_strFile,
+                         "the class " + _strClass + " uses the font " + strValue + ", which is missing");
         else if (strKey == "States")
-            for (const Engine::CTvkNode* pState = pProperty->GetFirstChild(); pState; pState = pState->GetNextSibling())
+            for (const Engine::CTvkNode* pState = pProperty->GetFirstChild(); pState;
+                 pState = pState->GetNextSibling())
             {
                 std::stringstream words(pState->GetValue().c_str());
                 for (std::string strWord; std::getline(words, strWord, '|');)
                     if (!StateWords.count(strWord))
-                        _Context.Add(_strFile, "the class " + _strClass + " has the unknown state \"" + strWord + "\"");
+                        _Context.Add(_strFile,
+                                     "the class " + _strClass + " has the unknown state \"" + strWord + "\"");
                 CheckClassNode(_Context, _Sheet, _strFile, *pState, _strClass);
             }
     }
@@ -194,18 +207,22 @@ void CheckInstructionNode(const Tools::Lint::SContext& _Context, const SSheet& _
 {
     const std::string strKey = _Node.GetName().c_str();
     const std::vector<std::string> words = Words(_Node.GetValue().c_str());
-    const auto problem = [&](const std::string& _strText) { _Context.Add(_strFile, "the set " + _strSet + " " + _strText); };
+    const auto problem = [&](const std::string& _strText)
+    { _Context.Add(_strFile, "the set " + _strSet + " " + _strText); };
     if (strKey == "Type" || strKey == "Child")
     {
         if (words.size() < 2)
-            problem("has the line \"" + strKey + " " + _Node.GetValue().c_str() + "\" of fewer than two words");
+            problem("has the line \"" + strKey + " " + _Node.GetValue().c_str() +
+                    "\" of fewer than two words");
         else if (!IsSet(_Instructions, strKey == "Type" ? words[1] : words[0]))
-            problem("builds on the set " + (strKey == "Type" ? words[1] : words[0]) + ", which is not defined");
+            problem("builds on the set " + (strKey == "Type" ? words[1] : words[0]) +
+                    ", which is not defined");
     }
     else if (strKey == "GenericCreationCommand" && (words.empty() || !IsSet(_Instructions, words[0])))
         problem("builds on the set " + (words.empty() ? std::string() : words[0]) + ", which is not defined");
     else if (strKey == "WindowStyleClassName" && !_Sheet.m_Classes.count(_Node.GetValue().c_str()))
-        problem("gives the style class " + std::string(_Node.GetValue().c_str()) + ", which no style sheet has");
+        problem("gives the style class " + std::string(_Node.GetValue().c_str()) +
+                ", which no style sheet has");
     else if ((strKey == "ImageImageName" || strKey == "BackImageImageName") &&
              !_Context.HasFile(_Node.GetValue().c_str()))
         problem("shows the picture " + std::string(_Node.GetValue().c_str()) + ", which is missing");
@@ -221,7 +238,8 @@ QM_LINT_CHECK(Gui, 50)
         Engine::CTvkDocument document;
         _Context.ReadTextTree(strFile, document);
         if (const Engine::CTvkNode* pFonts = document.GetRoot()->FindNode("Fonts"))
-            for (const Engine::CTvkNode* pFont = pFonts->GetFirstChild(); pFont; pFont = pFont->GetNextSibling())
+            for (const Engine::CTvkNode* pFont = pFonts->GetFirstChild(); pFont;
+                 pFont = pFont->GetNextSibling())
             {
                 const std::vector<std::string> words = Words(pFont->GetValue().c_str());
                 if (words.size() >= 2 && !_Context.HasFile(words[1]))
@@ -229,9 +247,11 @@ QM_LINT_CHECK(Gui, 50)
             }
         if (const Engine::CTvkNode* pInstructions = document.GetRoot()->FindNode("CreationInstructionSet");
             pInstructions && !_Context.HasFile(pInstructions->GetValue().c_str()))
-            _Context.Add(strFile, "names the missing instruction file " + std::string(pInstructions->GetValue().c_str()));
+            _Context.Add(strFile, "names the missing instruction file " +
+                                      std::string(pInstructions->GetValue().c_str()));
         if (const Engine::CTvkNode* pClasses = document.GetRoot()->FindNode("Classes"))
-            for (const Engine::CTvkNode* pClass = pClasses->GetFirstChild(); pClass; pClass = pClass->GetNextSibling())
+            for (const Engine::CTvkNode* pClass = pClasses->GetFirstChild(); pClass;
+                 pClass = pClass->GetNextSibling())
                 CheckClassNode(_Context, sheet, strFile, *pClass, pClass->GetName().c_str());
         for (const std::string& strClass : ClassesOfTheCode)
             if (!sheet.m_Classes.count(strClass))
@@ -244,10 +264,12 @@ QM_LINT_CHECK(Gui, 50)
         if (!seen.insert(strSet).second || BuiltInSets.count(strSet))
             _Context.Add(strFile, "defines the set " + strSet + " a second time");
     for (const auto& [strFile, pDocument] : instructions.m_Documents)
-        for (const Engine::CTvkNode* pSet = pDocument->GetRoot()->GetFirstChild(); pSet; pSet = pSet->GetNextSibling())
+        for (const Engine::CTvkNode* pSet = pDocument->GetRoot()->GetFirstChild(); pSet;
+             pSet = pSet->GetNextSibling())
         {
             const std::vector<std::string> words = Words(pSet->GetValue().c_str());
-            CheckInstructionNode(_Context, sheet, instructions, strFile, *pSet, words.empty() ? std::string() : words[0]);
+            CheckInstructionNode(_Context, sheet, instructions, strFile, *pSet,
+                                 words.empty() ? std::string() : words[0]);
         }
     if (!instructions.m_Documents.empty())
         for (const std::string& strSet : SetsOfTheCode)
@@ -272,7 +294,8 @@ void CollectSource(const std::string& _strFile, std::vector<std::pair<std::strin
             return;
     _Sources.emplace_back(_strFile, ReadFile(_strFile));
     const std::string strText = _Sources.back().second;
-    for (size_t uAt = strText.find("#include"); uAt != std::string::npos; uAt = strText.find("#include", uAt + 1))
+    for (size_t uAt = strText.find("#include"); uAt != std::string::npos;
+         uAt = strText.find("#include", uAt + 1))
     {
         const size_t uOpen = strText.find('"', uAt);
         const size_t uClose = uOpen == std::string::npos ? uOpen : strText.find('"', uOpen + 1);
@@ -280,8 +303,9 @@ void CollectSource(const std::string& _strFile, std::vector<std::pair<std::strin
             break;
         const std::string strName = strText.substr(uOpen + 1, uClose - uOpen - 1);
         const std::filesystem::path path(strName);
-        CollectSource(path.is_absolute() ? strName
-                                         : (std::filesystem::path(_strFile).parent_path() / path).generic_string(),
+        CollectSource(path.is_absolute()
+                          ? strName
+                          : (std::filesystem::path(_strFile).parent_path() / path).generic_string(),
                       _Sources);
     }
 }
@@ -319,15 +343,18 @@ std::vector<std::pair<std::string, std::string>> NamesOf(const std::string& _str
                 continue;
             for (const char* pPrefix : TextPrefixes)
                 if (strLiteral.rfind(pPrefix, 0) == 0 && strLiteral.size() > std::string(pPrefix).size() &&
-                    std::all_of(strLiteral.begin(), strLiteral.end(), [](char _c) {
-                        return std::isupper(static_cast<unsigned char>(_c)) || std::isdigit(static_cast<unsigned char>(_c)) ||
-                               _c == '_';
-                    }))
+                    std::all_of(strLiteral.begin(), strLiteral.end(),
+                                [](char _c)
+                                {
+                                    return std::isupper(static_cast<unsigned char>(_c)) ||
+                                           std::isdigit(static_cast<unsigned char>(_c)) || _c == '_';
+                                }))
                     names.emplace_back("text", strLiteral);
             uAt = uEnd - 1;
             continue;
         }
-        if (!std::isalpha(static_cast<unsigned char>(_strText[uAt])) || (uAt > 0 && IsWordCharacter(_strText[uAt - 1])))
+        if (!std::isalpha(static_cast<unsigned char>(_strText[uAt])) ||
+            (uAt > 0 && IsWordCharacter(_strText[uAt - 1])))
             continue;
         size_t uWordEnd = uAt;
         while (uWordEnd < _strText.size() && IsWordCharacter(_strText[uWordEnd]))
@@ -347,7 +374,8 @@ std::vector<std::pair<std::string, std::string>> NamesOf(const std::string& _str
             {
                 // The GUI's creation functions: "Create" and a window class.
                 const bool bCreate = strWord.rfind("Create", 0) == 0 && BuiltInSets.count(strWord.substr(6));
-                if (bCreate || strWord == "ShowMessageBox" || strWord == "ShowInputBox" || strWord == "ShowPopup")
+                if (bCreate || strWord == "ShowMessageBox" || strWord == "ShowInputBox" ||
+                    strWord == "ShowPopup")
                     names.emplace_back("set", strLiteral);
                 else if (strWord == "SetStyleClassName")
                     names.emplace_back("class", strLiteral);
@@ -386,10 +414,13 @@ QM_LINT_CHECK(Scripts, 60)
             std::vector<Engine::CLocalizedTextEntry> entries;
             Engine::ReadLocalizedTexts(*texts.GetRoot(), &entries, nullptr);
             for (const Engine::CLocalizedTextEntry& entry : entries)
-                (entry.m_iLanguage == Engine::Language::English ? english : french).insert(entry.m_strIdentifier.c_str());
+                (entry.m_iLanguage == Engine::Language::English ? english : french)
+                    .insert(entry.m_strIdentifier.c_str());
         }
     }
-    const auto checkName = [&](const std::string& _strFile, const std::string& _strKind, const std::string& _strName) {
+    const auto checkName =
+        [&](const std::string& _strFile, const std::string& _strKind, const std::string& _strName)
+    {
         if (_strKind == "set" && !IsSet(instructions, _strName))
             _Context.Add(_strFile, "builds from the instruction set " + _strName + ", which is not defined");
         else if (_strKind == "class" && !sheet.m_Classes.count(_strName))
@@ -429,7 +460,8 @@ QM_LINT_CHECK(Scripts, 60)
 
         std::vector<std::pair<std::string, std::string>> sources;
         if (const Engine::CTvkNode* pFiles = document.GetRoot()->FindNode("Files"))
-            for (const Engine::CTvkNode* pSource = pFiles->GetFirstChild(); pSource; pSource = pSource->GetNextSibling())
+            for (const Engine::CTvkNode* pSource = pFiles->GetFirstChild(); pSource;
+                 pSource = pSource->GetNextSibling())
             {
                 const std::string strSource = pSource->GetValue().c_str();
                 if (!_Context.HasFile(strSource))
@@ -448,7 +480,8 @@ QM_LINT_CHECK(Scripts, 60)
         const Engine::CTypedResourceHandle<Engine::CScriptProject> project(handle);
         Engine::CProgram* pProgram = project.IsValid() ? pCompiler->GetProgram(project) : nullptr;
         for (const std::string& strMessage : messages.m_Messages)
-            if (strMessage.find("): ERROR: ") != std::string::npos || strMessage.find("): WARNING: ") != std::string::npos)
+            if (strMessage.find("): ERROR: ") != std::string::npos ||
+                strMessage.find("): WARNING: ") != std::string::npos)
                 _Context.Add(strFile, strMessage);
         if (!pProgram || !pProgram->IsCompiled())
             _Context.Add(strFile, "does not compile");

@@ -249,8 +249,8 @@ std::vector<float> MakeMenuMusic()
         // Chick: the chord on beats 2 and 4, strummed from low to high.
         for (int iBeat : {1, 3})
             for (int n = 0; n < 3; ++n)
-                mix.Add(Pluck(MidiHz(chord.m_Notes[n]), 0.5, 0.985, random), fBar + iBeat * BeatSeconds + n * 0.012,
-                        0.22, 0.62);
+                mix.Add(Pluck(MidiHz(chord.m_Notes[n]), 0.5, 0.985, random),
+                        fBar + iBeat * BeatSeconds + n * 0.012, 0.22, 0.62);
         // The shaker on every eighth, the off-beats stronger.
         for (int iEighth = 0; iEighth < 8; ++iEighth)
         {
@@ -285,8 +285,8 @@ QM_SOUND_SET(Screens)
         !Tools::WriteSoundEffect("Data/Sounds/Ui/Error.wav", Tools::MakeError()) ||
         !Tools::WriteSoundEffect("Data/Sounds/Ui/Popup.wav", Tools::MakePopup()))
         return false;
-    const std::vector<uint8_t> music = Tools::EncodeOggVorbis(Tools::MakeMenuMusic(), 2, Tools::MusicRate, 0.3f, 2,
-                                                              "content_build");
+    const std::vector<uint8_t> music =
+        Tools::EncodeOggVorbis(Tools::MakeMenuMusic(), 2, Tools::MusicRate, 0.3f, 2, "content_build");
     if (music.empty())
     {
         std::fprintf(stderr, "content_build: cannot encode Data/Music/Menu.ogg\n");

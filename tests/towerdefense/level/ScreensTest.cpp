@@ -16,9 +16,9 @@
 #include "ui/Text.h"
 #include "ui/TextBox.h"
 
+#include "engine/resources/ResourceHeader.h"
 #include "engine/resources/TvkDocument.h"
 #include "engine/resources/TvkNode.h"
-#include "engine/resources/ResourceHeader.h"
 #include "engine/sound/SoundMixer.h"
 #include "engine/sound/SoundPlayer.h"
 
@@ -55,7 +55,8 @@ protected:
         const char* pPrevious = std::getenv("QUILLMOOR_USER_DIR");
         if (pPrevious)
             m_PreviousUserFolder = pPrevious;
-        m_strUserFolder = TestSupport::MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_strUserFolder =
+            TestSupport::MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         setenv("QUILLMOOR_USER_DIR", m_strUserFolder.c_str(), 1);
     }
     void TearDown() override
@@ -133,7 +134,8 @@ std::vector<std::string> InstructionSets()
     Engine::CTvkDocument document;
     document.Read(reader);
     std::vector<std::string> sets;
-    for (const Engine::CTvkNode* pSet = document.GetRoot()->GetFirstChild(); pSet; pSet = pSet->GetNextSibling())
+    for (const Engine::CTvkNode* pSet = document.GetRoot()->GetFirstChild(); pSet;
+         pSet = pSet->GetNextSibling())
     {
         const std::string strValue = pSet->GetValue().c_str();
         sets.push_back(strValue.substr(0, strValue.find(' ')));
@@ -158,7 +160,8 @@ TEST_F(CScreensTest, EveryInstructionSetBuildsWithoutAWarning)
     GUI::CComponentFactory* pFactory = GUI::GetGuiManager()->GetComponentFactory();
     for (const std::string& strSet : sets)
     {
-        GUI::CWindow* pWindow = pFactory->CreateComponent(Base::CCRCString(strSet.c_str()), Base::CCRCString("Built"));
+        GUI::CWindow* pWindow =
+            pFactory->CreateComponent(Base::CCRCString(strSet.c_str()), Base::CCRCString("Built"));
         EXPECT_NE(pWindow, nullptr) << strSet;
         GUI::CComponentFactory::DestroyComponent(pWindow);
     }
@@ -260,12 +263,14 @@ TEST_F(CScreensTest, OptionsSetOnTheirScreenStayWithTheProfile)
 
     // The music slider clicked at its middle, the effects' at a quarter of
     // its track, the full screen box ticked the other way.
-    const auto trackPoint = [](GUI::CWindow& _Slider, float _fRatio) {
+    const auto trackPoint = [](GUI::CWindow& _Slider, float _fRatio)
+    {
         auto& slider = static_cast<GUI::CSlider&>(_Slider);
         const Maths::CRect rect = slider.GetRect();
         const float fStart = rect.m_Min.x + slider.GetMinAbsoluteOffset();
         const float fEnd = rect.m_Max.x - slider.GetMaxAbsoluteOffset();
-        return std::pair<float, float>(fStart + (fEnd - fStart) * _fRatio, (rect.m_Min.y + rect.m_Max.y) * 0.5f);
+        return std::pair<float, float>(fStart + (fEnd - fStart) * _fRatio,
+                                       (rect.m_Min.y + rect.m_Max.y) * 0.5f);
     };
     const auto [fMusicX, fMusicY] = trackPoint(Child(Menu("OptionsForm"), "MusicVolume"), 0.5f);
     Driver().Click(fMusicX, fMusicY);
@@ -287,4 +292,29 @@ TEST_F(CScreensTest, OptionsSetOnTheirScreenStayWithTheProfile)
     EXPECT_FLOAT_EQ(pMixer->GetGeneralVolume(Engine::SoundType::Music), 0.5f);
     EXPECT_FLOAT_EQ(pMixer->GetGeneralVolume(Engine::SoundType::FX), 0.25f);
     EXPECT_EQ(m_pGame->IsFullScreen(), !bFullScreen);
+}
+
+TEST_F(CScreensTest, TheNameBoxTakesLatin1NamesUpToItsLength)
+{
+    struct SCase
+    {
+        std::string m_strTyped;
+        std::string m_strName;
+    };
+    const SCase cases[] = {
+        {"Ann", "Ann"},
+        {"Zo\xEB", "Zo\xEB"},                                          // Latin-1 0xEB
+        {"Abcdefghijklmnopqrstuvwxyz1234", "Abcdefghijklmnopqrstuvw"}, // 30 typed, 23 kept
+    };
+    for (const SCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.m_strTyped);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        Start("Screen VunInputBox");
+        AnswerNameBox(testCase.m_strTyped);
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        EXPECT_EQ(Driver().Count("Profile " + testCase.m_strName), 1);
+        EXPECT_TRUE(std::filesystem::exists(SaveFile(testCase.m_strName)));
+        Stop();
+    }
 }

@@ -48,7 +48,10 @@ struct SFrame
     uint32_t m_uWidth = 0;
     uint32_t m_uHeight = 0;
 
-    const uint8_t* At(int _x, int _y) const { return m_Pixels.GetData() + (size_t(_y) * m_uWidth + size_t(_x)) * 4; }
+    const uint8_t* At(int _x, int _y) const
+    {
+        return m_Pixels.GetData() + (size_t(_y) * m_uWidth + size_t(_x)) * 4;
+    }
     // The share of the rectangle's pixels that pass the test.
     double Share(const Maths::CRect& _Rect, const std::function<bool(const uint8_t*)>& _Test) const
     {
@@ -85,7 +88,8 @@ bool IsPanelGreen(const uint8_t* _p)
 
 Maths::CRect Inset(const Maths::CRect& _Rect, float _fBy)
 {
-    return Maths::CRect(_Rect.m_Min.x + _fBy, _Rect.m_Min.y + _fBy, _Rect.m_Max.x - _fBy, _Rect.m_Max.y - _fBy);
+    return Maths::CRect(_Rect.m_Min.x + _fBy, _Rect.m_Min.y + _fBy, _Rect.m_Max.x - _fBy,
+                        _Rect.m_Max.y - _fBy);
 }
 
 class CScreensXvfbTest : public TestSupport::CXvfbTest
@@ -146,7 +150,8 @@ protected:
         // Frames follow each other without waiting for the display.
         if (auto* pContext = dynamic_cast<Engine::CSDLGLContext*>(Renderer().GetContext()))
             pContext->SetPacedToDisplay(false);
-        EXPECT_NE(m_Lines.m_Lines[m_uNextLine - 1].find(_strFirstScreen), std::string::npos) << "the first screen";
+        EXPECT_NE(m_Lines.m_Lines[m_uNextLine - 1].find(_strFirstScreen), std::string::npos)
+            << "the first screen";
         const std::string strWindows = m_Xvfb.Query({"search", "--sync", "--name", "Quillmoor v1.0.1"});
         m_strWindow = strWindows.substr(0, strWindows.find('\n'));
         Inject(*m_pGame, {"windowfocus", "--sync", m_strWindow});
@@ -162,7 +167,10 @@ protected:
         m_pGame = nullptr;
     }
 
-    Engine::CGLRenderer& Renderer() { return *Base::DynamicCast<Engine::CGLRenderer>(m_pGame->GetRenderer(), true); }
+    Engine::CGLRenderer& Renderer()
+    {
+        return *Base::DynamicCast<Engine::CGLRenderer>(m_pGame->GetRenderer(), true);
+    }
 
     // Frames until the condition holds or the time runs out.
     bool TickUntil(const std::function<bool()>& _Condition, double _fSeconds = 20.0)
@@ -181,7 +189,8 @@ protected:
     bool WaitFor(const std::string& _strText, double _fSeconds = 20.0)
     {
         return TickUntil(
-            [&] {
+            [&]
+            {
                 for (size_t i = m_uNextLine; i < m_Lines.m_Lines.size(); ++i)
                     if (m_Lines.m_Lines[i].find(_strText) != std::string::npos)
                     {
@@ -195,7 +204,8 @@ protected:
 
     static GUI::CWindow& Child(const char* _pForm, const char* _pName)
     {
-        GUI::CForm* pForm = GUI::GetGuiManager()->GetModule(Base::CCRCString("MainMenu"))->GetForm(Base::CCRCString(_pForm));
+        GUI::CForm* pForm =
+            GUI::GetGuiManager()->GetModule(Base::CCRCString("MainMenu"))->GetForm(Base::CCRCString(_pForm));
         GUI::CWindow* pWindow = pForm ? pForm->GetChild(Base::CCRCString(_pName)) : nullptr;
         if (!pWindow)
             throw std::runtime_error(std::string("no window ") + _pForm + "/" + _pName);
@@ -224,8 +234,8 @@ protected:
     void Click(const GUI::CWindow& _Window)
     {
         const auto [fX, fY] = Centre(_Window);
-        Inject(*m_pGame, {"mousemove", "--sync", std::to_string(int(fX)), std::to_string(int(fY)), "sleep", "0.2",
-                          "mousedown", "1", "sleep", "0.2", "mouseup", "1"});
+        Inject(*m_pGame, {"mousemove", "--sync", std::to_string(int(fX)), std::to_string(int(fY)), "sleep",
+                          "0.2", "mousedown", "1", "sleep", "0.2", "mouseup", "1"});
     }
     void Type(const std::string& _strText) { Inject(*m_pGame, {"type", "--delay", "40", _strText}); }
 
@@ -263,7 +273,8 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     EXPECT_TRUE(m_pGame->IsFullScreen());
     TickUntil([] { return false; }, 1.0);
     const SFrame nameBox = Screenshot("NameBox");
-    EXPECT_LT(nameBox.Share(Maths::CRect(0, 0, 1024, 768), [](const uint8_t* _p) { return _p[0] + _p[1] + _p[2] < 8; }),
+    EXPECT_LT(nameBox.Share(Maths::CRect(0, 0, 1024, 768),
+                            [](const uint8_t* _p) { return _p[0] + _p[1] + _p[2] < 8; }),
               0.5)
         << "the fade is over: no black screen";
     EXPECT_GT(nameBox.Share(Inset(DialogChild("InputBox", "Back").GetRect(), 20), IsPanelGreen), 0.6)
@@ -288,14 +299,18 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
         EXPECT_GT(menu.Share(text.GetRect(), IsCream), 0.008) << pButton << "'s caption";
     }
     const Maths::CRect panel = Child("MainMenuForm", "Panel").GetRect();
-    EXPECT_GT(menu.Share(Maths::CRect(panel.m_Min.x + 14, panel.m_Max.y - 24, panel.m_Max.x - 14, panel.m_Max.y - 14),
+    EXPECT_GT(menu.Share(Maths::CRect(panel.m_Min.x + 14, panel.m_Max.y - 24, panel.m_Max.x - 14,
+                                      panel.m_Max.y - 14),
                          IsPanelGreen),
               0.9)
         << "the panel below its buttons";
     const Maths::CRect play = Child("MainMenuForm", "Play").GetRect();
     const Maths::CRect levels = Child("MainMenuForm", "Levels").GetRect();
-    EXPECT_GT(menu.Brightness(Maths::CRect(play.m_Min.x + 8, play.m_Min.y + 6, play.m_Min.x + 40, play.m_Max.y - 6)),
-              menu.Brightness(Maths::CRect(levels.m_Min.x + 8, levels.m_Min.y + 6, levels.m_Min.x + 40, levels.m_Max.y - 6)) + 10)
+    EXPECT_GT(menu.Brightness(
+                  Maths::CRect(play.m_Min.x + 8, play.m_Min.y + 6, play.m_Min.x + 40, play.m_Max.y - 6)),
+              menu.Brightness(Maths::CRect(levels.m_Min.x + 8, levels.m_Min.y + 6, levels.m_Min.x + 40,
+                                           levels.m_Max.y - 6)) +
+                  10)
         << "Play is under the pointer";
     EXPECT_GT(menu.Share(Maths::CRect(fPlayX + 57, fPlayY + 4, fPlayX + 63, fPlayY + 14),
                          [](const uint8_t* _p) { return _p[0] > 220 && _p[1] > 220 && _p[2] > 200; }),
@@ -309,10 +324,10 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     EXPECT_FLOAT_EQ(music.GetValue(), 100.0f);
     const Maths::CRect track = music.GetRect();
     const auto [fKnobX, fKnobY] = Centre(*music.GetChild(Base::CCRCString("Cursor")));
-    Inject(*m_pGame, {"mousemove", "--sync", std::to_string(int(fKnobX)), std::to_string(int(fKnobY)), "sleep",
-                      "0.2", "mousedown", "1", "sleep", "0.2", "mousemove", "--sync",
-                      std::to_string(int((track.m_Min.x + track.m_Max.x) * 0.5f)), std::to_string(int(fKnobY)),
-                      "sleep", "0.2", "mouseup", "1"});
+    Inject(*m_pGame, {"mousemove", "--sync", std::to_string(int(fKnobX)), std::to_string(int(fKnobY)),
+                      "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove", "--sync",
+                      std::to_string(int((track.m_Min.x + track.m_Max.x) * 0.5f)),
+                      std::to_string(int(fKnobY)), "sleep", "0.2", "mouseup", "1"});
     EXPECT_NEAR(music.GetValue(), 50.0f, 1.0f);
     Click(Child("OptionsForm", "FullScreen"));
     ASSERT_TRUE(WaitFor("Option FullScreen false"));
@@ -331,7 +346,8 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     ASSERT_TRUE(WaitFor("Profile Bob"));
     Screenshot("Profiles");
     GUI::CWindow* pAnn = nullptr;
-    for (GUI::CWindow* pRow = Child("ProfilesForm", "List").GetFirstChild(); pRow; pRow = pRow->GetNextSibling())
+    for (GUI::CWindow* pRow = Child("ProfilesForm", "List").GetFirstChild(); pRow;
+         pRow = pRow->GetNextSibling())
         if (GUI::CWindow* pText = pRow->GetChild(Base::CCRCString("Text"));
             pText && static_cast<GUI::CText*>(pText)->GetText() == "Ann")
             pAnn = pRow;
@@ -354,7 +370,8 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
         EXPECT_GT(credits.Share(Child("CreditsForm", pText).GetRect(), IsCream), 0.008) << pText;
     Click(Child("CreditsForm", "Back"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
-    const auto saveTime = fs::exists(SaveFile("Ann")) ? fs::last_write_time(SaveFile("Ann")) : fs::file_time_type();
+    const auto saveTime =
+        fs::exists(SaveFile("Ann")) ? fs::last_write_time(SaveFile("Ann")) : fs::file_time_type();
     Click(Child("MainMenuForm", "Quit"));
     EXPECT_TRUE(Engine::CApplication::IsQuitting());
     EXPECT_EQ(Engine::CApplication::GetExitCode(), -1);
