@@ -157,7 +157,7 @@ protected:
         TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10);
         const std::string strWindows = m_Xvfb.Query({"search", "--sync", "--name", "Quillmoor v1.0.1"});
         m_strWindow = strWindows.substr(0, strWindows.find('\n'));
-        Inject(*m_pGame, {"windowfocus", "--sync", m_strWindow});
+        Input({"windowfocus", "--sync", m_strWindow});
         return pGame;
     }
     void Stop()
@@ -223,9 +223,15 @@ protected:
         return *pWindow;
     }
 
+    // xdotool's input, then a few frames: the game reads what the X server
+    // queued at its next frame.
+    void Input(const std::vector<std::string>& _Arguments)
+    {
+        ASSERT_TRUE(m_Xvfb.Inject(_Arguments, [this] { m_pGame->Tick(); }, 4));
+    }
     void MoveTo(float _fX, float _fY)
     {
-        Inject(*m_pGame, {"mousemove", "--sync", std::to_string(int(_fX)), std::to_string(int(_fY))});
+        Input({"mousemove", "--sync", std::to_string(int(_fX)), std::to_string(int(_fY))});
     }
     static std::pair<float, float> Centre(const GUI::CWindow& _Window)
     {
@@ -239,10 +245,10 @@ protected:
     {
         const auto [fX, fY] = Centre(_Window);
         MoveTo(fX, fY);
-        Inject(*m_pGame, {"mousedown", "1"});
-        Inject(*m_pGame, {"mouseup", "1"});
+        Input({"mousedown", "1"});
+        Input({"mouseup", "1"});
     }
-    void Type(const std::string& _strText) { Inject(*m_pGame, {"type", "--delay", "40", _strText}); }
+    void Type(const std::string& _strText) { Input({"type", "--delay", "40", _strText}); }
 
     // The frame on screen, written as <name>.png when screenshots are asked for.
     SFrame Screenshot(const std::string& _strName)
@@ -329,9 +335,9 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     const Maths::CRect track = music.GetRect();
     const auto [fKnobX, fKnobY] = Centre(*music.GetChild(Base::CCRCString("Cursor")));
     MoveTo(fKnobX, fKnobY);
-    Inject(*m_pGame, {"mousedown", "1"});
+    Input({"mousedown", "1"});
     MoveTo((track.m_Min.x + track.m_Max.x) * 0.5f, fKnobY);
-    Inject(*m_pGame, {"mouseup", "1"});
+    Input({"mouseup", "1"});
     EXPECT_NEAR(music.GetValue(), 50.0f, 1.0f);
     Click(Child("OptionsForm", "FullScreen"));
     ASSERT_TRUE(WaitFor("Option FullScreen false"));
