@@ -30,6 +30,9 @@ jobs=${QM_JOBS:-$(nproc)}
 processes=${QM_FUZZ_PROCESSES:-1}
 read -r -a extra_flags <<< "${QM_FUZZ_FLAGS:-}"
 
+# Other libraries' own leaks are not findings (the test runs suppress them too).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0}
+
 # Every file carries libFuzzer's coverage (the library code the targets call
 # included); only the targets themselves link libFuzzer's main.
 flags="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
