@@ -13,15 +13,18 @@
 # replays it.
 #
 # After a run without finding, what the target found is merged (libFuzzer's
-# -merge=1) into tests/fuzz/found/<target>/: the smallest inputs that reach
-# coverage the seeds do not, which every test run replays too. Commit them.
+# -merge=1, counting edges only, not how often each runs, so that the corpus
+# stays a few hundred files) into tests/fuzz/found/<target>/: the smallest
+# inputs that reach code the seeds do not, which every test run replays too.
+# Commit them.
 #
 # QM_FUZZ_PROCESSES (default 1) targets fuzz at the same time; QM_FUZZ_FLAGS
 # adds libFuzzer flags (-max_len=..., -runs=...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-QM_PACKAGES+=("${QM_TEST_PACKAGES[@]}" clang libclang-rt-14-dev)
+# clang 16: the first of Debian's with the builtin behind std::source_location.
+QM_PACKAGES+=("${QM_TEST_PACKAGES[@]}" clang-16 libclang-rt-16-dev)
 qm_ensure_packages
 
 seconds=${1:-60}
@@ -36,7 +39,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp:pr
 # Every file carries libFuzzer's coverage (the library code the targets call
 # included); only the targets themselves link libFuzzer's main.
 flags="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_DEBUG= -DCMAKE_CXX_FLAGS_DEBUG= \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DQM_BUILD_FUZZERS=ON -DQM_BUILD_BENCH=OFF -DQM_UNITY_BUILD=ON
@@ -90,7 +93,7 @@ fuzz_one() {
   mapfile -t seed_files < <(ls "$merged")
   local merge_inputs=("$corpus")
   [ -d "$found" ] && merge_inputs+=("$found")
-  if ! "$fuzzer" -merge=1 "$merged" "${merge_inputs[@]}" > "build/fuzz/$target.merge.log" 2>&1; then
+  if ! "$fuzzer" -merge=1 -use_counters=0 "$merged" "${merge_inputs[@]}" > "build/fuzz/$target.merge.log" 2>&1; then
     echo "== $target: the merge failed, see build/fuzz/$target.merge.log" >&2
     rm -rf "$merged"
     return 1
