@@ -16,6 +16,9 @@
 #include "engine/resources/MasterFileData.h"
 #include "engine/resources/ResourceManager.h"
 #include "foundation/CRC32.h"
+#include "foundation/DirName.h"
+#include "foundation/FileName.h"
+#include "foundation/String.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +112,10 @@ void BM_Png2048ThroughTheResourceManager(benchmark::State& _State)
     manager.SetDeferredLoading(false);
     manager.SetMasterFileName(masterFile);
     manager.SetCheckLevel(eLevel);
+    // The image's temporary folder stands for the user's: the only folder
+    // outside the game's that a checked path may name.
+    manager.SetUserFolder(
+        Base::CDirName(Base::CString(std::filesystem::path(GetImage().GetPath()).parent_path().string())));
     manager.Start();
     if (eLevel == Engine::ResourceCheck::UseMasterFile &&
         (!manager.GetMasterFileData() || manager.GetMasterFileData()->Get(path) == Base::CCRC32::Null()))
