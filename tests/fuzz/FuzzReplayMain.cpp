@@ -4,6 +4,10 @@
 // run with the sanitizers' report; the file being run is named first.
 //
 //     png_decoder_replay tests/fuzz/corpus/png_decoder [more files or folders]
+//
+// Then it checks the target itself: an input must leave nothing behind, so
+// after that first pass (which fills what is made once) the entry runs 100
+// more times over the inputs in turn and the heap in use must not grow.
 
 #include <algorithm>
 #include <cstdint>
@@ -15,8 +19,48 @@
 #include <system_error>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_REPLAY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_REPLAY_ASAN 1
+#endif
+#endif
+
+#if defined(QM_REPLAY_ASAN)
+// The sanitizer run time's count of the bytes allocated and not yet freed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _pData, size_t _uSize);
 extern "C" int LLVMFuzzerInitialize(int* _pArgc, char*** _pArgv) __attribute__((weak));
+
+namespace
+{
+size_t HeapInUse()
+{
+#if defined(QM_REPLAY_ASAN)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+std::vector<uint8_t> ReadInput(const std::filesystem::path& _Path)
+{
+    std::ifstream file(_Path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void Run(const std::vector<uint8_t>& _Bytes)
+{
+    // A copy of exactly the file's size, so reads past its end are caught.
+    std::vector<uint8_t> input(_Bytes);
+    LLVMFuzzerTestOneInput(input.empty() ? nullptr : input.data(), input.size());
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -48,15 +92,34 @@ int main(int argc, char** argv)
         }
     }
 
+    if (inputs.empty())
+    {
+        std::fprintf(stderr, "No inputs\n");
+        return 1;
+    }
     for (const std::filesystem::path& path : inputs)
     {
         std::fprintf(stderr, "Running %s\n", path.c_str());
-        std::ifstream file(path, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        // A copy of exactly the file's size, so reads past its end are caught.
-        std::vector<uint8_t> input(bytes);
-        LLVMFuzzerTestOneInput(input.empty() ? nullptr : input.data(), input.size());
+        Run(ReadInput(path));
     }
     std::fprintf(stderr, "Replayed %zu inputs\n", inputs.size());
-    return inputs.empty() ? 1 : 0;
+
+    constexpr size_t Repeats = 100;
+    // Inputs spread over the list, each read before the heap is measured.
+    std::vector<std::vector<uint8_t>> repeated;
+    const size_t uCount = std::min(Repeats, inputs.size());
+    for (size_t i = 0; i < uCount; ++i)
+        repeated.push_back(ReadInput(inputs[i * inputs.size() / uCount]));
+    const size_t uBefore = HeapInUse();
+    for (size_t i = 0; i < Repeats; ++i)
+        Run(repeated[i % repeated.size()]);
+    const size_t uAfter = HeapInUse();
+    if (uAfter > uBefore)
+    {
+        std::fprintf(stderr,
+                     "The heap grew by %zu bytes over %zu more runs: an input leaves something behind\n",
+                     uAfter - uBefore, Repeats);
+        return 1;
+    }
+    return 0;
 }

@@ -1,8 +1,9 @@
-# Runs a seed generator of a fuzz target into a fresh folder:
+# Writes the generated seeds of a fuzz target into a fresh folder: copies the
+# files given (a folder gives its files), then runs the target's seed
+# generator, if it has one, with the folder as its last argument:
 #
-#   cmake -DFOLDER=<folder> -P GenerateSeeds.cmake -- <generator> [<argument>...]
-#
-# The folder is emptied first and given to the generator as its last argument.
+#   cmake -DFOLDER=<folder> [-DCOPY=<file or folder>|...] -P GenerateSeeds.cmake
+#         [-- <generator> [<argument>...]]
 set(command "")
 set(after_separator FALSE)
 foreach(i RANGE ${CMAKE_ARGC})
@@ -12,12 +13,28 @@ foreach(i RANGE ${CMAKE_ARGC})
     set(after_separator TRUE)
   endif()
 endforeach()
-if(NOT FOLDER OR command STREQUAL "")
-  message(FATAL_ERROR "usage: cmake -DFOLDER=<folder> -P GenerateSeeds.cmake -- <generator> [<argument>...]")
+if(NOT FOLDER OR (command STREQUAL "" AND NOT COPY))
+  message(FATAL_ERROR "usage: cmake -DFOLDER=<folder> [-DCOPY=<files>] -P GenerateSeeds.cmake [-- <generator> [<argument>...]]")
 endif()
+string(REPLACE "|" ";" COPY "${COPY}")
 file(REMOVE_RECURSE "${FOLDER}")
 file(MAKE_DIRECTORY "${FOLDER}")
-execute_process(COMMAND ${command} "${FOLDER}" RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "The seed generator failed (${result}): ${command}")
+foreach(source IN LISTS COPY)
+  if(IS_DIRECTORY "${source}")
+    file(GLOB files LIST_DIRECTORIES false "${source}/*")
+  else()
+    set(files "${source}")
+  endif()
+  foreach(path IN LISTS files)
+    if(NOT EXISTS "${path}")
+      message(FATAL_ERROR "No such seed: ${path}")
+    endif()
+    file(COPY "${path}" DESTINATION "${FOLDER}")
+  endforeach()
+endforeach()
+if(NOT command STREQUAL "")
+  execute_process(COMMAND ${command} "${FOLDER}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The seed generator failed (${result}): ${command}")
+  endif()
 endif()

@@ -3,17 +3,18 @@
 // reader of the chunk data (the loader bounds every read by its chunk), never
 // reading or writing out of bounds, leaking or hanging.
 
+#include "tests/fuzz/FuzzSupport.h"
+
 #include "towerdefense/formats/PvkSaveLoader.h"
 #include "towerdefense/level/TDSaveData.h"
 
 #include "engine/resources/ResourceHeader.h"
 
-#include "foundation/Logger.h"
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _pData, size_t _uSize)
 {
     if (_uSize > TD::CPvkSaveLoader::MaxFileSize)
         return 0;
+    FuzzSupport::CInput input;
     Base::CBuffer file;
     file.Append(_pData, uint32_t(_uSize));
     Base::CString strCause;
@@ -24,7 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _pData, size_t _uSize)
     data.Append(_pData + uHeader, uint32_t(_uSize - uHeader));
     TD::CTDSaveData save;
     TD::CPvkSaveLoader::ReadData(save, data);
-    // The logger keeps its records while it has no file: nothing may outlive one input.
-    Base::CLogger::GetInstance().ClearLogs();
     return 0;
 }

@@ -5,33 +5,22 @@
 // here), never read or write out of bounds, leak, hang or allocate out of
 // proportion to the input (ASan/UBSan/LSan and libFuzzer's limits watch).
 
-#include "engine/animation/AnimationMessageHandler.h"
-#include "engine/animation/AnimationPlayer.h"
-#include "engine/app/Application.h"
+#include "tests/fuzz/FuzzApplication.h"
+#include "tests/fuzz/FuzzSupport.h"
+
 #include "engine/swf/SwfAnimationParser.h"
 #include "engine/swf/SwfMeshParser.h"
 #include "engine/swf/SwfParser.h"
 #include "engine/swf/SwfStreamReader.h"
 #include "engine/swf/Tag.h"
 
-#include "foundation/Assert.h"
 #include "foundation/Buffer.h"
-#include "foundation/Logger.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace
 {
-struct SFailedCheck
-{
-};
-
-[[noreturn]] void ThrowFailedCheck(const char* /*_pReport*/)
-{
-    throw SFailedCheck();
-}
-
 // The bookkeeping of every tag, nothing more.
 class CBookkeepingParser : public Engine::Swf::CSwfParser
 {
@@ -41,40 +30,17 @@ public:
     void OnEnd() override {}
 };
 
-// The application the animation parser asks for its animation player.
-class CFuzzApplication : public Engine::CApplication
-{
-public:
-    CFuzzApplication()
-    {
-        m_pAnimationPlayer = new Engine::CAnimationPlayer();
-        m_pAnimationPlayer->AddMessageHandler(new Engine::CPlaySoundHandler());
-        m_pAnimationPlayer->AddMessageHandler(new Engine::CImportHandler());
-        m_pAnimationPlayer->AddMessageHandler(new Engine::CSetAnimationHandler());
-        m_pAnimationPlayer->AddMessageHandler(new Engine::CDoEventHandler());
-        m_pAnimationPlayer->AddMessageHandler(new Engine::CDestroyHandler());
-        SetInstance(this);
-    }
-    ~CFuzzApplication() override
-    {
-        SetInstance(nullptr);
-        delete m_pAnimationPlayer;
-    }
-};
-
 template <class Parser, class Queries> void Run(const Base::CBuffer& _File, Queries _Queries)
 {
     Engine::Swf::CSwfStreamReader reader(_File);
     Parser parser;
     parser.SetFileName("fuzz.swf");
-    try
-    {
-        parser.Parse(reader);
-        _Queries(parser);
-    }
-    catch (const SFailedCheck&)
-    {
-    }
+    FuzzSupport::Attempt(
+        [&]
+        {
+            parser.Parse(reader);
+            _Queries(parser);
+        });
 }
 
 void QueryMesh(const Engine::Swf::CSwfMeshParser& _Parser)
@@ -107,18 +73,11 @@ void QueryAnimation(const Engine::Swf::CSwfAnimationParser& _Parser)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _pData, size_t _uSize)
 {
-    static const bool s_bHandlerInstalled = (Base::SetFailedCheckHandler(&ThrowFailedCheck), true);
-    (void)s_bHandlerInstalled;
-    if (_uSize > 0xFFFFFFFFu)
-        return 0;
-    static CFuzzApplication s_Application;
-    Base::CBuffer file;
-    file.Append(_pData, uint32_t(_uSize));
+    FuzzSupport::CFuzzApplication::Get();
+    FuzzSupport::CInput input;
+    const Base::CBuffer file = FuzzSupport::ToBuffer(_pData, _uSize);
     Run<CBookkeepingParser>(file, [](const CBookkeepingParser&) {});
     Run<Engine::Swf::CSwfMeshParser>(file, &QueryMesh);
     Run<Engine::Swf::CSwfAnimationParser>(file, &QueryAnimation);
-    // The logger keeps its records while it has no file: drop them, so that
-    // nothing outlives one input and the leak check can run after each.
-    Base::CLogger::GetInstance().ClearLogs();
     return 0;
 }

@@ -1,84 +1,29 @@
 #include "tests/fuzz/TemplateFormatsFuzz.h"
 
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/LoaderFuzz.h"
+
 #include "towerdefense/formats/ResourceRows.h"
 
 #include "game/ResourceRows.h"
 
-#include "engine/resources/ResourceInfo.h"
-#include "engine/resources/ResourceLoader.h"
-#include "engine/resources/ResourceLoaderManager.h"
-#include "engine/resources/ResourceManager.h"
-#include "engine/resources/ResourceSaver.h"
-#include "engine/resources/ResourceSaverManager.h"
-
-#include "foundation/Assert.h"
-#include "foundation/Buffer.h"
-#include "foundation/Exception.h"
-#include "foundation/StreamReader.h"
-#include "foundation/StreamWriter.h"
-
 #include "tests/towerdefense/formats/FakeEngineLoaders.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace TemplateFuzz
 {
-void Abort(const char* _pWhat)
-{
-    std::fprintf(stderr, "template formats fuzz: %s\n", _pWhat);
-    std::abort();
-}
-
 namespace
 {
-// What the failed-check handler throws.
-struct SRefused
-{
-};
-
-[[noreturn]] void ThrowRefused(const char* /*_pReport*/)
-{
-    throw SRefused();
-}
-
-// A name no file reference can reach (angle brackets make no file name), so
-// that a template never names itself.
-std::string NameFor(const std::string& _strExtension)
-{
-    return "<fuzz>." + _strExtension;
-}
-
-class CEnvironment
+// The game's rows and the fake engine loaders on the input's own manager.
+class CEnvironment : public LoaderFuzz::CManager
 {
 public:
     CEnvironment()
     {
-        Base::SetFailedCheckHandler(&ThrowRefused);
-        if (!m_Manager.Start())
-            Abort("the resource manager does not start");
-        Game::RegisterLoaderRows(m_Manager, Game::GetGameLayerLoaderRows());
-        Game::RegisterLoaderRows(m_Manager, TD::GetLoaderRows());
-        Game::RegisterSaverRows(m_Manager, TD::GetSaverRows());
-        FormatsTest::RegisterFakeEngineLoaders(m_Manager);
+        Game::RegisterLoaderRows(Get(), Game::GetGameLayerLoaderRows());
+        Game::RegisterLoaderRows(Get(), TD::GetLoaderRows());
+        Game::RegisterSaverRows(Get(), TD::GetSaverRows());
+        FormatsTest::RegisterFakeEngineLoaders(Get());
     }
-    ~CEnvironment()
-    {
-        try
-        {
-            m_Manager.Stop();
-        }
-        catch (const SRefused&)
-        {
-            Abort("resources were left behind");
-        }
-        Base::SetFailedCheckHandler(nullptr);
-    }
-
-    Engine::CResourceManager& GetManager() { return m_Manager; }
-
-private:
-    Engine::CResourceManager m_Manager;
 };
 } // namespace
 
@@ -92,57 +37,10 @@ const std::vector<std::string>& Extensions()
     return s_Extensions;
 }
 
-namespace
-{
-// Loads the data with the extension's loader into the resource of the name
-// and saves it with its saver: the text written, or nothing when the loader
-// refused the data.
-std::optional<std::string> LoadAndSave(Engine::CResourceManager& _Manager, const std::string& _strExtension,
-                                       const std::string& _strName, const uint8_t* _pData, size_t _uSize)
-{
-    Engine::CResourceInfo* pLoaderInfo = _Manager.GetLoaderManager()->GetResourceInfo(_strExtension.c_str());
-    Engine::CResourceInfo* pSaverInfo = _Manager.GetSaverManager()->GetResourceInfo(_strExtension.c_str());
-    if (!pLoaderInfo || !pLoaderInfo->m_pLoader || !pSaverInfo || !pSaverInfo->m_pSaver)
-        Abort("a template row has no loader or saver");
-
-    Base::CBuffer data;
-    data.Assign(_pData, static_cast<uint32_t>(_uSize));
-    Base::CBuffer written;
-    try
-    {
-        Engine::CResourceHandle handle = pLoaderInfo->m_pLoader->CreateHandle(_strName);
-        Base::CStreamReader reader(data);
-        pLoaderInfo->m_pLoader->Load(handle, reader, data.GetSize());
-        Base::CStreamWriter writer(written);
-        pSaverInfo->m_pSaver->Save(handle, writer);
-        writer.Flush();
-    }
-    catch (const SRefused&)
-    {
-        return std::nullopt;
-    }
-    catch (const Base::CException&)
-    {
-        return std::nullopt;
-    }
-    return std::string(reinterpret_cast<const char*>(written.GetData()), written.GetSize());
-}
-} // namespace
-
-void RunAllKinds(const uint8_t* _pData, size_t _uSize)
+void RunNamedKind(const uint8_t* _pData, size_t _uSize)
 {
     CEnvironment environment;
-    for (const std::string& strExtension : Extensions())
-    {
-        const std::optional<std::string> written =
-            LoadAndSave(environment.GetManager(), strExtension, NameFor(strExtension), _pData, _uSize);
-        // What a saver wrote is read again. It may be refused: the writer
-        // orders keys its own way, and a child named like a key may then be
-        // found before the key.
-        if (written)
-            LoadAndSave(environment.GetManager(), strExtension, NameFor(strExtension) + "again",
-                        reinterpret_cast<const uint8_t*>(written->data()), written->size());
-    }
+    LoaderFuzz::ReadInChosenFormat(environment.Get(), Extensions(), _pData, _uSize);
 }
 
 std::vector<std::string> MakeSeeds()
@@ -205,13 +103,14 @@ std::vector<std::string> MakeSeeds()
     for (const auto& [strExtension, strKeys] : files)
     {
         const std::string strText = "ROOT \r\n{\r\n" + strKeys + "}\r\n";
+        FuzzSupport::CInput input;
         CEnvironment environment;
         const std::optional<std::string> written =
-            LoadAndSave(environment.GetManager(), strExtension, NameFor(strExtension),
-                        reinterpret_cast<const uint8_t*>(strText.data()), strText.size());
+            LoaderFuzz::LoadAndSave(environment.Get(), strExtension, LoaderFuzz::NameFor(strExtension),
+                                    reinterpret_cast<const uint8_t*>(strText.data()), strText.size());
         if (!written)
-            Abort("a seed was refused");
-        seeds.push_back(*written);
+            FuzzSupport::Abort("a seed was refused");
+        seeds.push_back(LoaderFuzz::NameFormat(*written, strExtension));
     }
     return seeds;
 }
@@ -219,6 +118,7 @@ std::vector<std::string> MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _pData, size_t _uSize)
 {
-    TemplateFuzz::RunAllKinds(_pData, _uSize);
+    FuzzSupport::CInput input;
+    TemplateFuzz::RunNamedKind(_pData, _uSize);
     return 0;
 }
