@@ -124,9 +124,12 @@ function(qm_add_test_suite name)
   set(environment "QM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   # LeakSanitizer's check at exit costs a tenth of a second per process: the
   # whole-suite run checks every test for leaks, the single tests skip it.
+  # Listing an instrumented binary on a loaded machine can take longer than
+  # the 5 s ctest allows by default.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "${environment}"
                ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
