@@ -9,10 +9,12 @@
 //
 // LoadEnded: on a frame with the window focused, after the application's
 // update, it is raised when the application is initialised, the
-// loading-pending flag is set and the resource manager has no load queued;
-// then the flag becomes whether loads are queued (no resource manager counts
-// as loading). Unfocused frames change nothing, so the event comes on the
-// first focused frame after the queue drains, once per drained batch.
+// loading-pending flag is set (or LoadEnded was never raised yet) and the
+// resource manager has no load queued; then the flag becomes whether loads
+// are queued (no resource manager counts as loading). Unfocused frames change
+// nothing, so the event comes on the first focused frame after the queue
+// drains, once per drained batch, and once on the first initialised frame
+// whose queue is empty even when every load ended during the start-up.
 //
 // The global GetGameParam and GetGameResourcePath read the running game's
 // managers by id; an id that names no entry (or no manager, or data not
@@ -46,12 +48,7 @@ class CProfileManager;
 class CGame : public Engine::CApplication
 {
 public:
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
-    {
-        return _Id == StaticTypeId() || Engine::CApplication::IsKindOf(_Id);
-    }
+    ZK_DECLARE_TYPE(CGame, Engine::CApplication)
 
     using KeySignature = bool(const Engine::CKeyboard&, Engine::KeyScanCode::Value, bool);
     using GameEvent = Base::CEvent<void()>;
@@ -120,36 +117,16 @@ public:
     // gives it to the sound player's mixer.
     void LoadSoundMix(const Base::CFileName& _FileName);
 
-    void RegisterToEventLoadEnded(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventLoadEnded.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventLoadEnded(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventLoadEnded.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(LoadEnded, GameEventSubscriber)
     // Two events that the debug module listens to; the game layer never raises them.
-    void RegisterToEventDebugModeEntered(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventDebugModeEntered.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventDebugModeEntered(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventDebugModeEntered.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventDebugModeLeft(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventDebugModeLeft.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventDebugModeLeft(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventDebugModeLeft.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(DebugModeEntered, GameEventSubscriber)
+    ZK_EVENT_ACCESSORS(DebugModeLeft, GameEventSubscriber)
 
 protected:
     CGameParamsManager* m_pGameParamsManager = nullptr;
     CGameResourcePathManager* m_pGameResourcePathManager = nullptr;
     bool m_bLoadingPending = false;
+    bool m_bLoadEndedRaised = false;
     Engine::CScriptCompiler* m_pScriptCompiler = nullptr;
     CProfileManager* m_pProfileManager = nullptr;
     CAchievementManager* m_pAchievementManager = nullptr;

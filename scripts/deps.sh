@@ -7,16 +7,18 @@ QM_PACKAGES=(
   zlib1g-dev
   libsdl2-dev libopenal-dev libvorbis-dev libogg-dev angelscript-dev
   libegl-dev libgl-dev libopengl-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri
+  librsvg2-dev libfreetype-dev fonts-dejavu-core
 )
 
 # What the tests and benchmarks need on top of it (scripts/test.sh): test
-# frameworks, the test-only reference decoder (libpng) with its sample images,
-# a virtual display with input injection, real sound files, and an independent
+# frameworks, the test-only reference decoder (libpng) with its sample images
+# and the benchmark's second PNG decoder (stb_image), a virtual display with
+# input injection and a window manager, real sound files, and an independent
 # SWF reader (yaswfp) with two independent SWF writers (ffmpeg, haxe).
 QM_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev pngcheck adwaita-icon-theme locales
-  xvfb xauth xdotool
+  libpng-dev libstb-dev pngcheck adwaita-icon-theme locales
+  xvfb xauth xdotool openbox
   alsa-utils sound-theme-freedesktop
   python3-yaswfp ffmpeg haxe
 )
