@@ -51,10 +51,16 @@ public:
     // Runs xdotool with the arguments to its end and returns what it printed.
     std::string Query(const std::vector<std::string>& _Arguments) const;
     // Runs xdotool while calling _Tick (one application frame) until it ends,
-    // then 20 frames more, 5 ms apart. False when xdotool did not start.
-    bool Inject(const std::vector<std::string>& _Arguments, const std::function<void()>& _Tick) const;
+    // then _iFramesAfter frames more, 5 ms apart. False when xdotool did not
+    // start.
+    bool Inject(const std::vector<std::string>& _Arguments, const std::function<void()>& _Tick,
+                int _iFramesAfter = 20) const;
 
     const std::string& GetDisplay() const { return m_strDisplay; }
+    // The screen Start makes, "<width>x<height>x<depth>" (1280x1024x24 unless
+    // set before Start). Without a window manager a full-screen window keeps
+    // its own size: a game started full screen needs a screen of its size.
+    void SetScreen(const std::string& _strScreen) { m_strScreen = _strScreen; }
 
 private:
     void SetEnvironment(const char* _pName, const char* _pValue);
@@ -62,6 +68,7 @@ private:
     std::string m_strXvfb;
     std::string m_strXdotool;
     std::string m_strDisplay;
+    std::string m_strScreen = "1280x1024x24";
     pid_t m_XvfbPid = -1;
     pid_t m_WindowManagerPid = -1;
     // Each variable changed by Start, with its previous value (none: unset).
