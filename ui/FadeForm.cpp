@@ -6,6 +6,7 @@
 #include "ui/Image.h"
 
 #include "engine/app/Application.h"
+#include "engine/render/Renderer.h"
 
 namespace GUI
 {
@@ -19,7 +20,10 @@ CFadeForm::CFadeForm(CGuiManager* _pManager) : CForm(Base::CCRCString("FadeForm"
     if (!m_pImage)
         return;
     if (const CDefaultStyleManager* pDefaultStyle = pManager->GetDefaultStyleManager())
-        m_pImage->SetImage(pDefaultStyle->GetMaterial("DefaultMaterial"));
+    {
+        m_PlainMaterial = pDefaultStyle->GetMaterial("DefaultMaterial");
+        m_pImage->SetImage(m_PlainMaterial);
+    }
     AddChildOnEnd(m_pImage);
 }
 
@@ -139,6 +143,29 @@ void CFadeForm::Update(float _fDt)
         SetAlpha(1.0f - m_fTimeLeft / m_fDuration);
     else if (m_bFadingOut)
         SetAlpha(m_fTimeLeft / m_fDuration);
+}
+
+void CFadeForm::Render(Engine::CRenderer& _Renderer)
+{
+    // Blended plainly (source alpha), a fade at alpha 0 changes no pixel.
+    const Engine::CTypedResourceHandle<Engine::CMaterial> Material =
+        m_pImage ? m_pImage->GetImage() : Engine::CTypedResourceHandle<Engine::CMaterial>();
+    if (Material.IsValid() && Material->GetFlags() == 0 &&
+        (Engine::CRenderer::PackColor(GetColor()) >> 24) == 0)
+        return;
+    CForm::Render(_Renderer);
+}
+
+bool CFadeForm::CoversScreen(float _fWidth, float _fHeight) const
+{
+    if (!IsVisible() || !m_pImage || !m_pImage->IsVisible() || m_pImage->IsClippedAway() ||
+        !m_PlainMaterial.IsValid() || m_pImage->GetImage().Get() != m_PlainMaterial.Get() ||
+        !m_PlainMaterial->IsLoaded() || m_PlainMaterial->GetFlags() != 0 ||
+        (Engine::CRenderer::PackColor(GetColor()) >> 24) != 0xFF)
+        return false;
+    const Maths::CRect Covered = m_pImage->GetClippedRect();
+    return Covered.m_Min.x <= 0.0f && Covered.m_Min.y <= 0.0f && Covered.m_Max.x >= _fWidth &&
+           Covered.m_Max.y >= _fHeight;
 }
 
 CFadeForm* GetFadeForm()

@@ -23,9 +23,16 @@
 //
 // Each event drops its handlers once raised. The alpha is 1 - left / duration
 // while fading in, left / duration while fading out.
+//
+// Drawing: a fade whose alpha packs to 0 (with a plainly blended material, as
+// its own) changes no pixel and draws nothing.
+// One that hides the whole screen (CoversScreen) is not drawn as a quad: the
+// GUI manager has the renderer clear to its colour instead (and draws
+// nothing under it).
 
 #include "ui/Form.h"
 
+#include "engine/render/Material.h"
 #include "foundation/Color.h"
 #include "foundation/Event.h"
 
@@ -49,6 +56,13 @@ class CFadeForm : public CForm
 
     // The children, then the fade.
     void Update(float _fDt) override;
+    // Nothing at alpha 0 (plain blending); otherwise the image.
+    void Render(Engine::CRenderer& _Renderer) override;
+    // Shown, with its image shown and opaque (alpha 1), drawn with the
+    // built-in plain white material it was made with, and over all of the
+    // _fWidth x _fHeight screen: it then hides everything under it, and its
+    // pixels are its colour.
+    bool CoversScreen(float _fWidth, float _fHeight) const;
 
     void FadeIn(const Maths::CColor& _Color, float _fDuration, FadeSubscriber* _pFadeInHandler,
                 FadeSubscriber* _pFadeOutHandler);
@@ -69,6 +83,8 @@ private:
     FadeEvent m_EventFadeInEnded;
     FadeEvent m_EventFadeOutEnded;
     CImage* m_pImage = nullptr;
+    // The built-in material the image was given.
+    Engine::CTypedResourceHandle<Engine::CMaterial> m_PlainMaterial;
     float m_fDuration = -1.0f;
     float m_fTimeLeft = -1.0f;
     bool m_bFadingIn = false;

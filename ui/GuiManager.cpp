@@ -15,6 +15,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/platform/Mouse.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceLoaderManager.h"
@@ -161,10 +162,28 @@ bool CGuiManager::Update(float _fDt)
 
 void CGuiManager::Render(Engine::CRenderer& _Renderer)
 {
-    for (CGuiModule* pModule : m_Modules)
-        pModule->Render(_Renderer);
-    if (m_pSystemModule)
-        m_pSystemModule->Render(_Renderer);
+    // An opaque fade over the whole screen hides everything drawn before it
+    // this frame (the scene, the modules, the system forms under it): the
+    // renderer drops that and clears to the fade's colour, and only what lies
+    // over the fade is drawn.
+    const bool bCovered = m_pFadeForm && m_pSystemModule && m_pSystemModule->IsVisible() &&
+                          m_ReferenceSize.width > 0.0f && m_ReferenceSize.height > 0.0f &&
+                          m_pFadeForm->CoversScreen(m_ReferenceSize.width, m_ReferenceSize.height);
+    if (bCovered)
+    {
+        _Renderer.CoverViewport(m_pFadeForm->GetColor());
+        const std::vector<CForm*>& Forms = m_pSystemModule->GetForms();
+        const auto itFade = std::find(Forms.begin(), Forms.end(), m_pFadeForm);
+        for (auto it = itFade == Forms.end() ? itFade : itFade + 1; it != Forms.end(); ++it)
+            (*it)->Render(_Renderer);
+    }
+    else
+    {
+        for (CGuiModule* pModule : m_Modules)
+            pModule->Render(_Renderer);
+        if (m_pSystemModule)
+            m_pSystemModule->Render(_Renderer);
+    }
     if (m_pCursor)
         m_pCursor->Render(_Renderer);
 }

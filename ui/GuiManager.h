@@ -28,7 +28,9 @@
 //
 // Update: the manager's actor update (its modules, in creation order), then
 // the system module. Render: the modules in creation order, the system
-// module, the cursor. Input: a mouse move first moves the cursor; then the
+// module, the cursor; while the fade form hides the whole screen, the renderer
+// clears to its colour instead and only the system forms over it and the
+// cursor are drawn. Input: a mouse move first moves the cursor; then the
 // system module is asked, then the modules from the last created to the
 // first, until one takes the input. While it routes input or updates,
 // windows and modules destroyed by handlers are deleted only when it is done

@@ -11,6 +11,7 @@
 #include "foundation/Exception.h"
 #include "foundation/Logger.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <epoxy/gl.h>
@@ -54,6 +55,18 @@ void main()
 }
 )";
 
+// The common case: a texture, colour and alpha modulated.
+const char* const PlainFragmentSource = R"(#version 330 core
+in vec4 v_Color;
+in vec2 v_UV;
+uniform sampler2D u_Texture;
+out vec4 o_Color;
+void main()
+{
+    o_Color = texture(u_Texture, v_UV) * v_Color;
+}
+)";
+
 enum ShaderMode
 {
     ModeModulate = 0,
@@ -94,13 +107,25 @@ GLuint MakeBuffer(size_t _uSize)
     return uName;
 }
 
-// Sets an int uniform only when its value changes.
+// Sets an int uniform of the current program only when its value changes.
 void SetUniform(int32_t _iLocation, int& _iCached, int _iValue)
 {
     if (_iCached == _iValue)
         return;
     _iCached = _iValue;
     glUniform1i(_iLocation, _iValue);
+}
+
+// The buffer that runs of quads are drawn from (as six vertices each) starts
+// with this many bytes and doubles, up to the larger of ExpandMaximum and
+// one run, when a frame needs more.
+constexpr uint32_t ExpandMinimum = 0x40000;
+constexpr uint32_t ExpandMaximum = 0x400000;
+
+uint32_t RoundUp(uint32_t _uValue, uint32_t _uMultiple)
+{
+    const uint32_t uRest = _uValue % _uMultiple;
+    return uRest == 0 ? _uValue : _uValue + (_uMultiple - uRest);
 }
 
 float Unpack(uint32_t _uPacked, uint32_t _uShift)
@@ -186,9 +211,11 @@ bool CGLRenderer::CreateDevice()
         const GLubyte* pText = glGetString(_eName);
         return Base::CString(pText ? reinterpret_cast<const char*>(pText) : "unknown");
     };
-    Base::CLogger::GetInstance().Log("OpenGL renderer: " + text(GL_RENDERER) + ", version " + text(GL_VERSION) +
-                                     ", from " + text(GL_VENDOR));
-    if (iVersion < 33 || !CompileProgram())
+    Base::CLogger::GetInstance().Log("OpenGL renderer: " + text(GL_RENDERER) + ", version " +
+                                     text(GL_VERSION) + ", from " + text(GL_VENDOR));
+    // The programs are made when a draw first needs them (EnsureProgram): a
+    // screen that is only cleared never compiles a shader.
+    if (iVersion < 33)
         throw Base::CException("hr == S_OK", Base::CString("Failed to create OpenGL 3.3 Device (") +
                                                  std::to_string(iVersion) + ")");
     GLuint uVertexArray = 0;
@@ -198,6 +225,9 @@ bool CGLRenderer::CreateDevice()
     m_pToken = std::make_shared<CGLContextToken>();
     m_bDeviceCreated = true;
     m_bAlphaModulate = false;
+    m_iMode = ModeModulate;
+    m_bHasTexture = false;
+    ForgetBindings();
 
     const char* pWindowed = std::getenv("QUILLMOOR_WINDOWED");
     if (pWindowed && *pWindowed && std::strcmp(pWindowed, "0") != 0 && IsFullscreen())
@@ -210,11 +240,11 @@ bool CGLRenderer::CreateDevice()
     return true;
 }
 
-bool CGLRenderer::CompileProgram()
+bool CGLRenderer::CompileProgram(SProgram& _Program, const char* _pFragmentSource)
 {
     Base::CString strLog;
     const GLuint uVertex = CompileShader(GL_VERTEX_SHADER, VertexSource, strLog);
-    const GLuint uFragment = uVertex ? CompileShader(GL_FRAGMENT_SHADER, FragmentSource, strLog) : 0;
+    const GLuint uFragment = uVertex ? CompileShader(GL_FRAGMENT_SHADER, _pFragmentSource, strLog) : 0;
     if (!uVertex || !uFragment)
     {
         if (uVertex)
@@ -235,22 +265,51 @@ bool CGLRenderer::CompileProgram()
         glDeleteProgram(uProgram);
         return false;
     }
-    m_uProgram = uProgram;
-    m_iMVPLocation = glGetUniformLocation(uProgram, "u_MVP");
-    m_iPixelOffsetLocation = glGetUniformLocation(uProgram, "u_PixelOffset");
-    m_iModeLocation = glGetUniformLocation(uProgram, "u_Mode");
-    m_iHasTextureLocation = glGetUniformLocation(uProgram, "u_HasTexture");
-    m_iAlphaModulateLocation = glGetUniformLocation(uProgram, "u_AlphaModulate");
-    m_iTextureLocation = glGetUniformLocation(uProgram, "u_Texture");
+    _Program = SProgram();
+    _Program.m_uName = uProgram;
+    _Program.m_iMVPLocation = glGetUniformLocation(uProgram, "u_MVP");
+    _Program.m_iPixelOffsetLocation = glGetUniformLocation(uProgram, "u_PixelOffset");
+    _Program.m_iModeLocation = glGetUniformLocation(uProgram, "u_Mode");
+    _Program.m_iHasTextureLocation = glGetUniformLocation(uProgram, "u_HasTexture");
+    _Program.m_iAlphaModulateLocation = glGetUniformLocation(uProgram, "u_AlphaModulate");
     glUseProgram(uProgram);
-    glUniform1i(m_iTextureLocation, 0);
-    glUniform1i(m_iModeLocation, ModeModulate);
-    glUniform1i(m_iHasTextureLocation, 0);
-    glUniform1i(m_iAlphaModulateLocation, 0);
-    m_iModeValue = ModeModulate;
-    m_iHasTextureValue = 0;
-    m_iAlphaModulateValue = 0;
+    glUniform1i(glGetUniformLocation(uProgram, "u_Texture"), 0);
+    if (_Program.m_iModeLocation >= 0)
+        glUniform1i(_Program.m_iModeLocation, ModeModulate);
+    if (_Program.m_iHasTextureLocation >= 0)
+        glUniform1i(_Program.m_iHasTextureLocation, 0);
+    if (_Program.m_iAlphaModulateLocation >= 0)
+        glUniform1i(_Program.m_iAlphaModulateLocation, 0);
+    _Program.m_iMode = ModeModulate;
+    _Program.m_iHasTexture = 0;
+    _Program.m_iAlphaModulate = 0;
+    m_uCurrentProgram = NoProgram;
     return true;
+}
+
+bool CGLRenderer::EnsureProgram(uint32_t _uKind)
+{
+    SProgram& Program = m_Programs[_uKind];
+    if (Program.m_uName || Program.m_bFailed)
+        return Program.m_uName != 0;
+    FlushDraws();
+    if (CompileProgram(Program, _uKind == PlainProgram ? PlainFragmentSource : FragmentSource))
+        return true;
+    Program.m_bFailed = true;
+    Base::CLogger::GetInstance().Log("Renderer shader program not made: what needs it is not drawn",
+                                     Base::LogLevel::Error);
+    return false;
+}
+
+void CGLRenderer::DeletePrograms()
+{
+    for (SProgram& Program : m_Programs)
+    {
+        if (Program.m_uName)
+            glDeleteProgram(Program.m_uName);
+        Program = SProgram();
+    }
+    m_uCurrentProgram = NoProgram;
 }
 
 void CGLRenderer::ReleaseDevice()
@@ -268,7 +327,14 @@ void CGLRenderer::ReleaseDevice()
     }
     const GLuint uVertexArray = m_uVertexArray;
     glDeleteVertexArrays(1, &uVertexArray);
-    glDeleteProgram(m_uProgram);
+    DeletePrograms();
+    if (m_uExpandBuffer)
+    {
+        const GLuint uExpandBuffer = m_uExpandBuffer;
+        glDeleteBuffers(1, &uExpandBuffer);
+        m_uExpandBuffer = 0;
+        m_uExpandCapacity = 0;
+    }
     if (m_uPipeline)
     {
         const GLuint uPipeline = m_uPipeline;
@@ -278,17 +344,20 @@ void CGLRenderer::ReleaseDevice()
     m_pVertexStage = nullptr;
     m_pPixelStage = nullptr;
     glFinish();
-    m_uFramebuffer = m_uColorBuffer = m_uVertexArray = m_uProgram = 0;
+    m_uFramebuffer = m_uColorBuffer = m_uVertexArray = 0;
     m_uFramebufferWidth = m_uFramebufferHeight = 0;
     if (m_pToken)
         m_pToken->m_bAlive = false;
     m_pToken.reset();
     m_pDeclaration = nullptr;
     m_pVertexBuffer = nullptr;
+    m_pIndexBuffer = nullptr;
+    m_uIndexBufferName = 0;
     m_PendingCounts.clear();
     m_PendingOffsets.clear();
     m_PendingBaseVertices.clear();
-    m_bMatrixUploaded = false;
+    m_uQuadRunLength = 0;
+    ForgetBindings();
     m_bDeviceCreated = false;
 }
 
@@ -360,7 +429,7 @@ void CGLRenderer::SetDefaultRenderStates()
         return;
     FlushDraws();
     BindFramebuffer();
-    glUseProgram(m_uProgram);
+    ForgetBindings();
     glBindVertexArray(m_uVertexArray);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -376,25 +445,50 @@ void CGLRenderer::Clear(const CViewport& /*_Viewport*/)
     if (!m_bDeviceCreated)
         return;
     FlushDraws();
-    m_bMatrixUploaded = false;
     BindFramebuffer();
     const GLsizei iBackWidth = GLsizei(GetBackBufferWidth());
     const GLsizei iBackHeight = GLsizei(GetBackBufferHeight());
     // The whole back buffer black (the letterbox bars), then the viewport in
-    // the clear colour, unpacked from the packed word as the device had it.
+    // the clear colour, unpacked from the packed word as the device had it
+    // (a black viewport needs no second clear).
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, iBackWidth, iBackHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    constexpr uint32_t OpaqueBlack = 0xFF000000u;
+    const uint32_t uPacked = PackColor(GetClearColor());
+    if (uPacked != OpaqueBlack)
+        ClearViewport(uPacked);
+    m_bViewportClearOnly = true;
+    m_uViewportClearColor = uPacked;
     const CViewport& Viewport = GetViewport();
-    const GLint iY = iBackHeight - Viewport.GetY() - Viewport.GetHeight();
+    glViewport(Viewport.GetX(), iBackHeight - Viewport.GetY() - Viewport.GetHeight(), Viewport.GetWidth(),
+               Viewport.GetHeight());
+}
+
+void CGLRenderer::ClearViewport(uint32_t _uPackedColor)
+{
+    const CViewport& Viewport = GetViewport();
+    const GLint iY = GLint(GetBackBufferHeight()) - Viewport.GetY() - Viewport.GetHeight();
     glEnable(GL_SCISSOR_TEST);
     glScissor(Viewport.GetX(), iY, Viewport.GetWidth(), Viewport.GetHeight());
-    const uint32_t uPacked = PackColor(GetClearColor());
-    glClearColor(Unpack(uPacked, 16), Unpack(uPacked, 8), Unpack(uPacked, 0), Unpack(uPacked, 24));
+    glClearColor(Unpack(_uPackedColor, 16), Unpack(_uPackedColor, 8), Unpack(_uPackedColor, 0),
+                 Unpack(_uPackedColor, 24));
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(Viewport.GetX(), iY, Viewport.GetWidth(), Viewport.GetHeight());
+    m_bViewportClearOnly = true;
+    m_uViewportClearColor = _uPackedColor;
+}
+
+void CGLRenderer::FillViewport(uint32_t _uPackedColor)
+{
+    if (!m_bDeviceCreated)
+        return;
+    FlushDraws();
+    // A viewport that holds only a clear of this colour already shows it.
+    if (m_bViewportClearOnly && m_uViewportClearColor == _uPackedColor)
+        return;
+    ClearViewport(_uPackedColor);
 }
 
 void CGLRenderer::BeginScene(const CViewport& _Viewport)
@@ -406,7 +500,7 @@ void CGLRenderer::BeginScene(const CViewport& _Viewport)
     const CViewport& Viewport = GetViewport();
     glViewport(Viewport.GetX(), GLint(GetBackBufferHeight()) - Viewport.GetY() - Viewport.GetHeight(),
                Viewport.GetWidth(), Viewport.GetHeight());
-    glUseProgram(m_uProgram);
+    ForgetBindings();
     glBindVertexArray(m_uVertexArray);
     const float fWidth = Viewport.GetWidth() > 0 ? float(Viewport.GetWidth()) : 1.0f;
     const float fHeight = Viewport.GetHeight() > 0 ? float(Viewport.GetHeight()) : 1.0f;
@@ -417,12 +511,17 @@ void CGLRenderer::BeginScene(const CViewport& _Viewport)
     // device the one on the top edge; stopping 1/256 pixel short of the tie
     // keeps the top row and drops the bottom one, and moves texture sampling
     // by a negligible 1/256 pixel.
-    glUniform2f(m_iPixelOffsetLocation, 1.0f / fWidth, -(1.0f - 1.0f / 128.0f) / fHeight);
-    m_bAttributesDirty = true;
+    m_PixelOffset[0] = 1.0f / fWidth;
+    m_PixelOffset[1] = -(1.0f - 1.0f / 128.0f) / fHeight;
+    m_uAttributeBuffer = 0;
 }
 
 void CGLRenderer::EndScene()
 {
+    // Whatever GL calls the frame made meanwhile (textures made or filled),
+    // the replay binds what it needs.
+    ForgetBindings();
+    m_bExpandTaken = false;
     FlushBatches();
     FlushDraws();
 }
@@ -555,7 +654,7 @@ void CGLRenderer::SetVertexDeclaration(CVertexDeclaration* _pDeclaration)
 {
     FlushDraws();
     m_pDeclaration = Base::DynamicCast<CGLVertexDeclaration>(_pDeclaration, true);
-    m_bAttributesDirty = true;
+    m_uAttributeBuffer = 0;
 }
 
 void CGLRenderer::SetStreamSource(CVertexBuffer* _pBuffer, uint32_t /*_uOffset*/, uint32_t _uStride)
@@ -563,20 +662,24 @@ void CGLRenderer::SetStreamSource(CVertexBuffer* _pBuffer, uint32_t /*_uOffset*/
     FlushDraws();
     m_pVertexBuffer = Base::DynamicCast<CGLVertexBuffer>(_pBuffer, true);
     m_uStride = _uStride;
-    m_bAttributesDirty = true;
+    m_uAttributeBuffer = 0;
 }
 
 void CGLRenderer::SetIndices(CIndexBuffer* _pBuffer)
 {
     CGLIndexBuffer* pBuffer = Base::DynamicCast<CGLIndexBuffer>(_pBuffer, true);
     FlushDraws();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pBuffer ? pBuffer->GetName() : 0);
+    // Bound by the draws that use it.
+    m_pIndexBuffer = pBuffer;
+    m_uIndexBufferName = pBuffer ? pBuffer->GetName() : 0;
 }
 
-void CGLRenderer::BindAttributes()
+void CGLRenderer::UseAttributes(uint32_t _uBuffer)
 {
-    m_bAttributesDirty = false;
-    glBindBuffer(GL_ARRAY_BUFFER, m_pVertexBuffer->GetName());
+    if (m_uAttributeBuffer == _uBuffer)
+        return;
+    m_uAttributeBuffer = _uBuffer;
+    glBindBuffer(GL_ARRAY_BUFFER, _uBuffer);
     for (GLuint uLocation = 0; uLocation < LocationCount; ++uLocation)
         glDisableVertexAttribArray(uLocation);
     // Absent colour: the constant white diffuse; absent UV: (0, 0).
@@ -634,27 +737,41 @@ void CGLRenderer::DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirst
     }
     if (!m_bDeviceCreated || !m_pDeclaration || !m_pVertexBuffer || _uIndexCount == 0)
         return;
-    if (m_bAttributesDirty)
-    {
-        FlushDraws();
-        BindAttributes();
-    }
     if (UsesVertexShaders() && UsesPixelShaders() && m_pVertexStage && m_pPixelStage)
     {
         // The bound stages draw through the program pipeline, one batch at a
-        // time; the emulation's program is current again afterwards.
+        // time; the emulation's program is made current again by the next draw.
         FlushDraws();
+        UseAttributes(m_pVertexBuffer->GetName());
+        BindElementBuffer(m_uIndexBufferName);
         glUseProgram(0);
+        m_uCurrentProgram = NoProgram;
         glBindProgramPipeline(m_uPipeline);
         glDrawElementsBaseVertex(eMode, GLsizei(_uIndexCount), GL_UNSIGNED_INT,
                                  reinterpret_cast<const void*>(uintptr_t(_uFirstIndex) * 4), _iFirstVertex);
         glBindProgramPipeline(0);
-        glUseProgram(m_uProgram);
+        m_bViewportClearOnly = false;
+        return;
+    }
+    if (!ApplyProgramState())
+        return;
+    if (IsQuad(_uPrimitiveType, _uFirstIndex, _uIndexCount))
+    {
+        // A quad right after the run's last one joins the run.
+        if (m_uQuadRunLength > 0 &&
+            int64_t(_iFirstVertex) == int64_t(m_iQuadRunFirstVertex) + 4 * int64_t(m_uQuadRunLength))
+        {
+            ++m_uQuadRunLength;
+            return;
+        }
+        FlushDraws();
+        m_iQuadRunFirstVertex = _iFirstVertex;
+        m_uQuadRunLength = 1;
         return;
     }
     // Consecutive draws with nothing changed between them go to the device as
     // one multi-draw: still one primitive run per batch, but one call.
-    if (!m_PendingCounts.empty() && m_ePendingMode != eMode)
+    if (m_uQuadRunLength > 0 || (!m_PendingCounts.empty() && m_ePendingMode != eMode))
         FlushDraws();
     m_ePendingMode = eMode;
     m_PendingCounts.push_back(GLsizei(_uIndexCount));
@@ -662,10 +779,89 @@ void CGLRenderer::DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirst
     m_PendingBaseVertices.push_back(_iFirstVertex);
 }
 
+bool CGLRenderer::IsQuad(uint32_t _uPrimitiveType, uint32_t _uFirstIndex, uint32_t _uIndexCount) const
+{
+    static constexpr uint32_t QuadIndices[4] = {0, 1, 2, 3};
+    if (_uPrimitiveType != PrimitiveType::TriangleStrip || _uIndexCount != 4 || !m_pIndexBuffer)
+        return false;
+    const uint64_t uOffset = uint64_t(_uFirstIndex) * 4;
+    return uOffset + sizeof(QuadIndices) <= m_pIndexBuffer->GetSize() &&
+           std::memcmp(m_pIndexBuffer->GetBytes() + uOffset, QuadIndices, sizeof(QuadIndices)) == 0;
+}
+
+void CGLRenderer::BindElementBuffer(uint32_t _uName)
+{
+    if (m_uBoundElementBuffer == _uName)
+        return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uName);
+    m_uBoundElementBuffer = _uName;
+}
+
+void CGLRenderer::DrawQuadRun()
+{
+    const uint32_t uQuads = m_uQuadRunLength;
+    const uint32_t uStride = m_uStride;
+    m_uQuadRunLength = 0;
+
+    const uint64_t uSource = uint64_t(m_iQuadRunFirstVertex) * uStride;
+    if (uStride == 0 || m_iQuadRunFirstVertex < 0 ||
+        uSource + uint64_t(uQuads) * 4 * uStride > m_pVertexBuffer->GetSize())
+        return;
+    // The quads as a list of triangles without indices, each quad's strip
+    // (0, 1, 2, 3) as the same two triangles (0, 1, 2) and (2, 1, 3): a
+    // software rasteriser sets up such rectangles much faster. They go to the
+    // end of the frame's part of the buffer; new storage is taken at the
+    // frame's first run and when the buffer is full, so nothing a draw sent
+    // earlier still reads is overwritten.
+    const uint32_t uBytes = uQuads * 6 * uStride;
+    uint32_t uOffset = RoundUp(m_uExpandUsed, uStride);
+    if (m_uExpandBuffer == 0)
+    {
+        GLuint uName = 0;
+        glGenBuffers(1, &uName);
+        m_uExpandBuffer = uName;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_uExpandBuffer);
+    if (!m_bExpandTaken || uint64_t(uOffset) + uBytes > m_uExpandCapacity)
+    {
+        if (m_bExpandTaken)
+            m_uExpandCapacity = std::min(m_uExpandCapacity * 2, ExpandMaximum);
+        m_uExpandCapacity = std::max({m_uExpandCapacity, ExpandMinimum, uBytes});
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_uExpandCapacity), nullptr, GL_STREAM_DRAW);
+        m_bExpandTaken = true;
+        uOffset = 0;
+    }
+    uint8_t* pTarget = static_cast<uint8_t*>(
+        glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(uOffset), GLsizeiptr(uBytes),
+                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
+    if (!pTarget)
+        return;
+    const uint8_t* pQuad = m_pVertexBuffer->GetBytes() + uSource;
+    for (uint32_t i = 0; i < uQuads; ++i, pQuad += 4 * uStride)
+        for (const uint32_t uCorner : {0u, 1u, 2u, 2u, 1u, 3u})
+        {
+            std::memcpy(pTarget, pQuad + uCorner * uStride, uStride);
+            pTarget += uStride;
+        }
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    m_uExpandUsed = uOffset + uBytes;
+    UseAttributes(m_uExpandBuffer);
+    glDrawArrays(GL_TRIANGLES, GLint(uOffset / uStride), GLsizei(uQuads * 6));
+    m_bViewportClearOnly = false;
+}
+
 void CGLRenderer::FlushDraws()
 {
+    // Only one kind of draw is queued at a time.
+    if (m_uQuadRunLength > 0)
+    {
+        DrawQuadRun();
+        return;
+    }
     if (m_PendingCounts.empty())
         return;
+    UseAttributes(m_pVertexBuffer->GetName());
+    BindElementBuffer(m_uIndexBufferName);
     if (m_PendingCounts.size() == 1)
         glDrawElementsBaseVertex(m_ePendingMode, m_PendingCounts[0], GL_UNSIGNED_INT, m_PendingOffsets[0],
                                  m_PendingBaseVertices[0]);
@@ -676,6 +872,63 @@ void CGLRenderer::FlushDraws()
     m_PendingCounts.clear();
     m_PendingOffsets.clear();
     m_PendingBaseVertices.clear();
+    m_bViewportClearOnly = false;
+}
+
+void CGLRenderer::ForgetBindings()
+{
+    m_uCurrentProgram = NoProgram;
+    m_uBoundTexture = ~0u;
+    m_uBoundElementBuffer = ~0u;
+    m_uAttributeBuffer = 0;
+}
+
+bool CGLRenderer::ApplyProgramState()
+{
+    const uint32_t uWanted =
+        m_bHasTexture && m_iMode == ModeModulate && m_bAlphaModulate ? PlainProgram : GeneralProgram;
+    if (!EnsureProgram(uWanted))
+        return false;
+    SProgram& Program = m_Programs[uWanted];
+    const bool bMatrix =
+        !Program.m_bMatrixSet || std::memcmp(Program.m_Matrix.GetData(), m_Matrix.GetData(), 64) != 0;
+    const bool bPixelOffset = !Program.m_bPixelOffsetSet || Program.m_PixelOffset[0] != m_PixelOffset[0] ||
+                              Program.m_PixelOffset[1] != m_PixelOffset[1];
+    const int iHasTexture = m_bHasTexture ? 1 : 0;
+    const int iAlphaModulate = m_bAlphaModulate ? 1 : 0;
+    const bool bSwitches =
+        uWanted == GeneralProgram && (Program.m_iMode != m_iMode || Program.m_iHasTexture != iHasTexture ||
+                                      Program.m_iAlphaModulate != iAlphaModulate);
+    if (uWanted == m_uCurrentProgram && !bMatrix && !bPixelOffset && !bSwitches)
+        return true;
+    FlushDraws();
+    if (uWanted != m_uCurrentProgram)
+    {
+        glUseProgram(Program.m_uName);
+        m_uCurrentProgram = uWanted;
+    }
+    if (bMatrix)
+    {
+        // Row-major for row vectors, uploaded as is: GLSL's column-vector
+        // product with the transposed matrix is the same transformation.
+        glUniformMatrix4fv(Program.m_iMVPLocation, 1, GL_FALSE, m_Matrix.GetData());
+        Program.m_Matrix = m_Matrix;
+        Program.m_bMatrixSet = true;
+    }
+    if (bPixelOffset)
+    {
+        glUniform2f(Program.m_iPixelOffsetLocation, m_PixelOffset[0], m_PixelOffset[1]);
+        Program.m_PixelOffset[0] = m_PixelOffset[0];
+        Program.m_PixelOffset[1] = m_PixelOffset[1];
+        Program.m_bPixelOffsetSet = true;
+    }
+    if (bSwitches)
+    {
+        SetUniform(Program.m_iModeLocation, Program.m_iMode, m_iMode);
+        SetUniform(Program.m_iHasTextureLocation, Program.m_iHasTexture, iHasTexture);
+        SetUniform(Program.m_iAlphaModulateLocation, Program.m_iAlphaModulate, iAlphaModulate);
+    }
+    return true;
 }
 
 void CGLRenderer::SetModelProjMatrix(const Maths::CMatrix4x4& _Matrix)
@@ -693,24 +946,18 @@ void CGLRenderer::SetModelProjMatrix(const Maths::CMatrix4x4& _Matrix)
             pParameter = pProgram->GetParameter(ModelProjMatrix);
         SetVertexShaderConstant(pParameter, _Matrix.GetData());
     }
-    // Row-major for row vectors, uploaded as is: GLSL's column-vector product
-    // with the transposed matrix is the same transformation.
-    if (m_bMatrixUploaded && std::memcmp(m_UploadedMatrix.GetData(), _Matrix.GetData(), 64) == 0)
-        return;
-    FlushDraws();
-    m_UploadedMatrix = _Matrix;
-    m_bMatrixUploaded = true;
-    glUniformMatrix4fv(m_iMVPLocation, 1, GL_FALSE, _Matrix.GetData());
+    // Sent with the next draw's program (ApplyProgramState).
+    m_Matrix = _Matrix;
 }
 
 void CGLRenderer::SetMaterial(CMaterial* _pMaterial, const uint32_t* _pFlags)
 {
-    FlushDraws();
     const uint32_t uFlags = _pFlags ? *_pFlags : 0;
     int iMode = ModeModulate;
     const bool bAdditive = _pMaterial && (uFlags & MaterialFlag::Additive) == MaterialFlag::Additive;
     if (bAdditive != m_bAdditiveBlend)
     {
+        FlushDraws();
         m_bAdditiveBlend = bAdditive;
         if (bAdditive)
             glBlendFunc(GL_ONE, GL_ONE);
@@ -724,8 +971,7 @@ void CGLRenderer::SetMaterial(CMaterial* _pMaterial, const uint32_t* _pFlags)
         else
             m_bAlphaModulate = true; // the plain case sets the alpha operation, which then stays
     }
-    SetUniform(m_iModeLocation, m_iModeValue, iMode);
-    SetUniform(m_iAlphaModulateLocation, m_iAlphaModulateValue, m_bAlphaModulate ? 1 : 0);
+    m_iMode = iMode;
     SetTexture(_pMaterial ? _pMaterial->GetTexture().Get() : nullptr, 0);
 }
 
@@ -733,15 +979,22 @@ void CGLRenderer::SetTexture(CTexture* _pTexture, uint32_t _uStage)
 {
     if (_uStage != 0)
         return;
-    FlushDraws();
     CGLTexture* pTexture = Base::DynamicCast<CGLTexture>(_pTexture, true);
+    // Bound already (and its pixels uploaded): nothing to do.
+    if (pTexture ? pTexture->IsUploaded() && pTexture->GetName() == m_uBoundTexture : m_uBoundTexture == 0)
+    {
+        m_bHasTexture = pTexture != nullptr;
+        return;
+    }
+    FlushDraws();
     const bool bBound = pTexture && pTexture->Bind();
     if (!bBound)
     {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    SetUniform(m_iHasTextureLocation, m_iHasTextureValue, bBound ? 1 : 0);
+    m_uBoundTexture = bBound ? pTexture->GetName() : 0;
+    m_bHasTexture = bBound;
 }
 
 CVertexBuffer* CGLRenderer::CreateVertexBuffer(uint32_t _uSize)
@@ -757,7 +1010,7 @@ void CGLRenderer::DestroyVertexBuffer(CVertexBuffer* _pBuffer)
     if (_pBuffer == m_pVertexBuffer)
     {
         m_pVertexBuffer = nullptr;
-        m_bAttributesDirty = true;
+        m_uAttributeBuffer = 0;
     }
     delete _pBuffer;
 }
@@ -772,6 +1025,13 @@ CIndexBuffer* CGLRenderer::CreateIndexBuffer(uint32_t _uSize)
 void CGLRenderer::DestroyIndexBuffer(CIndexBuffer* _pBuffer)
 {
     FlushDraws();
+    if (_pBuffer && _pBuffer == m_pIndexBuffer)
+    {
+        m_pIndexBuffer = nullptr;
+        m_uIndexBufferName = 0;
+    }
+    // GL unbinds a deleted buffer; its name may come back for another one.
+    m_uBoundElementBuffer = ~0u;
     delete _pBuffer;
 }
 

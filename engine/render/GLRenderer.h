@@ -22,6 +22,19 @@
 //   draws every batch with the emulation. With the switches on (a test hook)
 //   stages are made and the bound ones draw, without the half-pixel shift.
 //
+// The emulation has two programs: the general one above and, for the common
+// state (a texture, colour and alpha modulated), one that only multiplies the
+// texel by the vertex colour, which a software rasteriser shades faster. Each
+// is compiled when a draw first needs it (a screen that is only cleared
+// compiles no shader); one that fails to compile is logged and what needs it
+// is not drawn.
+// Device state is set only when it differs from what is set. Consecutive
+// quads (triangle strips of the four indices 0, 1, 2, 3 on consecutive
+// vertices) drawn with the same state become one draw of a triangle list
+// without indices (the same two triangles each, copied to a streaming
+// buffer); other draws in a row with the same state become one multi-draw. CoverViewport is a clear of the
+// viewport.
+//
 // The context comes from an IGLContext: the game's SDL window (SDLGLContext.h)
 // or EGL offscreen (GLContext.h), where the frame is drawn into a framebuffer
 // object of the back-buffer size that ReadBackBuffer reads.
@@ -59,6 +72,8 @@ template <class TBase> class CGLBuffer : public TBase
     void* Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t _uFlags) override;
     void Unlock() override;
     uint32_t GetName() const { return m_uName; }
+    // The bytes last written through Lock (the buffer's contents).
+    const uint8_t* GetBytes() const { return m_Staging.data(); }
 
 private:
     std::vector<uint8_t> m_Staging;
@@ -108,6 +123,7 @@ class CGLRenderer : public CRenderer
                               uint32_t _uVertexCount, uint32_t _uFirstIndex, uint32_t _uIndexCount) override;
     void SetModelProjMatrix(const Maths::CMatrix4x4& _Matrix) override;
     void ApplyDisplayMode() override;
+    void FillViewport(uint32_t _uPackedColor) override;
     void SetMaterial(CMaterial* _pMaterial, const uint32_t* _pFlags) override;
     void SetTexture(CTexture* _pTexture, uint32_t _uStage) override;
     void SetStreamSource(CVertexBuffer* _pBuffer, uint32_t _uOffset, uint32_t _uStride) override;
@@ -141,15 +157,60 @@ class CGLRenderer : public CRenderer
     IGLContext* GetContext() const { return m_pContext.get(); }
 
 private:
+    // One of the emulation's programs, with its uniforms as last set.
+    struct SProgram
+    {
+        uint32_t m_uName = 0;
+        int32_t m_iMVPLocation = -1;
+        int32_t m_iPixelOffsetLocation = -1;
+        int32_t m_iModeLocation = -1;
+        int32_t m_iHasTextureLocation = -1;
+        int32_t m_iAlphaModulateLocation = -1;
+        int m_iMode = 0;
+        int m_iHasTexture = 0;
+        int m_iAlphaModulate = 0;
+        bool m_bMatrixSet = false;
+        Maths::CMatrix4x4 m_Matrix;
+        float m_PixelOffset[2] = {0.0f, 0.0f};
+        bool m_bPixelOffsetSet = false;
+        // Its compilation failed: draws that need it are skipped.
+        bool m_bFailed = false;
+    };
+    enum ProgramKind : uint32_t
+    {
+        GeneralProgram = 0,
+        PlainProgram = 1,
+        ProgramCount = 2,
+        NoProgram = ~0u
+    };
+
     void ComputeAndStoreDisplayMode();
     void Reset();
     void BindFramebuffer();
-    void BindAttributes();
+    // Points the vertex attributes at the buffer, with the declaration's
+    // layout and the stream's stride, unless they point there already.
+    void UseAttributes(uint32_t _uBuffer);
     // Binds a stage (or none) into the program pipeline.
     void BindStage(bool _bVertex, CGLShaderWrap* _pShader);
-    bool CompileProgram();
+    bool CompileProgram(SProgram& _Program, const char* _pFragmentSource);
+    // The program made (on first use); false when it cannot be.
+    bool EnsureProgram(uint32_t _uKind);
+    void DeletePrograms();
+    // Makes the program for the wanted state current with the wanted uniforms
+    // (sending the queued draws first when anything changes); false when
+    // there is no such program.
+    bool ApplyProgramState();
+    // Forgets what is bound, so that the next draw binds it again (after GL
+    // calls made outside the replay).
+    void ForgetBindings();
+    void BindElementBuffer(uint32_t _uName);
+    // True when the draw is one quad: a strip of the four indices 0, 1, 2, 3.
+    bool IsQuad(uint32_t _uPrimitiveType, uint32_t _uFirstIndex, uint32_t _uIndexCount) const;
+    void DrawQuadRun();
     // Sends the queued draws.
     void FlushDraws();
+    // The viewport in GL's window coordinates (origin at the bottom left).
+    void ClearViewport(uint32_t _uPackedColor);
 
     std::unique_ptr<IGLContext> m_pContext;
     std::shared_ptr<CGLContextToken> m_pToken;
@@ -159,7 +220,8 @@ private:
     bool m_bDeviceLost = false;
     uint32_t m_uResetCount = 0;
 
-    uint32_t m_uProgram = 0;
+    SProgram m_Programs[ProgramCount];
+    uint32_t m_uCurrentProgram = NoProgram;
     // The program pipeline of the shader stages (made on the first binding).
     uint32_t m_uPipeline = 0;
     CGLShaderWrap* m_pVertexStage = nullptr;
@@ -169,21 +231,28 @@ private:
     uint32_t m_uColorBuffer = 0;
     uint32_t m_uFramebufferWidth = 0;
     uint32_t m_uFramebufferHeight = 0;
-    int32_t m_iMVPLocation = -1;
-    int32_t m_iPixelOffsetLocation = -1;
-    int32_t m_iModeLocation = -1;
-    int32_t m_iHasTextureLocation = -1;
-    int32_t m_iAlphaModulateLocation = -1;
-    int32_t m_iTextureLocation = -1;
     bool m_bAlphaModulate = false;
+    // The state the next draw wants (the programs' uniforms follow it).
+    int m_iMode = 0;
+    bool m_bHasTexture = false;
+    Maths::CMatrix4x4 m_Matrix;
+    float m_PixelOffset[2] = {0.0f, 0.0f};
     // Device state as last set, to skip repeated calls.
     bool m_bAdditiveBlend = false;
-    int m_iModeValue = 0;
-    int m_iHasTextureValue = 0;
-    int m_iAlphaModulateValue = 0;
-    bool m_bMatrixUploaded = false;
-    Maths::CMatrix4x4 m_UploadedMatrix;
-    // Draws queued since the last state change (one multi-draw).
+    uint32_t m_uBoundTexture = ~0u;
+    uint32_t m_uIndexBufferName = 0;
+    uint32_t m_uBoundElementBuffer = ~0u;
+    // The viewport holds nothing but a clear of this colour since the frame's Clear.
+    bool m_bViewportClearOnly = false;
+    uint32_t m_uViewportClearColor = 0;
+    // Draws queued since the last state change: a run of quads, or one multi-draw.
+    uint32_t m_uExpandBuffer = 0;
+    uint32_t m_uExpandCapacity = 0;
+    uint32_t m_uExpandUsed = 0;
+    // New storage was taken for this frame's runs.
+    bool m_bExpandTaken = false;
+    int32_t m_iQuadRunFirstVertex = 0;
+    uint32_t m_uQuadRunLength = 0;
     uint32_t m_ePendingMode = 0;
     std::vector<int32_t> m_PendingCounts;
     std::vector<const void*> m_PendingOffsets;
@@ -191,7 +260,9 @@ private:
 
     CGLVertexDeclaration* m_pDeclaration = nullptr;
     CGLVertexBuffer* m_pVertexBuffer = nullptr;
+    CGLIndexBuffer* m_pIndexBuffer = nullptr;
     uint32_t m_uStride = 0;
-    bool m_bAttributesDirty = true;
+    // The buffer the vertex attributes read (0: to be pointed again).
+    uint32_t m_uAttributeBuffer = 0;
 };
 } // namespace Engine

@@ -34,6 +34,8 @@ class CGLTexture : public CMemoryTexture
     bool Bind();
     // The GL texture name (0 before the first upload).
     uint32_t GetName() const { return m_uName; }
+    // Uploaded, and unchanged since.
+    bool IsUploaded() const { return m_uName != 0 && !m_bDirty; }
     // Reads level 0 back from GL (B, G, R, A or R, G, B bytes); false when not uploaded.
     bool ReadBack(Base::CBuffer& _Pixels);
 

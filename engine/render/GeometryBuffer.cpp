@@ -8,12 +8,17 @@ namespace Engine
 {
 void CGeometryBuffer::Write(const Base::CBuffer& _Data, uint32_t _uOffset)
 {
-    if (_Data.IsEmpty())
+    Write(_Data.GetData(), _Data.GetSize(), _uOffset);
+}
+
+void CGeometryBuffer::Write(const void* _pData, uint32_t _uSize, uint32_t _uOffset)
+{
+    if (_uSize == 0)
         return;
-    void* pBytes = Lock(_uOffset, _Data.GetSize(), 0);
+    void* pBytes = Lock(_uOffset, _uSize, 0);
     if (!pBytes)
         return;
-    std::memcpy(pBytes, _Data.GetData(), _Data.GetSize());
+    std::memcpy(pBytes, _pData, _uSize);
     Unlock();
 }
 

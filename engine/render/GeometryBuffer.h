@@ -31,6 +31,7 @@ class CGeometryBuffer : public Base::IUncopyable
     // Copies the whole byte buffer to _uOffset (lock, copy, unlock). Nothing is
     // written when the lock fails.
     void Write(const Base::CBuffer& _Data, uint32_t _uOffset);
+    void Write(const void* _pData, uint32_t _uSize, uint32_t _uOffset);
     // Replaces _Data's contents by the whole buffer.
     void Read(Base::CBuffer& _Data);
 

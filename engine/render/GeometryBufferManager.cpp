@@ -4,19 +4,8 @@
 #include "engine/render/Renderer.h"
 #include "foundation/Logger.h"
 
-#include <cstring>
-
 namespace Engine
 {
-namespace
-{
-uint32_t RoundUp(uint32_t _uValue, uint32_t _uMultiple)
-{
-    const uint32_t uRest = _uValue % _uMultiple;
-    return uRest == 0 ? _uValue : _uValue + (_uMultiple - uRest);
-}
-} // namespace
-
 CGeometryBufferManager::CGeometryBufferManager(CRenderer& _Renderer) : m_pRenderer(&_Renderer) {}
 
 CGeometryBufferManager::~CGeometryBufferManager()
@@ -40,33 +29,25 @@ CGeometryBufferManager::SAppendResult CGeometryBufferManager::Append(Kind _Kind,
                                                                      uint32_t _uCount, uint32_t _uSize)
 {
     SAppendResult Result;
+    uint8_t* pBytes = Reserve(Entries(_Kind), Current(_Kind), _Kind, _uCount, _uSize, Result);
+    if (pBytes && _uCount > 0)
+        std::memcpy(pBytes, _pData, size_t(_uCount) * _uSize);
+    return Result;
+}
+
+uint8_t* CGeometryBufferManager::ReserveInNextBuffer(Kind _Kind, uint32_t _uCount, uint32_t _uSize,
+                                                     SAppendResult& _Result)
+{
+    _Result = SAppendResult();
     if (_uSize == 0)
-        return Result;
+        return nullptr;
     const uint64_t uBytes64 = uint64_t(_uCount) * _uSize;
     if (uBytes64 > 0x7FFFFFFFu)
-        return Result;
-    const uint32_t uBytes = uint32_t(uBytes64);
-
-    std::vector<SEntry*>& List = Entries(_Kind);
-    int32_t& iCurrent = Current(_Kind);
-    bool bHasRoom = false;
-    if (iCurrent != -1)
-    {
-        const SEntry& Entry = *List[size_t(iCurrent)];
-        const uint64_t uStart = RoundUp(Entry.m_Copy.GetSize(), _uSize);
-        bHasRoom = uStart + uBytes <= Entry.m_pBuffer->GetSize();
-    }
-    if (!bHasRoom && !TakeNextBuffer(_Kind, uBytes))
-        return Result;
-
-    SEntry& Entry = *List[size_t(iCurrent)];
-    const uint32_t uStart = RoundUp(Entry.m_Copy.GetSize(), _uSize);
-    Entry.m_Copy.Resize(uStart);
-    if (uBytes > 0)
-        Entry.m_Copy.Append(_pData, uBytes);
-    Result.m_uFirst = uStart / _uSize;
-    Result.m_iBuffer = iCurrent;
-    return Result;
+        return nullptr;
+    if (!TakeNextBuffer(_Kind, uint32_t(uBytes64)))
+        return nullptr;
+    // The buffer taken has room from its start.
+    return Reserve(Entries(_Kind), Current(_Kind), _Kind, _uCount, _uSize, _Result);
 }
 
 bool CGeometryBufferManager::TakeNextBuffer(Kind _Kind, uint32_t _uBytesNeeded)
@@ -81,7 +62,7 @@ bool CGeometryBufferManager::TakeNextBuffer(Kind _Kind, uint32_t _uBytesNeeded)
         {
             // An existing buffer is reused as it is; one too small for this
             // geometry stays empty this frame.
-            if (List[size_t(iCurrent)]->m_pBuffer->GetSize() >= _uBytesNeeded)
+            if (List[size_t(iCurrent)]->m_uSize >= _uBytesNeeded)
                 return true;
             continue;
         }
@@ -110,6 +91,9 @@ bool CGeometryBufferManager::TakeNextBuffer(Kind _Kind, uint32_t _uBytesNeeded)
         }
         SEntry* pEntry = new SEntry;
         pEntry->m_pBuffer = pBuffer;
+        pEntry->m_uSize = pBuffer->GetSize();
+        // Not filled: only the bytes a frame writes are touched.
+        pEntry->m_pCopy.reset(new uint8_t[pEntry->m_uSize]);
         List.push_back(pEntry);
         return true;
     }
@@ -119,8 +103,8 @@ void CGeometryBufferManager::Upload()
 {
     for (std::vector<SEntry*>* pList : {&m_VertexEntries, &m_IndexEntries})
         for (SEntry* pEntry : *pList)
-            if (!pEntry->m_Copy.IsEmpty())
-                pEntry->m_pBuffer->Write(pEntry->m_Copy, 0);
+            if (pEntry->m_uUsed > 0)
+                pEntry->m_pBuffer->Write(pEntry->m_pCopy.get(), pEntry->m_uUsed, 0);
 }
 
 void CGeometryBufferManager::Reset(Kind _Kind)
@@ -130,7 +114,7 @@ void CGeometryBufferManager::Reset(Kind _Kind)
         return;
     std::vector<SEntry*>& List = Entries(_Kind);
     for (int32_t i = 0; i <= iCurrent && size_t(i) < List.size(); ++i)
-        List[size_t(i)]->m_Copy.Clear();
+        List[size_t(i)]->m_uUsed = 0;
     iCurrent = 0;
 }
 
@@ -176,11 +160,11 @@ CGeometryBuffer* CGeometryBufferManager::GetIndexBuffer(uint32_t _uIndex) const
 
 uint32_t CGeometryBufferManager::GetVertexBytesUsed(uint32_t _uIndex) const
 {
-    return _uIndex < m_VertexEntries.size() ? m_VertexEntries[_uIndex]->m_Copy.GetSize() : 0;
+    return _uIndex < m_VertexEntries.size() ? m_VertexEntries[_uIndex]->m_uUsed : 0;
 }
 
 uint32_t CGeometryBufferManager::GetIndexBytesUsed(uint32_t _uIndex) const
 {
-    return _uIndex < m_IndexEntries.size() ? m_IndexEntries[_uIndex]->m_Copy.GetSize() : 0;
+    return _uIndex < m_IndexEntries.size() ? m_IndexEntries[_uIndex]->m_uUsed : 0;
 }
 } // namespace Engine

@@ -8,13 +8,18 @@
 // through the renderer and kept from frame to frame.
 //
 // Geometries of different strides may share a buffer: each append starts at a
-// multiple of its own stride, so the first vertex number is exact. A geometry
-// larger than a standard buffer gets a buffer of its own size (logged once).
+// multiple of its own stride, so the first vertex number is exact (the bytes
+// skipped are zero). A geometry larger than a standard buffer gets a buffer of
+// its own size (logged once).
+//
+// Reserve is the append without the copy: the caller writes the elements
+// straight into the system-memory copy (the renderer's quads do).
 
-#include "foundation/Buffer.h"
 #include "foundation/Uncopyable.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Engine
@@ -43,6 +48,16 @@ class CGeometryBufferManager : public Base::IUncopyable
     // Appends _uCount elements of _uSize bytes each.
     SAppendResult AppendVertices(const void* _pData, uint32_t _uCount, uint32_t _uSize);
     SAppendResult AppendIndices(const void* _pData, uint32_t _uCount, uint32_t _uSize);
+    // The same, but the caller writes the _uCount x _uSize bytes to the address
+    // answered (null, with buffer -1 in _Result, when no buffer has room).
+    uint8_t* ReserveVertices(uint32_t _uCount, uint32_t _uSize, SAppendResult& _Result)
+    {
+        return Reserve(m_VertexEntries, m_iCurrentVertexBuffer, Kind::Vertex, _uCount, _uSize, _Result);
+    }
+    uint8_t* ReserveIndices(uint32_t _uCount, uint32_t _uSize, SAppendResult& _Result)
+    {
+        return Reserve(m_IndexEntries, m_iCurrentIndexBuffer, Kind::Index, _uCount, _uSize, _Result);
+    }
 
     // Copies every non-empty system-memory copy into its device buffer.
     void Upload();
@@ -68,7 +83,11 @@ private:
     struct SEntry
     {
         CGeometryBuffer* m_pBuffer = nullptr;
-        Base::CBuffer m_Copy;
+        // The system-memory copy: as large as the device buffer, of which the
+        // first m_uUsed bytes hold this frame's data.
+        std::unique_ptr<uint8_t[]> m_pCopy;
+        uint32_t m_uSize = 0;
+        uint32_t m_uUsed = 0;
     };
     enum class Kind
     {
@@ -76,6 +95,33 @@ private:
         Index
     };
 
+    static uint32_t RoundUp(uint32_t _uValue, uint32_t _uMultiple)
+    {
+        const uint32_t uRest = _uValue % _uMultiple;
+        return uRest == 0 ? _uValue : _uValue + (_uMultiple - uRest);
+    }
+    // The common case inline: room in the current buffer.
+    uint8_t* Reserve(std::vector<SEntry*>& _List, int32_t _iCurrent, Kind _Kind, uint32_t _uCount,
+                     uint32_t _uSize, SAppendResult& _Result)
+    {
+        if (_iCurrent >= 0 && _uSize != 0)
+        {
+            SEntry& Entry = *_List[size_t(_iCurrent)];
+            const uint32_t uStart = RoundUp(Entry.m_uUsed, _uSize);
+            const uint64_t uEnd = uint64_t(uStart) + uint64_t(_uCount) * _uSize;
+            if (uEnd <= Entry.m_uSize)
+            {
+                if (uStart != Entry.m_uUsed)
+                    std::memset(Entry.m_pCopy.get() + Entry.m_uUsed, 0, uStart - Entry.m_uUsed);
+                Entry.m_uUsed = uint32_t(uEnd);
+                _Result.m_uFirst = uStart / _uSize;
+                _Result.m_iBuffer = _iCurrent;
+                return Entry.m_pCopy.get() + uStart;
+            }
+        }
+        return ReserveInNextBuffer(_Kind, _uCount, _uSize, _Result);
+    }
+    uint8_t* ReserveInNextBuffer(Kind _Kind, uint32_t _uCount, uint32_t _uSize, SAppendResult& _Result);
     SAppendResult Append(Kind _Kind, const void* _pData, uint32_t _uCount, uint32_t _uSize);
     bool TakeNextBuffer(Kind _Kind, uint32_t _uBytesNeeded);
     void Release(Kind _Kind);

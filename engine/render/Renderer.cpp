@@ -8,19 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Engine
 {
 namespace
 {
 CRenderer* s_pActiveRenderer = nullptr;
-
-bool SameMaterial(const CTypedResourceHandle<CMaterial>& _a, const CTypedResourceHandle<CMaterial>& _b)
-{
-    if (_a.IsValid() != _b.IsValid())
-        return false;
-    return !_a.IsValid() || _a.Get() == _b.Get();
-}
 
 uint32_t PackChannel(float _fValue)
 {
@@ -32,11 +26,6 @@ uint32_t PackChannel(float _fValue)
     return uint32_t(fScaled); // truncated toward zero
 }
 } // namespace
-
-CRenderBatch::CRenderBatch()
-{
-    m_ModelViewProjection.SetIdentity();
-}
 
 CRenderer::CRenderer()
 {
@@ -69,7 +58,7 @@ bool CRenderer::Init(uint32_t _uWidth, uint32_t _uHeight)
 
 void CRenderer::Shutdown()
 {
-    m_Batches.clear();
+    ClearFrame();
     m_pQuadGeometry.reset();
     m_pQuadrilateralGeometry.reset();
     m_pLineGeometry.reset();
@@ -89,31 +78,31 @@ void CRenderer::Shutdown()
 void CRenderer::SetModelMatrix(const Maths::CMatrix4x4& _Matrix)
 {
     m_Matrices.SetModel(_Matrix);
-    m_ModelViewProjection = m_Matrices.GetProduct();
+    SetModelViewProjection(m_Matrices.GetProduct());
 }
 
 void CRenderer::SetViewMatrix(const Maths::CMatrix4x4& _Matrix)
 {
     m_Matrices.SetView(_Matrix);
-    m_ModelViewProjection = m_Matrices.GetProduct();
+    SetModelViewProjection(m_Matrices.GetProduct());
 }
 
 void CRenderer::SetProjectionMatrix(const Maths::CMatrix4x4& _Matrix)
 {
     m_Matrices.SetProjection(_Matrix);
-    m_ModelViewProjection = m_Matrices.GetProduct();
+    SetModelViewProjection(m_Matrices.GetProduct());
 }
 
 void CRenderer::PopModelMatrix()
 {
     m_Matrices.Pop();
-    m_ModelViewProjection = m_Matrices.GetProduct();
+    SetModelViewProjection(m_Matrices.GetProduct());
 }
 
 void CRenderer::PushIdentityModelMatrix()
 {
     m_Matrices.Push(Maths::CMatrix4x4::GetIdentity());
-    m_ModelViewProjection = m_Matrices.GetProduct();
+    SetModelViewProjection(m_Matrices.GetProduct());
 }
 
 void CRenderer::SetFullscreen(bool _bFullscreen)
@@ -158,42 +147,79 @@ void CRenderer::ResetBatches()
         m_pBufferManager->ResetIndexBuffers();
         m_pBufferManager->ResetVertexBuffers();
     }
+    ClearFrame();
+    SetModelViewProjection(Maths::CMatrix4x4::GetIdentity());
+}
+
+void CRenderer::ClearFrame()
+{
     m_Batches.clear();
-    m_ModelViewProjection.SetIdentity();
+    m_FrameMatrices.clear();
+    m_bMatrixRecorded = false;
+    m_FrameMaterials.clear();
+    std::fill(std::begin(m_HeldMaterials), std::end(m_HeldMaterials), nullptr);
+    m_bViewportCovered = false;
+}
+
+CMaterial* CRenderer::HoldMaterial(const CTypedResourceHandle<CMaterial>& _Material)
+{
+    CMaterial* pMaterial = _Material.Get();
+    if (!pMaterial)
+        return nullptr;
+    CMaterial*& pSlot = m_HeldMaterials[(reinterpret_cast<uintptr_t>(pMaterial) >> 4) % HeldMaterialSlots];
+    if (pSlot != pMaterial)
+    {
+        pSlot = pMaterial;
+        m_FrameMaterials.push_back(_Material);
+    }
+    return pMaterial;
+}
+
+void CRenderer::AddBatch(int32_t _iDeclaration, uint32_t _uPrimitiveType, uint32_t _uVertexCount,
+                         uint32_t _uIndexCount, const CGeometryBufferManager::SAppendResult& _Vertices,
+                         const CGeometryBufferManager::SAppendResult& _Indices,
+                         const CTypedResourceHandle<CMaterial>& _Material)
+{
+    if (!m_bMatrixRecorded)
+    {
+        m_FrameMatrices.push_back(m_ModelViewProjection);
+        m_bMatrixRecorded = true;
+    }
+    CRenderBatch& Batch = m_Batches.emplace_back();
+    Batch.m_iDeclaration = _iDeclaration;
+    Batch.m_iVertexBuffer = _Vertices.m_iBuffer;
+    Batch.m_iFirstVertex = int32_t(_Vertices.m_uFirst);
+    Batch.m_uVertexCount = _uVertexCount;
+    Batch.m_iIndexBuffer = _Indices.m_iBuffer;
+    Batch.m_iFirstIndex = int32_t(_Indices.m_uFirst);
+    Batch.m_uIndexCount = _uIndexCount;
+    Batch.m_pMaterial = HoldMaterial(_Material);
+    Batch.m_uMaterialFlags = Batch.m_pMaterial ? Batch.m_pMaterial->GetFlags() : 0;
+    Batch.m_uPrimitiveType = _uPrimitiveType;
+    Batch.m_uMatrix = uint32_t(m_FrameMatrices.size() - 1);
 }
 
 void CRenderer::DrawGeometry(const CGeometry& _Geometry, const CTypedResourceHandle<CMaterial>& _Material)
 {
     if (!m_pBufferManager)
         return;
-    CRenderBatch Batch;
-    Batch.m_uVertexCount = _Geometry.GetVertexCount();
-    Batch.m_uIndexCount = _Geometry.GetIndexCount();
-    Batch.m_Material = _Material;
-    if (_Material.IsValid())
-        Batch.m_uMaterialFlags = _Material.Get()->GetFlags();
-    Batch.m_uPrimitiveType = _Geometry.GetPrimitiveType();
     // A geometry made before this renderer (or for another one) is matched by its elements.
     int32_t iDeclaration = _Geometry.GetDeclarationIndex();
     if (iDeclaration < 0 || size_t(iDeclaration) >= m_DeclarationDescriptions.size() ||
         m_DeclarationDescriptions[size_t(iDeclaration)] != _Geometry.GetElements())
         iDeclaration = int32_t(GetVertexDeclarationIndex(_Geometry.GetElements()));
-    Batch.m_iDeclaration = iDeclaration;
-    Batch.m_ModelViewProjection = m_ModelViewProjection;
-
+    const uint32_t uVertexCount = _Geometry.GetVertexCount();
+    const uint32_t uIndexCount = _Geometry.GetIndexCount();
     const CGeometryBufferManager::SAppendResult Vertices = m_pBufferManager->AppendVertices(
-        _Geometry.GetVertexData().GetData(), Batch.m_uVertexCount, _Geometry.GetStride());
+        _Geometry.GetVertexData().GetData(), uVertexCount, _Geometry.GetStride());
     if (Vertices.m_iBuffer == -1)
         return;
     const CGeometryBufferManager::SAppendResult Indices =
-        m_pBufferManager->AppendIndices(_Geometry.GetIndexData().GetData(), Batch.m_uIndexCount, 4);
+        m_pBufferManager->AppendIndices(_Geometry.GetIndexData().GetData(), uIndexCount, 4);
     if (Indices.m_iBuffer == -1)
         return;
-    Batch.m_iVertexBuffer = Vertices.m_iBuffer;
-    Batch.m_iFirstVertex = int32_t(Vertices.m_uFirst);
-    Batch.m_iIndexBuffer = Indices.m_iBuffer;
-    Batch.m_iFirstIndex = int32_t(Indices.m_uFirst);
-    m_Batches.push_back(std::move(Batch));
+    AddBatch(iDeclaration, _Geometry.GetPrimitiveType(), uVertexCount, uIndexCount, Vertices, Indices,
+             _Material);
 }
 
 void CRenderer::FlushBatches()
@@ -205,13 +231,17 @@ void CRenderer::FlushBatches()
     // list until the next frame's Clear); a default batch before the first.
     const CRenderBatch Default;
     const CRenderBatch* pPrevious = &Default;
+    CVertexDeclaration* pDeclaration = nullptr;
+    uint32_t uStride = 0;
     uint32_t uPreviousStride = 0;
     for (CRenderBatch& Batch : m_Batches)
     {
-        CVertexDeclaration* pDeclaration = m_Declarations[size_t(Batch.m_iDeclaration)];
-        const uint32_t uStride = pDeclaration ? pDeclaration->GetStride() : 0;
         if (Batch.m_iDeclaration != pPrevious->m_iDeclaration)
+        {
+            pDeclaration = m_Declarations[size_t(Batch.m_iDeclaration)];
+            uStride = pDeclaration ? pDeclaration->GetStride() : 0;
             SetVertexDeclaration(pDeclaration);
+        }
         if (Batch.m_iVertexBuffer != pPrevious->m_iVertexBuffer || uStride != uPreviousStride)
             SetStreamSource(static_cast<CVertexBuffer*>(
                                 m_pBufferManager->GetVertexBuffer(uint32_t(Batch.m_iVertexBuffer))),
@@ -219,16 +249,31 @@ void CRenderer::FlushBatches()
         if (Batch.m_iIndexBuffer != pPrevious->m_iIndexBuffer)
             SetIndices(
                 static_cast<CIndexBuffer*>(m_pBufferManager->GetIndexBuffer(uint32_t(Batch.m_iIndexBuffer))));
-        if (!SameMaterial(Batch.m_Material, pPrevious->m_Material) ||
+        if (Batch.m_pMaterial != pPrevious->m_pMaterial ||
             Batch.m_uMaterialFlags != pPrevious->m_uMaterialFlags)
-            SetMaterial(Batch.m_Material.IsValid() ? Batch.m_Material.Get() : nullptr,
-                        &Batch.m_uMaterialFlags);
-        SetModelProjMatrix(Batch.m_ModelViewProjection);
+            SetMaterial(Batch.m_pMaterial, &Batch.m_uMaterialFlags);
+        SetModelProjMatrix(m_FrameMatrices[Batch.m_uMatrix]);
         DrawIndexedPrimitive(Batch.m_uPrimitiveType, Batch.m_iFirstVertex, 0, Batch.m_uVertexCount,
                              uint32_t(Batch.m_iFirstIndex), Batch.m_uIndexCount);
         pPrevious = &Batch;
         uPreviousStride = uStride;
     }
+}
+
+void CRenderer::CoverViewport(const Maths::CColor& _Color)
+{
+    if (m_pBufferManager)
+    {
+        m_pBufferManager->ResetIndexBuffers();
+        m_pBufferManager->ResetVertexBuffers();
+    }
+    // The cached matrix stays: what follows in the frame is drawn with it.
+    const Maths::CMatrix4x4 Matrix = m_ModelViewProjection;
+    ClearFrame();
+    SetModelViewProjection(Matrix);
+    m_bViewportCovered = true;
+    m_uViewportCoverColor = PackColor(_Color) | 0xFF000000u;
+    FillViewport(m_uViewportCoverColor);
 }
 
 uint32_t CRenderer::PackColor(const Maths::CColor& _Color)
@@ -237,27 +282,38 @@ uint32_t CRenderer::PackColor(const Maths::CColor& _Color)
            PackChannel(_Color.b);
 }
 
-Maths::CFloat2 CRenderer::GetHalfTexel(const CTypedResourceHandle<CMaterial>& _Material)
+Maths::CFloat2 CRenderer::GetHalfTexel(const CMaterial* _pMaterial)
 {
-    const CTexture* pTexture = _Material.IsValid() ? _Material.Get()->GetTexture().Get() : nullptr;
+    const CTexture* pTexture = _pMaterial ? _pMaterial->GetTexture().Get() : nullptr;
     if (!pTexture || pTexture->GetWidth() == 0 || pTexture->GetHeight() == 0)
         return Maths::CFloat2(0.0f, 0.0f);
     return Maths::CFloat2(0.5f / float(pTexture->GetWidth()), 0.5f / float(pTexture->GetHeight()));
 }
 
-bool CRenderer::GetUVRect(const CTypedResourceHandle<CMaterial>& _Material, Maths::CFloat2& _Min,
-                          Maths::CFloat2& _Max)
+void CRenderer::GetUVRect(const CMaterial* _pMaterial, Maths::CFloat2& _Min, Maths::CFloat2& _Max)
 {
-    if (!_Material.IsValid())
+    if (!_pMaterial)
     {
         _Min = Maths::CFloat2(0.0f, 0.0f);
         _Max = Maths::CFloat2(0.0f, 0.0f);
-        return false;
+        return;
     }
-    _Min = _Material.Get()->GetUVTopLeft();
-    _Max = _Material.Get()->GetUVBottomRight();
-    return true;
+    _Min = _pMaterial->GetUVTopLeft();
+    _Max = _pMaterial->GetUVBottomRight();
 }
+
+namespace
+{
+// One vertex of the quad operations: position, packed colour, texture
+// coordinates (24 bytes, the layout of their geometries).
+struct SQuadVertex
+{
+    float m_fX, m_fY, m_fZ;
+    uint32_t m_uColor;
+    float m_fU, m_fV;
+};
+static_assert(sizeof(SQuadVertex) == 24);
+} // namespace
 
 void CRenderer::DrawQuadGeometry(const Maths::CRect& _Positions, const Maths::CFloat2 (&_UVs)[4],
                                  const CTypedResourceHandle<CMaterial>& _Material,
@@ -270,18 +326,36 @@ void CRenderer::DrawQuadGeometry(const Maths::CRect& _Positions, const Maths::CF
         for (uint32_t i = 0; i < 4; ++i)
             m_pQuadGeometry->SetIndex(i, i);
     }
-    CGeometry& Geometry = *m_pQuadGeometry;
-    Geometry.SetPosition(0, _Positions.m_Min.x, _Positions.m_Min.y, 0.0f);
-    Geometry.SetPosition(1, _Positions.m_Max.x, _Positions.m_Min.y, 0.0f);
-    Geometry.SetPosition(2, _Positions.m_Min.x, _Positions.m_Max.y, 0.0f);
-    Geometry.SetPosition(3, _Positions.m_Max.x, _Positions.m_Max.y, 0.0f);
+    if (!m_pBufferManager)
+        return;
+    CGeometryBufferManager::SAppendResult Vertices;
+    uint8_t* pVertices = m_pBufferManager->ReserveVertices(4, sizeof(SQuadVertex), Vertices);
+    if (!pVertices)
+        return;
+    CGeometryBufferManager::SAppendResult Indices;
+    uint8_t* pIndices = m_pBufferManager->ReserveIndices(4, 4, Indices);
+    if (!pIndices)
+        return;
+    // Field by field into the buffer (a whole vertex built aside and copied
+    // would be read back before its parts are stored).
     const uint32_t uColor = PackColor(_Color);
+    const float Xs[4] = {_Positions.m_Min.x, _Positions.m_Max.x, _Positions.m_Min.x, _Positions.m_Max.x};
+    const float Ys[4] = {_Positions.m_Min.y, _Positions.m_Min.y, _Positions.m_Max.y, _Positions.m_Max.y};
+    SQuadVertex* pQuad = reinterpret_cast<SQuadVertex*>(pVertices);
     for (uint32_t i = 0; i < 4; ++i)
     {
-        Geometry.SetUV(i, _UVs[i].x, _UVs[i].y);
-        Geometry.SetColor(i, uColor);
+        pQuad[i].m_fX = Xs[i];
+        pQuad[i].m_fY = Ys[i];
+        pQuad[i].m_fZ = 0.0f;
+        pQuad[i].m_uColor = uColor;
+        pQuad[i].m_fU = _UVs[i].x;
+        pQuad[i].m_fV = _UVs[i].y;
     }
-    DrawGeometry(Geometry, _Material);
+    uint32_t* pQuadIndices = reinterpret_cast<uint32_t*>(pIndices);
+    for (uint32_t i = 0; i < 4; ++i)
+        pQuadIndices[i] = i;
+    AddBatch(m_pQuadGeometry->GetDeclarationIndex(), PrimitiveType::TriangleStrip, 4, 4, Vertices, Indices,
+             _Material);
 }
 
 void CRenderer::DrawQuad(const Maths::CRect& _Rect, const CTypedResourceHandle<CMaterial>& _Material,
@@ -289,8 +363,8 @@ void CRenderer::DrawQuad(const Maths::CRect& _Rect, const CTypedResourceHandle<C
 {
     Maths::CFloat2 UVMin;
     Maths::CFloat2 UVMax;
-    GetUVRect(_Material, UVMin, UVMax);
-    const Maths::CFloat2 Half = GetHalfTexel(_Material);
+    GetUVRect(_Material.Get(), UVMin, UVMax);
+    const Maths::CFloat2 Half = GetHalfTexel(_Material.Get());
     const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + Half.x, UVMin.y + Half.y),
                                    Maths::CFloat2(UVMax.x + Half.x, UVMin.y + Half.y),
                                    Maths::CFloat2(UVMin.x + Half.x, UVMax.y + Half.y),
@@ -307,14 +381,14 @@ void CRenderer::DrawQuadPart(const Maths::CRect& _Full, const Maths::CRect& _Par
         return;
     Maths::CFloat2 UVMin;
     Maths::CFloat2 UVMax;
-    GetUVRect(_Material, UVMin, UVMax);
+    GetUVRect(_Material.Get(), UVMin, UVMax);
     const float fDu = UVMax.x - UVMin.x;
     const float fDv = UVMax.y - UVMin.y;
     const Maths::CFloat2 A((_Part.m_Min.x - _Full.m_Min.x) / fWidth * fDu,
                            (_Part.m_Min.y - _Full.m_Min.y) / fHeight * fDv);
     const Maths::CFloat2 B(fDu * (_Full.m_Max.x - _Part.m_Max.x) / fWidth,
                            fDv * (_Full.m_Max.y - _Part.m_Max.y) / fHeight);
-    const Maths::CFloat2 Half = GetHalfTexel(_Material);
+    const Maths::CFloat2 Half = GetHalfTexel(_Material.Get());
     const Maths::CFloat2 UVs[4] = {Maths::CFloat2(UVMin.x + A.x + Half.x, UVMin.y + A.y + Half.y),
                                    Maths::CFloat2(UVMax.x - B.x + Half.x, UVMin.y + A.y + Half.y),
                                    Maths::CFloat2(UVMin.x + A.x + Half.x, UVMax.y - B.y + Half.y),
@@ -337,7 +411,7 @@ void CRenderer::DrawQuadrilateral(const Maths::CFloat2& _TopLeft, const Maths::C
     }
     Maths::CFloat2 UVMin;
     Maths::CFloat2 UVMax;
-    GetUVRect(_Material, UVMin, UVMax);
+    GetUVRect(_Material.Get(), UVMin, UVMax);
     CGeometry& Geometry = *m_pQuadrilateralGeometry;
     const Maths::CFloat2 Corners[4] = {_TopLeft, _TopRight, _BottomLeft, _BottomRight};
     const Maths::CFloat2 UVs[4] = {UVMin, Maths::CFloat2(UVMax.x, UVMin.y), Maths::CFloat2(UVMin.x, UVMax.y),

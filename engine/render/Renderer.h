@@ -17,6 +17,7 @@
 // Back ends: CGLRenderer (OpenGL 3.3) and CRecordingRenderer (no device).
 
 #include "engine/render/Geometry.h"
+#include "engine/render/GeometryBufferManager.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/VertexDeclaration.h"
 #include "engine/render/Viewport.h"
@@ -48,12 +49,13 @@ class CTextureData;
 class CVertexBuffer;
 
 // One DrawGeometry call, replayed at EndScene. A default batch (-1 indices, no
-// material, identity matrix) is the "nothing set yet" state of the replay.
+// material) is the "nothing set yet" state of the replay. The batch names its
+// material by address (the frame holds one handle to each material its
+// batches use, until the next Clear) and its model-view-projection matrix by
+// its number in the frame's list of matrices.
 class CRenderBatch
 {
 public:
-    CRenderBatch();
-
     int32_t m_iDeclaration = -1;
     int32_t m_iVertexBuffer = -1;
     int32_t m_iFirstVertex = -1;
@@ -62,9 +64,9 @@ public:
     int32_t m_iFirstIndex = -1;
     uint32_t m_uIndexCount = 0;
     uint32_t m_uMaterialFlags = 0;
-    CTypedResourceHandle<CMaterial> m_Material;
+    CMaterial* m_pMaterial = nullptr;
     uint32_t m_uPrimitiveType = 0;
-    Maths::CMatrix4x4 m_ModelViewProjection;
+    uint32_t m_uMatrix = 0;
 };
 
 class CRenderer : public Base::IUncopyable
@@ -156,7 +158,10 @@ class CRenderer : public Base::IUncopyable
     const std::vector<CRenderBatch>& GetBatches() const { return m_Batches; }
     CGeometryBufferManager* GetGeometryBufferManager() const { return m_pBufferManager; }
 
-    // Immediate drawing (each rewrites a geometry of this renderer and calls DrawGeometry).
+    // Immediate drawing. The quad operations write their four vertices and
+    // indices straight into the frame's buffers and record their batch as
+    // DrawGeometry would (they do not go through it); DrawLine rewrites a
+    // geometry of this renderer and calls DrawGeometry.
     void DrawQuad(const Maths::CRect& _Rect, const CTypedResourceHandle<CMaterial>& _Material,
                   const Maths::CColor& _Color);
     void DrawQuadPart(const Maths::CRect& _Full, const Maths::CRect& _Part,
@@ -166,6 +171,17 @@ class CRenderer : public Base::IUncopyable
                            const Maths::CFloat2& _BottomLeft, const Maths::CFloat2& _BottomRight,
                            const CTypedResourceHandle<CMaterial>& _Material, const Maths::CColor& _Color);
     void DrawLine(const Maths::CFloat3& _From, const Maths::CFloat3& _To, const Maths::CColor& _Color);
+
+    // Covers the whole viewport with one colour (opaque, as its alpha is
+    // ignored): the batches recorded so far in the frame would be hidden, so
+    // they are dropped, and the back end fills the viewport with the colour as
+    // a clear instead of shading a quad over it (FillViewport). What is drawn
+    // later in the frame goes over it.
+    void CoverViewport(const Maths::CColor& _Color);
+    // Whether CoverViewport was called since the frame's Clear, and the packed
+    // colour it was given.
+    bool IsViewportCovered() const { return m_bViewportCovered; }
+    uint32_t GetViewportCoverColor() const { return m_uViewportCoverColor; }
 
     // The 32-bit vertex colour ((A x 256 + R) x 256 + G) x 256 + B, each channel
     // x 255 truncated and clamped to 0..255.
@@ -182,7 +198,7 @@ class CRenderer : public Base::IUncopyable
     static CRenderer* GetActive();
 
 protected:
-    void SetCachedModelViewProjection(const Maths::CMatrix4x4& _Matrix) { m_ModelViewProjection = _Matrix; }
+    void SetCachedModelViewProjection(const Maths::CMatrix4x4& _Matrix) { SetModelViewProjection(_Matrix); }
     const Maths::CMatrix4x4& GetCachedModelViewProjection() const { return m_ModelViewProjection; }
     // Back ends start the stack with an identity model matrix at Init and
     // drop it at Shutdown.
@@ -199,15 +215,34 @@ protected:
         m_bVertexShaders = _bVertexShaders;
         m_bPixelShaders = _bPixelShaders;
     }
+    // The back end's part of CoverViewport: fill the viewport with the packed
+    // colour now (every batch of the frame so far has been dropped). Nothing
+    // by default.
+    virtual void FillViewport(uint32_t /*_uPackedColor*/) {}
 
 private:
     // The half-texel offset (0.5 / size) of the material's texture; zero when
     // there is no texture with a size.
-    static Maths::CFloat2 GetHalfTexel(const CTypedResourceHandle<CMaterial>& _Material);
-    static bool GetUVRect(const CTypedResourceHandle<CMaterial>& _Material, Maths::CFloat2& _Min,
-                          Maths::CFloat2& _Max);
+    static Maths::CFloat2 GetHalfTexel(const CMaterial* _pMaterial);
+    static void GetUVRect(const CMaterial* _pMaterial, Maths::CFloat2& _Min, Maths::CFloat2& _Max);
+    // Writes one quad (positions of _Positions, z 0; texture coordinates
+    // _UVs[0..3] for the corners top-left, top-right, bottom-left,
+    // bottom-right) into the frame's buffers and records its batch.
     void DrawQuadGeometry(const Maths::CRect& _Positions, const Maths::CFloat2 (&_UVs)[4],
                           const CTypedResourceHandle<CMaterial>& _Material, const Maths::CColor& _Color);
+    // Records the batch of a geometry whose vertices and indices were placed.
+    void AddBatch(int32_t _iDeclaration, uint32_t _uPrimitiveType, uint32_t _uVertexCount,
+                  uint32_t _uIndexCount, const CGeometryBufferManager::SAppendResult& _Vertices,
+                  const CGeometryBufferManager::SAppendResult& _Indices,
+                  const CTypedResourceHandle<CMaterial>& _Material);
+    // The material of a batch; the frame keeps a handle to it until the next Clear.
+    CMaterial* HoldMaterial(const CTypedResourceHandle<CMaterial>& _Material);
+    void SetModelViewProjection(const Maths::CMatrix4x4& _Matrix)
+    {
+        m_ModelViewProjection = _Matrix;
+        m_bMatrixRecorded = false;
+    }
+    void ClearFrame();
 
     CShaderManager* m_pShaderManager = nullptr;
     Maths::CColor m_ClearColor{0.0f, 0.0f, 0.0f, 1.0f};
@@ -232,5 +267,17 @@ private:
     std::unique_ptr<CGeometry> m_pQuadGeometry;
     std::unique_ptr<CGeometry> m_pQuadrilateralGeometry;
     std::unique_ptr<CGeometry> m_pLineGeometry;
+
+    // The frame's matrices (the batches refer to them by number); the cached
+    // matrix is the last one once a batch took it.
+    std::vector<Maths::CMatrix4x4> m_FrameMatrices;
+    bool m_bMatrixRecorded = false;
+    // One handle to each material the frame's batches use; a small table of
+    // the addresses already held saves a handle per batch.
+    static constexpr size_t HeldMaterialSlots = 64;
+    std::vector<CTypedResourceHandle<CMaterial>> m_FrameMaterials;
+    CMaterial* m_HeldMaterials[HeldMaterialSlots] = {};
+    bool m_bViewportCovered = false;
+    uint32_t m_uViewportCoverColor = 0;
 };
 } // namespace Engine

@@ -154,3 +154,44 @@ TEST_F(FadeFormTest, AFadeFormClearedAwayWithItsModuleIsMadeAgain)
     EXPECT_EQ(pFade->GetModule(), m_pGui->GetSystemModule());
     EXPECT_EQ(m_Calls, std::vector<std::string>{"in 1"});
 }
+
+// What a frame of the GUI hands the renderer, with an image in a module
+// under the fade and one in a system form shown over it.
+TEST_F(FadeFormTest, AnOpaqueFadeIsAClearOfItsColourAndAClearOneDrawsNothing)
+{
+    const auto addForm = [this](CGuiModule& _Module, const char* _pName, const char* _pMaterial)
+    {
+        auto* pForm = new CForm(Base::CCRCString(_pName));
+        _Module.AddForm(pForm);
+        pForm->Show();
+        auto* pImage = new CImage(Base::CCRCString("Image"));
+        UiTest::Place(*pImage, *pForm, 10, 10, 50, 50);
+        pImage->SetImage(UiTest::MakeSolidMaterial(m_Manager, _pMaterial, 255, 0, 0));
+    };
+    addForm(*m_pGui->CreateModule("Menu"), "Under", "under");
+    addForm(SystemModule(), "Over", "over");
+    const auto frame = [this](uint32_t _uBatches, bool _bCovered, uint32_t _uColor, const char* _pWhat)
+    {
+        m_Renderer.Clear(m_Renderer.GetViewport());
+        m_Renderer.BeginScene(m_Renderer.GetViewport());
+        m_pGui->Render(m_Renderer);
+        EXPECT_EQ(m_Renderer.GetBatches().size(), _uBatches) << _pWhat;
+        EXPECT_EQ(m_Renderer.IsViewportCovered(), _bCovered) << _pWhat;
+        if (_bCovered)
+        {
+            EXPECT_EQ(m_Renderer.GetViewportCoverColor(), _uColor) << _pWhat;
+        }
+        m_Renderer.EndScene();
+    };
+
+    frame(1, true, 0xFF000000u, "opaque black at start: a clear, and only the form over it");
+    m_pGui->FadeOut(0.0f, nullptr);
+    m_pGui->FadeIn(Red, 2.0f, nullptr, nullptr);
+    frame(2, false, 0, "alpha 0: the fade draws nothing");
+    Step(1.0f);
+    frame(3, false, 0, "alpha 0.5: drawn over the module");
+    Step(1.0f);
+    frame(1, true, 0xFFFF0000u, "opaque red");
+    m_pGui->SetReferenceSize(Engine::CViewport(0, 0, 2048, 1536));
+    frame(3, false, 0, "opaque, but a larger screen than it covers");
+}

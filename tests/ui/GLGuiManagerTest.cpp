@@ -92,3 +92,23 @@ TEST_F(GLGuiManagerTest, BlackAtStartThenTheButtonAndItsCaption)
     EXPECT_GE(iGlyphs, 4 * 20) << "four glyphs of many pixels";
     EXPECT_EQ(iGlyphsOutside, 0);
 }
+
+TEST_F(GLGuiManagerTest, AnOpaqueFadeHasThePixelsOfItsQuad)
+{
+    const UiTest::SGuiFiles Files = UiTest::WriteGuiFiles(m_Manager);
+    m_pGui->ChangeStyleFromFile(Base::CFileName(Files.m_strStyle));
+    CGuiModule* pMenu = m_pGui->CreateModule("Menu");
+    CForm* pForm = Factory().CreateComponentAs<CForm>("TestForm", "Main");
+    ASSERT_NE(pForm, nullptr);
+    pMenu->AddForm(pForm);
+    pForm->Show();
+    m_pGui->FadeIn(Maths::CColor(0.8f, 0.35f, 0.1f, 1.0f), 0.0f, nullptr, nullptr);
+
+    // Drawn as a clear, with the menu under it left out...
+    DrawFrame(*m_pGui);
+    const Base::CBuffer Cleared = m_Frame;
+    ExpectPixel(512, 384, SPixel{204, 89, 25}, "the fade's colour");
+    // ... it looks as its image drawn alone over a cleared frame.
+    DrawFrame(*m_pGui->GetFadeForm()->GetImage());
+    EXPECT_TRUE(Cleared == m_Frame);
+}

@@ -237,22 +237,17 @@ TEST_F(GuiManagerTest, InputGoesToTheSystemModuleFirstThenTheLastModule)
     pSecond->GetForm("B")->UnregisterFromEventMouseButtonDown(&Second);
 }
 
-TEST_F(GuiManagerTest, RightAfterStartOneBlackQuadCoversTheScreen)
+TEST_F(GuiManagerTest, RightAfterStartTheScreenIsClearedBlack)
 {
-    std::vector<RenderTest::CRecordedDraw> Draws = Draw();
-    ASSERT_EQ(Draws.size(), 1u);
-    EXPECT_EQ(Draws[0].m_strMaterialName, "DefaultMaterial");
-    const Maths::CRect Bounds = Draws[0].GetBounds();
-    EXPECT_FLOAT_EQ(Bounds.m_Min.x, 0.0f);
-    EXPECT_FLOAT_EQ(Bounds.m_Min.y, 0.0f);
-    EXPECT_FLOAT_EQ(Bounds.m_Max.x, 1024.0f);
-    EXPECT_FLOAT_EQ(Bounds.m_Max.y, 768.0f);
-    ASSERT_FALSE(Draws[0].m_Vertices.empty());
-    EXPECT_EQ(Draws[0].m_Vertices[0].m_uColor, 0xFF000000u);
+    // The opaque fade over the whole screen is a clear, not a quad.
+    EXPECT_TRUE(Draw().empty());
+    EXPECT_TRUE(m_Renderer.IsViewportCovered());
+    EXPECT_EQ(m_Renderer.GetViewportCoverColor(), 0xFF000000u);
 
     // Modules in creation order, then the system module.
     m_pGui->FadeOut(0.0f, nullptr);
     EXPECT_TRUE(Draw().empty());
+    EXPECT_FALSE(m_Renderer.IsViewportCovered());
 }
 
 TEST_F(GuiManagerTest, AFormFromFilesIsClickedAndDrawn)

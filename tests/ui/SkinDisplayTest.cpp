@@ -180,10 +180,10 @@ TEST_F(SkinDisplayTest, GuiManagerMovesItsCursorOnEveryMoveAndDrawsItLast)
     EXPECT_EQ(Gui.GetCursor()->GetPlacement().GetTranslation().x, 95.0f);
     EXPECT_EQ(Gui.GetCursor()->GetPlacement().GetTranslation().y, 44.0f);
 
+    // Over the fade (a clear of the screen at start).
     std::vector<RenderTest::CRecordedDraw> Draws = Frame([&](Engine::CRenderer& _r) { Gui.Render(_r); });
-    ASSERT_EQ(Draws.size(), 2u);
-    EXPECT_EQ(Draws[0].m_strMaterialName, "DefaultMaterial");
-    EXPECT_EQ(Draws[1].m_strMaterialName, "skin.tvkmaterial");
+    ASSERT_EQ(Draws.size(), 1u);
+    EXPECT_EQ(Draws[0].m_strMaterialName, "skin.tvkmaterial");
     Gui.Stop();
     m_pApplication->SetGuiManager(nullptr);
 }

@@ -324,3 +324,60 @@ TEST_F(GLRendererTest, ScreenshotOfATestSceneDecodes)
     EXPECT_EQ(uHeight, 48u);
     EXPECT_EQ(Decoded, std::vector<uint8_t>(m_Frame.GetData(), m_Frame.GetData() + m_Frame.GetSize()));
 }
+
+TEST_F(GLRendererTest, QuadsInARowKeepTheirOwnMatrixAndTexture)
+{
+    Start();
+    auto Red = SolidMaterial("red", 255, 0, 0, 255, 0);
+    auto Blue = SolidMaterial("blue", 0, 0, 255, 255, 0);
+    Maths::CMatrix4x4 Down;
+    Down.SetTranslation(Maths::CFloat3(0, 16, 0));
+    const Maths::CColor White(1, 1, 1, 1);
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 8, 8), Red, White);
+    m_pRenderer->DrawQuad(Maths::CRect(8, 0, 16, 8), Red, White);
+    m_pRenderer->SetModelMatrix(Down);
+    m_pRenderer->DrawQuad(Maths::CRect(16, 0, 24, 8), Red, White);
+    m_pRenderer->SetModelMatrix(Maths::CMatrix4x4::GetIdentity());
+    m_pRenderer->DrawQuad(Maths::CRect(24, 0, 32, 8), Blue, White);
+    m_pRenderer->DrawQuad(Maths::CRect(32, 0, 40, 8), Red, Maths::CColor(0, 1, 0, 1));
+    m_pRenderer->DrawQuad(Maths::CRect(40, 0, 48, 8), Red, White);
+    EndFrame();
+    ExpectPixel(AtReference(4, 4), {255, 0, 0}, "first quad");
+    ExpectPixel(AtReference(12, 4), {255, 0, 0}, "second quad");
+    ExpectPixel(AtReference(20, 4), {0, 0, 0}, "where the moved quad would have been");
+    ExpectPixel(AtReference(20, 20), {255, 0, 0}, "the moved quad");
+    ExpectPixel(AtReference(28, 4), {0, 0, 255}, "another texture");
+    ExpectPixel(AtReference(36, 4), {0, 0, 0}, "red x green vertex colour");
+    ExpectPixel(AtReference(44, 4), {255, 0, 0}, "after it");
+}
+
+TEST_F(GLRendererTest, ACoveredViewportHasThePixelsOfAnOpaqueQuadOverIt)
+{
+    Start(96, 48);
+    auto Red = SolidMaterial("red", 255, 0, 0, 255, 0);
+    auto White = SolidMaterial("white", 255, 255, 255, 255, 0);
+    const Maths::CColor Cover(0.2f, 0.45f, 0.7f, 1.0f);
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 64, 48), White, Cover);
+    m_pRenderer->DrawQuad(Maths::CRect(8, 8, 16, 16), Red, Maths::CColor(1, 1, 1, 1));
+    EndFrame();
+    const Base::CBuffer Drawn = m_Frame;
+
+    // The same frame with the cover: what was drawn before it never shows.
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 64, 48), Red, Maths::CColor(1, 1, 1, 1));
+    m_pRenderer->CoverViewport(Cover);
+    m_pRenderer->DrawQuad(Maths::CRect(8, 8, 16, 16), Red, Maths::CColor(1, 1, 1, 1));
+    EndFrame();
+    EXPECT_TRUE(m_Frame == Drawn);
+    ExpectPixel(At(8, 24), {0, 0, 0}, "the left bar");
+    ExpectPixel(AtReference(40, 30), {51, 114, 178}, "the cover's colour");
+    ExpectPixel(AtReference(12, 12), {255, 0, 0}, "drawn over the cover");
+
+    // A cover in the clear colour with nothing drawn before it is the clear itself.
+    BeginFrame();
+    m_pRenderer->CoverViewport(Maths::CColor(0, 0, 0, 1));
+    EndFrame();
+    ExpectPixel(AtReference(40, 30), {0, 0, 0}, "black");
+}

@@ -325,3 +325,54 @@ TEST(RecordingRendererInitTest, InitFailsWhenTheDeviceCannotBeMade)
     EXPECT_EQ(CRenderer::GetActive(), nullptr);
     Renderer.Shutdown();
 }
+
+TEST_F(RecordingRendererTest, CoverViewportDropsTheFrameSoFarAndKeepsTheMatrix)
+{
+    auto Texture =
+        RenderTest::MakeTexture(m_Manager, "a.png", 4, 4, RenderTest::SolidPixels(4, 4, 0, 0, 0, 255));
+    auto Material = RenderTest::MakeMaterial(m_Manager, "a.tvkmaterial", Texture);
+    BeginFrame();
+    const Maths::CMatrix4x4 Moved = Translation(7, 9);
+    m_Renderer.SetModelMatrix(Moved);
+    m_Renderer.DrawQuad(Maths::CRect(0, 0, 10, 10), Material, Maths::CColor(1, 1, 1, 1));
+    m_Renderer.DrawLine(Maths::CFloat3(0, 0, 0), Maths::CFloat3(5, 5, 0), Maths::CColor(1, 0, 0, 1));
+    EXPECT_FALSE(m_Renderer.IsViewportCovered());
+    m_Renderer.CoverViewport(Maths::CColor(1.0f, 0.5f, 0.0f, 0.25f));
+    EXPECT_TRUE(m_Renderer.GetBatches().empty());
+    EXPECT_TRUE(m_Renderer.IsViewportCovered());
+    EXPECT_EQ(m_Renderer.GetViewportCoverColor(), 0xFFFF7F00u) << "opaque whatever the alpha";
+    m_Renderer.DrawQuad(Maths::CRect(0, 0, 10, 10), Material, Maths::CColor(1, 1, 1, 1));
+    EndFrame();
+
+    // Only the quad drawn over the cover reaches the device, from the start
+    // of the buffers and with the matrix set before the cover.
+    const auto Draws = m_Renderer.GetCalls(Call::DrawIndexedPrimitive);
+    ASSERT_EQ(Draws.size(), 1u);
+    EXPECT_EQ(Draws[0].m_Args, (std::vector<int64_t>{2, 0, 0, 4, 0, 4}));
+    const auto Matrices = m_Renderer.GetCalls(Call::SetModelProjMatrix);
+    ASSERT_EQ(Matrices.size(), 1u);
+    EXPECT_TRUE(SameMatrix(Matrices[0].m_Matrix, Moved));
+    BeginFrame();
+    EXPECT_FALSE(m_Renderer.IsViewportCovered()) << "until the next Clear";
+}
+
+TEST_F(RecordingRendererTest, AMaterialLetGoDuringTheFrameLivesUntilTheNextClear)
+{
+    auto Texture =
+        RenderTest::MakeTexture(m_Manager, "a.png", 4, 4, RenderTest::SolidPixels(4, 4, 0, 0, 0, 255));
+    const size_t uBefore = m_Manager.GetResourceCount();
+    BeginFrame();
+    for (const char* pName : {"first.tvkmaterial", "second.tvkmaterial"})
+    {
+        auto Material = RenderTest::MakeMaterial(m_Manager, pName, Texture);
+        m_Renderer.DrawQuad(Maths::CRect(0, 0, 10, 10), Material, Maths::CColor(1, 1, 1, 1));
+        m_Renderer.DrawQuad(Maths::CRect(0, 0, 10, 10), Material, Maths::CColor(1, 1, 1, 1));
+    }
+    EXPECT_EQ(m_Manager.GetResourceCount(), uBefore + 2) << "the frame holds both materials";
+    EndFrame();
+    const auto Materials = m_Renderer.GetCalls(Call::SetMaterial);
+    ASSERT_EQ(Materials.size(), 2u);
+    EXPECT_EQ(Materials[1].m_pMaterial->GetTexture().Get(), Texture.Get()) << "still alive";
+    BeginFrame();
+    EXPECT_EQ(m_Manager.GetResourceCount(), uBefore);
+}
