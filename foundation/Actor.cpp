@@ -6,6 +6,9 @@ namespace Base
 {
 namespace
 {
+// The lines of a child fetched ahead while its elder sibling runs.
+constexpr size_t PrefetchedBytes = 512;
+
 void Erase(std::vector<CActor*>& _List, const CActor* _pActor)
 {
     _List.erase(std::remove(_List.begin(), _List.end(), _pActor), _List.end());
@@ -168,9 +171,20 @@ bool CActor::Update(float _fDt)
     // The next sibling is read after each child ran, so children added during
     // the loop run in this pass; removed and destroyed children stay linked
     // until the loop is over.
+    // While a child runs, the next one's first lines and the node after it
+    // are fetched (a field of many actors does not stay in the caches).
     m_bUpdatingChildren = true;
     for (CNodeType* pNode = m_pNode->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
+    {
+        if (const CNodeType* pNext = pNode->GetNextSibling())
+        {
+            const char* pActor = reinterpret_cast<const char*>(pNext->GetValue());
+            for (size_t uLine = 0; uLine < PrefetchedBytes; uLine += 64)
+                __builtin_prefetch(pActor + uLine);
+            __builtin_prefetch(pNext->GetNextSibling());
+        }
         pNode->GetValue()->Update(_fDt);
+    }
     m_bUpdatingChildren = false;
 
     while (!m_DeferredRemovals.empty())

@@ -162,8 +162,18 @@ Maths::CFloat3 CCompositeController::GetPivotPosition() const
 {
     if (!m_pSkeleton)
         return Maths::CFloat3(0.0f, 0.0f, 0.0f);
-    static const Base::CString s_strPivot("Pivot");
-    const CJoint* pPivot = m_pSkeleton->GetRoot()->FindDescendantByRelativeName(s_strPivot);
+    // The search walks the joints' names: its answer is kept until a joint
+    // anywhere changes its place or its name.
+    const CJoint* pRoot = m_pSkeleton->GetRoot();
+    const uint64_t uShape = CJoint::GetShapeCount();
+    if (m_pPivotRoot != pRoot || m_uPivotShape != uShape)
+    {
+        static const Base::CString s_strPivot("Pivot");
+        m_pPivot = pRoot->FindDescendantByRelativeName(s_strPivot);
+        m_pPivotRoot = pRoot;
+        m_uPivotShape = uShape;
+    }
+    const CJoint* pPivot = m_pPivot;
     if (!pPivot)
         return Maths::CFloat3(0.0f, 0.0f, 0.0f);
     return pPivot->GetWorldTransformation().GetTranslation();

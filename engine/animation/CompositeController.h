@@ -157,6 +157,10 @@ private:
     bool m_bLooped = false;
     bool m_bDestroyAtEnd = false;
     bool m_bWaitingForData = false;
+    // The pivot joint found by the last search, under that root and shape count.
+    mutable const CJoint* m_pPivot = nullptr;
+    mutable const CJoint* m_pPivotRoot = nullptr;
+    mutable uint64_t m_uPivotShape = 0;
 
     // As an imported element: the host, and the joint it waits to hang under
     // while its data loads (null once linked).

@@ -1,9 +1,26 @@
 #include "engine/animation/Joint.h"
 
+#include <atomic>
 #include <vector>
 
 namespace Engine
 {
+namespace
+{
+// Skeletons may be built on a loading thread while the game searches its own.
+std::atomic<uint64_t> s_uShapeCount{1};
+} // namespace
+
+uint64_t CJoint::GetShapeCount()
+{
+    return s_uShapeCount.load(std::memory_order_relaxed);
+}
+
+void CJoint::Reshaped()
+{
+    s_uShapeCount.fetch_add(1, std::memory_order_relaxed);
+}
+
 CJoint::CJoint() : m_Transformation(Maths::CMatrix4x4::GetIdentity()), m_Color(Maths::colorWhite()) {}
 
 CJoint::CJoint(const Base::CHierarchicalName& _Name) : CJoint()
@@ -14,12 +31,26 @@ CJoint::CJoint(const Base::CHierarchicalName& _Name) : CJoint()
 CJoint::~CJoint()
 {
     DeleteAllChildren();
+    // Also when deleted while still linked (the node unlinks itself silently).
+    Reshaped();
 }
 
 void CJoint::OnChildAdded(CJoint* _pChild)
 {
+    Reshaped();
     _pChild->MarkDirty();
     _pChild->MarkColorDirty();
+}
+
+void CJoint::OnChildRemoved(CJoint* /*_pChild*/)
+{
+    Reshaped();
+}
+
+void CJoint::SetName(const Base::CHierarchicalName& _Name)
+{
+    Reshaped();
+    m_Name = _Name;
 }
 
 void CJoint::SetPosition(const Maths::CFloat3& _vPosition)

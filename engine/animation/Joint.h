@@ -40,9 +40,15 @@ class CJoint : public Base::CNode<CJoint>
 
     // Marks the linked subtree's world matrices and world colours dirty.
     void OnChildAdded(CJoint* _pChild) override;
+    void OnChildRemoved(CJoint* _pChild) override;
 
     const Base::CHierarchicalName& GetName() const { return m_Name; }
-    void SetName(const Base::CHierarchicalName& _Name) { m_Name = _Name; }
+    void SetName(const Base::CHierarchicalName& _Name);
+
+    // A count that moves on whenever any joint gains or loses a child, is
+    // renamed or is deleted: a joint found by name under one count is still
+    // the one a new search would find while the count stays the same.
+    static uint64_t GetShapeCount();
 
     // The translation of the local transformation, kept beside it.
     const Maths::CFloat3& GetPosition() const { return m_vPosition; }
@@ -107,5 +113,7 @@ private:
     Base::CHierarchicalName m_Name;
     mutable bool m_bWorldTransformationValid = false;
     mutable bool m_bWorldColorValid = false;
+
+    static void Reshaped();
 };
 } // namespace Engine

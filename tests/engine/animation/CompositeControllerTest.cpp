@@ -8,6 +8,8 @@
 #include "tests/engine/animation/FigureTestSupport.h"
 #include "tests/support/CheckFailure.h"
 
+#include "foundation/2DVector.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -120,6 +122,36 @@ TEST_F(CompositeControllerTest, AnImportOfDataStillLoadingLinksItWithItsPivotOnT
     ASSERT_EQ(Draws.size(), 1u);
     EXPECT_EQ(Draws[0].m_Vertices[0].m_Position.x, 100.0f);
     EXPECT_EQ(Draws[0].m_Vertices[1].m_Position.x, 101.0f);
+}
+
+// The pivot is looked up once and kept: renaming, adding and deleting joints
+// after a first read must still give what a fresh search gives.
+TEST_F(CompositeControllerTest, ThePivotFollowsRenamedAddedAndDeletedJoints)
+{
+    CCompositeController Gun(this->Gun());
+    CJoint* pRoot = Gun.GetSkeleton()->GetRoot();
+    CJoint* pPivot = pRoot->FindDescendant("Pivot");
+    CJoint* pMuzzle = pRoot->FindDescendant("Muzzle");
+    ASSERT_TRUE(pPivot && pMuzzle);
+    const auto Pivot = [&] { return Maths::CFloat2(Gun.GetPivotPosition().x, Gun.GetPivotPosition().y); };
+    EXPECT_EQ(Pivot(), Maths::CFloat2(7.0f, 3.0f));
+    pPivot->SetPosition(Maths::CFloat3(8.0f, 3.0f, 0.0f));
+    EXPECT_EQ(Pivot(), Maths::CFloat2(8.0f, 3.0f));
+
+    pPivot->SetName(Base::CHierarchicalName("Grip"));
+    EXPECT_EQ(Pivot(), Maths::CFloat2());
+    pMuzzle->SetName(Base::CHierarchicalName("Pivot"));
+    EXPECT_EQ(Pivot(), Maths::CFloat2(20.0f, 0.0f));
+    CJoint* pFront = pRoot->AddNewChildOnFront();
+    pFront->SetName(Base::CHierarchicalName("Pivot"));
+    pFront->SetPosition(Maths::CFloat3(1.0f, 2.0f, 0.0f));
+    EXPECT_EQ(Pivot(), Maths::CFloat2(1.0f, 2.0f));
+    pRoot->DeleteChild(pFront);
+    EXPECT_EQ(Pivot(), Maths::CFloat2(20.0f, 0.0f));
+    pRoot->RemoveChild(pMuzzle);
+    EXPECT_EQ(Pivot(), Maths::CFloat2());
+    pRoot->AddChild(pMuzzle);
+    EXPECT_EQ(Pivot(), Maths::CFloat2(20.0f, 0.0f));
 }
 
 TEST_F(CompositeControllerTest, ADestroyAtEndElementGoesWithinItsOwnEndAndFreesItsName)
