@@ -64,7 +64,7 @@ bool Build(const SContentBuild& _Build)
 
     // In order; the master file last.
     using Step = bool (*)(const SContentBuild&);
-    for (const Step step : {&StampTextTrees, &CopySources, &BuildArt, &BuildSounds, &BuildAnimations})
+    for (const Step step : {&StampTextTrees, &CopySources, &BuildArt, &BuildSounds, &BuildAnimations, &BuildMaps})
         if (!step(_Build))
             return false;
     return WriteMasterFile(_Build);
