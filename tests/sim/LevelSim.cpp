@@ -351,12 +351,19 @@ CLevelSim::CLevelSim()
     }
 }
 
+CLevelSim::CLevelSim(const SFullStartUp& _Options)
+{
+    m_pSubscriptions = std::make_unique<CSubscriptions>(*this);
+    StartFull(_Options);
+}
+
 CLevelSim::~CLevelSim()
 {
     // The level goes while the farm's level info lives: tearing it down still
     // reports to the statistics of that info.
-    if (m_pGame)
+    if (m_pGame && !m_pWatch)
         EndLevel();
+    StopWatch();
     m_pSubscriptions->LeaveAll();
     m_pFarm.reset();
     m_pLoadedInfo.reset();
@@ -414,8 +421,7 @@ bool CLevelSim::StartLevel(TD::CTDLevelInfo& _LevelInfo, int _iSeed)
     TD::CLevel* pLevel = GetLevel();
     if (!pLevel || pLevel->GetLevelInfo() != &_LevelInfo)
         return false;
-    m_pFollowedLevel = pLevel;
-    m_pSubscriptions->FollowLevel(*pLevel, m_pGame->GetPlayer());
+    FollowLevel(*pLevel);
     for (int i = 0; i < StepsPerSecond && !pLevel->IsActive(); ++i)
         Step();
     if (!pLevel->IsActive() || !pLevel->GetMap())
@@ -430,6 +436,8 @@ void CLevelSim::Step()
     ++m_iStep;
     m_pGame->Update(StepTime);
     m_pGame->Render();
+    if (m_pWatch)
+        WatchAfterStep();
 }
 
 void CLevelSim::Steps(int _iCount)
@@ -505,6 +513,12 @@ void CLevelSim::FollowMap()
         return;
     m_pFollowedMap = pMap;
     m_pSubscriptions->FollowMap(*pMap);
+}
+
+void CLevelSim::FollowLevel(TD::CLevel& _Level)
+{
+    m_pFollowedLevel = &_Level;
+    m_pSubscriptions->FollowLevel(_Level, m_pGame->GetPlayer());
 }
 
 void CLevelSim::LeaveLevel()
