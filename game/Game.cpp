@@ -125,8 +125,14 @@ void CGame::Update(float _fDt)
     if (!HasFocus())
         return;
     const bool bInitialized = m_bInitialized && GetMainActor() == GetRootActor();
-    if (m_bLoadingPending && bInitialized && m_pResourceManager && !m_pResourceManager->HasPendingLoads())
+    // The first initialised frame with an empty queue raises it even when no
+    // busy frame came before (every load ended during the start-up).
+    if ((m_bLoadingPending || !m_bLoadEndedRaised) && bInitialized && m_pResourceManager &&
+        !m_pResourceManager->HasPendingLoads())
+    {
+        m_bLoadEndedRaised = true;
         m_EventLoadEnded.Raise();
+    }
     m_bLoadingPending = IsLoading();
 }
 

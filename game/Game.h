@@ -9,10 +9,12 @@
 //
 // LoadEnded: on a frame with the window focused, after the application's
 // update, it is raised when the application is initialised, the
-// loading-pending flag is set and the resource manager has no load queued;
-// then the flag becomes whether loads are queued (no resource manager counts
-// as loading). Unfocused frames change nothing, so the event comes on the
-// first focused frame after the queue drains, once per drained batch.
+// loading-pending flag is set (or LoadEnded was never raised yet) and the
+// resource manager has no load queued; then the flag becomes whether loads
+// are queued (no resource manager counts as loading). Unfocused frames change
+// nothing, so the event comes on the first focused frame after the queue
+// drains, once per drained batch, and once on the first initialised frame
+// whose queue is empty even when every load ended during the start-up.
 //
 // The global GetGameParam and GetGameResourcePath read the running game's
 // managers by id; an id that names no entry (or no manager, or data not
@@ -150,6 +152,7 @@ protected:
     CGameParamsManager* m_pGameParamsManager = nullptr;
     CGameResourcePathManager* m_pGameResourcePathManager = nullptr;
     bool m_bLoadingPending = false;
+    bool m_bLoadEndedRaised = false;
     Engine::CScriptCompiler* m_pScriptCompiler = nullptr;
     CProfileManager* m_pProfileManager = nullptr;
     CAchievementManager* m_pAchievementManager = nullptr;

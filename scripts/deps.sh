@@ -7,6 +7,7 @@ QM_PACKAGES=(
   zlib1g-dev
   libsdl2-dev libopenal-dev libvorbis-dev libogg-dev angelscript-dev
   libegl-dev libgl-dev libopengl-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri
+  librsvg2-dev libfreetype-dev fonts-dejavu-core
 )
 
 # What the tests and benchmarks need on top of it (scripts/test.sh): test

@@ -1,10 +1,14 @@
 #include "tools/DefaultSounds.h"
 
+#include "tools/ContentSteps.h"
+
 #include "tools/OggVorbisEncoder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,5 +59,36 @@ bool MakeDefaultSounds(const std::string& _strFolder)
 {
     const std::vector<uint8_t> bytes = EncodeOggVorbis(MakeStartChime(), 2, Rate, 0.4f, 1, "content_build");
     return !bytes.empty() && WriteBytes(_strFolder + "/Start.ogg", bytes);
+}
+
+namespace
+{
+std::map<std::string, SoundSetFunction>& Registry()
+{
+    static std::map<std::string, SoundSetFunction> s_Registry;
+    return s_Registry;
+}
+} // namespace
+
+SSoundSetRegistrar::SSoundSetRegistrar(const char* _pName, SoundSetFunction _pFunction)
+{
+    Registry()[_pName] = _pFunction;
+}
+
+std::vector<std::pair<std::string, SoundSetFunction>> GetRegisteredSoundSets()
+{
+    return std::vector<std::pair<std::string, SoundSetFunction>>(Registry().begin(), Registry().end());
+}
+
+bool BuildSounds(const SContentBuild& /*_Build*/)
+{
+    std::error_code error;
+    std::filesystem::create_directories("Data/Sounds", error);
+    if (!MakeDefaultSounds("Data/Sounds"))
+        return Fail("cannot make the sounds of Data/Sounds");
+    for (const auto& [strName, pFunction] : GetRegisteredSoundSets())
+        if (!pFunction())
+            return Fail("the sound set " + strName + " is not made");
+    return true;
 }
 } // namespace Tools

@@ -8,6 +8,7 @@
 // PCM with what vorbisfile reports for the same file, never with fixed numbers.
 
 #include "tools/OggVorbisEncoder.h"
+#include "tools/Wave.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,25 +44,8 @@ uint8_t To8(double _fValue)
     return uint8_t(iValue);
 }
 
-void Put16(std::vector<uint8_t>& _Bytes, uint32_t _uValue)
-{
-    _Bytes.push_back(uint8_t(_uValue));
-    _Bytes.push_back(uint8_t(_uValue >> 8));
-}
-
-void Put32(std::vector<uint8_t>& _Bytes, uint32_t _uValue)
-{
-    Put16(_Bytes, _uValue & 0xFFFF);
-    Put16(_Bytes, _uValue >> 16);
-}
-
-void PutTag(std::vector<uint8_t>& _Bytes, const char* _pTag)
-{
-    _Bytes.insert(_Bytes.end(), _pTag, _pTag + 4);
-}
-
-void MakeWave(const std::string& _strName, uint32_t _uRate, uint16_t _uChannels, uint16_t _uBits,
-              uint32_t _uFrames)
+void MakeToneWave(const std::string& _strName, uint32_t _uRate, uint16_t _uChannels, uint16_t _uBits,
+                  uint32_t _uFrames)
 {
     std::vector<uint8_t> samples;
     for (uint32_t uFrame = 0; uFrame < _uFrames; ++uFrame)
@@ -72,26 +56,14 @@ void MakeWave(const std::string& _strName, uint32_t _uRate, uint16_t _uChannels,
             if (_uBits == 8)
                 samples.push_back(To8(fValue));
             else
-                Put16(samples, uint16_t(To16(fValue)));
+            {
+                const uint16_t uValue = uint16_t(To16(fValue));
+                samples.push_back(uint8_t(uValue));
+                samples.push_back(uint8_t(uValue >> 8));
+            }
         }
     }
-    const uint16_t uAlign = uint16_t(_uChannels * _uBits / 8);
-    std::vector<uint8_t> bytes;
-    PutTag(bytes, "RIFF");
-    Put32(bytes, uint32_t(36 + samples.size()));
-    PutTag(bytes, "WAVE");
-    PutTag(bytes, "fmt ");
-    Put32(bytes, 16);
-    Put16(bytes, 1);
-    Put16(bytes, _uChannels);
-    Put32(bytes, _uRate);
-    Put32(bytes, _uRate * uAlign);
-    Put16(bytes, uAlign);
-    Put16(bytes, _uBits);
-    PutTag(bytes, "data");
-    Put32(bytes, uint32_t(samples.size()));
-    bytes.insert(bytes.end(), samples.begin(), samples.end());
-    Tools::WriteBytes(_strName, bytes);
+    Tools::WriteBytes(_strName, Tools::MakeWave(samples, _uRate, _uChannels, _uBits));
 }
 
 void MakeOgg(const std::string& _strName, uint32_t _uRate, int _iChannels, uint32_t _uFrames)
@@ -110,9 +82,9 @@ void MakeOgg(const std::string& _strName, uint32_t _uRate, int _iChannels, uint3
 
 int main()
 {
-    MakeWave("tone_44100_stereo16.wav", 44100, 2, 16, 30870);
-    MakeWave("tone_22050_mono16.wav", 22050, 1, 16, 6615);
-    MakeWave("tone_8000_mono8.wav", 8000, 1, 8, 800);
+    MakeToneWave("tone_44100_stereo16.wav", 44100, 2, 16, 30870);
+    MakeToneWave("tone_22050_mono16.wav", 22050, 1, 16, 6615);
+    MakeToneWave("tone_8000_mono8.wav", 8000, 1, 8, 800);
     MakeOgg("tone_44100_stereo.ogg", 44100, 2, 52920);
     MakeOgg("tone_22050_mono.ogg", 22050, 1, 11025);
     return 0;

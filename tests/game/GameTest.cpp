@@ -227,11 +227,13 @@ TEST_F(GameTest, LoadEndedComesOnceOnTheFirstFocusedFrameAfterTheQueueDrains)
     CCounter counter;
     m_pGame->RegisterToEventLoadEnded(&counter);
     ASSERT_TRUE(m_pGame->InitDefault());
-    // Loads queued during start-up do not count before the game is initialised.
+    // Nothing is queued after the start-up: the first initialised frame raises
+    // it all the same, once.
     m_pGame->RunStartUp();
     m_pGame->RunFrame();
+    m_pGame->RunFrame();
     const int iAfterStartUp = counter.m_iCount;
-    EXPECT_LE(iAfterStartUp, 1);
+    EXPECT_EQ(iAfterStartUp, 1);
 
     Engine::CResourceManager* pResources = m_pGame->GetResourceManager();
     const std::string strDir = TestSupport::MakeTempDir("LoadEnded");
@@ -259,6 +261,43 @@ TEST_F(GameTest, LoadEndedComesOnceOnTheFirstFocusedFrameAfterTheQueueDrains)
     m_pGame->RunFrame();
     EXPECT_EQ(counter.m_iCount, iAfterStartUp + 1) << "once per drained batch";
     EXPECT_FALSE(m_pGame->IsLoadingPending());
+    m_pGame->UnregisterFromEventLoadEnded(&counter);
+}
+
+TEST_F(GameTest, LoadsQueuedDuringTheStartUpEndWithOneLoadEnded)
+{
+    CCounter counter;
+    m_pGame->RegisterToEventLoadEnded(&counter);
+    ASSERT_TRUE(m_pGame->InitDefault());
+    const std::string strDir = TestSupport::MakeTempDir("LoadEndedAtStart");
+    const Game::SLoaderRow* pRow = TD::FindResourceRow("tvkgameparams");
+    std::vector<Engine::CResourceHandle> handles;
+    // Queued as soon as the game's loaders are in, more than the start-up's frames serve.
+    m_pGame->QueueInitActions();
+    for (int i = 0; i < 100 && m_pGame->GetMainActor() != m_pGame->GetRootActor(); ++i)
+    {
+        Engine::CResourceManager* pResources = m_pGame->GetResourceManager();
+        if (handles.empty() && pResources && pResources->GetLoaderManager() &&
+            pResources->GetLoaderManager()->GetResourceInfo(Base::CFileName("a.tvkgameparams")))
+        {
+            for (int iFile = 0; iFile < 60; ++iFile)
+            {
+                const Base::CFileName file(strDir + "/" + std::to_string(iFile) + ".tvkgameparams");
+                ASSERT_TRUE(Game::WriteTextResource(Base::CString("ROOT \r\n{\r\n\tX 1\r\n}\r\n"), *pRow, file));
+                handles.push_back(pResources->LoadResource(file));
+            }
+        }
+        m_pGame->RunFrame();
+    }
+    ASSERT_FALSE(handles.empty());
+    ASSERT_GT(m_pGame->GetResourceManager()->GetQueuedLoadCount(), 0u) << "still loading after the start-up";
+    EXPECT_EQ(counter.m_iCount, 0) << "not while loads are queued";
+    for (int i = 0; i < 100 && m_pGame->GetResourceManager()->GetQueuedLoadCount() > 0; ++i)
+        m_pGame->RunFrame();
+    m_pGame->RunFrame();
+    m_pGame->RunFrame();
+    EXPECT_EQ(counter.m_iCount, 1);
+    handles.clear();
     m_pGame->UnregisterFromEventLoadEnded(&counter);
 }
 

@@ -1,0 +1,166 @@
+// The content tool's build over small source folders (texts as Latin-1) and
+// the content lint: clean on a built set, and naming each planted fault.
+
+#include "tests/tools/ContentToolTestSupport.h"
+
+#include "tools/ContentSteps.h"
+#include "tools/Lint.h"
+#include "tools/Wave.h"
+
+#include "foundation/FileName.h"
+
+#include <cstring>
+#include <functional>
+
+namespace ToolTest
+{
+namespace
+{
+const char* const Texts = "ROOT\n{\n"
+                          "\tLanguage French\n\t{\n\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier TITLE\n"
+                          "\t\t\tValue D\xC3\xA9"
+                          "fendre la ferme\n\t\t}\n\t}\n"
+                          "\tLanguage English\n\t{\n\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier TITLE\n"
+                          "\t\t\tValue Defend the farm\n\t\t}\n\t}\n}\n";
+const char* const Mix =
+    "ROOT\n{\n\tSound Data\\Sounds\\Start.ogg\n\t{\n\t\tType Music\n\t\tMaxInstance 1\n\t}\n}\n";
+
+class ContentBuildTest : public CContentToolTest
+{
+protected:
+    // Writes the sources (Data/ of _Files) under Sources/ and builds them into
+    // the test's folder.
+    bool BuildSources(const std::map<std::string, std::string>& _Files)
+    {
+        for (const auto& [strName, strBytes] : _Files)
+            WriteFile(m_Dir / "Sources" / strName, strBytes);
+        return Tools::Build(Tools::SContentBuild{m_Dir / "Sources", &Manager()});
+    }
+    static std::map<std::string, std::string> CleanSources()
+    {
+        return {{"Data/Texts/Game.tvklocalizedtexts", Texts},
+                {"Data/Sounds/Game.tvksoundmixdata", Mix},
+                {"Data/Fonts/LICENSE-Test.txt", "Free to use.\n"}};
+    }
+};
+} // namespace
+
+TEST_F(ContentBuildTest, TextsAreWrittenAsLatin1AndACharacterAboveFailsNamingItsText)
+{
+    ASSERT_TRUE(BuildSources(CleanSources()));
+    const std::string strBuilt = ReadFile("Data/Texts/Game.tvklocalizedtexts");
+    EXPECT_NE(strBuilt.find("Value D\xE9"
+                            "fendre la ferme\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists("Data/MasterFile.pvkmasterfile"));
+    EXPECT_TRUE(std::filesystem::exists("Data/Fonts/LICENSE-Test.txt"));
+
+    std::string strSource = Texts;
+    strSource.replace(strSource.find("Defend"), 6, "\xC5\x92uvre"); // U+0152
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(BuildSources({{"Data/Texts/Game.tvklocalizedtexts", strSource}}));
+    const std::string strError = testing::internal::GetCapturedStderr();
+    EXPECT_NE(strError.find("Game.tvklocalizedtexts: the text TITLE"), std::string::npos) << strError;
+}
+
+TEST_F(ContentBuildTest, TheLintPassesOnABuiltSetAndNamesEachPlantedFault)
+{
+    ASSERT_TRUE(BuildSources(CleanSources()));
+    StopApplication();
+    {
+        Tools::Lint::CReport report;
+        EXPECT_TRUE(Tools::Lint::Run(m_Dir, report));
+        for (const std::string& strLine : report.GetLines())
+            ADD_FAILURE() << strLine;
+    }
+
+    // Each fault in a copy of the built set; the master file is rewritten
+    // after the fault unless the fault is the master file's.
+    auto rewrite = [this](const char* _pFile, const std::string& _strText)
+    { ASSERT_TRUE(Tools::StampText(Manager(), _pFile, _strText)); };
+    struct SCase
+    {
+        const char* m_pFault;
+        std::function<void()> m_Plant;
+        bool m_bRewriteMaster;
+        std::vector<std::string> m_Expected;
+    };
+    std::string strEnglishOnly = Texts;
+    strEnglishOnly.insert(strEnglishOnly.rfind("\t}\n}"),
+                          "\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier HINT\n\t\t\tValue Hint\n\t\t}\n");
+    std::string strSlash = Mix;
+    strSlash.replace(strSlash.find("Data\\Sounds\\Start.ogg"), std::strlen("Data/Sounds/Start.ogg"),
+                     "Data/Sounds/Start.ogg");
+    std::string strMissing = Mix;
+    strMissing.insert(strMissing.rfind("}"), "\tSound Data\\Sounds\\Missing.wav\n");
+    const SCase Cases[] = {
+        {"a text without French",
+         [&] { rewrite("Data/Texts/Game.tvklocalizedtexts", strEnglishOnly); },
+         true,
+         {"Data/Texts/Game.tvklocalizedtexts: the text HINT has no French"}},
+        {"a mix key with a forward slash",
+         [&] { rewrite("Data/Sounds/Game.tvksoundmixdata", strSlash); },
+         true,
+         {"Data/Sounds/Game.tvksoundmixdata: the entry \"Data/Sounds/Start.ogg\" is not a path with "
+          "backslashes",
+          "Data/Sounds/Start.ogg: has no entry"}},
+        {"a mix entry naming no sound",
+         [&] { rewrite("Data/Sounds/Game.tvksoundmixdata", strMissing); },
+         true,
+         {"the entry \"Data\\Sounds\\Missing.wav\" names no sound"}},
+        {"a sound without entry",
+         [] {
+             Tools::WriteSoundEffect("Data/Sounds/Extra.wav", {0.1f, 0.2f});
+         },
+         true,
+         {"Data/Sounds/Extra.wav: has no entry"}},
+        {"a file the master file does not list",
+         [] { WriteFile("Data/Stray.txt", "x"); },
+         false,
+         {"Data/Stray.txt: is not listed in the master file"}},
+        {"a listed file that is gone",
+         [] { std::filesystem::remove("Data/Fonts/LICENSE-Test.txt"); },
+         false,
+         {"Data/MasterFile.pvkmasterfile: lists a file that is not there"}},
+        {"a changed file without header",
+         [] { WriteFile("Data/Fonts/LICENSE-Test.txt", "Not free.\n"); },
+         false,
+         {"Data/Fonts/LICENSE-Test.txt: has another data CRC"}},
+        {"a corrupted file",
+         []
+         {
+             std::string strBytes = ReadFile("Data/Sounds/Game.tvksoundmixdata");
+             strBytes[strBytes.find("MaxInstance 1") + 12] = '7';
+             WriteFile("Data/Sounds/Game.tvksoundmixdata", strBytes);
+         },
+         false,
+         {"Data/Sounds/Game.tvksoundmixdata: "}},
+    };
+    for (const SCase& Case : Cases)
+    {
+        const std::filesystem::path caseDir = m_Dir / "Case";
+        std::filesystem::remove_all(caseDir);
+        std::filesystem::create_directories(caseDir);
+        std::filesystem::copy(m_Dir / "Data", caseDir / "Data", std::filesystem::copy_options::recursive);
+        {
+            CWorkingFolder folder(caseDir);
+            StartApplication();
+            Case.m_Plant();
+            if (Case.m_bRewriteMaster)
+            {
+                EXPECT_TRUE(Tools::WriteMasterFile(Tools::SContentBuild{m_Dir / "Sources", &Manager()}));
+            }
+            StopApplication();
+        }
+        Tools::Lint::CReport report;
+        EXPECT_FALSE(Tools::Lint::Run(caseDir, report)) << Case.m_pFault;
+        std::string strReport;
+        for (const std::string& strLine : report.GetLines())
+            strReport += strLine + "\n";
+        for (const std::string& strExpected : Case.m_Expected)
+            EXPECT_NE(strReport.find(strExpected), std::string::npos)
+                << Case.m_pFault << ": \"" << strExpected << "\" in\n"
+                << strReport;
+    }
+}
+} // namespace ToolTest

@@ -1,0 +1,86 @@
+#pragma once
+
+// The content lint: checks over a built Data folder that list every broken
+// reference before the run fails (content_lint <folder holding Data>).
+//
+// Each check is a function of its own file under tools/lint/, registered with
+// QM_LINT_CHECK(Name, Order); the run calls them by ascending order, then
+// name, inside a content application started at check level 2 (every file
+// compared with the master file) in that folder, with deferred loading off.
+// A check adds one line per problem to the report, naming the file:
+//
+//     QM_LINT_CHECK(SoundMix, 30)
+//     {
+//         for (const std::string& strFile : _Context.m_Files)
+//             if (...)
+//                 _Context.Add(strFile, "has no entry in the sound mix");
+//     }
+//
+// A failed engine check inside a check (a broken file that fails a loader's
+// check) does not end the run: Load reports it against the file, and one
+// that escapes a check is reported against the check.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+class CResourceHandle;
+class CResourceManager;
+class CTvkDocument;
+} // namespace Engine
+
+namespace Tools::Lint
+{
+class CReport
+{
+public:
+    // "<file>: <problem>".
+    void Add(const std::string& _strFile, const std::string& _strProblem);
+    const std::vector<std::string>& GetLines() const { return m_Lines; }
+    bool IsEmpty() const { return m_Lines.empty(); }
+
+private:
+    std::vector<std::string> m_Lines;
+};
+
+struct SContext
+{
+    // Every file under Data ("Data/...", "/", letter case as on disk), the
+    // master file included, in byte order.
+    std::vector<std::string> m_Files;
+    Engine::CResourceManager* m_pManager = nullptr;
+    CReport* m_pReport = nullptr;
+
+    void Add(const std::string& _strFile, const std::string& _strProblem) const
+    {
+        m_pReport->Add(_strFile, _strProblem);
+    }
+    // True when the file exists under Data with exactly that name.
+    bool HasFile(const std::string& _strFile) const;
+    // Loads the file through its loader (its resource is released when the
+    // handle goes); a failed check and every Error or Warning logged meanwhile
+    // are reported against the file. False when anything was reported.
+    bool Load(const std::string& _strFile, Engine::CResourceHandle* _pHandle = nullptr) const;
+    // Parses a built text tree (after its resource header, when its loader
+    // record has one). False, reported, when it cannot be read.
+    bool ReadTextTree(const std::string& _strFile, Engine::CTvkDocument& _Document) const;
+};
+
+using CheckFunction = void (*)(const SContext& _Context);
+struct SCheckRegistrar
+{
+    SCheckRegistrar(int _iOrder, const char* _pName, CheckFunction _pFunction);
+};
+
+// Runs every registered check over <_Root>/Data (the working folder is _Root
+// meanwhile and restored after). False when the report has a line.
+bool Run(const std::filesystem::path& _Root, CReport& _Report);
+} // namespace Tools::Lint
+
+#define QM_LINT_CHECK(Name, Order)                                                                           \
+    static void QmLintCheck_##Name(const Tools::Lint::SContext& _Context);                                   \
+    static const Tools::Lint::SCheckRegistrar s_QmLintCheckRegistrar_##Name(Order, #Name,                    \
+                                                                            &QmLintCheck_##Name);            \
+    static void QmLintCheck_##Name(const Tools::Lint::SContext& _Context)
