@@ -54,6 +54,10 @@ void AddKind(Tools::Art::CFamily& _Family, const SKindNames& _Kind, const std::v
                  pRow->Get("Collision", _strDefaultShape));
 }
 
+// Two texels a unit: the pictures stay sharp when the game is shown larger
+// than its 1024 x 768 reference.
+constexpr double TexelsPerUnit = 2.0;
+
 // Every kind of the family that has its own art (NinjaBlueReturn shares).
 template <class TAdd> void ForEachDrawnKind(EFamily _eFamily, TAdd _Add)
 {
@@ -66,6 +70,7 @@ template <class TAdd> void ForEachDrawnKind(EFamily _eFamily, TAdd _Add)
 QM_ART_FAMILY(Towers)
 {
     Tools::Art::CFamily family("Towers.svg", AtlasFile(EFamily::Towers));
+    family.SetScale(TexelsPerUnit);
     ForEachDrawnKind(EFamily::Towers,
                      [&](const SKindNames& _Kind)
                      {
@@ -87,6 +92,7 @@ QM_ART_FAMILY(Towers)
 QM_ART_FAMILY(Creeps)
 {
     Tools::Art::CFamily family("Creeps.svg", AtlasFile(EFamily::Creeps));
+    family.SetScale(TexelsPerUnit);
     const std::vector<std::string> damages = DamageMaterials();
     for (size_t i = 0; i < damages.size(); ++i)
         family.AddPicture("Crack" + std::to_string(i + 1), damages[i]);
@@ -109,6 +115,7 @@ QM_ART_FAMILY(Creeps)
 QM_ART_FAMILY(Objects)
 {
     Tools::Art::CFamily family("DeckObjects.svg", AtlasFile(EFamily::Objects));
+    family.SetScale(TexelsPerUnit);
     ForEachDrawnKind(EFamily::Objects,
                      [&](const SKindNames& _Kind)
                      {
@@ -122,6 +129,7 @@ QM_ART_FAMILY(Objects)
 QM_ART_FAMILY(Field)
 {
     Tools::Art::CFamily family("Field.svg", AtlasFile(EFamily::Field));
+    family.SetScale(TexelsPerUnit);
     ForEachDrawnKind(EFamily::Field, [&](const SKindNames& _Kind)
                      { AddKind(family, _Kind, {}, "Rect -28 -30 28 14"); });
     return family;
@@ -130,6 +138,7 @@ QM_ART_FAMILY(Field)
 QM_ART_FAMILY(Effects)
 {
     Tools::Art::CFamily family("Effects.svg", EffectsAtlasFile());
+    family.SetScale(TexelsPerUnit);
     // Each effect's parts, back to front.
     const std::vector<std::pair<std::string, std::vector<std::string>>> effects = {
         {"AcidZone", {"Pool", "Bubbles"}},
@@ -162,6 +171,7 @@ QM_ART_FAMILY(Effects)
 QM_ART_FAMILY(Tools)
 {
     Tools::Art::CFamily family("Tools.svg", "Data/Tools/Tools.png");
+    family.SetScale(TexelsPerUnit);
     ForEachDrawnKind(EFamily::Tools, [&](const SKindNames& _Kind) { AddKind(family, _Kind, {}, ""); });
     return family;
 }
