@@ -9,6 +9,7 @@
 //   art          StepArt.cpp         the registered art families (Art.h, tools/art/)
 //   sounds       DefaultSounds.cpp   the synthesised sounds and music (tools/sounds/)
 //   anims        StepAnims.cpp       the animations (AnimationBuilder.h, tools/anims/)
+//   kinds        StepKinds.cpp       the kinds' templates (tools/kinds/, tools/content/Kinds/)
 //   maps         maps/StepMaps.cpp   the levels' maps, backgrounds and previews (tools/maps/)
 //   master file  StepMasterFile.cpp  last
 //
@@ -69,6 +70,7 @@ bool CopySources(const SContentBuild& _Build);
 bool BuildArt(const SContentBuild& _Build);
 bool BuildSounds(const SContentBuild& _Build);
 bool BuildAnimations(const SContentBuild& _Build);
+bool BuildKinds(const SContentBuild& _Build);
 bool BuildMaps(const SContentBuild& _Build);
 bool WriteMasterFile(const SContentBuild& _Build);
 

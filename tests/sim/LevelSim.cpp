@@ -18,6 +18,9 @@
 #include "towerdefense/level/CreepWave.h"
 #include "towerdefense/level/Map.h"
 
+#include "game/GameParamsData.h"
+#include "game/GameParamsManager.h"
+
 #include "foundation/Random.h"
 #include "foundation/StateMachine.h"
 
@@ -324,13 +327,22 @@ std::string CEventLog::Tail(size_t _uCount) const
 
 // CLevelSim.
 
-CLevelSim::CLevelSim()
+CLevelSim::CLevelSim() : CLevelSim(std::string(), Engine::ResourceCheck::None)
+{
+}
+
+CLevelSim::CLevelSim(const std::string& _strDataRoot, Engine::ResourceCheck::Type _eCheck)
 {
     m_pSubscriptions = std::make_unique<CSubscriptions>(*this);
     m_pGame = TestSupport::CHeadlessGame::Create();
     try
     {
         m_pGame->m_bNullRenderer = true;
+        if (!_strDataRoot.empty())
+        {
+            m_pGame->SetDataRoot(_strDataRoot);
+            m_pGame->SetResourceCheck(_eCheck);
+        }
         if (!m_pGame->InitDefault())
             return;
         m_pGame->RunStartUp();
@@ -379,6 +391,24 @@ Engine::CResourceManager& CLevelSim::Manager() const
 CFarm& CLevelSim::BuildFarm(const SFarmOptions& _Options)
 {
     m_pFarm.reset();
+    if (!_Options.m_strKindsRoot.empty())
+    {
+        // The built content's parameters and resource paths, read from its
+        // files as the game reads them.
+        m_pGame->SetDataRoot(_Options.m_strKindsRoot);
+        Engine::CResourceManager& manager = Manager();
+        const Engine::CTypedResourceHandle<Game::CGameParamsData> params(
+            manager.LoadResource(Base::CFileName("Data/Params.tvkgameparams")));
+        const Engine::CTypedResourceHandle<Game::CGameResourcePathsData> paths(
+            manager.LoadResource(Base::CFileName("Data/ResourcePaths.tvkgameresourcepaths")));
+        if (params.IsValid() && paths.IsValid())
+        {
+            delete m_pGame->GetGameParamsManager();
+            m_pGame->SetGameParamsManager(new Game::CGameParamsManager(params));
+            delete m_pGame->GetGameResourcePathManager();
+            m_pGame->SetGameResourcePathManager(new Game::CGameResourcePathManager(paths));
+        }
+    }
     m_pFarm = std::make_unique<CFarm>(Manager(), _Options);
     return *m_pFarm;
 }

@@ -117,8 +117,11 @@ class CLevelSim
 {
 public:
     // Makes the headless game and runs its start-up; IsReady tells whether it
-    // came up. Another application must not exist.
+    // came up. Another application must not exist. With a data root (a folder
+    // holding a built Data), the game runs there from the start, at the check
+    // level given (the master file read at Init).
     CLevelSim();
+    CLevelSim(const std::string& _strDataRoot, Engine::ResourceCheck::Type _eCheck);
 
     // The full start-up (see the file comment).
     struct SFullStartUp
