@@ -15,8 +15,6 @@ namespace Tools
 {
 namespace
 {
-// The id of the GUI manager's start-up action.
-constexpr int32_t GuiManagerAction = 16;
 constexpr int MaxStartUpFrames = 100;
 
 template <class TAction> void Queue(Engine::CApplication& _Application)
@@ -52,14 +50,6 @@ CContentApplication* CContentApplication::Start(Engine::ResourceCheck::Type _eCh
             Report("the application does not initialise");
             Stop();
             return nullptr;
-        }
-        for (Engine::CInitAction* pAction : pApplication->GetInitActions())
-        {
-            if (pAction->GetId() != GuiManagerAction)
-                continue;
-            pApplication->RemoveInitAction(GuiManagerAction);
-            delete pAction;
-            break;
         }
         pApplication->QueueInitActions();
         for (int i = 0; i < MaxStartUpFrames && pApplication->GetMainActor() != pApplication->GetRootActor();

@@ -8,9 +8,10 @@
 // factories. It needs no display and no sound device: the null system (a
 // recording renderer, no window) and a sound player without device.
 //
-// The start-up is the engine's actions, the game layer's loaders and the
-// game's actions 19, 20, 18 and 27; no GUI manager, script compiler, game
-// scripts, parameters, resource paths or network. Loading is immediate once
+// The start-up is the engine's actions (the GUI manager with its loaders of
+// style sheets and instruction files among them), the game layer's loaders and
+// the game's actions 19, 20, 18 and 27; no script compiler, game scripts,
+// parameters, resource paths or network. Loading is immediate once
 // started (deferred loading off). The log goes to the user folder of
 // QUILLMOOR_USER_DIR (content_build points it at a temporary folder).
 //

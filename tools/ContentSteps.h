@@ -6,6 +6,7 @@
 //
 //   stamp        StepStamp.cpp       text trees of <sources>/Data, after their headers
 //   copy         StepCopy.cpp        every other file of <sources>/Data
+//   fonts        StepFonts.cpp       the bitmap fonts (FontBaker.h) and their licence
 //   art          StepArt.cpp         the registered art families (Art.h, tools/art/)
 //   sounds       DefaultSounds.cpp   the synthesised sounds and music (tools/sounds/)
 //   anims        StepAnims.cpp       the animations (AnimationBuilder.h, tools/anims/)
@@ -67,6 +68,7 @@ bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, 
 
 bool StampTextTrees(const SContentBuild& _Build);
 bool CopySources(const SContentBuild& _Build);
+bool BuildFonts(const SContentBuild& _Build);
 bool BuildArt(const SContentBuild& _Build);
 bool BuildSounds(const SContentBuild& _Build);
 bool BuildAnimations(const SContentBuild& _Build);

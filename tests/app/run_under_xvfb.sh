@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The built game on a virtual display:
-# 1. on the built Data it reaches the end of its start-up ("Application Started
-#    OK" in its event.log); asked to quit as the window manager or the system
-#    would (SIGTERM, which SDL turns into a quit request), it ends with -1 and
-#    without its shutdown;
+# 1. on the built Data it shows its first screen (the first "Screen " line of
+#    its event.log: the name box, on a fresh user folder); asked to quit as the
+#    window manager or the system would (SIGTERM, which SDL turns into a quit
+#    request), it ends with -1 and without its shutdown;
 # 2. without master file it stops at the master file's "Can't open file", and
 #    starts with the argument "-unsafe";
 # 3. on a copy of Data whose parameters have one byte changed, the master file
@@ -25,7 +25,7 @@ mkdir -p "$QUILLMOOR_USER_DIR"
 log="$QUILLMOOR_USER_DIR/event.log"
 
 # start_and_quit <folder> [arguments]: starts the game in the folder, waits
-# for the end of its start-up, asks it to quit and checks how it ended.
+# for its first screen, asks it to quit and checks how it ended.
 start_and_quit() {
   local folder=$1
   shift
@@ -34,7 +34,7 @@ start_and_quit() {
     run "$program" "$work" "$@") > "$work/output" 2>&1 &
   local runner=$!
   for _ in $(seq 600); do
-    if [ -f "$log" ] && grep -q "Application Started OK" "$log"; then
+    if [ -f "$log" ] && grep -q "\] Screen " "$log"; then
       break
     fi
     if ! kill -0 "$runner" 2>/dev/null; then
@@ -42,8 +42,8 @@ start_and_quit() {
     fi
     sleep 0.1
   done
-  if ! grep -q "Application Started OK" "$log" 2>/dev/null; then
-    echo "the game did not start in $folder $*" >&2
+  if ! grep -q "\] Screen " "$log" 2>/dev/null; then
+    echo "the game showed no screen in $folder $*" >&2
     cat "$work/output" >&2 || true
     [ -f "$log" ] && cat "$log" >&2
     [ -f "$work/pid" ] && kill -TERM "$(cat "$work/pid")" 2>/dev/null || true

@@ -152,7 +152,7 @@ bool CXvfbSession::Start(std::string& _strError)
         return false;
     }
     SChild xvfb = Spawn({m_strXvfb, "-displayfd", std::to_string(displayFds[1]), "-screen", "0",
-                         "1280x1024x24", "-nolisten", "tcp"},
+                         m_strScreen, "-nolisten", "tcp"},
                         false);
     close(displayFds[1]);
     m_XvfbPid = xvfb.m_Pid;

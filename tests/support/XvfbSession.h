@@ -50,6 +50,10 @@ public:
     bool Inject(const std::vector<std::string>& _Arguments, const std::function<void()>& _Tick) const;
 
     const std::string& GetDisplay() const { return m_strDisplay; }
+    // The screen Start makes, "<width>x<height>x<depth>" (1280x1024x24 unless
+    // set before Start). Without a window manager a full-screen window keeps
+    // its own size: a game started full screen needs a screen of its size.
+    void SetScreen(const std::string& _strScreen) { m_strScreen = _strScreen; }
 
 private:
     void SetEnvironment(const char* _pName, const char* _pValue);
@@ -57,6 +61,7 @@ private:
     std::string m_strXvfb;
     std::string m_strXdotool;
     std::string m_strDisplay;
+    std::string m_strScreen = "1280x1024x24";
     pid_t m_XvfbPid = -1;
     // Each variable changed by Start, with its previous value (none: unset).
     std::vector<std::pair<std::string, std::optional<std::string>>> m_SavedEnvironment;

@@ -10,6 +10,11 @@
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/level/LevelStates.h"
 
+#include "ui/Form.h"
+#include "ui/GuiManager.h"
+#include "ui/GuiModule.h"
+#include "ui/Text.h"
+
 #include "game/GameParamsManager.h"
 #include "game/ServiceManager.h"
 
@@ -81,6 +86,25 @@ std::string ReadFile(const std::string& _strPath)
     std::ifstream file(_strPath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+GUI::CGuiManager& Gui()
+{
+    return *GUI::GetGuiManager();
+}
+
+// The texts of every text window under the window.
+std::vector<std::string> Captions(const GUI::CWindow& _Window)
+{
+    std::vector<std::string> captions;
+    for (const GUI::CWindow* pChild = _Window.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (const auto* pText = dynamic_cast<const GUI::CText*>(pChild))
+            captions.push_back(pText->GetText());
+        for (const std::string& strCaption : Captions(*pChild))
+            captions.push_back(strCaption);
+    }
+    return captions;
+}
 } // namespace
 
 TEST_F(CStartUpTest, TheContentSetStartsInOrderAtCheckLevelTwo)
@@ -108,6 +132,24 @@ TEST_F(CStartUpTest, TheContentSetStartsInOrderAtCheckLevelTwo)
         const size_t uFound = strLog.find("[Information] " + strLine + "\r\n", uAt);
         ASSERT_NE(uFound, std::string::npos) << strLine << " (in order) in\n" << strLog;
         uAt = uFound;
+    }
+
+    // The main program: its start, then its menus at the first LoadEnded.
+    EXPECT_EQ(lines.Count("InitScripts", "Information"), 1);
+    int iFrames = 0;
+    while (!Gui().GetModule(Base::CCRCString("MainMenu")) && iFrames < 600)
+    {
+        m_pGame->RunFrame();
+        ++iFrames;
+    }
+    ASSERT_NE(Gui().GetModule(Base::CCRCString("MainMenu")), nullptr) << "no LoadEnded within 600 frames";
+    for (const char* pForm : {"MainMenuForm", "LevelSelectForm", "ProfilesForm", "OptionsForm", "CreditsForm",
+                              "LoadingForm", "PauseForm", "ResultsForm"})
+    {
+        const GUI::CForm* pMenu = Gui().GetModule(Base::CCRCString("MainMenu"))->GetForm(Base::CCRCString(pForm));
+        ASSERT_NE(pMenu, nullptr) << pForm;
+        for (const std::string& strCaption : Captions(*pMenu))
+            EXPECT_NE(strCaption, "Untranslated text") << "a caption of " << pForm;
     }
     EXPECT_EQ(lines.Count("", "Error"), 0);
     EXPECT_EQ(lines.Count("", "Warning"), 0);

@@ -1,0 +1,136 @@
+// The content lint naming the screens' planted faults in the built content
+// set: a caption without French, a set a script names that no instruction
+// file defines, a mix key with forward slashes. (The content_lint test runs
+// the lint over the built set itself.)
+
+#include "tests/tools/ContentToolTestSupport.h"
+
+#include "tools/ContentSteps.h"
+#include "tools/Lint.h"
+
+#include <functional>
+
+namespace ToolTest
+{
+namespace
+{
+// A copy of the built content set without its largest files (the interface's
+// atlas and pictures, the music; their absence is reported too), its fault
+// planted in the sources' form (stamped again when it has a header) and its
+// master file written again.
+class CScreensLintTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Dir = TestSupport::MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::copy(std::string(QM_CONTENT_DIR) + "/Data", m_Dir / "Data",
+                              std::filesystem::copy_options::recursive);
+        for (const char* pLarge : {"Data/Gui/Ui.png", "Data/Gui/Ui", "Data/Music"})
+            std::filesystem::remove_all(m_Dir / pLarge);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Dir, ignored);
+    }
+
+    // The built file's text without its header, changed by _Change, stamped
+    // again (or written as it is when it has no header).
+    void Plant(const std::string& _strFile, const std::function<void(std::string&)>& _Change, bool _bStamped)
+    {
+        CWorkingFolder folder(m_Dir);
+        Tools::CContentApplication* pApplication =
+            Tools::CContentApplication::Start(Engine::ResourceCheck::None);
+        ASSERT_NE(pApplication, nullptr);
+        std::string strText = ReadFile(_strFile);
+        if (_bStamped)
+            strText = strText.substr(strText.find("ROOT"));
+        // Built texts are Latin-1; sources are UTF-8.
+        std::string strUtf8;
+        for (char cCharacter : strText)
+        {
+            const unsigned char uByte = static_cast<unsigned char>(cCharacter);
+            if (uByte < 0x80)
+                strUtf8 += cCharacter;
+            else
+            {
+                strUtf8 += char(0xC0 | (uByte >> 6));
+                strUtf8 += char(0x80 | (uByte & 0x3F));
+            }
+        }
+        strText = strUtf8;
+        _Change(strText);
+        if (_bStamped)
+            EXPECT_TRUE(Tools::StampText(*pApplication->GetResourceManager(), _strFile, strText));
+        else
+            WriteFile(_strFile, strText);
+        EXPECT_TRUE(Tools::WriteMasterFile(Tools::SContentBuild{m_Dir, pApplication->GetResourceManager()}));
+        Tools::CContentApplication::Stop();
+    }
+
+    std::string Report()
+    {
+        Tools::Lint::CReport report;
+        EXPECT_FALSE(Tools::Lint::Run(m_Dir, report));
+        std::string strReport;
+        for (const std::string& strLine : report.GetLines())
+            strReport += strLine + "\n";
+        return strReport;
+    }
+
+    std::filesystem::path m_Dir;
+};
+
+void Replace(std::string& _strText, const std::string& _strOld, const std::string& _strNew)
+{
+    const size_t uAt = _strText.find(_strOld);
+    ASSERT_NE(uAt, std::string::npos) << _strOld;
+    _strText.replace(uAt, _strOld.size(), _strNew);
+}
+} // namespace
+
+TEST_F(CScreensLintTest, ACaptionWithoutFrenchIsNamed)
+{
+    // The French block's MENU_PLAY entry goes.
+    Plant(
+        "Data/Texts/Game.tvklocalizedtexts",
+        [](std::string& _strText)
+        {
+            const size_t uEntry = _strText.find("Identifier MENU_PLAY");
+            const size_t uStart = _strText.rfind("LocalizedText", uEntry);
+            const size_t uEnd = _strText.find("}", uEntry) + 1;
+            _strText.erase(_strText.rfind('\n', uStart) + 1, uEnd - _strText.rfind('\n', uStart));
+        },
+        true);
+    EXPECT_NE(Report().find("Data/Scripts/Menu.zkass: names the text MENU_PLAY, which has no French"),
+              std::string::npos);
+}
+
+TEST_F(CScreensLintTest, ASetAScriptNamesButNoFileDefinesIsNamed)
+{
+    Plant(
+        "Data/Scripts/Menu.zkass",
+        [](std::string& _strText)
+        { Replace(_strText, "CreateForm(\"CreditsForm\"", "CreateForm(\"CreditForm\""); },
+        false);
+    EXPECT_NE(
+        Report().find("Data/Scripts/Menu.zkass: builds from the instruction set CreditForm, which is not "
+                      "defined"),
+        std::string::npos);
+}
+
+TEST_F(CScreensLintTest, AMixKeyWithForwardSlashesIsNamed)
+{
+    Plant(
+        "Data/Sounds/Game.tvksoundmixdata",
+        [](std::string& _strText)
+        { Replace(_strText, "Data\\Sounds\\Ui\\Click.wav", "Data/Sounds/Ui/Click.wav"); },
+        true);
+    const std::string strReport = Report();
+    EXPECT_NE(strReport.find("the entry \"Data/Sounds/Ui/Click.wav\" is not a path with backslashes"),
+              std::string::npos)
+        << strReport;
+    EXPECT_NE(strReport.find("Data/Sounds/Ui/Click.wav: has no entry"), std::string::npos) << strReport;
+}
+} // namespace ToolTest

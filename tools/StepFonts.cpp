@@ -1,0 +1,31 @@
+// The fonts step: the bitmap fonts of the style sheet, rasterised by FreeType
+// from Debian's DejaVu faces (FontBaker.h), and the faces' licence beside them.
+
+#include "tools/ContentSteps.h"
+#include "tools/FontBaker.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace Tools
+{
+bool BuildFonts(const SContentBuild& _Build)
+{
+    const std::string strFolder = "Data/Fonts";
+    for (const Fonts::SFontSpec& spec : Fonts::GetContentFonts())
+    {
+        Fonts::SBakedFont font;
+        std::string strError;
+        if (!Fonts::Bake(spec, font, strError) ||
+            !Fonts::Save(spec, font, *_Build.m_pManager, strFolder, strError))
+            return Fail(strError);
+    }
+    std::error_code error;
+    std::filesystem::copy_file(Fonts::DejaVuLicence, strFolder + "/LICENSE-DejaVu.txt",
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        return Fail(std::string("cannot copy ") + Fonts::DejaVuLicence + ": " + error.message());
+    return true;
+}
+} // namespace Tools
