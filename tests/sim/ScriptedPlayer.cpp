@@ -529,7 +529,11 @@ bool CScriptedPlayer::PlanNext()
     if (m_uNextAction < m_pPlan->m_Actions.size())
     {
         const SPlayAction& action = m_pPlan->m_Actions[m_uNextAction];
-        if (PlaySeconds() >= action.m_fAt && Cogs() >= action.m_uCogs)
+        // A build waits for its slot to take the press (cogs enough, reuse
+        // over): gears are collected meanwhile.
+        GUI::CWindow* pSlot = action.m_strKind == "Build" ? DeckSlotOf(m_Sim, action.m_strElement) : nullptr;
+        const bool bSlotReady = action.m_strKind != "Build" || (pSlot && IsShown(pSlot) && TakesPress(pSlot));
+        if (PlaySeconds() >= action.m_fAt && Cogs() >= action.m_uCogs && bSlotReady)
         {
             ++m_uNextAction;
             const int iColumn = action.m_iColumn;
