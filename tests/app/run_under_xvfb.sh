@@ -2,8 +2,8 @@
 # The built game on a virtual display:
 # 1. on the built Data it shows its first screen (the first "Screen " line of
 #    its event.log: the name box, on a fresh user folder); asked to quit as the
-#    window manager or the system would (SIGTERM, which SDL turns into a quit
-#    request), it ends with -1 and without its shutdown;
+#    window manager or the system would (SIGTERM, a quit request its frame loop
+#    takes), it ends with -1 and without its shutdown;
 # 2. without master file it stops at the master file's "Can't open file", and
 #    starts with the argument "-unsafe";
 # 3. on a copy of Data whose parameters have one byte changed, the master file
@@ -89,13 +89,13 @@ mkdir -p "$work/unsafe"
 cp -r "$data/Data" "$work/unsafe/Data"
 rm "$work/unsafe/Data/MasterFile.pvkmasterfile"
 # A failed check stops the program (exit code 1).
-fails_to_start "$work/unsafe" 1 "Can't open file Data\\MasterFile.pvkmasterfile"
+fails_to_start "$work/unsafe" 1 "Can't open file Data/MasterFile.pvkmasterfile"
 start_and_quit "$work/unsafe" -unsafe
 
 # 3. The same length: only the CRC differs.
 mkdir -p "$work/corrupted"
 cp -r "$data/Data" "$work/corrupted/Data"
 sed -i 's/BarneyX 975/BarneyX 985/' "$work/corrupted/Data/Params.tvkgameparams"
-fails_to_start "$work/corrupted" 255 "File data is corrupted in Data\\Params.tvkgameparams"
+fails_to_start "$work/corrupted" 255 "File data is corrupted in Data/Params.tvkgameparams"
 
 echo "started and quit with -1; -unsafe without master file; corrupted parameters refused"
