@@ -6,6 +6,7 @@
 #include "engine/render/ZKFont.h"
 #include "engine/resources/ResourceManager.h"
 
+#include "foundation/2DBinPacker.h"
 #include "foundation/CRC32.h"
 #include "foundation/FileName.h"
 
@@ -22,9 +23,7 @@ const char* const DejaVuLicence = "/usr/share/doc/fonts-dejavu-core/copyright";
 
 namespace
 {
-// The atlas widths tried; the one of the smallest area wins (the first of
-// equal ones). The height is the next power of two that holds every row.
-constexpr uint32_t AtlasWidths[] = {128, 256, 512, 1024};
+constexpr uint32_t MaxAtlasSide = 1024;
 
 // 26.6 fixed point to whole pixels, rounded.
 int32_t Pixels(FT_Pos _Value)
@@ -55,7 +54,7 @@ public:
         if (FT_New_Face(m_Library, _Spec.m_strFace.c_str(), 0, &m_Face) != 0)
         {
             m_Face = nullptr;
-            _strError = "FreeType cannot open " + _Spec.m_strFace;
+            _strError = "FreeType cannot open " + _Spec.m_strFace + " (Debian package fonts-dejavu-core)";
             return false;
         }
         if (FT_Set_Pixel_Sizes(m_Face, 0, _Spec.m_uPixels) != 0)
@@ -134,12 +133,11 @@ bool Bake(const SFontSpec& _Spec, SBakedFont& _Font, std::string& _strError)
     if (!face.Open(_Spec, _strError))
         return false;
 
-    // Every glyph first: the band of the line is the tallest ascent and the
-    // deepest descent over the face's metrics and every glyph drawn.
+    // The band of a line: the face's ascender to its descender.
     const std::vector<uint8_t> codes = GetCharacterCodes();
     std::vector<SGlyph> glyphs;
-    int32_t iAscent = Pixels(face.Get()->size->metrics.ascender);
-    int32_t iDescent = -Pixels(face.Get()->size->metrics.descender);
+    const int32_t iAscent = Pixels(face.Get()->size->metrics.ascender);
+    const int32_t iDescent = -Pixels(face.Get()->size->metrics.descender);
     for (uint8_t uCode : codes)
     {
         if (!face.Render(uCode, _strError))
@@ -156,46 +154,32 @@ bool Bake(const SFontSpec& _Spec, SBakedFont& _Font, std::string& _strError)
             const uint8_t* pRow = pSlot->bitmap.buffer + ptrdiff_t(y) * pSlot->bitmap.pitch;
             glyph.m_Coverage.insert(glyph.m_Coverage.end(), pRow, pRow + glyph.m_uWidth);
         }
-        if (glyph.m_uRows > 0)
-        {
-            iAscent = std::max(iAscent, glyph.m_iTop);
-            iDescent = std::max(iDescent, int32_t(glyph.m_uRows) - glyph.m_iTop);
-        }
         glyphs.push_back(std::move(glyph));
     }
     const uint32_t uLine = uint32_t(iAscent + iDescent);
 
-    // Rows of cells from (1, 1), one texel apart.
-    const auto layOut = [&](uint32_t _uWidth, std::vector<SCell>& _Cells)
+    // The cells packed with a transparent texel around each (texel (0, 0)
+    // stays transparent).
+    Base::C2DBinPacker packer(64, 64);
+    packer.SetPadding(Base::BinPadding::Everywhere, 1, 1);
+    packer.SetMaxSize(MaxAtlasSide, MaxAtlasSide);
+    for (size_t i = 0; i < codes.size(); ++i)
+        packer.Add(int(i), uint32_t(glyphs[i].m_iAdvance), uLine);
+    if (packer.GetBinCount() != 1)
     {
-        _Cells.clear();
-        uint32_t uX = 1;
-        uint32_t uY = 1;
-        for (size_t i = 0; i < codes.size(); ++i)
-        {
-            const uint32_t uAdvance = uint32_t(glyphs[i].m_iAdvance);
-            if (uX + uAdvance + 1 > _uWidth)
-            {
-                uX = 1;
-                uY += uLine + 1;
-            }
-            _Cells.push_back(SCell{codes[i], uX, uY, uX + uAdvance, uY + uLine});
-            uX += uAdvance + 1;
-        }
-        uint32_t uHeight = 1;
-        while (uHeight < uY + uLine + 1)
-            uHeight *= 2;
-        return uHeight;
-    };
-    const uint32_t uAtlasWidth =
-        *std::min_element(std::begin(AtlasWidths), std::end(AtlasWidths),
-                          [&](uint32_t _uA, uint32_t _uB)
-                          {
-                              std::vector<SCell> cells;
-                              return _uA * layOut(_uA, cells) < _uB * layOut(_uB, cells);
-                          });
-    const uint32_t uHeight = layOut(uAtlasWidth, _Font.m_Cells);
-
+        _strError = _Spec.m_strFace + " at " + std::to_string(_Spec.m_uPixels) + " pixels does not fit one atlas";
+        return false;
+    }
+    const Base::C2DBinSize size = packer.GetBinSize(0);
+    const uint32_t uAtlasWidth = size.m_uWidth;
+    const uint32_t uHeight = size.m_uHeight;
+    _Font.m_Cells.clear();
+    for (size_t i = 0; i < codes.size(); ++i)
+    {
+        Base::C2DBinRect place;
+        packer.GetBin(0)->GetItemRect(int(i), &place);
+        _Font.m_Cells.push_back(SCell{codes[i], place.m_uX0, place.m_uY0, place.m_uX1, place.m_uY1});
+    }
     _Font.m_uWidth = uAtlasWidth;
     _Font.m_uHeight = uHeight;
     _Font.m_uLineHeight = uLine;

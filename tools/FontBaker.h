@@ -12,12 +12,12 @@
 // The characters are the Latin-1 codes 32-126 and 160-255, each taken as the
 // Unicode code point of the same number. A character's cell is its advance
 // wide (rounded to whole pixels, since the engine's layout adds no spacing)
-// and one line high: every cell spans the same band from the tallest
-// ascender to the deepest descender, so the baseline is one row for all of
-// them and the font's line height (the tallest rectangle) is that band. Ink
-// outside the advance is cut off. Cells are packed in code order along rows
-// with one transparent texel between them; texel (0, 0) stays transparent
-// (the engine's line-break entries sample it).
+// and one line high: every cell spans the face's band from its ascender to
+// its descender, with the glyph drawn at its bearings inside, so the baseline
+// is one row for all of them and the font's line height (the tallest
+// rectangle) is that band. Ink outside the cell is cut off. Cells are packed
+// by Base::C2DBinPacker with a transparent texel around each; texel (0, 0)
+// stays transparent (the engine's line-break entries sample it).
 
 #include <cstdint>
 #include <string>

@@ -25,7 +25,8 @@ bool BuildFonts(const SContentBuild& _Build)
     std::filesystem::copy_file(Fonts::DejaVuLicence, strFolder + "/LICENSE-DejaVu.txt",
                                std::filesystem::copy_options::overwrite_existing, error);
     if (error)
-        return Fail(std::string("cannot copy ") + Fonts::DejaVuLicence + ": " + error.message());
+        return Fail(std::string("cannot copy ") + Fonts::DejaVuLicence + " (Debian package fonts-dejavu-core): " +
+                    error.message());
     return true;
 }
 } // namespace Tools

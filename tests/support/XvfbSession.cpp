@@ -253,8 +253,8 @@ std::string CXvfbSession::Query(const std::vector<std::string>& _Arguments) cons
     return strOutput;
 }
 
-bool CXvfbSession::Inject(const std::vector<std::string>& _Arguments,
-                          const std::function<void()>& _Tick) const
+bool CXvfbSession::Inject(const std::vector<std::string>& _Arguments, const std::function<void()>& _Tick,
+                          int _iFramesAfter) const
 {
     std::vector<std::string> arguments = {m_strXdotool};
     arguments.insert(arguments.end(), _Arguments.begin(), _Arguments.end());
@@ -265,7 +265,7 @@ bool CXvfbSession::Inject(const std::vector<std::string>& _Arguments,
     int iStatus = 0;
     while (waitpid(child.m_Pid, &iStatus, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
         _Tick();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < _iFramesAfter; ++i)
     {
         _Tick();
         usleep(5000);

@@ -51,8 +51,10 @@ public:
     // Runs xdotool with the arguments to its end and returns what it printed.
     std::string Query(const std::vector<std::string>& _Arguments) const;
     // Runs xdotool while calling _Tick (one application frame) until it ends,
-    // then 20 frames more, 5 ms apart. False when xdotool did not start.
-    bool Inject(const std::vector<std::string>& _Arguments, const std::function<void()>& _Tick) const;
+    // then _iFramesAfter frames more, 5 ms apart. False when xdotool did not
+    // start.
+    bool Inject(const std::vector<std::string>& _Arguments, const std::function<void()>& _Tick,
+                int _iFramesAfter = 20) const;
 
     const std::string& GetDisplay() const { return m_strDisplay; }
     // The screen Start makes, "<width>x<height>x<depth>" (1280x1024x24 unless

@@ -9,6 +9,7 @@
 #include "towerdefense/level/TD.h"
 
 #include "ui/CheckBox.h"
+#include "ui/FadeForm.h"
 #include "ui/Form.h"
 #include "ui/GuiManager.h"
 #include "ui/GuiModule.h"
@@ -152,9 +153,11 @@ protected:
             pContext->SetPacedToDisplay(false);
         EXPECT_NE(m_Lines.m_Lines[m_uNextLine - 1].find(_strFirstScreen), std::string::npos)
             << "the first screen";
+        // The screen fades in; a player's clicks wait for it.
+        TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10);
         const std::string strWindows = m_Xvfb.Query({"search", "--sync", "--name", "Quillmoor v1.0.1"});
         m_strWindow = strWindows.substr(0, strWindows.find('\n'));
-        Inject(*m_pGame, {"windowfocus", "--sync", m_strWindow});
+        Input({"windowfocus", "--sync", m_strWindow});
         return pGame;
     }
     void Stop()
@@ -220,24 +223,32 @@ protected:
         return *pWindow;
     }
 
+    // xdotool's input, then a few frames: the game reads what the X server
+    // queued at its next frame.
+    void Input(const std::vector<std::string>& _Arguments)
+    {
+        ASSERT_TRUE(m_Xvfb.Inject(_Arguments, [this] { m_pGame->Tick(); }, 4));
+    }
     void MoveTo(float _fX, float _fY)
     {
-        Inject(*m_pGame, {"mousemove", "--sync", std::to_string(int(_fX)), std::to_string(int(_fY))});
+        Input({"mousemove", "--sync", std::to_string(int(_fX)), std::to_string(int(_fY))});
     }
     static std::pair<float, float> Centre(const GUI::CWindow& _Window)
     {
         const Maths::CRect rect = _Window.GetRect();
         return {(rect.m_Min.x + rect.m_Max.x) * 0.5f, (rect.m_Min.y + rect.m_Max.y) * 0.5f};
     }
-    // A move, a press and a release in frames of their own (the game's frames
-    // run while xdotool waits between them).
+    // A move, a press and a release, each read by the game in frames of its
+    // own however slow the frames are (a press before the move misses the
+    // button; a press and a release in one frame count as a release only).
     void Click(const GUI::CWindow& _Window)
     {
         const auto [fX, fY] = Centre(_Window);
-        Inject(*m_pGame, {"mousemove", "--sync", std::to_string(int(fX)), std::to_string(int(fY)), "sleep",
-                          "0.2", "mousedown", "1", "sleep", "0.2", "mouseup", "1"});
+        MoveTo(fX, fY);
+        Input({"mousedown", "1"});
+        Input({"mouseup", "1"});
     }
-    void Type(const std::string& _strText) { Inject(*m_pGame, {"type", "--delay", "40", _strText}); }
+    void Type(const std::string& _strText) { Input({"type", "--delay", "40", _strText}); }
 
     // The frame on screen, written as <name>.png when screenshots are asked for.
     SFrame Screenshot(const std::string& _strName)
@@ -271,7 +282,6 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     // First start, full screen: the name box.
     ASSERT_NE(Start("Screen VunInputBox"), nullptr);
     EXPECT_TRUE(m_pGame->IsFullScreen());
-    TickUntil([] { return false; }, 1.0);
     const SFrame nameBox = Screenshot("NameBox");
     EXPECT_LT(nameBox.Share(Maths::CRect(0, 0, 1024, 768),
                             [](const uint8_t* _p) { return _p[0] + _p[1] + _p[2] < 8; }),
@@ -324,10 +334,10 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     EXPECT_FLOAT_EQ(music.GetValue(), 100.0f);
     const Maths::CRect track = music.GetRect();
     const auto [fKnobX, fKnobY] = Centre(*music.GetChild(Base::CCRCString("Cursor")));
-    Inject(*m_pGame, {"mousemove", "--sync", std::to_string(int(fKnobX)), std::to_string(int(fKnobY)),
-                      "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove", "--sync",
-                      std::to_string(int((track.m_Min.x + track.m_Max.x) * 0.5f)),
-                      std::to_string(int(fKnobY)), "sleep", "0.2", "mouseup", "1"});
+    MoveTo(fKnobX, fKnobY);
+    Input({"mousedown", "1"});
+    MoveTo((track.m_Min.x + track.m_Max.x) * 0.5f, fKnobY);
+    Input({"mouseup", "1"});
     EXPECT_NEAR(music.GetValue(), 50.0f, 1.0f);
     Click(Child("OptionsForm", "FullScreen"));
     ASSERT_TRUE(WaitFor("Option FullScreen false"));
