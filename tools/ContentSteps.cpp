@@ -70,7 +70,8 @@ bool Build(const SContentBuild& _Build)
 
     // In order; the master file last.
     using Step = bool (*)(const SContentBuild&);
-    for (const Step step : {&StampTextTrees, &CopySources, &BuildArt, &BuildSounds, &BuildAnimations, &BuildKinds})
+    for (const Step step :
+         {&StampTextTrees, &CopySources, &BuildArt, &BuildSounds, &BuildAnimations, &BuildKinds})
         if (!step(_Build))
             return false;
     return WriteMasterFile(_Build);
