@@ -1,9 +1,11 @@
 #include "foundation/Assert.h"
 
 #include "foundation/Logger.h"
+#include "foundation/NativePath.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace Base
@@ -12,48 +14,103 @@ namespace
 {
 FailedCheckHandler g_FailedCheckHandler = nullptr;
 ErrorMessageHandler g_ErrorMessageHandler = nullptr;
+thread_local CReadScope* t_pReadScope = nullptr;
+
+// The category of the reports: the built-in "Assert".
+constexpr uint32_t AssertCategory = 2;
 
 // The orderly stop: the report is in the log already; it also goes to stderr
 // (the log file may not be known yet), then the process ends at once.
 [[noreturn]] void DefaultStop(const char* report)
 {
-    std::fprintf(stderr, "[][Error] %s\n", report);
+    std::fprintf(stderr, "[Assert][Error] %s\n", report);
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }
+
+// The file's path in the repository. The build maps the source folder away
+// (-fmacro-prefix-map); what a build without that mapping leaves in front of
+// a relative path ("./", "../") goes here.
+std::string_view RepositoryPath(std::string_view file)
+{
+    for (;;)
+    {
+        if (file.substr(0, 2) == "./")
+            file.remove_prefix(2);
+        else if (file.substr(0, 3) == "../")
+            file.remove_prefix(3);
+        else
+            return file;
+    }
+}
+
+// The report, followed by " (reading <path>)" while a file is being read
+// whose path the message does not name already.
+void FormatReport(char (&buffer)[4096], std::string_view expression, std::string_view message,
+                  std::string_view file, int line)
+{
+    FormatAssert(buffer, expression, message, file, line);
+    const std::string_view path = CReadScope::GetCurrentPath();
+    if (path.empty() || message.find(path) != std::string_view::npos)
+        return;
+    const size_t uLength = std::strlen(buffer);
+    std::snprintf(buffer + uLength, sizeof(buffer) - uLength, " (reading %.*s)", int(path.size()),
+                  path.data());
+}
+
+void Report(std::string_view expression, std::string_view message, std::string_view file, int line)
+{
+    char buffer[4096];
+    FormatReport(buffer, expression, message, file, line);
+    CLogger::GetInstance().Log(buffer, LogLevel::Error, AssertCategory);
+}
 } // namespace
+
+CReadScope::CReadScope(std::string_view path) : m_strPath(ToNativePath(CString(path))), m_pOuter(t_pReadScope)
+{
+    t_pReadScope = this;
+}
+
+CReadScope::~CReadScope()
+{
+    t_pReadScope = m_pOuter;
+}
+
+std::string_view CReadScope::GetCurrentPath()
+{
+    return t_pReadScope ? std::string_view(t_pReadScope->m_strPath) : std::string_view();
+}
 
 void FormatAssert(char (&buffer)[4096], std::string_view expression, std::string_view message,
                   std::string_view file, int line)
 {
+    file = RepositoryPath(file);
     std::snprintf(buffer, sizeof(buffer), "%.*s failed\n %.*s \nin %.*s at line %i", int(expression.size()),
                   expression.data(), int(message.size()), message.data(), int(file.size()), file.data(),
                   line);
 }
 
 void ReportAssert(bool bCondition, std::string_view expression, std::string_view message,
-                  std::string_view file, int line)
+                  const std::source_location& where)
 {
-    if (bCondition)
-        return;
-    char buffer[4096];
-    FormatAssert(buffer, expression, message, file, line);
-    // Level "Error", the unnamed category (mask 1).
-    CLogger::GetInstance().Log(buffer, LogLevel::Error, 1);
+    if (!bCondition)
+        Report(expression, message, where.file_name(), int(where.line()));
 }
 
-void ReportAssert(bool bCondition, std::string_view expression, std::string_view file, int line)
+void ReportAssert(bool bCondition, std::string_view expression, std::string_view message,
+                  std::string_view file, int line)
 {
-    ReportAssert(bCondition, expression, std::string_view(), file, line);
+    if (!bCondition)
+        Report(expression, message, file, line);
 }
 
 void ReportAssertWithMessageBox(bool bCondition, std::string_view expression, std::string_view message,
-                                std::string_view file, int line)
+                                const std::source_location& where)
 {
     if (bCondition)
         return;
     char buffer[4096];
-    FormatAssert(buffer, expression, message, file, line);
+    FormatReport(buffer, expression, message, where.file_name(), int(where.line()));
     ShowErrorMessage(buffer);
 }
 
@@ -82,11 +139,11 @@ FailedCheckHandler SetFailedCheckHandler(FailedCheckHandler handler)
     return previous;
 }
 
-void FailCheck(std::string_view expression, std::string_view message)
+void FailCheck(std::string_view expression, std::string_view message, const std::source_location& where)
 {
-    ReportAssert(false, expression, message, "", 0);
+    Report(expression, message, where.file_name(), int(where.line()));
     char report[4096];
-    FormatAssert(report, expression, message, "", 0);
+    FormatReport(report, expression, message, where.file_name(), int(where.line()));
     if (g_FailedCheckHandler)
         g_FailedCheckHandler(report);
     DefaultStop(report);

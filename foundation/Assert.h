@@ -3,12 +3,19 @@
 // Assertions: the report of a broken expectation and the stop that follows it.
 //
 // ZK_CHECK(condition, message) is the check at a call site: when the condition
-// is false it logs "<condition> failed\n <message> \nin  at line 0" at the level
-// Error and stops the program. The stop goes through a replaceable handler: the
-// default ends the process at once with a failure status (no handler of the
-// program runs); tests install one that throws so that a failed check can be
-// expected like an exception.
+// is false it logs "<condition> failed\n <message> \nin <file> at line <n>" at
+// the level Error in the category "Assert" and stops the program. <file> is
+// the call site's source file by its path in the repository, <n> its line.
+// The stop goes through a replaceable handler: the default ends the process at
+// once with a failure status (no handler of the program runs); tests install
+// one that throws so that a failed check can be expected like an exception.
+//
+// While a CReadScope lives (a reader of outside data sets one around its
+// file), every failed check and report names that file: " (reading <path>)"
+// follows the line number unless the message names the path already.
 
+#include <source_location>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -17,12 +24,14 @@
 namespace Base
 {
 // Logs the formatted report when bCondition is false; never stops anything.
+// The place is the caller's unless given.
+void ReportAssert(bool bCondition, std::string_view expression, std::string_view message = {},
+                  const std::source_location& where = std::source_location::current());
 void ReportAssert(bool bCondition, std::string_view expression, std::string_view message,
                   std::string_view file, int line);
-void ReportAssert(bool bCondition, std::string_view expression, std::string_view file, int line);
 // The same report, shown with ShowErrorMessage instead of the log.
 void ReportAssertWithMessageBox(bool bCondition, std::string_view expression, std::string_view message,
-                                std::string_view file, int line);
+                                const std::source_location& where = std::source_location::current());
 
 // Shows an error to the user: the text always goes to stderr, then to the error
 // box handler when the platform layer has installed one (a box captioned
@@ -32,7 +41,9 @@ using ErrorMessageHandler = void (*)(const char* text);
 // Installs the error box handler (null: stderr only) and returns the previous one.
 ErrorMessageHandler SetErrorMessageHandler(ErrorMessageHandler handler);
 
-// Formats the report text: "%s failed\n %s \nin %s at line %i", at most 4095 characters.
+// Formats the report text: "%s failed\n %s \nin %s at line %i", at most 4095
+// characters. The file is shown by its path in the repository (leading "./"
+// and "../" steps go).
 void FormatAssert(char (&buffer)[4096], std::string_view expression, std::string_view message,
                   std::string_view file, int line);
 
@@ -43,15 +54,36 @@ using FailedCheckHandler = void (*)(const char* report);
 // Installs a handler (null restores the default) and returns the previous one.
 FailedCheckHandler SetFailedCheckHandler(FailedCheckHandler handler);
 
-// Reports a failed check (file "" and line 0, as every call site of the program
-// passes) and stops through the handler.
-[[noreturn]] void FailCheck(std::string_view expression, std::string_view message);
+// Reports a failed check of the caller's place and stops through the handler.
+[[noreturn]] void FailCheck(std::string_view expression, std::string_view message,
+                            const std::source_location& where = std::source_location::current());
+
+// The outside file being read on this thread while the scope lives (scopes
+// nest; the innermost counts). The path is shown as the operating system
+// names it.
+class CReadScope
+{
+public:
+    explicit CReadScope(std::string_view path);
+    ~CReadScope();
+    CReadScope(const CReadScope&) = delete;
+    CReadScope& operator=(const CReadScope&) = delete;
+
+    // The innermost scope's path, or empty.
+    static std::string_view GetCurrentPath();
+
+private:
+    std::string m_strPath;
+    CReadScope* m_pOuter;
+};
 
 // Checked downcast. Null gives null silently; an object of another type gives
 // null, or fails the check "Bad cast, object type is not this one" when
 // _bAssertIfNULL is set.
 template <class T, class U>
-auto DynamicCast(U* p, bool _bAssertIfNULL = true) -> std::conditional_t<std::is_const_v<U>, const T*, T*>
+auto DynamicCast(U* p, bool _bAssertIfNULL = true,
+                 const std::source_location& where = std::source_location::current())
+    -> std::conditional_t<std::is_const_v<U>, const T*, T*>
 {
     using Result = std::conditional_t<std::is_const_v<U>, const T*, T*>;
     if (!p)
@@ -59,7 +91,8 @@ auto DynamicCast(U* p, bool _bAssertIfNULL = true) -> std::conditional_t<std::is
     if (!p->IsKindOf(T::StaticTypeId()))
     {
         if (_bAssertIfNULL)
-            FailCheck("!_bAssertIfNULL || (_bAssertIfNULL && p)", "Bad cast, object type is not this one");
+            FailCheck("!_bAssertIfNULL || (_bAssertIfNULL && p)", "Bad cast, object type is not this one",
+                      where);
         return nullptr;
     }
     return static_cast<Result>(p);

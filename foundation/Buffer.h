@@ -44,6 +44,9 @@ class CBuffer
     // Size becomes _uSize; new bytes are 0.
     void Resize(uint32_t _uSize);
     void PushBack(uint8_t _uByte) { m_Data.push_back(_uByte); }
+    // Appends a few bytes that do not lie in the buffer (inline, for the
+    // stream writer's numbers; Append takes any bytes).
+    void AppendFew(const uint8_t* _pBytes, uint32_t _uLength) { m_Data.insert(m_Data.end(), _pBytes, _pBytes + _uLength); }
     void Append(const CBuffer& _Other);
     void Append(const void* _pData, uint32_t _uLength);
     // Replaces the contents by the given bytes.

@@ -22,6 +22,10 @@
 // OnUnsubscribed the event does not touch the subscriber through that entry
 // again, so the hook may delete it. Subscribers that answer false (the default)
 // are never called back, so they may die before the event as before.
+//
+// A class that raises an event m_Event<Name> declares its two accessors,
+// RegisterToEvent<Name> and UnregisterFromEvent<Name>, with
+// ZK_EVENT_ACCESSORS(<Name>, <subscriber type>) in its public section.
 
 #include <cassert>
 #include <cstdint>
@@ -209,3 +213,9 @@ private:
     uint32_t m_uRaiseDepth = 0;
 };
 } // namespace Base
+
+// void RegisterToEvent<Name>(TSubscriber*) and void UnregisterFromEvent<Name>(TSubscriber*)
+// over the member m_Event<Name>.
+#define ZK_EVENT_ACCESSORS(Name, TSubscriber)                                                                \
+    void RegisterToEvent##Name(TSubscriber* _pSubscriber) { m_Event##Name.Subscribe(_pSubscriber); }         \
+    void UnregisterFromEvent##Name(TSubscriber* _pSubscriber) { m_Event##Name.Unsubscribe(_pSubscriber); }

@@ -4,10 +4,10 @@
 
 namespace Base
 {
-CException::CException(std::string_view _Expression, std::string_view _Message, std::string_view _File,
-                       int _iLine)
+CException::CException(std::string_view _Expression, std::string_view _Message,
+                       const std::source_location& _Where)
     : m_strMessage(_Message), m_strExpression(_Expression)
 {
-    ReportAssert(false, _Expression, _Message, _File, _iLine);
+    ReportAssert(false, _Expression, _Message, _Where);
 }
 } // namespace Base

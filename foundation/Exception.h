@@ -8,6 +8,7 @@
 #include "foundation/String.h"
 
 #include <exception>
+#include <source_location>
 #include <string_view>
 
 namespace Base
@@ -15,9 +16,10 @@ namespace Base
 class CException : public std::exception
 {
 public:
-    // Stores the texts, then ReportAssert(false, expression, message, file, line).
-    CException(std::string_view _Expression, std::string_view _Message, std::string_view _File = "",
-               int _iLine = 0);
+    // Stores the texts, then reports them like a failed check of the place
+    // (the thrower's unless given).
+    CException(std::string_view _Expression, std::string_view _Message,
+               const std::source_location& _Where = std::source_location::current());
 
     const CString& GetMessage() const { return m_strMessage; }
     const CString& GetExpression() const { return m_strExpression; }

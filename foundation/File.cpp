@@ -27,16 +27,20 @@ bool CFile::Open(const CFileName& _FileName, const char* _pMode, const char* _pP
 {
     m_FileName = _FileName;
     const CString strFullName = _FileName.GetFullFileName();
+    // A file opened for writing is never reached through a link (its target,
+    // anywhere, would be written), and it is emptied only once it is known to
+    // be a regular file.
     int iFlags = O_RDONLY;
     if (_pMode[0] == 'w')
-        iFlags = O_WRONLY | O_CREAT | O_TRUNC;
+        iFlags = O_WRONLY | O_CREAT | O_NOFOLLOW;
     else if (_pMode[0] == 'a')
-        iFlags = O_WRONLY | O_CREAT | O_APPEND;
+        iFlags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
     // Non-blocking, so that a FIFO cannot hold the open; only a regular file is
     // a file here (a folder, a FIFO or a device is a failed open).
     const int iFile = ::open(ResolveNativePath(strFullName).c_str(), iFlags | O_NONBLOCK | O_CLOEXEC, 0644);
     struct stat info;
-    if (iFile >= 0 && (::fstat(iFile, &info) != 0 || !S_ISREG(info.st_mode)))
+    if (iFile >= 0 && (::fstat(iFile, &info) != 0 || !S_ISREG(info.st_mode) ||
+                       (_pMode[0] == 'w' && ::ftruncate(iFile, 0) != 0)))
     {
         ::close(iFile);
         errno = EINVAL;
@@ -51,7 +55,7 @@ bool CFile::Open(const CFileName& _FileName, const char* _pMode, const char* _pP
     if (!m_pFile)
     {
         if (_bAssertOnFailure)
-            FailCheck("m_pFile", "Cannot open file " + strFullName + " for " + _pPurpose + ".");
+            FailCheck("m_pFile", "Cannot open file " + ToNativePath(strFullName) + " for " + _pPurpose + ".");
         return false;
     }
     m_bOpen = true;
@@ -159,10 +163,27 @@ uint32_t CFile::Write(const CBuffer& _Buffer)
     return uint32_t(uWritten);
 }
 
+namespace
+{
+// "<path>~"; for a name already as long as a file name may be, the path with
+// its last character replaced by "~" (by "_" when it is one), so the
+// temporary name is never longer than the final one.
+CString TemporaryName(const CString& _strPath)
+{
+    const size_t uSlash = _strPath.rfind('/');
+    const size_t uNameLength = _strPath.size() - (uSlash == std::string::npos ? 0 : uSlash + 1);
+    if (uNameLength < NAME_MAX)
+        return _strPath + "~";
+    CString strTemporary = _strPath;
+    strTemporary.back() = strTemporary.back() == '~' ? '_' : '~';
+    return strTemporary;
+}
+} // namespace
+
 bool ReplaceFile(const CString& _strPath, const uint8_t* _pBytes, size_t _uSize)
 {
     const CString strPath = ResolveNativePath(_strPath);
-    const CString strTemporary = strPath + "~";
+    const CString strTemporary = TemporaryName(strPath);
     // A temporary left by an interrupted write (or a link put in its place) goes
     // first; the new one is created exclusively, so nothing is written through
     // a link.

@@ -39,7 +39,8 @@ class CFile : public CStream
     // A failed open is a failed check ("Cannot open file <name> for read.", ...)
     // unless _bAssertOnFailure is false; then it returns false.
     virtual bool OpenForRead(const CFileName& _FileName, bool _bAssertOnFailure = true);
-    // Creates the file, emptying an existing one.
+    // Creates the file, emptying an existing one. For writing (creation or
+    // append) the name must not be a symbolic link: the open fails then.
     virtual bool OpenForCreation(const CFileName& _FileName, bool _bAssertOnFailure = true);
     virtual bool OpenForAppend(const CFileName& _FileName, bool _bAssertOnFailure = true);
     // Closes the file when one is open; safe to call twice.
@@ -62,7 +63,9 @@ private:
 };
 
 // Replaces the whole file with the bytes: they are written to "<path>~" in the
-// same folder, flushed to the disk and renamed over the target, so the old file
+// same folder (for a name of the longest length a file name may have, the
+// name with its last character replaced by "~"), flushed to the disk and
+// renamed over the target, so the old file
 // stays whole until the new one is complete (a crash or a full disk mid-write
 // never leaves a half-written file). On failure the target is unchanged, the
 // temporary file removed, and the result false. A stale temporary (file or

@@ -163,7 +163,8 @@ int CFileSystem::ListFiles(std::vector<CFileSystemFile>& _Files, const CDirName&
             continue;
         if (!IsValidEntryName(strName))
         {
-            Warn("Skipping \"" + CString(strName) + "\" in " + _DirName.GetString() + ": not a valid file name");
+            Warn("Skipping \"" + CString(strName) + "\" in " + ToNativePath(_DirName.GetString()) +
+                 ": not a valid file name");
             continue;
         }
         ++iCount;
@@ -187,7 +188,8 @@ int CFileSystem::ListFolders(std::vector<CFileSystemDir>& _Folders, const CDirNa
         CString strText = _DirName.GetString() + strName + "\\";
         if (strName.find('\\') != std::string::npos || !CDirName::IsValidText(strText))
         {
-            Warn("Skipping \"" + CString(strName) + "\" in " + _DirName.GetString() + ": not a valid folder name");
+            Warn("Skipping \"" + CString(strName) + "\" in " + ToNativePath(_DirName.GetString()) +
+                 ": not a valid folder name");
             continue;
         }
         _Folders.emplace_back(CDirName(strText));
@@ -201,7 +203,7 @@ bool CFileSystem::DeleteFile(const CFileName& _FileName)
     std::string strPath = NativeFile(_FileName);
     if (unlink(strPath.c_str()) == 0)
         return true;
-    Warn("Cannot delete file " + _FileName.GetFullFileName() + ": " + std::strerror(errno));
+    Warn("Cannot delete file " + ToNativePath(_FileName.GetFullFileName()) + ": " + std::strerror(errno));
     return false;
 }
 
@@ -227,7 +229,7 @@ bool CFileSystem::DeleteFolder(const CDirName& _DirName)
     // remove_all removes symbolic links themselves and never descends into them.
     fs::remove_all(strPath, Error);
     if (Error)
-        Warn("Cannot delete folder " + _DirName.GetString() + ": " + CString(Error.message()));
+        Warn("Cannot delete folder " + ToNativePath(_DirName.GetString()) + ": " + CString(Error.message()));
     return !fs::exists(fs::symlink_status(strPath, Error));
 }
 
@@ -252,7 +254,7 @@ void CFileSystem::RestoreStartFolder()
     m_CurrentFolder = m_StartFolder;
     m_bFolderChanged = false;
     if (!m_StartFolder.IsEmpty() && chdir(NativeFolder(m_StartFolder).c_str()) != 0)
-        Warn("Cannot go back to the folder " + m_StartFolder.GetString());
+        Warn("Cannot go back to the folder " + ToNativePath(m_StartFolder.GetString()));
 }
 
 CFileSystemDrive CFileSystem::GetDrive(int _iNumber) const

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace Base
 {
@@ -47,6 +48,9 @@ bool ContainsNoCase(const std::string& _strText, const std::string& _strWord)
 // The longest line of the chunk framing read (a size with extensions, or a
 // trailer field).
 constexpr size_t MaxFramingLine = 4096;
+const char* const LineTooLong = "Line too long";
+// The fields give no length (the error text names no cause then).
+const char* const NoLength = "No length";
 } // namespace
 
 CHttpResponse::CHttpResponse(CStream* _pStream)
@@ -62,7 +66,9 @@ CHttpResponse::~CHttpResponse()
 
 CString CHttpResponse::ParseStatusLine()
 {
-    CString strLine = m_pReader->ReadLine();
+    CString strLine;
+    if (!m_pReader->ReadBoundedLine(strLine, MaxLineLength))
+        return LineTooLong;
 
     CString strVersion = TakeWord(strLine);
     size_t uSlash = strVersion.find('/');
@@ -84,14 +90,21 @@ CString CHttpResponse::ParseStatusLine()
     return CString();
 }
 
-bool CHttpResponse::ParseHeaderFields()
+CString CHttpResponse::ParseHeaderFields()
 {
     m_iContentLength = -1;
     m_bChunked = false;
     bool bFound = false;
     bool bHtml = false;
-    for (CString strLine = m_pReader->ReadLine(); !strLine.IsEmpty(); strLine = m_pReader->ReadLine())
+    CString strLine;
+    for (uint32_t uFields = 0;; ++uFields)
     {
+        if (!m_pReader->ReadBoundedLine(strLine, MaxLineLength))
+            return LineTooLong;
+        if (strLine.IsEmpty())
+            break;
+        if (uFields == MaxHeaderFields)
+            return "More than " + std::to_string(MaxHeaderFields) + " fields";
         size_t uColon = strLine.find(':');
         std::string strName = strLine.substr(0, uColon);
         if (uColon == std::string::npos)
@@ -117,10 +130,11 @@ bool CHttpResponse::ParseHeaderFields()
     // carries its length on the next line.
     if (bHtml && m_iContentLength == -1)
     {
-        m_strLengthLine = m_pReader->ReadLine();
+        if (!m_pReader->ReadBoundedLine(m_strLengthLine, MaxLineLength))
+            return LineTooLong;
         m_iContentLength = ReadLength(m_strLengthLine.c_str());
     }
-    return bFound;
+    return bFound ? CString() : CString(NoLength);
 }
 
 bool CHttpResponse::ParseHeader()
@@ -131,9 +145,12 @@ bool CHttpResponse::ParseHeader()
         m_strErrorText = "Error: Bad HTTP Response Header - " + strError;
         return false;
     }
-    if (!ParseHeaderFields())
+    strError = ParseHeaderFields();
+    if (!strError.IsEmpty())
     {
         m_strErrorText = "Error: Bad HTTP Header Fields";
+        if (strError != NoLength)
+            m_strErrorText += " - " + strError;
         return false;
     }
     return true;

@@ -39,9 +39,15 @@ class CHttpResponse : public IUncopyable
 
     // The most body bytes a response holds.
     static constexpr uint32_t MaxBodySize = 64u << 20;
+    // The longest line of the status, a header field or the length line read,
+    // and the most header fields.
+    static constexpr uint32_t MaxLineLength = 8192;
+    static constexpr uint32_t MaxHeaderFields = 100;
 
     // Parses the status line and the header fields. False, with the error text
-    // set, when either is ill formed.
+    // set, when either is ill formed, a line is longer than MaxLineLength
+    // ("... - Line too long") or the header has more than MaxHeaderFields
+    // fields.
     bool ParseHeader();
     // After a successful ParseHeader: reads the rest of the body from the
     // stream into memory and points the reader at it. False when the body
@@ -75,9 +81,9 @@ class CHttpResponse : public IUncopyable
     static const std::vector<CString>& GetEntityHeaderNames();
 
 private:
-    // "" on success, else the message.
+    // "" on success, else the cause.
     CString ParseStatusLine();
-    bool ParseHeaderFields();
+    CString ParseHeaderFields();
     bool ReadChunkedBody();
     // Reads one line of the chunk framing into the body; false at the end of
     // the data or for a line longer than any framing line.

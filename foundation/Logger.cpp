@@ -1,11 +1,16 @@
 #include "foundation/Logger.h"
 
 #include "foundation/File.h"
+#include "foundation/NativePath.h"
 #include "foundation/StreamWriter.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Base
 {
@@ -75,6 +80,42 @@ void CLogger::Log(const CString& _strText, uint32_t _uLevel, uint32_t _uCategory
 void CLogger::SetFileName(const CFileName& _FileName)
 {
     m_FileName = _FileName;
+    KeepNativeFileName();
+}
+
+void CLogger::KeepNativeFileName()
+{
+    const CString strNative = m_FileName.IsValid() ? ToNativePath(m_FileName.GetFullFileName()) : CString();
+    const size_t uLength = strNative.size() < sizeof(m_szNativeFileName) ? strNative.size() : 0;
+    std::memcpy(m_szNativeFileName, strNative.data(), uLength);
+    m_szNativeFileName[uLength] = 0;
+}
+
+void CLogger::WriteLineFromSignalHandler(const char* _pLine)
+{
+    if (m_bWriting)
+        return;
+    char szLine[1024];
+    size_t uLength = 0;
+    while (_pLine[uLength] && uLength < sizeof(szLine) - 3)
+    {
+        szLine[uLength] = _pLine[uLength];
+        ++uLength;
+    }
+    // The file was made by this run: the line goes to its end.
+    int iFile = -1;
+    if (m_szNativeFileName[0] && !m_bFirstWrite)
+        iFile = ::open(m_szNativeFileName, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (iFile >= 0)
+    {
+        szLine[uLength++] = '\r';
+        szLine[uLength++] = '\n';
+        (void)!::write(iFile, szLine, uLength);
+        ::close(iFile);
+        return;
+    }
+    szLine[uLength++] = '\n';
+    (void)!::write(STDERR_FILENO, szLine, uLength);
 }
 
 void CLogger::SetStandardErrorWithoutFile(bool _bStandardError)
@@ -96,6 +137,7 @@ void CLogger::FlushToStandardError()
 void CLogger::Reset()
 {
     m_FileName = CFileName();
+    KeepNativeFileName();
     m_bFirstWrite = true;
     m_bWriting = false;
     m_bFileFailureReported = false;
@@ -150,7 +192,7 @@ void CLogger::WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint3
         {
             m_bFileFailureReported = true;
             std::fprintf(stderr, "[][Error] Cannot write the log file %s; log records go to stderr\n",
-                         _FileName.GetFullFileName().c_str());
+                         ToNativePath(_FileName.GetFullFileName()).c_str());
         }
         WriteToStandardError(lines);
     }

@@ -17,6 +17,7 @@
 #include "foundation/String.h"
 #include "foundation/Uncopyable.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -114,6 +115,13 @@ class CLogger : public IUncopyable
             m_CategoryNames.resize(_uCount);
     }
 
+    // Writes one line (the text of a formatted record, without line end, at
+    // most 1000 bytes) to the end of the log file, or to stderr while the run
+    // has no log file yet, with calls a signal handler may make: for the last
+    // line of a run that a signal ends. Nothing is written while a write of
+    // the logger is under way (the line would cut into it).
+    void WriteLineFromSignalHandler(const char* _pLine);
+
     // Forgets that the file was written in this run, so the next write creates
     // it again (for tests that simulate a new run).
     void ResetFirstWrite() { m_bFirstWrite = true; }
@@ -130,8 +138,11 @@ private:
     // Writes the kept records to stderr and drops them.
     void FlushToStandardError();
 
-    bool m_bFirstWrite = true;
-    bool m_bWriting = false;
+    // The log file's name as the system knows it, for WriteLineFromSignalHandler.
+    void KeepNativeFileName();
+
+    std::atomic<bool> m_bFirstWrite = true;
+    std::atomic<bool> m_bWriting = false;
     bool m_bFileFailureReported = false;
     bool m_bStandardErrorWithoutFile = false;
     std::vector<CString> m_LevelNames;
@@ -139,5 +150,6 @@ private:
     std::vector<CLog> m_Logs;
     CEvent<void(const CString&)> m_LineEvent;
     CFileName m_FileName;
+    char m_szNativeFileName[4096] = {};
 };
 } // namespace Base

@@ -248,6 +248,21 @@ CString CStreamReader::ReadLine()
     return strLine;
 }
 
+bool CStreamReader::ReadBoundedLine(CString& _strLine, uint32_t _uMaxLength)
+{
+    _strLine.Clear();
+    uint8_t uByte = 0;
+    while (NextByte(uByte, true) && uByte != 10)
+    {
+        if (uByte == 13)
+            continue;
+        if (_strLine.size() >= _uMaxLength)
+            return false;
+        _strLine.push_back(char(uByte));
+    }
+    return true;
+}
+
 CString CStreamReader::ReadWord()
 {
     CString strWord;

@@ -44,6 +44,10 @@ class CStreamReader : public IAsciiStreamReader, public IBinaryStreamReader
     char PeekChar() override;
     char ReadChar() override;
     CString ReadLine() override;
+    // ReadLine with a bound: false when the line holds more than _uMaxLength
+    // characters (carriage returns not counted); the line then holds the first
+    // _uMaxLength and the reader stands just behind the next one.
+    bool ReadBoundedLine(CString& _strLine, uint32_t _uMaxLength);
     CString ReadWord() override;
     CString ReadAll() override;
     CString Read(uint32_t _uCount) override;

@@ -48,7 +48,7 @@ bool CStreamWriter::Flush()
 
 void CStreamWriter::WriteByte(uint8_t _uByte)
 {
-    PutBytes(&_uByte, 1);
+    PutValue(_uByte);
 }
 
 void CStreamWriter::PutBytes(const uint8_t* _pBytes, uint32_t _uLength)
@@ -97,12 +97,6 @@ void CStreamWriter::WriteBytes(const void* _pData, uint32_t _uLength)
     PutBytes(pBytes, _uLength);
 }
 
-void CStreamWriter::WriteLittleEndian(const void* _pValue, uint32_t _uSize)
-{
-    static_assert(std::endian::native == std::endian::little);
-    WriteBytes(_pValue, _uSize);
-}
-
 void CStreamWriter::PutChar(char _cChar)
 {
     WriteByte(uint8_t(_cChar));
@@ -130,66 +124,6 @@ CStreamWriter& CStreamWriter::operator<<(const CString& _strValue)
 {
     Write(_strValue);
     WriteByte(0);
-    return *this;
-}
-
-CStreamWriter& CStreamWriter::operator<<(int64_t _iValue)
-{
-    WriteLittleEndian(&_iValue, 8);
-    return *this;
-}
-
-CStreamWriter& CStreamWriter::operator<<(uint64_t _uValue)
-{
-    WriteLittleEndian(&_uValue, 8);
-    return *this;
-}
-
-CStreamWriter& CStreamWriter::operator<<(float _fValue)
-{
-    WriteLittleEndian(&_fValue, 4);
-    return *this;
-}
-
-CStreamWriter& CStreamWriter::operator<<(int32_t _iValue)
-{
-    WriteLittleEndian(&_iValue, 4);
-    return *this;
-}
-
-CStreamWriter& CStreamWriter::operator<<(uint32_t _uValue)
-{
-    WriteLittleEndian(&_uValue, 4);
-    return *this;
-}
-
-CStreamWriter& CStreamWriter::operator<<(int16_t _iValue)
-{
-    WriteLittleEndian(&_iValue, 2);
-    return *this;
-}
-
-CStreamWriter& CStreamWriter::operator<<(uint16_t _uValue)
-{
-    WriteLittleEndian(&_uValue, 2);
-    return *this;
-}
-
-CStreamWriter& CStreamWriter::operator<<(int8_t _iValue)
-{
-    WriteByte(uint8_t(_iValue));
-    return *this;
-}
-
-CStreamWriter& CStreamWriter::operator<<(uint8_t _uValue)
-{
-    WriteByte(_uValue);
-    return *this;
-}
-
-CStreamWriter& CStreamWriter::operator<<(bool _bValue)
-{
-    WriteByte(_bValue ? 1 : 0);
     return *this;
 }
 

@@ -12,12 +12,14 @@
 
 #include "foundation/AsciiStreamWriter.h"
 #include "foundation/BinaryStreamWriter.h"
+#include "foundation/Buffer.h"
 
+#include <bit>
+#include <cstring>
 #include <memory>
 
 namespace Base
 {
-class CBuffer;
 class CStream;
 
 class CStreamWriter : public IAsciiStreamWriter, public IBinaryStreamWriter
@@ -47,16 +49,17 @@ class CStreamWriter : public IAsciiStreamWriter, public IBinaryStreamWriter
 
     // Binary side.
     CStreamWriter& operator<<(const CString& _strValue) override;
-    CStreamWriter& operator<<(int64_t _iValue) override;
-    CStreamWriter& operator<<(uint64_t _uValue) override;
-    CStreamWriter& operator<<(float _fValue) override;
-    CStreamWriter& operator<<(int32_t _iValue) override;
-    CStreamWriter& operator<<(uint32_t _uValue) override;
-    CStreamWriter& operator<<(int16_t _iValue) override;
-    CStreamWriter& operator<<(uint16_t _uValue) override;
-    CStreamWriter& operator<<(int8_t _iValue) override;
-    CStreamWriter& operator<<(uint8_t _uValue) override;
-    CStreamWriter& operator<<(bool _bValue) override;
+    // Numbers little-endian (this machine's order), bool as one byte 0 or 1.
+    CStreamWriter& operator<<(int64_t _iValue) override { return PutValue(_iValue); }
+    CStreamWriter& operator<<(uint64_t _uValue) override { return PutValue(_uValue); }
+    CStreamWriter& operator<<(float _fValue) override { return PutValue(_fValue); }
+    CStreamWriter& operator<<(int32_t _iValue) override { return PutValue(_iValue); }
+    CStreamWriter& operator<<(uint32_t _uValue) override { return PutValue(_uValue); }
+    CStreamWriter& operator<<(int16_t _iValue) override { return PutValue(_iValue); }
+    CStreamWriter& operator<<(uint16_t _uValue) override { return PutValue(_uValue); }
+    CStreamWriter& operator<<(int8_t _iValue) override { return PutValue(_iValue); }
+    CStreamWriter& operator<<(uint8_t _uValue) override { return PutValue(_uValue); }
+    CStreamWriter& operator<<(bool _bValue) override { return PutValue(uint8_t(_bValue ? 1 : 0)); }
     CStreamWriter& operator<<(IBinaryStreamReader& _Reader) override;
     CStreamWriter& operator<<(const char* _pValue) { return *this << CString(_pValue); }
     void Write(const void* _pData, uint32_t _uLength) override;
@@ -78,7 +81,38 @@ private:
     void WriteBytes(const void* _pData, uint32_t _uLength);
     // Puts bytes that do not alias the buffer at the write position.
     void PutBytes(const uint8_t* _pBytes, uint32_t _uLength);
-    void WriteLittleEndian(const void* _pValue, uint32_t _uSize);
+    // Puts the bytes of a number. The common case stays inline: appended at
+    // the end of the buffer, with no flush due.
+    template <class T> CStreamWriter& PutValue(T _Value)
+    {
+        static_assert(std::endian::native == std::endian::little && sizeof(T) <= 8);
+        constexpr uint32_t Size = sizeof(T);
+        const uint8_t* pBytes = reinterpret_cast<const uint8_t*>(&_Value);
+        if (m_uWritePosition != m_pBuffer->GetSize() || (m_pStream && m_uWritePosition + Size >= FlushSize))
+        {
+            PutBytes(pBytes, Size);
+            return *this;
+        }
+        uint64_t uBits = 0;
+        std::memcpy(&uBits, &_Value, Size);
+        m_pBuffer->AppendFew(pBytes, Size);
+        m_uWritePosition += Size;
+        m_uLine += CountLineFeeds(uBits, Size);
+        OnBytesWritten(pBytes, Size);
+        return *this;
+    }
+    // The bytes 10 among the low _uSize bytes of the word.
+    static uint32_t CountLineFeeds(uint64_t _uBits, uint32_t _uSize)
+    {
+        constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
+        const uint64_t uDiffer = _uBits ^ 0x0A0A0A0A0A0A0A0Aull;
+        // The top bit of each byte that is 0 in uDiffer, then the sum of
+        // those bits (moved to the bytes' low bits) gathered in the top byte.
+        uint64_t uZero = ~(((uDiffer & Low7) + Low7) | uDiffer | Low7);
+        if (_uSize < 8)
+            uZero &= (uint64_t(1) << (8 * _uSize)) - 1;
+        return uint32_t(((uZero >> 7) * 0x0101010101010101ull) >> 56);
+    }
 
     CStream* m_pStream = nullptr;
     CBuffer* m_pBuffer = nullptr;

@@ -58,11 +58,7 @@ class CAchievement : public Base::IUncopyable
     void AddAchievementNeeded(CAchievement* _pAchievement);
     const std::vector<CAchievement*>& GetAchievementsNeeded() const { return m_Needed; }
 
-    void RegisterToEventUnlocked(UnlockedSubscriber* _pSubscriber) { m_EventUnlocked.Subscribe(_pSubscriber); }
-    void UnregisterFromEventUnlocked(UnlockedSubscriber* _pSubscriber)
-    {
-        m_EventUnlocked.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Unlocked, UnlockedSubscriber)
 
     // Takes the other achievement out of the needed list, unsubscribing from it.
     void RemoveAchievementNeeded(CAchievement* _pAchievement);

@@ -48,12 +48,7 @@ class CProfileManager;
 class CGame : public Engine::CApplication
 {
 public:
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
-    {
-        return _Id == StaticTypeId() || Engine::CApplication::IsKindOf(_Id);
-    }
+    ZK_DECLARE_TYPE(CGame, Engine::CApplication)
 
     using KeySignature = bool(const Engine::CKeyboard&, Engine::KeyScanCode::Value, bool);
     using GameEvent = Base::CEvent<void()>;
@@ -122,31 +117,10 @@ public:
     // gives it to the sound player's mixer.
     void LoadSoundMix(const Base::CFileName& _FileName);
 
-    void RegisterToEventLoadEnded(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventLoadEnded.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventLoadEnded(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventLoadEnded.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(LoadEnded, GameEventSubscriber)
     // Two events that the debug module listens to; the game layer never raises them.
-    void RegisterToEventDebugModeEntered(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventDebugModeEntered.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventDebugModeEntered(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventDebugModeEntered.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventDebugModeLeft(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventDebugModeLeft.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventDebugModeLeft(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventDebugModeLeft.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(DebugModeEntered, GameEventSubscriber)
+    ZK_EVENT_ACCESSORS(DebugModeLeft, GameEventSubscriber)
 
 protected:
     CGameParamsManager* m_pGameParamsManager = nullptr;

@@ -8,6 +8,7 @@
 #include "foundation/Exception.h"
 #include "foundation/FileSystem.h"
 #include "foundation/Logger.h"
+#include "foundation/NativePath.h"
 
 #include <algorithm>
 
@@ -136,9 +137,19 @@ IProfile* CProfileManager::AddProfile(const Base::CFileName& _FileName, const Ba
     IProfile* pProfile = CreateProfile(_FileName, _strName);
     if (!pProfile)
         return nullptr;
+    // Written before it is listed: a profile whose first save failed would be
+    // gone at the next start, so it is not kept at all.
+    pProfile->SaveAs(_FileName);
+    if (pProfile->GetFileName() != _FileName || Base::GetFileSystem().GetFile(_FileName).GetTime() == 0)
+    {
+        Log("The profile " + _strName + " could not be saved to " +
+                Base::ToNativePath(_FileName.GetFullFileName()) + ": it is not kept",
+            Base::LogLevel::Error);
+        delete pProfile;
+        return nullptr;
+    }
     m_Profiles.push_back(pProfile);
     SetCurrent(pProfile);
-    pProfile->SaveAs(_FileName);
     return pProfile;
 }
 
@@ -176,7 +187,8 @@ void CProfileManager::LoadAll(const Base::CDirName& _Folder, const Base::CString
         }
         catch (const Base::CException& exception)
         {
-            Log("Cannot load the profile " + fileName.GetFullFileName() + ": " + exception.GetMessage(),
+            Log("Cannot load the profile " + Base::ToNativePath(fileName.GetFullFileName()) + ": " +
+                    exception.GetMessage(),
                 Base::LogLevel::Error);
         }
         if (pProfile)

@@ -51,8 +51,9 @@ class CProfileManager : public Base::IUncopyable
     // Deletes the profile's file and takes it off the list; nothing past the
     // last profile. The current profile stays current.
     void DeleteSave(uint32_t _uIndex);
-    // Creates the profile (CreateProfile), appends it, makes it current
-    // (without applying it) and writes it at once to the file.
+    // Creates the profile (CreateProfile), writes it at once to the file, then
+    // appends it and makes it current (without applying it). A profile that
+    // could not be written is deleted: null, with an error in the log.
     IProfile* AddProfile(const Base::CFileName& _FileName, const Base::CString& _strName);
     // Lists the folder's files "*.<extension>", newest first (equal times in
     // listing order), and appends the profile of each (LoadProfile, with

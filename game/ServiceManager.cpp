@@ -54,7 +54,10 @@ bool CServiceManager::Ask(uint32_t _uTimeOut, const char* _pFunction, const Base
     }
     std::unique_ptr<Base::CHttpResponse> pResponse;
     client.Post(pResponse, m_strServicePath, keys, values);
-    bool bAnswered = pResponse && !pResponse->HasTimedOut() && pResponse->GetElapsed() >= 0;
+    // Only a whole reply with the status 200 is the service answering (a
+    // redirection or a server error whose body reads "Pong" is not).
+    bool bAnswered = pResponse && !pResponse->HasTimedOut() && pResponse->GetElapsed() >= 0 &&
+                     pResponse->GetErrorText().IsEmpty() && pResponse->GetStatusCode() == 200;
     if (bAnswered)
     {
         _iElapsed = pResponse->GetElapsed();

@@ -50,7 +50,7 @@ class CServiceManager : public Base::IUncopyable
 
 private:
     // Posts the form; true with the reply's first word and the reply time when
-    // a reply came in time.
+    // a whole reply with a well-formed header and the status 200 came in time.
     bool Ask(uint32_t _uTimeOut, const char* _pFunction, const Base::CString* _pVersion, Base::CString& _strWord,
              int& _iElapsed) const;
 

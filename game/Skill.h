@@ -44,11 +44,7 @@ class CSkill
     // elapsed := cooldown + 1: the next check finds the skill ready.
     void MakeReady() { m_fElapsedTime = m_fCooldown + 1.0f; }
 
-    void RegisterToEventTriggered(TriggeredSubscriber* _pSubscriber) { m_EventTriggered.Subscribe(_pSubscriber); }
-    void UnregisterFromEventTriggered(TriggeredSubscriber* _pSubscriber)
-    {
-        m_EventTriggered.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Triggered, TriggeredSubscriber)
 
 private:
     float m_fCooldown = 0.0f;

@@ -79,6 +79,8 @@ bool CAngelScriptCompiler::Init()
         return false;
     }
     m_pEngine->SetUserData(this, CompilerUserData);
+    // Without the pool the engine would make a context for every call.
+    m_ContextPool.Install(m_pEngine);
     return m_pEngine->SetMessageCallback(MethodPointer(&CAngelScriptCompiler::MessageCallback), this,
                                          AS::asCALL_THISCALL) >= 0;
 }
@@ -100,6 +102,8 @@ void CAngelScriptCompiler::Shutdown()
     }
     if (m_pEngine)
     {
+        // The idle contexts hold references to the engine.
+        m_ContextPool.Uninstall();
         m_pEngine->Release();
         m_pEngine = nullptr;
     }

@@ -21,6 +21,7 @@
 
 #include "scripting/AngelScript.h"
 #include "scripting/BaseScriptCompiler.h"
+#include "scripting/ScriptContextPool.h"
 
 #include "foundation/Event.h"
 #include "foundation/FileName.h"
@@ -43,13 +44,15 @@ class CAngelScriptCompiler : public CBaseScriptCompiler
     // Shuts down first when Shutdown has not run.
     ~CAngelScriptCompiler() override;
 
-    // Creates the engine and installs the message callback. False (after an
-    // Error log line) when the library is built without native calling
-    // conventions, or when the engine or the callback cannot be set up.
+    // Creates the engine and installs the context pool and the message
+    // callback. False (after an Error log line) when the library is built
+    // without native calling conventions, or when the engine or the callback
+    // cannot be set up.
     bool Init() override;
     // Takes every live handler out of its events and drops its callback,
-    // releases the compiler's reference to the engine, then shuts down and
-    // deletes the cached programs (the engine goes with the last one).
+    // empties the context pool, releases the compiler's reference to the
+    // engine, then shuts down and deletes the cached programs (the engine goes
+    // with the last one).
     void Shutdown() override;
     // Adds the pending sources and their includes to the program's module.
     // Loading is not deferred meanwhile, so includes are read at once; a source
@@ -60,6 +63,9 @@ class CAngelScriptCompiler : public CBaseScriptCompiler
     Engine::CProgram* CreateProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint) override;
 
     AS::asIScriptEngine* GetEngine() const { return m_pEngine; }
+    // The engine's contexts, reused from call to call (installed by Init,
+    // emptied by Shutdown).
+    const CScriptContextPool& GetContextPool() const { return m_ContextPool; }
 
     // The engine's message callback.
     void MessageCallback(const AS::asSMessageInfo& _Message);
@@ -100,5 +106,6 @@ private:
     AS::asIScriptEngine* m_pEngine = nullptr;
     Base::CEvent<void(const Base::CString&)> m_CompileMessage;
     std::set<IScriptHandler*> m_LiveHandlers;
+    CScriptContextPool m_ContextPool;
 };
 } // namespace Scripting

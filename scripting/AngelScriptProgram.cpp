@@ -1,6 +1,7 @@
 #include "scripting/AngelScriptProgram.h"
 
 #include "scripting/AngelScriptCompiler.h"
+#include "scripting/ScriptContextPool.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Conversions.h"
@@ -14,46 +15,6 @@ void LogError(const Base::CString& _strText)
 {
     Base::CLogger::GetInstance().Log(_strText, Base::LogLevel::Error);
 }
-
-// A context released however the call ends (a failed check may throw).
-class CContext
-{
-public:
-    explicit CContext(AS::asIScriptEngine* _pEngine) : m_pContext(_pEngine->CreateContext()) {}
-    ~CContext()
-    {
-        if (m_pContext)
-            m_pContext->Release();
-    }
-    CContext(const CContext&) = delete;
-    CContext& operator=(const CContext&) = delete;
-
-    AS::asIScriptContext* Get() const { return m_pContext; }
-
-private:
-    AS::asIScriptContext* m_pContext;
-};
-
-// Keeps a script object alive while the program calls one of its methods.
-class CObjectReference
-{
-public:
-    explicit CObjectReference(AS::asIScriptObject* _pObject) : m_pObject(_pObject)
-    {
-        if (m_pObject)
-            m_pObject->AddRef();
-    }
-    ~CObjectReference()
-    {
-        if (m_pObject)
-            m_pObject->Release();
-    }
-    CObjectReference(const CObjectReference&) = delete;
-    CObjectReference& operator=(const CObjectReference&) = delete;
-
-private:
-    AS::asIScriptObject* m_pObject;
-};
 
 void SetArgument(AS::asIScriptContext* _pContext, AS::asUINT _uIndex, const Engine::CScriptArgument& _Argument)
 {
@@ -94,11 +55,14 @@ Base::CString Text(const char* _pText)
 bool ExecuteContext(AS::asIScriptContext* _pContext, const std::vector<Engine::CScriptArgument>* _pArguments,
                     int32_t /*_iFirst*/, int32_t /*_iSecond*/)
 {
-    if (_pArguments)
-    {
-        for (size_t i = 0; i < _pArguments->size(); ++i)
-            SetArgument(_pContext, AS::asUINT(i), (*_pArguments)[i]);
-    }
+    return _pArguments ? ExecuteContext(_pContext, _pArguments->data(), _pArguments->size())
+                       : ExecuteContext(_pContext, nullptr, 0);
+}
+
+bool ExecuteContext(AS::asIScriptContext* _pContext, const Engine::CScriptArgument* _pArguments, size_t _uCount)
+{
+    for (size_t i = 0; i < _uCount; ++i)
+        SetArgument(_pContext, AS::asUINT(i), _pArguments[i]);
 
     const int iState = _pContext->Execute();
     if (iState == AS::asEXECUTION_FINISHED)
@@ -204,8 +168,9 @@ bool CAngelScriptProgram::Call(const std::vector<Engine::CScriptArgument>* _pArg
         LogError("Call Stack");
         return false;
     }
-    CObjectReference keepObject(pObject);
-    CContext context(m_pEngine);
+    // The prepared context holds the function and the object until the call
+    // is over, whatever the script does to them meanwhile.
+    const CRequestedContext context(m_pEngine);
     if (!context.Get())
     {
         LogError("Call Stack");

@@ -28,6 +28,8 @@ namespace Scripting
 // The two integers are accepted and ignored (every caller passes 0, 0).
 bool ExecuteContext(AS::asIScriptContext* _pContext, const std::vector<Engine::CScriptArgument>* _pArguments,
                     int32_t _iFirst, int32_t _iSecond);
+// The same with the arguments as an array (the event bridge's).
+bool ExecuteContext(AS::asIScriptContext* _pContext, const Engine::CScriptArgument* _pArguments, size_t _uCount);
 
 class CAngelScriptProgram : public CBaseScriptProgram
 {
@@ -49,6 +51,8 @@ class CAngelScriptProgram : public CBaseScriptProgram
     bool LoadObject(const Engine::CTypedResourceHandle<Engine::CObjectScript>& _Script) override;
     // Logs "Compiling <name>", builds the module and looks up the entry function.
     bool Compile() override;
+    // Runs on a context of the engine's pool (ScriptContextPool.h): a call
+    // made while another runs gets one of its own.
     bool Call(const std::vector<Engine::CScriptArgument>* _pArguments, int32_t _iFirst, int32_t _iSecond) override;
     void OnEntryPointChanged(const Base::CString& _strOld, const Base::CString& _strNew) override;
 

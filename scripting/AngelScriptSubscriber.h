@@ -37,6 +37,7 @@
 #include "scripting/AngelScript.h"
 #include "scripting/AngelScriptCompiler.h"
 #include "scripting/AngelScriptProgram.h"
+#include "scripting/ScriptContextPool.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptTypeRegistrar.h"
 
@@ -46,6 +47,7 @@
 #include "foundation/String.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <type_traits>
@@ -275,30 +277,21 @@ template <class R, class... Args> R CAngelScriptSubscriber<R(Args...)>::Invoke(A
             return false;
     }
     // The script may unsubscribe the handler, drop its handles or replace its
-    // callback while it runs.
+    // callback while it runs: the handler holds itself, and the prepared
+    // context holds the function and the object until the call is over.
     CHold<CAngelScriptSubscriber> self(this);
     AS::asIScriptFunction* pFunction = m_pFunction;
     AS::asIScriptObject* pObject = m_pObject;
-    CHold<AS::asIScriptFunction> function(pFunction);
-    CHold<AS::asIScriptObject> object(pObject);
 
-    const std::vector<Engine::CScriptArgument> arguments{SScriptArgumentTraits<Args>::Make(_Args)...};
-    struct SContext
+    const std::array<Engine::CScriptArgument, sizeof...(Args)> arguments{SScriptArgumentTraits<Args>::Make(_Args)...};
+    const CRequestedContext context(pFunction->GetEngine());
+    if (AS::asIScriptContext* pContext = context.Get())
     {
-        AS::asIScriptContext* m_p;
-        ~SContext()
-        {
-            if (m_p)
-                m_p->Release();
-        }
-    } context{pFunction->GetEngine()->CreateContext()};
-    if (context.m_p)
-    {
-        context.m_p->Prepare(pFunction);
+        pContext->Prepare(pFunction);
         // A delegate carries its object.
         if (pObject && pFunction->GetFuncType() != AS::asFUNC_DELEGATE)
-            context.m_p->SetObject(pObject);
-        ExecuteContext(context.m_p, &arguments, 0, 0);
+            pContext->SetObject(pObject);
+        ExecuteContext(pContext, arguments.data(), arguments.size());
     }
     if constexpr (!std::is_void_v<R>)
         return false;

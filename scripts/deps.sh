@@ -11,13 +11,14 @@ QM_PACKAGES=(
 )
 
 # What the tests and benchmarks need on top of it (scripts/test.sh): test
-# frameworks, the test-only reference decoder (libpng) with its sample images,
-# a virtual display with input injection, real sound files, and an independent
+# frameworks, the test-only reference decoder (libpng) with its sample images
+# and the benchmark's second PNG decoder (stb_image), a virtual display with
+# input injection and a window manager, real sound files, and an independent
 # SWF reader (yaswfp) with two independent SWF writers (ffmpeg, haxe).
 QM_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev pngcheck adwaita-icon-theme locales
-  xvfb xauth xdotool
+  libpng-dev libstb-dev pngcheck adwaita-icon-theme locales
+  xvfb xauth xdotool openbox
   alsa-utils sound-theme-freedesktop
   python3-yaswfp ffmpeg haxe
 )

@@ -22,8 +22,7 @@ class CButton : public CButtonBase
     // The button base's OnClick, then Click.
     void OnClick() override;
 
-    void RegisterToEventClick(ClickSubscriber* _pSubscriber) { m_EventClick.Subscribe(_pSubscriber); }
-    void UnregisterFromEventClick(ClickSubscriber* _pSubscriber) { m_EventClick.Unsubscribe(_pSubscriber); }
+    ZK_EVENT_ACCESSORS(Click, ClickSubscriber)
 
 private:
     ClickEvent m_EventClick;

@@ -32,13 +32,7 @@ class CButtonBase : public CComponent,
                     public Engine::IHandlesKeyboardEvents
 {
 public:
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
-    {
-        return _Id == StaticTypeId() || CComponent::IsKindOf(_Id) || IHandlesMouseEvents::IsKindOf(_Id) ||
-               IHandlesKeyboardEvents::IsKindOf(_Id);
-    }
+    ZK_DECLARE_TYPE3(CButtonBase, CComponent, IHandlesMouseEvents, IHandlesKeyboardEvents)
 
     explicit CButtonBase(const Base::CCRCString& _Name);
     ~CButtonBase() override;

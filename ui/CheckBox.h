@@ -28,14 +28,7 @@ class CCheckBox : public CButtonBase
     void Uncheck();
     void SetChecked(bool _bChecked);
 
-    void RegisterToEventCheckedChanged(CheckBoxSubscriber* _pSubscriber)
-    {
-        m_EventCheckedChanged.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventCheckedChanged(CheckBoxSubscriber* _pSubscriber)
-    {
-        m_EventCheckedChanged.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(CheckedChanged, CheckBoxSubscriber)
 
 private:
     CheckBoxEvent m_EventCheckedChanged;

@@ -21,13 +21,7 @@ namespace GUI
 class CComponent : public CWindow, public IHasImage, public IHasText
 {
 public:
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
-    {
-        return _Id == StaticTypeId() || CWindow::IsKindOf(_Id) || IHasImage::IsKindOf(_Id) ||
-               IHasText::IsKindOf(_Id);
-    }
+    ZK_DECLARE_TYPE3(CComponent, CWindow, IHasImage, IHasText)
 
     explicit CComponent(const Base::CCRCString& _Name);
     ~CComponent() override;

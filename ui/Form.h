@@ -105,52 +105,14 @@ class CForm : public CFrame
     // The module holding the form, or null.
     CGuiModule* GetModule() const { return m_pModule; }
 
-    void RegisterToEventKeyDown(KeySubscriber* _pSubscriber) { m_EventKeyDown.Subscribe(_pSubscriber); }
-    void UnregisterFromEventKeyDown(KeySubscriber* _pSubscriber) { m_EventKeyDown.Unsubscribe(_pSubscriber); }
-    void RegisterToEventKeyUp(KeySubscriber* _pSubscriber) { m_EventKeyUp.Subscribe(_pSubscriber); }
-    void UnregisterFromEventKeyUp(KeySubscriber* _pSubscriber) { m_EventKeyUp.Unsubscribe(_pSubscriber); }
-    void RegisterToEventKeyHeld(KeySubscriber* _pSubscriber) { m_EventKeyHeld.Subscribe(_pSubscriber); }
-    void UnregisterFromEventKeyHeld(KeySubscriber* _pSubscriber) { m_EventKeyHeld.Unsubscribe(_pSubscriber); }
-    void RegisterToEventMouseButtonDown(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonDown.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseButtonDown(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonDown.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventMouseButtonUp(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonUp.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseButtonUp(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonUp.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventMouseMove(MouseMoveSubscriber* _pSubscriber)
-    {
-        m_EventMouseMove.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseMove(MouseMoveSubscriber* _pSubscriber)
-    {
-        m_EventMouseMove.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventMouseWheel(MouseWheelSubscriber* _pSubscriber)
-    {
-        m_EventMouseWheel.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseWheel(MouseWheelSubscriber* _pSubscriber)
-    {
-        m_EventMouseWheel.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventFocusChanged(FocusSubscriber* _pSubscriber)
-    {
-        m_EventFocusChanged.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventFocusChanged(FocusSubscriber* _pSubscriber)
-    {
-        m_EventFocusChanged.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(KeyDown, KeySubscriber)
+    ZK_EVENT_ACCESSORS(KeyUp, KeySubscriber)
+    ZK_EVENT_ACCESSORS(KeyHeld, KeySubscriber)
+    ZK_EVENT_ACCESSORS(MouseButtonDown, MouseButtonSubscriber)
+    ZK_EVENT_ACCESSORS(MouseButtonUp, MouseButtonSubscriber)
+    ZK_EVENT_ACCESSORS(MouseMove, MouseMoveSubscriber)
+    ZK_EVENT_ACCESSORS(MouseWheel, MouseWheelSubscriber)
+    ZK_EVENT_ACCESSORS(FocusChanged, FocusSubscriber)
 
 private:
     friend class CGuiModule;

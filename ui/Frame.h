@@ -21,13 +21,7 @@ namespace GUI
 class CFrame : public CWindow, public Engine::IHandlesKeyboardEvents, public Engine::IHandlesMouseEvents
 {
 public:
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
-    {
-        return _Id == StaticTypeId() || CWindow::IsKindOf(_Id) || IHandlesKeyboardEvents::IsKindOf(_Id) ||
-               IHandlesMouseEvents::IsKindOf(_Id);
-    }
+    ZK_DECLARE_TYPE3(CFrame, CWindow, IHandlesKeyboardEvents, IHandlesMouseEvents)
 
     explicit CFrame(const Base::CCRCString& _Name);
     // Destroys every child (the frame's own DestroyAllComponents).

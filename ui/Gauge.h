@@ -58,14 +58,7 @@ class CGauge : public CComponent
     // (value - minimum) / (maximum - minimum), or 0 when they are equal.
     float GetRatio() const;
 
-    void RegisterToEventValueChanged(ValueChangedSubscriber* _pSubscriber)
-    {
-        m_EventValueChanged.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventValueChanged(ValueChangedSubscriber* _pSubscriber)
-    {
-        m_EventValueChanged.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(ValueChanged, ValueChangedSubscriber)
 
     // The text and the image from the value, then OnRefreshed.
     void Refresh();

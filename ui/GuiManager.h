@@ -41,7 +41,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/SkinData.h"
-#include "engine/app/GuiManager.h"
+#include "engine/app/IGuiManager.h"
 #include "engine/render/Font.h"
 #include "engine/resources/ResourceHandle.h"
 #include "foundation/2DVector.h"
@@ -127,14 +127,7 @@ class CGuiManager : public Base::CActor, public Engine::IGuiManager
     // The style handle is valid and its sheet has loaded.
     bool IsStyleAvailable() const;
     const Engine::CTypedResourceHandle<CStyle>& GetStyle() const { return m_Style; }
-    void RegisterToEventStyleLoaded(StyleLoadedSubscriber* _pSubscriber)
-    {
-        m_EventStyleLoaded.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventStyleLoaded(StyleLoadedSubscriber* _pSubscriber)
-    {
-        m_EventStyleLoaded.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(StyleLoaded, StyleLoadedSubscriber)
     // Keeps the font loaded for the manager's lifetime.
     void AddFont(const Engine::CTypedResourceHandle<Engine::CFont>& _Font) { m_Fonts.push_back(_Font); }
     const std::vector<Engine::CTypedResourceHandle<Engine::CFont>>& GetFonts() const { return m_Fonts; }

@@ -54,11 +54,7 @@ class CInputBox : public CDialogForm
     void OnChildAdded(CWindow* _pChild) override;
     void OnChildRemoved(CWindow* _pChild) override;
 
-    void RegisterToEventClosed(ClosedSubscriber* _pSubscriber) { m_EventClosed.Subscribe(_pSubscriber); }
-    void UnregisterFromEventClosed(ClosedSubscriber* _pSubscriber)
-    {
-        m_EventClosed.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Closed, ClosedSubscriber)
 
     CTextBox* GetInputText() const { return m_pInputText; }
     CButton* GetOkButton() const { return GetAnswerButton(InputBox::Result::Ok); }

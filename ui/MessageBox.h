@@ -49,11 +49,7 @@ class CMessageBox : public CDialogForm
 
     explicit CMessageBox(const Base::CCRCString& _Name);
 
-    void RegisterToEventClosed(ClosedSubscriber* _pSubscriber) { m_EventClosed.Subscribe(_pSubscriber); }
-    void UnregisterFromEventClosed(ClosedSubscriber* _pSubscriber)
-    {
-        m_EventClosed.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Closed, ClosedSubscriber)
 
     CButton* GetOkButton() const { return GetAnswerButton(MessageBox::Result::Ok); }
     CButton* GetCancelButton() const { return GetAnswerButton(MessageBox::Result::Cancel); }

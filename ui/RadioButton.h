@@ -31,19 +31,8 @@ class CRadioButton : public CButtonBase
     void Unselect();
     bool IsSelected() const { return HasState(WindowState::Selected); }
 
-    void RegisterToEventSelected(RadioSubscriber* _pSubscriber) { m_EventSelected.Subscribe(_pSubscriber); }
-    void UnregisterFromEventSelected(RadioSubscriber* _pSubscriber)
-    {
-        m_EventSelected.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventUnselected(RadioSubscriber* _pSubscriber)
-    {
-        m_EventUnselected.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventUnselected(RadioSubscriber* _pSubscriber)
-    {
-        m_EventUnselected.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Selected, RadioSubscriber)
+    ZK_EVENT_ACCESSORS(Unselected, RadioSubscriber)
 
 private:
     RadioEvent m_EventSelected;

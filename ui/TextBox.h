@@ -41,13 +41,7 @@ class CText;
 class CTextBox : public CComponent, public Engine::IHandlesMouseEvents, public Engine::IHandlesKeyboardEvents
 {
 public:
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
-    {
-        return _Id == StaticTypeId() || CComponent::IsKindOf(_Id) || IHandlesMouseEvents::IsKindOf(_Id) ||
-               IHandlesKeyboardEvents::IsKindOf(_Id);
-    }
+    ZK_DECLARE_TYPE3(CTextBox, CComponent, IHandlesMouseEvents, IHandlesKeyboardEvents)
 
     static constexpr float BlinkPeriod = 0.4f;
     static constexpr uint32_t DefaultMaxLength = 0xFFFF;

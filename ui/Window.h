@@ -93,16 +93,8 @@ class CWindow : public Base::CNode<CWindow>, public Engine::IRenderable
     void Hide();
     bool IsVisible() const { return m_bVisible; }
     void SetVisible(bool _bVisible);
-    void RegisterToEventShowed(WindowSubscriber* _pSubscriber) { m_EventShowed.Subscribe(_pSubscriber); }
-    void UnregisterFromEventShowed(WindowSubscriber* _pSubscriber)
-    {
-        m_EventShowed.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventHidden(WindowSubscriber* _pSubscriber) { m_EventHidden.Subscribe(_pSubscriber); }
-    void UnregisterFromEventHidden(WindowSubscriber* _pSubscriber)
-    {
-        m_EventHidden.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Showed, WindowSubscriber)
+    ZK_EVENT_ACCESSORS(Hidden, WindowSubscriber)
 
     // Placement relative to the parent size.
     const Maths::CFloat2& GetPosition() const { return m_Position; }

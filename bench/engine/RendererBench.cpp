@@ -14,6 +14,8 @@
 // time ("Time") and the process's CPU time ("CPU", every thread: a software
 // GL driver does most of its work on threads of its own) per frame.
 
+#include "bench/BenchTime.h"
+
 #include "engine/render/Camera.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Material.h"
@@ -215,7 +217,7 @@ BENCHMARK(EngineRenderer)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->MinTime(Bench::MinTime(3.0));
 BENCHMARK(SDLRenderer)
     ->ArgName("grouped")
     ->Arg(1)
@@ -223,4 +225,4 @@ BENCHMARK(SDLRenderer)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->MinTime(Bench::MinTime(3.0));

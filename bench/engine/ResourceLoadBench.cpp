@@ -8,6 +8,8 @@
 //
 //   build/release/bench/engine_bench --benchmark_filter=Png2048
 
+#include "bench/BenchTime.h"
+
 #include "engine/render/PngDecoder.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Texture.h"
@@ -26,7 +28,8 @@
 
 namespace
 {
-constexpr uint32_t Side = 2048;
+// The smoke pass makes it an eighth as wide and high.
+const uint32_t Side = Bench::IsSmoke() ? 256 : 2048;
 
 // The file, written once per run into a temporary folder (removed at exit).
 class CBenchImage
@@ -130,7 +133,7 @@ BENCHMARK(BM_Png2048ThroughTheResourceManager)
     ->Arg(Engine::ResourceCheck::None)
     ->Arg(Engine::ResourceCheck::UseMasterFile)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(Bench::MinTime(2.0));
 
 // fread + decode, and the same texture made from the pixels.
 void BM_Png2048FreadAndDecode(benchmark::State& _State)
@@ -153,5 +156,5 @@ void BM_Png2048FreadAndDecode(benchmark::State& _State)
         benchmark::DoNotOptimize(texture.Get());
     }
 }
-BENCHMARK(BM_Png2048FreadAndDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Png2048FreadAndDecode)->Unit(benchmark::kMillisecond)->MinTime(Bench::MinTime(2.0));
 } // namespace

@@ -5,7 +5,14 @@
 // them and spread evenly along the path; they are too tough to die and too
 // slow to reach the path's end while measured. One iteration is one frame's
 // Update(1/64) after 64 warm-up steps; the map's draw pass into the null
-// renderer is measured on its own. Run it on one core: taskset -c 0.
+// renderer is measured on its own. Growth stays linear when t(10,000) is at
+// most 11 x t(1,000). Run it on one core, the sizes interleaved:
+//
+//   taskset -c 2 build/release/bench/level_bench --benchmark_filter=LevelFrame
+//       --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//       --benchmark_report_aggregates_only=true
+
+#include "bench/BenchTime.h"
 
 #include "tests/sim/LevelSim.h"
 
@@ -229,8 +236,13 @@ struct SLoadedLevel
             m_strError = "creeps died or left while warming up";
     }
 
+    // The level goes first: ending it steps the game, whose statistics add to
+    // the play time of the field's level info. Then the field's resources go,
+    // and the harness last, which checks that every resource was released.
     ~SLoadedLevel()
     {
+        if (m_pSim)
+            m_pSim->EndLevel();
         m_pField.reset();
         m_pSim.reset();
     }
@@ -248,7 +260,14 @@ void BM_LevelFrame(benchmark::State& _State)
         level.m_pSim->Game().Update(Sim::StepTime);
     _State.counters["creeps"] = double(_State.range(0));
 }
-BENCHMARK(BM_LevelFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+// The smoke pass plays the smallest field only.
+void LevelSizes(benchmark::internal::Benchmark* _pBenchmark)
+{
+    for (int iCreeps : {100, 1000, 5000, 10000})
+        if (!Bench::IsSmoke() || iCreeps == 100)
+            _pBenchmark->Arg(iCreeps);
+}
+BENCHMARK(BM_LevelFrame)->Apply(LevelSizes)->Unit(benchmark::kMillisecond);
 
 void BM_MapDrawPass(benchmark::State& _State)
 {
@@ -268,5 +287,5 @@ void BM_MapDrawPass(benchmark::State& _State)
         renderer.EndScene();
     }
 }
-BENCHMARK(BM_MapDrawPass)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapDrawPass)->Arg(Bench::IsSmoke() ? 100 : 1000)->Unit(benchmark::kMillisecond);
 } // namespace

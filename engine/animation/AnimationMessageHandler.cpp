@@ -1,7 +1,7 @@
 #include "engine/animation/AnimationMessageHandler.h"
 
 #include "engine/animation/Animation.h"
-#include "engine/app/Application.h"
+#include "engine/animation/AnimationServices.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundPlayer.h"
@@ -46,8 +46,8 @@ void CPlaySoundHandler::PreProcess(CAnimationMessage* _pMessage)
 void CPlaySoundHandler::Process(const CAnimationMessage& _message)
 {
     CheckPreProcessed(_message);
-    CApplication* pApplication = CApplication::GetInstance();
-    CSoundPlayer* pSoundPlayer = pApplication ? pApplication->GetSoundPlayer() : nullptr;
+    IAnimationServices* pServices = IAnimationServices::GetCurrent();
+    CSoundPlayer* pSoundPlayer = pServices ? pServices->GetSoundPlayer() : nullptr;
     if (pSoundPlayer)
         pSoundPlayer->Play(CTypedResourceHandle<CSound>(_message.m_ResourceUsed), false, 0.0f);
 }

@@ -91,15 +91,9 @@ class CAnimationTrack : public Base::CActor
     // ChangeTrackAnimation resets them first).
     void SetAnimation(const CTypedResourceHandle<CAnimation>& _Animation);
 
-    void RegisterToEventEnded(TrackSubscriber* _pSubscriber) { m_EventEnded.Subscribe(_pSubscriber); }
-    void UnregisterFromEventEnded(TrackSubscriber* _pSubscriber) { m_EventEnded.Unsubscribe(_pSubscriber); }
-    void RegisterToEventLooped(TrackSubscriber* _pSubscriber) { m_EventLooped.Subscribe(_pSubscriber); }
-    void UnregisterFromEventLooped(TrackSubscriber* _pSubscriber) { m_EventLooped.Unsubscribe(_pSubscriber); }
-    void RegisterToEventMessage(MessageSubscriber* _pSubscriber) { m_EventMessage.Subscribe(_pSubscriber); }
-    void UnregisterFromEventMessage(MessageSubscriber* _pSubscriber)
-    {
-        m_EventMessage.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Ended, TrackSubscriber)
+    ZK_EVENT_ACCESSORS(Looped, TrackSubscriber)
+    ZK_EVENT_ACCESSORS(Message, MessageSubscriber)
 
 private:
     // Applies the keys, then raises the messages, that are due at the time.

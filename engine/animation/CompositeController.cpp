@@ -1,11 +1,11 @@
 #include "engine/animation/CompositeController.h"
 
 #include "engine/animation/AnimationPlayer.h"
+#include "engine/animation/AnimationServices.h"
 #include "engine/animation/Joint.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/animation/Skin.h"
 #include "engine/animation/SkinData.h"
-#include "engine/app/Application.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Conversions.h"
@@ -68,8 +68,8 @@ CCompositeController::~CCompositeController()
 
 CAnimationPlayer& CCompositeController::GetPlayer()
 {
-    CApplication* pApplication = CApplication::GetInstance();
-    CAnimationPlayer* pPlayer = pApplication ? pApplication->GetAnimationPlayer() : nullptr;
+    IAnimationServices* pServices = IAnimationServices::GetCurrent();
+    CAnimationPlayer* pPlayer = pServices ? pServices->GetAnimationPlayer() : nullptr;
     ZK_CHECK(pPlayer != nullptr, "Animations need the application's animation player");
     return *pPlayer;
 }
@@ -93,8 +93,8 @@ void CCompositeController::DestroyTrack()
 {
     if (!m_pTrack)
         return;
-    CApplication* pApplication = CApplication::GetInstance();
-    CAnimationPlayer* pPlayer = pApplication ? pApplication->GetAnimationPlayer() : nullptr;
+    IAnimationServices* pServices = IAnimationServices::GetCurrent();
+    CAnimationPlayer* pPlayer = pServices ? pServices->GetAnimationPlayer() : nullptr;
     // Without the player the track went with it.
     if (pPlayer)
     {

@@ -121,23 +121,9 @@ class CCompositeController : public IRenderable
     bool IsLinked() const { return m_pImportJoint == nullptr && m_pHost != nullptr; }
 
     // Raised when the own track ends (not when it loops).
-    void RegisterToEventAnimationEnded(EndedSubscriber* _pSubscriber)
-    {
-        m_EventAnimationEnded.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventAnimationEnded(EndedSubscriber* _pSubscriber)
-    {
-        m_EventAnimationEnded.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(AnimationEnded, EndedSubscriber)
     // The own track's messages that the controller does not act on itself.
-    void RegisterToEventAnimationMessage(MessageSubscriber* _pSubscriber)
-    {
-        m_EventAnimationMessage.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventAnimationMessage(MessageSubscriber* _pSubscriber)
-    {
-        m_EventAnimationMessage.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(AnimationMessage, MessageSubscriber)
 
 protected:
     // The application's animation player (checked).

@@ -1,8 +1,8 @@
 #include "engine/animation/Rtc.h"
 
+#include "engine/animation/AnimationServices.h"
 #include "engine/animation/CompositeController.h"
 #include "engine/animation/RtcPlayer.h"
-#include "engine/app/Application.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine
@@ -34,8 +34,8 @@ CRtc::CRtc(const CTypedResourceHandle<CRtcData>& _Data)
             m_Data->RegisterToEventLoaded(&m_LoadedSubscriber);
         }
     }
-    CApplication* pApplication = CApplication::GetInstance();
-    if (CDisplayTree* pTree = pApplication ? pApplication->GetDisplayTree() : nullptr)
+    IAnimationServices* pServices = IAnimationServices::GetCurrent();
+    if (CDisplayTree* pTree = pServices ? pServices->GetDisplayTree() : nullptr)
         m_pDisplayNode = pTree->GetRoot()->AddNewChildOnEnd();
 }
 
@@ -147,8 +147,8 @@ void CRtc::Release()
 {
     if (m_bOwnerDrawn)
         return;
-    CApplication* pApplication = CApplication::GetInstance();
-    if (CRtcPlayer* pPlayer = pApplication ? pApplication->GetRtcPlayer() : nullptr)
+    IAnimationServices* pServices = IAnimationServices::GetCurrent();
+    if (CRtcPlayer* pPlayer = pServices ? pServices->GetRtcPlayer() : nullptr)
         pPlayer->DestroyRtc(this);
 }
 

@@ -67,13 +67,8 @@ class CRtc : public IRenderable
     // draws it and releases it.
     void RemoveFromDisplayTree();
 
-    void RegisterToEventRtcEnded(Subscriber* _pSubscriber) { m_EventRtcEnded.Subscribe(_pSubscriber); }
-    void UnregisterFromEventRtcEnded(Subscriber* _pSubscriber) { m_EventRtcEnded.Unsubscribe(_pSubscriber); }
-    void RegisterToEventRtcSceneEnded(Subscriber* _pSubscriber) { m_EventRtcSceneEnded.Subscribe(_pSubscriber); }
-    void UnregisterFromEventRtcSceneEnded(Subscriber* _pSubscriber)
-    {
-        m_EventRtcSceneEnded.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(RtcEnded, Subscriber)
+    ZK_EVENT_ACCESSORS(RtcSceneEnded, Subscriber)
 
     const CTypedResourceHandle<CRtcData>& GetData() const { return m_Data; }
     bool IsPlaying() const { return m_bPlaying; }

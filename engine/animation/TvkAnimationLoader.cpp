@@ -3,7 +3,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationMessageHandler.h"
 #include "engine/animation/AnimationPlayer.h"
-#include "engine/app/Application.h"
+#include "engine/animation/AnimationServices.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/TvkDocument.h"
 #include "foundation/Conversions.h"
@@ -39,8 +39,8 @@ const Base::CString& FindNumbers(const CTvkNode* _pParent, const char* _pName, s
 
 CAnimationPlayer* GetAnimationPlayer()
 {
-    CApplication* pApplication = CApplication::GetInstance();
-    CAnimationPlayer* pPlayer = pApplication ? pApplication->GetAnimationPlayer() : nullptr;
+    IAnimationServices* pServices = IAnimationServices::GetCurrent();
+    CAnimationPlayer* pPlayer = pServices ? pServices->GetAnimationPlayer() : nullptr;
     ZK_CHECK(pPlayer != nullptr, "No animation player to resolve message types");
     return pPlayer;
 }

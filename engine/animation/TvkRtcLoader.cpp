@@ -1,7 +1,7 @@
 #include "engine/animation/TvkRtcLoader.h"
 
+#include "engine/animation/AnimationServices.h"
 #include "engine/animation/RtcData.h"
-#include "engine/app/Application.h"
 #include "engine/render/Viewport.h"
 #include "engine/resources/ResourceLog.h"
 #include "engine/resources/ResourceManager.h"
@@ -17,8 +17,8 @@ namespace
 // The size of the application's first viewport, or (0, 0) with a Warning.
 Maths::CFloat2 DefaultSize(const Base::CString& _strFile)
 {
-    const CApplication* pApplication = CApplication::GetInstance();
-    const CViewport* pViewport = pApplication ? pApplication->GetFirstViewport() : nullptr;
+    const IAnimationServices* pServices = IAnimationServices::GetCurrent();
+    const CViewport* pViewport = pServices ? pServices->GetFirstViewport() : nullptr;
     if (!pViewport)
     {
         LogResource("Rtc " + _strFile + " has no Size and there is no viewport: its frame is empty",

@@ -1,8 +1,8 @@
 #include "engine/animation/Vfx.h"
 
+#include "engine/animation/AnimationServices.h"
 #include "engine/animation/CompositeController.h"
 #include "engine/animation/VfxManager.h"
-#include "engine/app/Application.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine
@@ -41,8 +41,8 @@ CVfx::~CVfx()
 
 CVfxManager* CVfx::GetManager()
 {
-    CApplication* pApplication = CApplication::GetInstance();
-    return pApplication ? pApplication->GetVfxManager() : nullptr;
+    IAnimationServices* pServices = IAnimationServices::GetCurrent();
+    return pServices ? pServices->GetVfxManager() : nullptr;
 }
 
 void CVfx::OnLoaded()

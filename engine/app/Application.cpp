@@ -3,11 +3,12 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/RtcPlayer.h"
 #include "engine/animation/VfxManager.h"
-#include "engine/app/GuiManager.h"
+#include "engine/app/IGuiManager.h"
 #include "engine/app/InitActions.h"
 #include "engine/platform/InputManager.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDisplay.h"
@@ -55,21 +56,20 @@ CApplication::~CApplication()
 CApplication* CApplication::CreateInstance()
 {
     if (!s_pInstance)
-        s_pInstance = new CApplication();
+        SetInstance(new CApplication());
     return s_pInstance;
 }
 
 void CApplication::DestroyInstance()
 {
     CApplication* pInstance = s_pInstance;
-    s_pInstance = nullptr;
+    SetInstance(nullptr);
     delete pInstance;
 }
 
 void CApplication::Quit(int32_t _iExitCode)
 {
-    s_bQuit = true;
-    s_iExitCode = _iExitCode;
+    CQuitRequest::Raise(_iExitCode);
 }
 
 CSystem* CApplication::CreateSystem()
@@ -128,7 +128,7 @@ int32_t CApplication::Run()
     QueueInitActions();
     try
     {
-        while (!s_bQuit)
+        while (!IsQuitting())
             Tick();
     }
     catch (...)
@@ -140,7 +140,7 @@ int32_t CApplication::Run()
                                          Base::LogLevel::Error, m_uLogChannel);
         throw;
     }
-    const int32_t iExitCode = s_iExitCode;
+    const int32_t iExitCode = GetExitCode();
     if (iExitCode == 0)
     {
         Shutdown();
@@ -170,6 +170,9 @@ void CApplication::CloseSoundPlayer()
 
 void CApplication::Tick()
 {
+    // A quit asked for by a signal (SIGTERM, SIGINT) is taken here, as a close.
+    if (CQuitSignals::TakeRequest())
+        Quit(-1);
     float fDt = float(m_iLastFrameDuration) / 1000000.0f;
     if (fDt > MaxTimeStep)
         fDt = MaxTimeStep;

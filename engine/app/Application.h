@@ -29,9 +29,11 @@
 // After any other code Run still deletes the sound player (the sound device
 // is closed), and it logs how the run ended.
 
+#include "engine/animation/AnimationServices.h"
 #include "engine/platform/HandlesFocusEvents.h"
 #include "engine/platform/HandlesKeyboardEvents.h"
 #include "engine/platform/HandlesMouseEvents.h"
+#include "engine/platform/QuitRequest.h"
 #include "foundation/2DVector.h"
 #include "foundation/Event.h"
 #include "foundation/FileName.h"
@@ -74,17 +76,12 @@ class IGuiManager;
 class CApplication : public Base::IUncopyable,
                      public IHandlesMouseEvents,
                      public IHandlesKeyboardEvents,
-                     public IHandlesFocusEvents
+                     public IHandlesFocusEvents,
+                     public IAnimationServices
 {
 public:
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
-    {
-        return _Id == StaticTypeId() || Base::IUncopyable::IsKindOf(_Id) ||
-               IHandlesMouseEvents::IsKindOf(_Id) || IHandlesKeyboardEvents::IsKindOf(_Id) ||
-               IHandlesFocusEvents::IsKindOf(_Id);
-    }
+    ZK_DECLARE_TYPE4(CApplication, Base::IUncopyable, IHandlesMouseEvents, IHandlesKeyboardEvents,
+                     IHandlesFocusEvents)
 
     using KeyEvent = Base::CEvent<bool(const CKeyboard&, KeyScanCode::Value, bool)>;
     using KeySubscriber = Base::CEventSubscriber<bool(const CKeyboard&, KeyScanCode::Value, bool)>;
@@ -109,23 +106,21 @@ public:
     ~CApplication() override;
 
     // Singleton: CreateInstance makes an Engine::CApplication (derived
-    // applications have their own, which fill the same slot).
+    // applications have their own, which fill the same slot). The instance is
+    // also the current IAnimationServices.
     static CApplication* CreateInstance();
     static CApplication* GetInstance() { return s_pInstance; }
     // Deletes the instance and clears the slot.
     static void DestroyInstance();
 
-    // Sets the quit flag (never cleared) and the exit code.
+    // Sets the quit flag (never cleared) and the exit code (CQuitRequest, which
+    // closing the window raises too).
     static void Quit(int32_t _iExitCode);
-    static bool IsQuitting() { return s_bQuit; }
-    static int32_t GetExitCode() { return s_iExitCode; }
+    static bool IsQuitting() { return CQuitRequest::IsRaised(); }
+    static int32_t GetExitCode() { return CQuitRequest::GetExitCode(); }
     // For tests that run several applications in one process: clears the quit
     // flag and the exit code. The program itself never calls it.
-    static void ResetQuit()
-    {
-        s_bQuit = false;
-        s_iExitCode = 0;
-    }
+    static void ResetQuit() { CQuitRequest::Reset(); }
 
     // QueueInitActions, then Tick until the quit flag is set; Shutdown when the
     // exit code is 0, else only the sound player is deleted; logs
@@ -172,18 +167,18 @@ public:
     CMainActor* GetRootActor() const { return m_pMainActor; }
     CAppInitializer* GetInitializer() const { return m_pInitializer; }
     CLocalizer* GetLocalizer() const { return m_pLocalizer; }
-    CSoundPlayer* GetSoundPlayer() const { return m_pSoundPlayer; }
+    CSoundPlayer* GetSoundPlayer() const override { return m_pSoundPlayer; }
     CDebugDisplay* GetDebugDisplay() const { return m_pDebugDisplay; }
-    CAnimationPlayer* GetAnimationPlayer() const { return m_pAnimationPlayer; }
-    CRtcPlayer* GetRtcPlayer() const { return m_pRtcPlayer; }
-    CVfxManager* GetVfxManager() const { return m_pVfxManager; }
+    CAnimationPlayer* GetAnimationPlayer() const override { return m_pAnimationPlayer; }
+    CRtcPlayer* GetRtcPlayer() const override { return m_pRtcPlayer; }
+    CVfxManager* GetVfxManager() const override { return m_pVfxManager; }
     CResourceManager* GetResourceManager() const { return m_pResourceManager; }
     IGuiManager* GetGuiManager() const { return m_pGuiManager; }
     CRenderer* GetRenderer() const { return m_pRenderer; }
-    CViewport* GetFirstViewport() const { return m_pFirstViewport; }
+    CViewport* GetFirstViewport() const override { return m_pFirstViewport; }
     CViewport* GetSecondViewport() const { return m_pSecondViewport; }
     Base::CCommandInterpreter* GetCommandInterpreter() const { return m_pCommandInterpreter; }
-    CDisplayTree* GetDisplayTree() const { return m_pDisplayTree; }
+    CDisplayTree* GetDisplayTree() const override { return m_pDisplayTree; }
     CSystem* GetSystem() const { return m_pSystem; }
     CInputManager* GetInputManager() const { return m_pInputManager; }
     Base::CNetworkManager* GetNetworkManager() const { return m_pNetworkManager; }
@@ -222,44 +217,13 @@ public:
     // manager and the localizer exist.
     void LoadLocalizedTexts(const Base::CFileName& _FileName);
 
-    void RegisterToEventKeyDown(KeySubscriber* _pSubscriber) { m_EventKeyDown.Subscribe(_pSubscriber); }
-    void UnregisterFromEventKeyDown(KeySubscriber* _pSubscriber) { m_EventKeyDown.Unsubscribe(_pSubscriber); }
-    void RegisterToEventKeyUp(KeySubscriber* _pSubscriber) { m_EventKeyUp.Subscribe(_pSubscriber); }
-    void UnregisterFromEventKeyUp(KeySubscriber* _pSubscriber) { m_EventKeyUp.Unsubscribe(_pSubscriber); }
-    void RegisterToEventKeyHeld(KeySubscriber* _pSubscriber) { m_EventKeyHeld.Subscribe(_pSubscriber); }
-    void UnregisterFromEventKeyHeld(KeySubscriber* _pSubscriber) { m_EventKeyHeld.Unsubscribe(_pSubscriber); }
-    void RegisterToEventMouseButtonDown(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonDown.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseButtonDown(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonDown.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventMouseButtonUp(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonUp.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseButtonUp(MouseButtonSubscriber* _pSubscriber)
-    {
-        m_EventMouseButtonUp.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventMouseMove(MouseMoveSubscriber* _pSubscriber)
-    {
-        m_EventMouseMove.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseMove(MouseMoveSubscriber* _pSubscriber)
-    {
-        m_EventMouseMove.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventMouseWheel(MouseWheelSubscriber* _pSubscriber)
-    {
-        m_EventMouseWheel.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventMouseWheel(MouseWheelSubscriber* _pSubscriber)
-    {
-        m_EventMouseWheel.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(KeyDown, KeySubscriber)
+    ZK_EVENT_ACCESSORS(KeyUp, KeySubscriber)
+    ZK_EVENT_ACCESSORS(KeyHeld, KeySubscriber)
+    ZK_EVENT_ACCESSORS(MouseButtonDown, MouseButtonSubscriber)
+    ZK_EVENT_ACCESSORS(MouseButtonUp, MouseButtonSubscriber)
+    ZK_EVENT_ACCESSORS(MouseMove, MouseMoveSubscriber)
+    ZK_EVENT_ACCESSORS(MouseWheel, MouseWheelSubscriber)
 
     // Input handlers (the devices' listener interfaces).
     bool OnMouseButtonDown(CMouse& _Mouse, MouseButton::Type _eButton) override;
@@ -276,7 +240,11 @@ public:
 
 protected:
     // Fills the singleton slot (derived applications' CreateInstance).
-    static void SetInstance(CApplication* _pInstance) { s_pInstance = _pInstance; }
+    static void SetInstance(CApplication* _pInstance)
+    {
+        s_pInstance = _pInstance;
+        SetCurrent(_pInstance);
+    }
     // Takes the sound player off the main actor and deletes it (closing its
     // device); nothing without one.
     void CloseSoundPlayer();
@@ -336,7 +304,5 @@ private:
     void WriteDebugLine(int32_t& _iLine, const Base::CString& _strText);
 
     static inline CApplication* s_pInstance = nullptr;
-    static inline bool s_bQuit = false;
-    static inline int32_t s_iExitCode = 0;
 };
 } // namespace Engine

@@ -64,7 +64,8 @@ bool CCreateSystemState::Update(float _fDt)
     {
         Base::CFileSystem& fileSystem = Base::GetFileSystem();
         if (!fileSystem.DoesFolderExist(userFolder) && !fileSystem.CreateDirectoryTree(userFolder))
-            Log("Cannot create the folder " + userFolder.GetString() + ": the log is not written to a file",
+            Log("Cannot create the folder " + Base::ToNativePath(userFolder.GetString()) +
+                    ": the log is not written to a file",
                 Base::LogLevel::Warning);
         else
             logger.SetFileName(userFolder + Base::CFileName("event.log"));
@@ -125,6 +126,8 @@ bool CCreateResourceManagerState::Update(float _fDt)
         return false;
     Log("Starting ResourceManager");
     CResourceManager* pManager = App().GetResourceManager();
+    if (pManager)
+        pManager->SetUserFolder(Base::CDirName(App().GetUserFolder()));
     if (!pManager || !pManager->Start())
     {
         Log("Cannot start resource manager", Base::LogLevel::CriticalError);

@@ -1,9 +1,9 @@
 #include "engine/platform/SdlInputManager.h"
 
-#include "engine/app/Application.h"
 #include "engine/platform/KeyScanCode.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
+#include "engine/platform/QuitRequest.h"
 
 #include <SDL.h>
 
@@ -302,13 +302,13 @@ void CSdlInputManager::HandleEvent(const SDL_Event& _Event)
     switch (_Event.type)
     {
     case SDL_QUIT:
-        CApplication::Quit(-1);
+        CQuitRequest::Raise(-1);
         break;
     case SDL_WINDOWEVENT:
         switch (_Event.window.event)
         {
         case SDL_WINDOWEVENT_CLOSE:
-            CApplication::Quit(-1);
+            CQuitRequest::Raise(-1);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             NotifyFocusLost();
@@ -330,14 +330,14 @@ void CSdlInputManager::HandleEvent(const SDL_Event& _Event)
             break;
         const uint32_t uKey = TranslateScancode(_Event.key.keysym.scancode);
         if (uKey)
-            GetKeyboard()->Press(uKey);
+            ChangeKey(uKey, true);
         break;
     }
     case SDL_KEYUP:
     {
         const uint32_t uKey = TranslateScancode(_Event.key.keysym.scancode);
         if (uKey)
-            GetKeyboard()->Release(uKey);
+            ChangeKey(uKey, false);
         break;
     }
     case SDL_TEXTINPUT:
@@ -419,8 +419,42 @@ bool CSdlInputManager::RouteEvent(const SDL_Event& _Event, CSdlInputManager* _pD
     return true;
 }
 
+void CSdlInputManager::ChangeKey(uint32_t _uKey, bool _bPress)
+{
+    const uint32_t uIndex = _uKey & 0xFF;
+    // A release after a press of this pump, and any change of a key whose
+    // change already waits, wait for the next frame.
+    if (m_DeferredKeySet[uIndex] || (!_bPress && m_bKeyPressedInPump))
+    {
+        m_DeferredKeys.emplace_back(uIndex, _bPress);
+        m_DeferredKeySet[uIndex] = true;
+    }
+    else if (_bPress)
+    {
+        GetKeyboard()->Press(uIndex);
+    }
+    else
+    {
+        GetKeyboard()->Release(uIndex);
+    }
+    if (_bPress)
+        m_bKeyPressedInPump = true;
+}
+
 void CSdlInputManager::PumpMessages()
 {
+    // The key changes that waited come first, in their order.
+    std::vector<std::pair<uint32_t, bool>> deferred;
+    deferred.swap(m_DeferredKeys);
+    m_DeferredKeySet.reset();
+    m_bKeyPressedInPump = false;
+    for (const auto& [uKey, bPress] : deferred)
+    {
+        if (bPress)
+            GetKeyboard()->Press(uKey);
+        else
+            GetKeyboard()->Release(uKey);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event))
         RouteEvent(event, this);

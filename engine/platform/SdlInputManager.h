@@ -7,10 +7,18 @@
 // nothing.
 //
 // How SDL's events become device state:
-// - SDL_QUIT and the window's close: CApplication::Quit(-1).
+// - SDL_QUIT and the window's close: the quit request with -1
+//   (QuitRequest.h; the application's frame loop reads it).
 // - Focus lost / gained: CInputManager::NotifyFocusLost / NotifyFocusGained.
 // - Key down (not a repeat) and key up: Press / Release of the key's set-1
-//   scan code (TranslateScancode); keys without a code are ignored.
+//   scan code (TranslateScancode); keys without a code are ignored. Once a
+//   key has been pressed in a pump, key releases wait for the next frame
+//   (and so does any later change of a key whose change waits): a press is
+//   dispatched with the keys that were down when it came still down, where
+//   within one frame the keyboard would report a key pressed and released as
+//   released only, and a modifier released as not down. A quick Alt +
+//   Return, whose events often come together with Alt released first, is
+//   then a Return pressed while Alt is down. Characters are never held back.
 // - Characters, as a Windows character message carries them: the text input's
 //   UTF-8 decoded, code points up to 0xFF as one byte each, others dropped;
 //   and, made from key presses, repeats included: Backspace 8, Tab 9, Return
@@ -23,7 +31,10 @@
 
 #include "engine/platform/InputManager.h"
 
+#include <bitset>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 union SDL_Event;
 
@@ -61,10 +72,17 @@ class CSdlInputManager : public CInputManager
     void AddText(const char* _pText);
 
 protected:
-    // Polls SDL's queue until it is empty, routing every event.
+    // Applies the key changes that waited, then polls SDL's queue until it
+    // is empty, routing every event.
     void PumpMessages() override;
 
 private:
+    // Presses or releases the key now, or in the next frame (see above).
+    void ChangeKey(uint32_t _uKey, bool _bPress);
+
     uint32_t m_uWindowId;
+    std::vector<std::pair<uint32_t, bool>> m_DeferredKeys;
+    std::bitset<256> m_DeferredKeySet;
+    bool m_bKeyPressedInPump = false;
 };
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/platform/AnsiConsole.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/SdlInputManager.h"
+#include "engine/platform/XWindowGuard.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SDLGLContext.h"
 #include "foundation/Logger.h"
@@ -85,6 +86,7 @@ CSdlSystem::~CSdlSystem()
     if (m_pWindow)
         SDL_DestroyWindow(m_pWindow);
     m_pWindow = nullptr;
+    CXWindowGuard::Release();
     if (m_bVideoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ReapChildren();
@@ -162,6 +164,7 @@ void CSdlSystem::CreateMainWindow(const Base::CString& _strTitle, int32_t /*_iX*
         return;
     }
     SetIcon(m_pWindow);
+    CXWindowGuard::Guard(m_pWindow);
     // The frame's top-left corner at the screen's; SDL places the client area.
     int iTop = 0;
     int iLeft = 0;

@@ -75,10 +75,31 @@ inline uint8_t Paeth(int _iLeft, int _iUp, int _iUpperLeft)
     return uint8_t(iPc < iNearest ? _iUpperLeft : iNearer);
 }
 
+// The row filters below write each byte after reading the bytes it comes
+// from and never read a destination byte they have not written: the
+// destination may be the source or lie before it (an image inflated into its
+// output moves each row to the left as its filter is undone).
+
+// Up: byte-wise sums with the row above, 16 bytes at a time where SSE2 is there.
+inline void UnupRow(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pPrevious, uint32_t _uCount)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= _uCount; i += 16)
+    {
+        const __m128i sum =
+            _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(_pSource + i)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(_pPrevious + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(_pDest + i), sum);
+    }
+#endif
+    for (; i < _uCount; ++i)
+        _pDest[i] = uint8_t(_pSource[i] + _pPrevious[i]);
+}
+
 #if defined(__SSE2__)
 // The Paeth filter of a row of 3- or 4-byte pixels with a row above, one pixel
-// at a time in 16-bit lanes (the same selection as Paeth above). _pDest may be
-// _pSource.
+// at a time in 16-bit lanes (the same selection as Paeth above).
 template <uint32_t Bpp>
 void UnpaethRowSimd(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pPrevious, uint32_t _uCount)
 {
@@ -133,8 +154,7 @@ void UnfilterRow(uint8_t _uFilter, const uint8_t* _pSource, uint8_t* _pDest, con
     case 2: // Up
         if (!_pPrevious)
             break;
-        for (uint32_t i = 0; i < _uCount; ++i)
-            _pDest[i] = uint8_t(_pSource[i] + _pPrevious[i]);
+        UnupRow(_pSource, _pDest, _pPrevious, _uCount);
         return;
     case 3: // Average
         if (!_pPrevious)
@@ -180,65 +200,154 @@ void UnfilterRow(uint8_t _uFilter, const uint8_t* _pSource, uint8_t* _pDest, con
         std::memmove(_pDest, _pSource, _uCount);
 }
 
-// Inflates the concatenated IDAT spans a block of rows at a time, then undoes
-// the row filters in place and appends each row's pixels to the output. The
-// stream must give height x (bytes per pixel x width + 1) bytes; what comes
-// after the last row is not looked at. Bpp is the file's bytes per pixel; grey (1) and grey + alpha (2) rows
-// are expanded to R, G, B and R, G, B, A as they are appended.
+// The image data's inflation: the spans of the IDAT chunks handed to zlib in
+// turn, and ranges of output filled from them. Once zlib can give no more
+// output (the stream ended, or it is damaged from some point on), what it gave
+// before is good and what follows is not looked at.
+class CInflater
+{
+public:
+    explicit CInflater(const std::vector<SSpan>& _Spans) : m_Spans(_Spans) {}
+    ~CInflater()
+    {
+        if (m_bStarted)
+            inflateEnd(&m_Stream);
+    }
+    CInflater(const CInflater&) = delete;
+    CInflater& operator=(const CInflater&) = delete;
+
+    bool Start()
+    {
+        m_bStarted = inflateInit(&m_Stream) == Z_OK;
+#if ZLIB_VERNUM >= 0x1290
+        // The stream's checksum is never looked at (see the header), so zlib
+        // need not compute it.
+        if (m_bStarted)
+            inflateValidate(&m_Stream, 0);
+#endif
+        return m_bStarted;
+    }
+
+    // Fills the range; false when the stream ends, breaks or runs out of data
+    // before. The last range asks for the end of the stream: zlib keeps no
+    // window of its own (and copies none of its output into one) when a
+    // single call inflates the whole stream from one span.
+    bool Fill(uint8_t* _pOut, uint32_t _uCount, bool _bLast)
+    {
+        m_Stream.next_out = _pOut;
+        m_Stream.avail_out = _uCount;
+        while (m_Stream.avail_out > 0)
+        {
+            if (m_bEnded || !Feed())
+                return false;
+            const int iResult = inflate(&m_Stream, _bLast ? Z_FINISH : Z_NO_FLUSH);
+            // Z_BUF_ERROR with input left and room for output: no progress
+            // is possible.
+            if (iResult == Z_STREAM_END || (iResult != Z_OK && iResult != Z_BUF_ERROR) ||
+                (iResult == Z_BUF_ERROR && m_Stream.avail_in > 0 && m_Stream.avail_out > 0))
+                m_bEnded = true;
+        }
+        return true;
+    }
+
+private:
+    // Gives zlib the next span when it has used up the last; false when none is left.
+    bool Feed()
+    {
+        if (m_Stream.avail_in > 0)
+            return true;
+        if (m_uNextSpan == m_Spans.size())
+            return false;
+        m_Stream.next_in = const_cast<Bytef*>(m_Spans[m_uNextSpan].m_pData);
+        m_Stream.avail_in = m_Spans[m_uNextSpan].m_uSize;
+        ++m_uNextSpan;
+        return true;
+    }
+
+    const std::vector<SSpan>& m_Spans;
+    z_stream m_Stream{};
+    size_t m_uNextSpan = 0;
+    bool m_bStarted = false;
+    bool m_bEnded = false;
+};
+
+// An RGB or RGBA image up to this many filtered bytes is inflated in one go
+// into the output itself: one call of zlib, no copies. A larger one goes a
+// block of rows at a time, so that a file claiming a huge image with little
+// data fails before the whole output is touched.
+constexpr uint64_t OneCallLimit = 64u << 20;
+
+// An RGB or RGBA image inflated in one call into the output itself, which
+// takes the filtered rows; each row then moves to its place (one byte a row
+// above it to the left) as its filter is undone.
 template <uint32_t Bpp>
-bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint32_t _uWidth, uint32_t _uHeight, Base::CBuffer& _Output)
+bool InflateInPlace(const std::vector<SSpan>& _Spans, uint64_t _uDataSize, uint32_t _uWidth, uint32_t _uHeight,
+                    Base::CBuffer& _Output)
+{
+    const uint32_t uRowSize = Bpp * _uWidth;
+    const uint32_t uRawSize = _uHeight * (uRowSize + 1);
+    // The image data in one piece (IDAT chunks split it anywhere).
+    std::vector<uint8_t> joined;
+    std::vector<SSpan> single;
+    if (_Spans.size() > 1)
+    {
+        joined.reserve(size_t(_uDataSize));
+        for (const SSpan& span : _Spans)
+            joined.insert(joined.end(), span.m_pData, span.m_pData + span.m_uSize);
+        single.push_back({joined.data(), uint32_t(joined.size())});
+    }
+    CInflater inflater(single.empty() ? _Spans : single);
+    if (!inflater.Start())
+        return false;
+    _Output.Resize(uRawSize);
+    uint8_t* pData = _Output.GetData();
+    if (!inflater.Fill(pData, uRawSize, true))
+        return false;
+    for (uint32_t y = 0; y < _uHeight; ++y)
+    {
+        uint8_t* pDest = pData + size_t(y) * uRowSize;
+        UnfilterRow<Bpp>(pDest[y], pDest + y + 1, pDest, y == 0 ? nullptr : pDest - uRowSize, uRowSize);
+    }
+    _Output.Resize(_uHeight * uRowSize);
+    return true;
+}
+
+// Inflates the image data and undoes the row filters into the output. The
+// stream must give height x (bytes per pixel x width + 1) bytes; what comes
+// after the last row is not looked at. Bpp is the file's bytes per pixel;
+// grey (1) and grey + alpha (2) rows are expanded to R, G, B and R, G, B, A.
+template <uint32_t Bpp>
+bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint64_t _uDataSize, uint32_t _uWidth, uint32_t _uHeight,
+                        Base::CBuffer& _Output)
 {
     constexpr uint32_t OutBpp = Bpp == 1 ? 3 : Bpp == 2 ? 4 : Bpp;
+    const uint32_t uRowSize = Bpp * _uWidth;
+    const uint32_t uStride = uRowSize + 1;
+    const uint64_t uRawSize = uint64_t(_uHeight) * uStride;
+
+    if constexpr (Bpp >= 3)
+    {
+        if (uRawSize <= OneCallLimit)
+            return InflateInPlace<Bpp>(_Spans, _uDataSize, _uWidth, _uHeight, _Output);
+    }
+
     // Blocks of about 64 KiB: small enough to stay in the cache and off the
     // page allocator, at least one row.
     constexpr uint32_t BlockBudget = 64 * 1024;
-    const uint32_t uRowSize = Bpp * _uWidth;
-    const uint32_t uStride = uRowSize + 1;
     const uint32_t uBlockRows = std::min(_uHeight, std::max(1u, BlockBudget / uStride));
     const std::unique_ptr<uint8_t[]> pBlock(new uint8_t[size_t(uBlockRows) * uStride]);
     // The last reconstructed row of the previous block ("up" of the next row).
     std::vector<uint8_t> previousRow(uRowSize);
     std::vector<uint8_t> expandedRow(Bpp < 3 ? size_t(_uWidth) * OutBpp : 0);
-
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
+    CInflater inflater(_Spans);
+    if (!inflater.Start())
         return false;
-    size_t uNextSpan = 0;
-    // Gives zlib the next span when it has used up the last; false when none is left.
-    const auto feed = [&]
-    {
-        if (stream.avail_in > 0)
-            return true;
-        if (uNextSpan == _Spans.size())
-            return false;
-        stream.next_in = const_cast<Bytef*>(_Spans[uNextSpan].m_pData);
-        stream.avail_in = _Spans[uNextSpan].m_uSize;
-        ++uNextSpan;
-        return true;
-    };
-    // Set once zlib can give no more output: the stream ended, or it is
-    // damaged from some point on (what it gave before that is good).
-    bool bEnded = false;
-    bool bFailed = false;
-    for (uint32_t y = 0; y < _uHeight && !bFailed;)
+    _Output.Reserve(uint32_t(uint64_t(OutBpp) * _uWidth * _uHeight));
+    for (uint32_t y = 0; y < _uHeight;)
     {
         const uint32_t uRows = std::min(uBlockRows, _uHeight - y);
-        stream.next_out = pBlock.get();
-        stream.avail_out = uRows * uStride;
-        while (stream.avail_out > 0)
-        {
-            // The stream ended, broke or ran out of data short of the image.
-            if (bEnded || !feed())
-            {
-                bFailed = true;
-                break;
-            }
-            if (inflate(&stream, Z_NO_FLUSH) != Z_OK)
-                bEnded = true;
-        }
-        if (bFailed)
-            break;
-
+        if (!inflater.Fill(pBlock.get(), uRows * uStride, y + uRows == _uHeight))
+            return false;
         for (uint32_t uRow = 0; uRow < uRows; ++uRow, ++y)
         {
             uint8_t* pRow = pBlock.get() + size_t(uRow) * uStride;
@@ -266,10 +375,7 @@ bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint32_t _uWidth, uint
         }
         std::memcpy(previousRow.data(), pBlock.get() + size_t(uRows - 1) * uStride + 1, uRowSize);
     }
-    // Once every row has arrived, whatever follows in the stream (more data,
-    // a damaged or missing checksum) is ignored.
-    inflateEnd(&stream);
-    return !bFailed;
+    return true;
 }
 } // namespace
 
@@ -362,22 +468,20 @@ PngResult::Type CPngDecoder::Decode(const uint8_t* _pData, size_t _uSize, CPngIm
         return PngResult::NoImageData;
 
     const bool bAlpha = uColorType == ColorType::RGBA || uColorType == ColorType::GreyAlpha;
-    const uint32_t uOutBpp = bAlpha ? 4 : 3;
-    _Image.m_Pixels.Reserve(uint32_t(uint64_t(uOutBpp) * uWidth * uHeight));
     bool bDecoded = false;
     switch (uColorType)
     {
     case ColorType::Grey:
-        bDecoded = InflateAndUnfilter<1>(imageData, uWidth, uHeight, _Image.m_Pixels);
+        bDecoded = InflateAndUnfilter<1>(imageData, uImageDataSize, uWidth, uHeight, _Image.m_Pixels);
         break;
     case ColorType::GreyAlpha:
-        bDecoded = InflateAndUnfilter<2>(imageData, uWidth, uHeight, _Image.m_Pixels);
+        bDecoded = InflateAndUnfilter<2>(imageData, uImageDataSize, uWidth, uHeight, _Image.m_Pixels);
         break;
     case ColorType::RGB:
-        bDecoded = InflateAndUnfilter<3>(imageData, uWidth, uHeight, _Image.m_Pixels);
+        bDecoded = InflateAndUnfilter<3>(imageData, uImageDataSize, uWidth, uHeight, _Image.m_Pixels);
         break;
     default:
-        bDecoded = InflateAndUnfilter<4>(imageData, uWidth, uHeight, _Image.m_Pixels);
+        bDecoded = InflateAndUnfilter<4>(imageData, uImageDataSize, uWidth, uHeight, _Image.m_Pixels);
         break;
     }
     if (!bDecoded)

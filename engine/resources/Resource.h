@@ -50,11 +50,7 @@ class IResource : public Base::IManaged
 
     // Subscribers of the Loaded event are called in registration order; the
     // resource does not own them.
-    void RegisterToEventLoaded(LoadedSubscriber* _pSubscriber) { m_EventLoaded.Subscribe(_pSubscriber); }
-    void UnregisterFromEventLoaded(LoadedSubscriber* _pSubscriber)
-    {
-        m_EventLoaded.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Loaded, LoadedSubscriber)
     // Sets the loaded flag, then raises the Loaded event.
     void NotifyLoaded()
     {

@@ -10,6 +10,7 @@
 #include "foundation/Conversions.h"
 #include "foundation/Exception.h"
 #include "foundation/File.h"
+#include "foundation/NativePath.h"
 #include "foundation/StreamReader.h"
 
 namespace Engine
@@ -32,7 +33,10 @@ void CResourceLoader::Open(const CResourceHandle& _Handle, const Base::CFileName
                            const CResourceInfo& _Info, ResourceCheck::Type _eCheckLevel,
                            const Base::CCRC32& _CRCFromMasterFile)
 {
-    const Base::CString strPath = _Path.GetFullFileName();
+    // Messages name the file as the system does.
+    const Base::CString strPath = Base::ToNativePath(_Path.GetFullFileName());
+    // Every failed check of the header's or the loader's reading names the file.
+    const Base::CReadScope scope(strPath);
 
     Base::CBuffer data;
     CResourceHeader header(_eCheckLevel != ResourceCheck::None);

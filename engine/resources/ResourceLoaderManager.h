@@ -5,10 +5,10 @@
 // kept: lookups are exact and case-sensitive) to a registration record
 // (CResourceInfo), which it owns (ResourceRegistry.h).
 //
-// Start registers the engine's rows (extension, header values, loader made by
-// the loader's factory); a row whose loader is not part of the build yet is
-// registered with a null loader, so that its header values are known and a load
-// fails cleanly with "No loader Found for file". Stop removes the engine's rows
+// Start registers the engine's rows (EngineResourceRows.h: extension, header
+// values, loader made by the loader's factory); a row whose loader is not part
+// of the build yet is registered with a null loader, so that its header values
+// are known and a load fails cleanly with "No loader Found for file". Stop removes the engine's rows
 // only; other subsystems register and unregister their own extensions.
 
 #include "engine/resources/ResourceRegistry.h"

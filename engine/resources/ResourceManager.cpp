@@ -13,9 +13,13 @@
 #include "foundation/Assert.h"
 #include "foundation/CommandInterpreter.h"
 #include "foundation/Conversions.h"
+#include "foundation/Exception.h"
 #include "foundation/Logger.h"
+#include "foundation/NativePath.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace Engine
 {
@@ -200,8 +204,38 @@ void CResourceManager::QueueRequest(SLoadRequest&& _Request)
         m_LoadQueue.push_back(std::move(_Request));
 }
 
+void CResourceManager::CheckConfined(const Base::CFileName& _Path) const
+{
+    if (m_eCheckLevel != ResourceCheck::UseMasterFile)
+        return;
+    const Base::CString strPath = Base::ToNativePath(_Path.GetFullFileName());
+    std::string_view rest(strPath);
+    bool bInside = !rest.empty() && rest.front() != '/';
+    if (!bInside && !m_UserFolder.IsEmpty())
+    {
+        Base::CString strUser = Base::ToNativePath(m_UserFolder.GetString());
+        if (strUser.back() != '/')
+            strUser += '/';
+        if (strUser.front() == '/' && rest.substr(0, strUser.size()) == strUser)
+        {
+            bInside = true;
+            rest.remove_prefix(strUser.size());
+        }
+    }
+    for (size_t uStart = 0; bInside && uStart <= rest.size();)
+    {
+        const size_t uEnd = std::min(rest.find('/', uStart), rest.size());
+        bInside = rest.substr(uStart, uEnd - uStart) != "..";
+        uStart = uEnd + 1;
+    }
+    if (!bInside)
+        throw Base::CException("IsInsideTheGameFolder(_Path)",
+                               "The resource path " + strPath + " leaves the game's folder");
+}
+
 CResourceHandle CResourceManager::LoadResource(const Base::CFileName& _Path)
 {
+    CheckConfined(_Path);
     // A loaded resource of the name is answered as it is: one entered with
     // SetLoaded needs neither loader nor file.
     ResourcePosition existing;
@@ -255,6 +289,7 @@ CResourceHandle CResourceManager::LoadResource(const Base::CString& _strName, Ba
     if (!m_bDeferredLoading)
     {
         pResource->m_bLoadRequested = true;
+        const Base::CReadScope scope(_strName);
         pInfo->m_pLoader->Load(handle, _Reader, _uParameter);
         pResource->NotifyLoaded();
         return handle;
@@ -300,6 +335,7 @@ void CResourceManager::Update(float /*_fDt*/)
             }
             else
             {
+                const Base::CReadScope scope(pResource->GetName());
                 pLoader->Load(handle, *front.m_pReader, front.m_uParameter);
             }
         }
@@ -318,6 +354,7 @@ void CResourceManager::Update(float /*_fDt*/)
 
 CResourceHandle CResourceManager::StreamResource(const Base::CFileName& _Path)
 {
+    CheckConfined(_Path);
     CResourceInfo* pInfo = m_pLoaderManager ? m_pLoaderManager->GetResourceInfo(_Path) : nullptr;
     ZK_CHECK_AS(pInfo && pInfo->m_pLoader, "!pInfo || pInfo->m_pLoader != NULL",
                 "No loader for this type of file");
@@ -329,7 +366,7 @@ CResourceHandle CResourceManager::StreamResource(const Base::CFileName& _Path)
     {
         pFile = std::make_unique<Base::CFile>();
         if (!pFile->OpenForRead(_Path, false))
-            Log("Cannot open " + strFullName + " for streaming", Base::LogLevel::Warning);
+            Log("Cannot open " + Base::ToNativePath(strFullName) + " for streaming", Base::LogLevel::Warning);
     }
 
     CResourceHandle handle = pInfo->m_pLoader->CreateHandle(strFullName);
@@ -358,7 +395,8 @@ Base::CCRC32 CResourceManager::SaveResource(const CResourceHandle& _Handle, cons
     {
         // The old file is untouched: the resource keeps its file name and the
         // master file its CRC.
-        Log("Resource " + _Handle.Get()->GetName() + " could not be saved to " + _Path.GetFullFileName(),
+        Log("Resource " + _Handle.Get()->GetName() + " could not be saved to " +
+                Base::ToNativePath(_Path.GetFullFileName()),
             Base::LogLevel::Error);
         return Base::CCRC32::Null();
     }

@@ -118,6 +118,10 @@ class CResourceManager : public Base::IUncopyable
     void SetCheckLevel(ResourceCheck::Type _eLevel) { m_eCheckLevel = _eLevel; }
     ResourceCheck::Type GetCheckLevel() const { return m_eCheckLevel; }
     void SetMasterFileName(const Base::CFileName& _FileName) { m_MasterFileName = _FileName; }
+    // The folder of the user's files (saves): at check level 2 the only place
+    // outside the game's folder that a resource path may name.
+    void SetUserFolder(const Base::CDirName& _Folder) { m_UserFolder = _Folder; }
+    const Base::CDirName& GetUserFolder() const { return m_UserFolder; }
     const Base::CFileName& GetMasterFileName() const { return m_MasterFileName; }
     // The master file data while its handle is valid, else null.
     CMasterFileData* GetMasterFileData() const;
@@ -152,6 +156,11 @@ private:
     bool FindPosition(const Base::CString& _strKey, ResourcePosition& _Position) const;
     // Queues the request unless the handle is queued already.
     void QueueRequest(SLoadRequest&& _Request);
+    // At check level 2 a path to load stays inside the game's folder: it is
+    // relative without a ".." segment, or lies inside the user folder
+    // without one after it. Any other throws the engine's exception naming
+    // the path.
+    void CheckConfined(const Base::CFileName& _Path) const;
     // The master file's CRC for the path, or the null CRC.
     Base::CCRC32 GetMasterFileCRC(const Base::CFileName& _Path) const;
     // Drops the queued requests unserved, with their references.
@@ -172,6 +181,7 @@ private:
     ResourceCheck::Type m_eCheckLevel = ResourceCheck::None;
     std::unique_ptr<CTypedResourceHandle<CMasterFileData>> m_pMasterFile;
     Base::CFileName m_MasterFileName;
+    Base::CDirName m_UserFolder;
     bool m_bDeferredLoading = true;
     bool m_bServing = false;
     bool m_bCommandRegistered = false;

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <utility>
 
@@ -79,16 +80,15 @@ protected:
 
     // Registers the rows in order: a temporary factory makes the row's loader or
     // saver, which the new record owns (the other slot stays null).
-    template <class TFactory, size_t Count> void RegisterRows(const SResourceRow<TFactory> (&_Rows)[Count]);
+    template <class TFactory> void RegisterRows(std::span<const SResourceRow<TFactory>> _Rows);
     // Deletes the records of the rows' extensions and removes their keys.
-    template <class TFactory, size_t Count> void UnregisterRows(const SResourceRow<TFactory> (&_Rows)[Count]);
+    template <class TFactory> void UnregisterRows(std::span<const SResourceRow<TFactory>> _Rows);
 
 private:
     InfoMap m_Infos;
 };
 
-template <class TFactory, size_t Count>
-void CResourceRegistry::RegisterRows(const SResourceRow<TFactory> (&_Rows)[Count])
+template <class TFactory> void CResourceRegistry::RegisterRows(std::span<const SResourceRow<TFactory>> _Rows)
 {
     for (const SResourceRow<TFactory>& row : _Rows)
     {
@@ -111,8 +111,7 @@ void CResourceRegistry::RegisterRows(const SResourceRow<TFactory> (&_Rows)[Count
     }
 }
 
-template <class TFactory, size_t Count>
-void CResourceRegistry::UnregisterRows(const SResourceRow<TFactory> (&_Rows)[Count])
+template <class TFactory> void CResourceRegistry::UnregisterRows(std::span<const SResourceRow<TFactory>> _Rows)
 {
     for (const SResourceRow<TFactory>& row : _Rows)
         Unregister(Base::CCRCString(row.m_pExtension));

@@ -93,9 +93,10 @@ long TellCallback(void* _pDataSource)
 
 const ov_callbacks g_Callbacks = {&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
 
-bool FailOgg(CSoundInfo*& _pInfo, const char* _pExpression, const char* _pMessage)
+bool FailOgg(CSoundInfo*& _pInfo, const char* _pExpression, const char* _pMessage,
+             const std::source_location& _Where = std::source_location::current())
 {
-    Base::ReportAssert(false, _pExpression, _pMessage, "", 0);
+    Base::ReportAssert(false, _pExpression, _pMessage, _Where);
     delete _pInfo;
     _pInfo = nullptr;
     return false;

@@ -4,11 +4,51 @@
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"
 
+#include <cstdio>
+
+#include <unistd.h>
+
 namespace Engine
 {
+namespace
+{
+// Runs the call with stderr going to a temporary file, and logs what the
+// audio library (and the drivers below it) wrote there, line by line, at the
+// level Information: their complaints about a missing device belong in the
+// log, not on the player's terminal. Nothing of ours runs meanwhile.
+template <class TCall> auto WithLibraryOutputLogged(TCall _Call)
+{
+    std::fflush(stderr);
+    const int iSaved = ::dup(STDERR_FILENO);
+    std::FILE* pCapture = iSaved >= 0 ? std::tmpfile() : nullptr;
+    const bool bCapturing = pCapture && ::dup2(::fileno(pCapture), STDERR_FILENO) >= 0;
+    auto result = _Call();
+    if (bCapturing)
+    {
+        std::fflush(stderr);
+        ::dup2(iSaved, STDERR_FILENO);
+        std::rewind(pCapture);
+        char szLine[1024];
+        while (std::fgets(szLine, sizeof(szLine), pCapture))
+        {
+            Base::CString strLine(szLine);
+            while (!strLine.IsEmpty() && (strLine.back() == '\n' || strLine.back() == '\r'))
+                strLine.pop_back();
+            if (!strLine.IsEmpty())
+                Base::CLogger::GetInstance().Log("Sound library: " + strLine);
+        }
+    }
+    if (pCapture)
+        std::fclose(pCapture);
+    if (iSaved >= 0)
+        ::close(iSaved);
+    return result;
+}
+} // namespace
+
 COpenALSoundPlayer::COpenALSoundPlayer()
 {
-    Open(alcOpenDevice(nullptr), nullptr);
+    Open(WithLibraryOutputLogged([] { return alcOpenDevice(nullptr); }), nullptr);
 }
 
 COpenALSoundPlayer::COpenALSoundPlayer(ALCdevice* _pDevice, const ALCint* _pContextAttributes)
@@ -36,29 +76,28 @@ COpenALSoundPlayer* COpenALSoundPlayer::Create()
 
 void COpenALSoundPlayer::Open(ALCdevice* _pDevice, const ALCint* _pContextAttributes)
 {
+    // No device is no error: the game runs silent, and the start-up says so
+    // in one warning.
     m_pDevice = _pDevice;
     if (!m_pDevice)
-    {
-        Base::ReportAssert(false, "m_pDevice", "Unable to open sound device", "", 0);
         return;
-    }
-    m_pContext = alcCreateContext(m_pDevice, _pContextAttributes);
+    m_pContext = WithLibraryOutputLogged([&] { return alcCreateContext(m_pDevice, _pContextAttributes); });
     if (!m_pContext)
     {
-        Base::ReportAssert(false, "m_pContext", "Unable to create sound context", "", 0);
+        Base::ReportAssert(false, "m_pContext", "Unable to create sound context");
         Close();
         return;
     }
     if (!alcMakeContextCurrent(m_pContext) || alGetError() != AL_NO_ERROR)
     {
-        Base::ReportAssert(false, "alGetError() == AL_NO_ERROR", "alcMakeContextCurrent failed", "", 0);
+        Base::ReportAssert(false, "alGetError() == AL_NO_ERROR", "alcMakeContextCurrent failed");
         Close();
         return;
     }
     alcProcessContext(m_pContext);
     if (alcGetError(m_pDevice) != ALC_NO_ERROR || alGetError() != AL_NO_ERROR)
     {
-        Base::ReportAssert(false, "alGetError() == AL_NO_ERROR", "alcProcessContext failed", "", 0);
+        Base::ReportAssert(false, "alGetError() == AL_NO_ERROR", "alcProcessContext failed");
         Close();
         return;
     }

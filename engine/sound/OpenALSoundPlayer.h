@@ -4,10 +4,12 @@
 // device, makes a context on it current, and creates COpenALSoundTracks.
 // There is no positional audio: the listener is never moved.
 //
-// A machine without a usable device is no error for the game: the failure is
-// logged at the level Error ("Unable to open sound device", "Unable to create
-// sound context", ...), the player is not open, and Create gives no player,
-// so that the game runs silent.
+// A machine without a device is no error for the game: the player is not
+// open and Create gives no player, so that the game runs silent; what the
+// audio library writes to stderr while it looks for a device goes to the log
+// ("Sound library: ..." at the level Information). A device that fails later
+// (no context, ...) is logged at the level Error ("Unable to create sound
+// context", ...).
 
 #include "engine/sound/SoundPlayer.h"
 

@@ -38,14 +38,7 @@ public:
     void LoadSoundMix(const CTypedResourceHandle<CSoundMixData>& _MixData);
     const CSoundMixData::EntryMap& GetMixTable() const { return m_MixTable; }
 
-    void RegisterToEventVolumeChanged(VolumeChangedSubscriber* _pSubscriber)
-    {
-        m_EventVolumeChanged.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventVolumeChanged(VolumeChangedSubscriber* _pSubscriber)
-    {
-        m_EventVolumeChanged.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(VolumeChanged, VolumeChangedSubscriber)
 
 private:
     Base::CEvent<VolumeChangedSignature> m_EventVolumeChanged;

@@ -5,6 +5,7 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundDecoder.h"
 #include "engine/sound/WaveDecoder.h"
+#include "foundation/Assert.h"
 #include "foundation/File.h"
 #include "foundation/StreamReader.h"
 
@@ -21,6 +22,7 @@ constexpr uint32_t MaxReserve = 64u << 20;
 // description (the decoding state of the header's reading is not kept).
 void DescribeSound(CSound& _Sound, CSoundDecoder& _Decoder, Base::CStreamReader& _Reader)
 {
+    const Base::CReadScope scope(_Sound.GetName());
     CSoundInfo* pInfo = nullptr;
     CSoundInfo* pDescription = nullptr;
     if (_Decoder.Open(_Reader, pInfo))

@@ -2,7 +2,7 @@
 # The built game on a virtual display:
 # 1. on the built Data it reaches the end of its start-up ("Application Started
 #    OK" in its event.log); asked to quit as the window manager or the system
-#    would (SIGTERM, which SDL turns into a quit request), it ends with -1 and
+#    would (SIGTERM, a quit request its frame loop takes), it ends with -1 and
 #    without its shutdown;
 # 2. without master file it stops at the master file's "Can't open file", and
 #    starts with the argument "-unsafe";
@@ -89,13 +89,13 @@ mkdir -p "$work/unsafe"
 cp -r "$data/Data" "$work/unsafe/Data"
 rm "$work/unsafe/Data/MasterFile.pvkmasterfile"
 # A failed check stops the program (exit code 1).
-fails_to_start "$work/unsafe" 1 "Can't open file Data\\MasterFile.pvkmasterfile"
+fails_to_start "$work/unsafe" 1 "Can't open file Data/MasterFile.pvkmasterfile"
 start_and_quit "$work/unsafe" -unsafe
 
 # 3. The same length: only the CRC differs.
 mkdir -p "$work/corrupted"
 cp -r "$data/Data" "$work/corrupted/Data"
 sed -i 's/BarneyX 975/BarneyX 985/' "$work/corrupted/Data/Params.tvkgameparams"
-fails_to_start "$work/corrupted" 255 "File data is corrupted in Data\\Params.tvkgameparams"
+fails_to_start "$work/corrupted" 255 "File data is corrupted in Data/Params.tvkgameparams"
 
 echo "started and quit with -1; -unsafe without master file; corrupted parameters refused"

@@ -1,6 +1,13 @@
 #include "foundation/Assert.h"
+#include "foundation/Logger.h"
 
 #include "tests/support/CheckFailure.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -44,11 +51,61 @@ TEST(TypeIdTest, DynamicCast)
     EXPECT_CHECK_FAILS(Base::DynamicCast<CSquare>(shape, true), "Bad cast, object type is not this one");
 }
 
-TEST(AssertTest, FailedCheckReportsTheConditionAndMessage)
+TEST(AssertTest, FailedCheckReportsTheConditionMessageAndPlace)
 {
     int value = 3;
-    EXPECT_CHECK_FAILS(ZK_CHECK(value == 4, "value must be four"), "value == 4 failed\n value must be four \nin  at line 0");
+    // The place is this file by its path in the repository and the line of the check.
+    const int iLine = __LINE__ + 1;
+    EXPECT_CHECK_FAILS(
+        ZK_CHECK(value == 4, "value must be four"),
+        "value == 4 failed\n value must be four \nin tests/foundation/AssertTest.cpp at line " +
+            std::to_string(iLine));
     EXPECT_NO_CHECK_FAILURE(ZK_CHECK(value == 3, "value must be three"));
+    // In the log under the category "Assert".
+    const auto& logs = Base::CLogger::GetInstance().GetLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(Base::CLogger::GetInstance().Format(logs[0]).rfind("[Assert][Error] value == 4 failed", 0), 0u);
+}
+
+TEST(AssertTest, FailedChecksNameTheFileBeingRead)
+{
+    // The report of the failed check the call makes.
+    const auto report = [](const std::function<void()>& _Check)
+    {
+        try
+        {
+            _Check();
+        }
+        catch (const TestSupport::CFailedCheck& exception)
+        {
+            return std::string(exception.what());
+        }
+        return std::string();
+    };
+    const auto endsWith = [](const std::string& _strText, const std::string& _strEnd)
+    {
+        return _strText.size() >= _strEnd.size() &&
+               _strText.compare(_strText.size() - _strEnd.size(), std::string::npos, _strEnd) == 0;
+    };
+
+    EXPECT_EQ(report([] { ZK_CHECK(false, "outside"); }).find("(reading"), std::string::npos);
+    {
+        const Base::CReadScope outer("Data\\Master.pvkmasterfile");
+        const std::string strReport = report([] { ZK_CHECK(false, "Invalid file signature"); });
+        EXPECT_EQ(strReport.rfind("false failed\n Invalid file signature \nin ", 0), 0u) << strReport;
+        EXPECT_TRUE(endsWith(strReport, " (reading Data/Master.pvkmasterfile)")) << strReport;
+        {
+            const Base::CReadScope inner("/tmp/x.png");
+            EXPECT_TRUE(endsWith(report([] { ZK_CHECK(false, "bad chunk"); }), " (reading /tmp/x.png)"));
+            // A message that names the file says enough.
+            EXPECT_EQ(report([] { ZK_CHECK(false, "Can't open /tmp/x.png"); }).find("(reading"),
+                      std::string::npos);
+        }
+        Base::ReportAssert(false, "0", "Unhandled wave format");
+        EXPECT_TRUE(endsWith(Base::CLogger::GetInstance().GetLogs().back().m_strText,
+                             " (reading Data/Master.pvkmasterfile)"));
+    }
+    EXPECT_EQ(Base::CReadScope::GetCurrentPath(), "");
 }
 
 TEST(AssertDeathTest, DefaultStopEndsTheProcessWithFailureStatus)
@@ -59,4 +116,39 @@ TEST(AssertDeathTest, DefaultStopEndsTheProcessWithFailureStatus)
             ZK_CHECK(1 + 1 == 3, "arithmetic");
         },
         testing::ExitedWithCode(EXIT_FAILURE), "1 \\+ 1 == 3 failed");
+}
+
+// A check that fails inside code that swallows it (as the script engine does)
+// still shows in the output of the test that then fails: the test runs itself
+// in a child and reads what it printed.
+TEST(TestMainTest, AFailedTestShowsTheChecksThatFailedDuringIt)
+{
+    if (std::getenv("QM_TEST_MAIN_CHILD"))
+    {
+        try
+        {
+            ZK_CHECK(false, "swallowed by the application");
+        }
+        catch (const TestSupport::CFailedCheck&)
+        {
+        }
+        ADD_FAILURE() << "the application gave up";
+        return;
+    }
+    const std::string strCommand =
+        "QM_TEST_MAIN_CHILD=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" /proc/" +
+        std::to_string(getpid()) +
+        "/exe --gtest_filter=TestMainTest.AFailedTestShowsTheChecksThatFailedDuringIt 2>&1";
+    FILE* pChild = popen(strCommand.c_str(), "r");
+    ASSERT_NE(pChild, nullptr);
+    std::string strOutput;
+    char buffer[4096];
+    for (size_t uRead; (uRead = std::fread(buffer, 1, sizeof(buffer), pChild)) > 0;)
+        strOutput.append(buffer, uRead);
+    EXPECT_NE(pclose(pChild), 0) << "the child's test fails";
+    EXPECT_NE(strOutput.find("the application gave up"), std::string::npos) << strOutput;
+    EXPECT_NE(
+        strOutput.find("Failed check during the test:\nfalse failed\n swallowed by the application \nin "),
+        std::string::npos)
+        << strOutput;
 }

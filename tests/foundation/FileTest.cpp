@@ -130,9 +130,9 @@ TEST_F(FileTest, FailedOpensAreFailedChecks)
 {
     CFile file;
     const CString strMissing = PathOf("missing.txt");
-    EXPECT_CHECK_FAILS(file.OpenForRead(strMissing), "m_pFile failed\n Cannot open file " +
-                                                         CFileName(strMissing).GetFullFileName() +
-                                                         " for read.");
+    // The message names the file as the system does.
+    EXPECT_CHECK_FAILS(file.OpenForRead(strMissing),
+                       "m_pFile failed\n Cannot open file " + strMissing + " for read.");
     EXPECT_CHECK_FAILS(file.OpenForCreation(PathOf("no/such/dir/x.txt")), " for creation.");
     EXPECT_CHECK_FAILS(file.OpenForAppend(PathOf("no/such/dir/x.txt")), " for append.");
     EXPECT_FALSE(file.OpenForRead(strMissing, false));
@@ -151,6 +151,23 @@ TEST_F(FileTest, FailedOpensAreFailedChecks)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << strPath;
     }
     EXPECT_FALSE(file.OpenForAppend(PathOf("Start.ogg"), false));
+}
+
+TEST_F(FileTest, WritesNeverFollowALink)
+{
+    // A link in the folder to a file outside it: opened for writing, the open
+    // fails and the target stays byte for byte.
+    const std::string strOutside = TestSupport::MakeTempDir("file_link_outside") + "/target.txt";
+    std::ofstream(strOutside, std::ios::binary) << "keep me";
+    std::filesystem::create_symlink(strOutside, PathOf("event.log").c_str());
+    CFile file;
+    EXPECT_FALSE(file.OpenForCreation(PathOf("event.log"), false));
+    EXPECT_FALSE(file.OpenForAppend(PathOf("event.log"), false));
+    EXPECT_FALSE(file.IsOpen());
+    std::ifstream target(strOutside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "keep me");
+    // Reading still follows a link.
+    EXPECT_TRUE(file.OpenForRead(PathOf("event.log"), false));
 }
 
 using FileDeathTest = FileTest;

@@ -151,6 +151,45 @@ TEST(HttpResponseTest, HeaderFields)
     EXPECT_EQ(Base::CHttpResponse::GetEntityHeaderNames()[5], "Content-Length");
 }
 
+TEST(HttpResponseTest, LinesAndFieldsHaveABound)
+{
+    const std::string strFields99 = []
+    {
+        std::string strFields;
+        for (int i = 0; i < 99; ++i)
+            strFields += "X-" + std::to_string(i) + ": v\r\n";
+        return strFields;
+    }();
+    const std::string strLong(Base::CHttpResponse::MaxLineLength - 8, 'a');
+    const struct
+    {
+        std::string strReply;
+        const char* pError;
+    } Cases[] = {
+        {"HTTP/1.1 200 " + std::string(Base::CHttpResponse::MaxLineLength - 13, 'O') +
+             "\r\nContent-Length: 0\r\n\r\n",
+         ""},
+        {"HTTP/1.1 200 " + std::string(Base::CHttpResponse::MaxLineLength - 12, 'O') +
+             "\r\nContent-Length: 0\r\n\r\n",
+         "Error: Bad HTTP Response Header - Line too long"},
+        {"HTTP/1.1 200 OK\r\nX-Long: " + strLong + "\r\nContent-Length: 0\r\n\r\n", ""},
+        {"HTTP/1.1 200 OK\r\nX-Long: " + strLong + "a\r\nContent-Length: 0\r\n\r\n",
+         "Error: Bad HTTP Header Fields - Line too long"},
+        {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n" + std::string(9000, '4') + "\r\n",
+         "Error: Bad HTTP Header Fields - Line too long"},
+        {"HTTP/1.1 200 OK\r\n" + strFields99 + "Content-Length: 0\r\n\r\n", ""},
+        {"HTTP/1.1 200 OK\r\n" + strFields99 + "X-100: v\r\nContent-Length: 0\r\n\r\n",
+         "Error: Bad HTTP Header Fields - More than 100 fields"},
+    };
+    for (const auto& Case : Cases)
+    {
+        CFixedStream Stream(Case.strReply);
+        Base::CHttpResponse Response(&Stream);
+        EXPECT_EQ(Response.ParseHeader(), std::string(Case.pError).empty()) << Case.pError;
+        EXPECT_EQ(Response.GetErrorText(), Case.pError);
+    }
+}
+
 TEST(HttpResponseTest, AResponseOverNothingIsAtItsEnd)
 {
     Base::CHttpResponse Response(nullptr);
@@ -289,6 +328,48 @@ TEST_F(HttpClientTest, ATricklingServerCannotHoldTheClientBeyondItsTimeOut)
     EXPECT_FALSE(pResponse->HasTimedOut()) << "the first bytes came in time";
     EXPECT_EQ(pResponse->GetErrorText(), "Error: Bad HTTP Header Fields");
     EXPECT_LT(iWaited, 1500);
+}
+
+TEST_F(HttpClientTest, ALineThatNeverEndsFailsTheReplyAtOnce)
+{
+    const struct
+    {
+        const char* pStart;
+        const char* pError;
+    } Cases[] = {
+        {"HTTP/1.1 200 ", "Error: Bad HTTP Response Header - Line too long"},
+        {"HTTP/1.1 200 OK\r\nX-Long: ", "Error: Bad HTTP Header Fields - Line too long"},
+        {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n",
+         "Error: Bad HTTP Header Fields - Line too long"},
+    };
+    for (const auto& Case : Cases)
+    {
+        // The line goes on as fast as the connection takes it, until the client lets go.
+        const std::string strStart = Case.pStart;
+        ASSERT_TRUE(Connect(
+            [strStart](CLoopbackServer& _Server, int _iConnection, const std::string&)
+            {
+                const std::string strChunk(64 * 1024, '7');
+                std::string strData = strStart + strChunk;
+                while (!_Server.WaitForStop(0) &&
+                       send(_iConnection, strData.data(), strData.size(), MSG_NOSIGNAL) > 0)
+                    strData = strChunk;
+            },
+            800));
+        rusage Before{};
+        getrusage(RUSAGE_SELF, &Before);
+        std::unique_ptr<Base::CHttpResponse> pResponse;
+        auto Start = std::chrono::steady_clock::now();
+        PostPing(pResponse);
+        const int64_t iWaited = MillisecondsSince(Start);
+        rusage After{};
+        getrusage(RUSAGE_SELF, &After);
+        EXPECT_FALSE(pResponse->HasTimedOut()) << Case.pStart;
+        EXPECT_EQ(pResponse->GetErrorText(), Case.pError) << Case.pStart;
+        EXPECT_LT(iWaited, 800) << Case.pStart;
+        EXPECT_LT(After.ru_maxrss - Before.ru_maxrss, 32 * 1024) << Case.pStart;
+        pResponse.reset();
+    }
 }
 
 TEST_F(HttpClientTest, ABodyCutShortIsNeverHandedOverWhole)

@@ -5,6 +5,7 @@
 
 #include "tests/support/CheckFailure.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -154,6 +155,24 @@ TEST_F(LoggerTest, UnwritableFileGoesToStandardErrorAndTheProgramGoesOn)
     EXPECT_EQ(ReadLog(), "[Information] third\r\n");
 }
 
+TEST_F(LoggerTest, ALinkNamedLikeTheLogIsNotFollowed)
+{
+    const std::string strOutside = TestSupport::MakeTempDir("logger_link_outside") + "/victim.txt";
+    std::ofstream(strOutside, std::ios::binary) << "precious\n";
+    std::filesystem::create_symlink(strOutside, LogPath().c_str());
+    m_Logger.SetFileName(LogPath());
+    testing::internal::CaptureStderr();
+    m_Logger.Log("first");
+    const std::string strErrors = testing::internal::GetCapturedStderr();
+    std::ifstream victim(strOutside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious\n");
+    // Where the records went instead.
+    EXPECT_NE(strErrors.find("Cannot write the log file " + LogPath() + "; log records go to stderr"),
+              std::string::npos)
+        << strErrors;
+    EXPECT_NE(strErrors.find("[Information] first\n"), std::string::npos);
+}
+
 TEST_F(LoggerTest, WriteToFileFiltersByLevelAndCategory)
 {
     const uint32_t uSystem = m_Logger.RegisterCategory("System");
@@ -166,14 +185,15 @@ TEST_F(LoggerTest, WriteToFileFiltersByLevelAndCategory)
     EXPECT_EQ(m_Logger.GetLogs().size(), 3u);
 }
 
-TEST_F(LoggerTest, ReportAssertLogsAtErrorWithTheUnnamedCategory)
+TEST_F(LoggerTest, ReportAssertLogsAtErrorInTheAssertCategory)
 {
     m_Logger.SetFileName(LogPath());
     Base::ReportAssert(true, "p", "never", "", 0);
     Base::ReportAssert(false, "m_pFile", "Cannot open file x.txt for read.", "", 0);
-    Base::ReportAssert(false, "IsValid()", "File.cpp", 12);
-    EXPECT_EQ(ReadLog(), "[][Error] m_pFile failed\n Cannot open file x.txt for read. \nin  at line 0\r\n"
-                         "[][Error] IsValid() failed\n  \nin File.cpp at line 12\r\n");
+    Base::ReportAssert(false, "IsValid()", "", "../../foundation/File.cpp", 12);
+    EXPECT_EQ(ReadLog(),
+              "[Assert][Error] m_pFile failed\n Cannot open file x.txt for read. \nin  at line 0\r\n"
+              "[Assert][Error] IsValid() failed\n  \nin foundation/File.cpp at line 12\r\n");
 }
 
 TEST_F(LoggerTest, LongReportsAreCutToTheBuffer)
@@ -189,7 +209,7 @@ TEST_F(LoggerTest, ExceptionIsLoggedBeforeItLeaves)
     m_Logger.SetFileName(LogPath());
     try
     {
-        throw Base::CException("false", "Cannot start Renderer", "", 0);
+        throw Base::CException("false", "Cannot start Renderer");
     }
     catch (const Base::CException& exception)
     {
@@ -197,7 +217,10 @@ TEST_F(LoggerTest, ExceptionIsLoggedBeforeItLeaves)
         EXPECT_EQ(exception.GetExpression(), "false");
         EXPECT_STREQ(exception.what(), "Cannot start Renderer");
     }
-    EXPECT_EQ(ReadLog(), "[][Error] false failed\n Cannot start Renderer \nin  at line 0\r\n");
+    EXPECT_EQ(ReadLog().rfind("[Assert][Error] false failed\n Cannot start Renderer \nin "
+                              "tests/foundation/LoggerTest.cpp at line ",
+                              0),
+              0u);
 }
 
 TEST_F(LoggerTest, DynamicCastOfNullLogsNothing)
@@ -214,9 +237,10 @@ TEST_F(LoggerTest, DynamicCastOfNullLogsNothing)
 
 TEST_F(LoggerTest, FailedCheckIsLogged)
 {
-    EXPECT_CHECK_FAILS(ZK_CHECK(1 > 2, "order"), "1 > 2 failed\n order \nin  at line 0");
+    EXPECT_CHECK_FAILS(ZK_CHECK(1 > 2, "order"), "1 > 2 failed\n order \nin ");
     ASSERT_EQ(m_Logger.GetLogs().size(), 1u);
-    EXPECT_EQ(m_Logger.Format(m_Logger.GetLogs()[0]), "[][Error] 1 > 2 failed\n order \nin  at line 0");
+    EXPECT_EQ(m_Logger.Format(m_Logger.GetLogs()[0]).rfind("[Assert][Error] 1 > 2 failed\n order \nin ", 0),
+              0u);
 }
 
 namespace
@@ -233,11 +257,13 @@ TEST(ErrorMessageTest, GoesToStandardErrorAndToTheInstalledBox)
     testing::internal::CaptureStderr();
     Base::ShowErrorMessage("no box installed");
     Base::ErrorMessageHandler previous = Base::SetErrorMessageHandler(&RecordBox);
-    Base::ReportAssertWithMessageBox(false, "bFound", "No dummy", "", 0);
+    Base::ReportAssertWithMessageBox(false, "bFound", "No dummy");
     Base::SetErrorMessageHandler(previous);
     const std::string strErrors = testing::internal::GetCapturedStderr();
     EXPECT_NE(strErrors.find("no box installed"), std::string::npos);
-    EXPECT_NE(strErrors.find("bFound failed\n No dummy \nin  at line 0"), std::string::npos);
-    EXPECT_EQ(g_strShown, "bFound failed\n No dummy \nin  at line 0");
+    EXPECT_NE(strErrors.find("bFound failed\n No dummy \nin tests/foundation/LoggerTest.cpp at line "),
+              std::string::npos);
+    EXPECT_EQ(g_strShown.rfind("bFound failed\n No dummy \nin tests/foundation/LoggerTest.cpp at line ", 0),
+              0u);
     EXPECT_TRUE(CLogger::GetInstance().GetLogs().empty());
 }

@@ -42,10 +42,13 @@ TEST(StreamWriterTest, BinarySide)
     EXPECT_EQ(buffer, MakeBuffer({4,    3,   2,   1, 'a', 'b', 'c', 0, 0xFE, 0xFF, 0x80, 1, 0, 0, 0x80,
                                   0x3F, 'z', 'y', 0, 8,   7,   6,   5, 4,    3,    2,    1, 9, 8, 7}));
 
-    // Every byte 10 counts as a line.
+    // Every byte 10 counts as a line, wherever it is in a number.
     EXPECT_EQ(writer.GetLine(), 0u);
     writer << uint16_t(10);
     EXPECT_EQ(writer.GetLine(), 1u);
+    writer << 0x0B09FF8Au << uint64_t(0x0A0A0A0A0A0A0A0Aull) << uint64_t(0x0A000A0A0A0A0A0Bull) << int16_t(0x0A0B)
+           << uint8_t(10) << 0x0A0A0A0Au;
+    EXPECT_EQ(writer.GetLine(), 1u + 8u + 6u + 1u + 1u + 4u);
 }
 
 TEST(StreamWriterTest, RoundTripThroughTheReader)

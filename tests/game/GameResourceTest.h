@@ -30,6 +30,8 @@ protected:
     {
         m_strDir = TestSupport::MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         m_pManager = std::make_unique<Engine::CResourceManager>();
+        // At check level 2 the test's folder holds the files, as the user folder would.
+        m_pManager->SetUserFolder(Base::CDirName(Base::CString(m_strDir)));
         ASSERT_TRUE(m_pManager->Start());
         Game::RegisterLoaderRows(*m_pManager, Game::GetGameLayerLoaderRows());
         Game::RegisterSaverRows(*m_pManager, Game::GetGameLayerSaverRows());

@@ -62,8 +62,7 @@ TEST_F(ProfileManagerTest, LoadAllListsNewestFirstOnceAndSkipsBrokenFiles)
     CFakeProfileManager manager;
     manager.LoadAll(Folder(), "pvkvunsave");
     EXPECT_EQ(Names(manager), (std::vector<std::string>{"Cid", "Ann", "Bea"}));
-    EXPECT_TRUE(LoggedAt("Cannot load the profile " + FileOf("t.pvkvunsave").GetFullFileName() + ": Broken profile",
-                         "Error"));
+    EXPECT_TRUE(LoggedAt("Cannot load the profile " + m_strDir + "/t.pvkvunsave: Broken profile", "Error"));
     EXPECT_EQ(manager.GetCurrentProfile(), nullptr);
     EXPECT_TRUE(m_pManager->IsDeferredLoading()) << "deferral restored";
 
@@ -86,6 +85,12 @@ TEST_F(ProfileManagerTest, TheCurrentProfileIsAppliedAndSavedAndSurvivesItsDelet
     Game::IProfile* pBea = manager.AddProfile(FileOf("b.pvkvunsave"), "Bea");
     EXPECT_EQ(manager.GetCurrentProfile(), pBea);
     EXPECT_EQ(TestSupport::ProfileCalls(), (std::vector<std::string>{"Ann Save", "Bea Save"})) << "written, not applied";
+    // A profile whose first save fails is not kept.
+    EXPECT_EQ(manager.AddProfile(FileOf("missing/c.pvkvunsave"), "Cid"), nullptr);
+    EXPECT_TRUE(
+        LoggedAt("The profile Cid could not be saved to " + m_strDir + "/missing/c.pvkvunsave", "Error"));
+    EXPECT_EQ(manager.GetProfileCount(), 2u);
+    EXPECT_EQ(manager.GetCurrentProfile(), pBea);
     manager.SetAsCurrentSave("Ann");
     manager.SetAsCurrentSave("Nobody");
     manager.SetAsCurrentSave(static_cast<Game::IProfile*>(nullptr));

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
 
 using TestSupport::CLoopbackServer;
@@ -78,6 +79,31 @@ TEST_F(ServiceManagerTest, PingAnswersTheReplyTimeOnlyForPong)
                                         "\r\n"
                                         "Function=Ping");
     }
+}
+
+TEST_F(ServiceManagerTest, OnlyAReplyWithStatus200Answers)
+{
+    for (const char* pStatus : {"302 Found", "500 Internal Server Error", "404 Not Found"})
+    {
+        for (const char* pBody : {"Pong", "FALSE"})
+        {
+            const std::string strReply = std::string("HTTP/1.1 ") + pStatus +
+                                         "\r\nContent-Length: " + std::to_string(std::strlen(pBody)) +
+                                         "\r\n\r\n" + pBody;
+            CLoopbackServer server([strReply](CLoopbackServer&, int _iConnection, const std::string&)
+                                   { CLoopbackServer::SendAll(_iConnection, strReply); });
+            auto pManager = Make(server.GetHost());
+            if (std::string(pBody) == "Pong")
+                EXPECT_EQ(pManager->Ping(), Game::CServiceManager::NoAnswer) << pStatus;
+            else
+                EXPECT_TRUE(pManager->IsGameUpToDate("1.0.1")) << pStatus;
+        }
+    }
+    // A header that names no length is no answer either (its body is not read).
+    CLoopbackServer server(
+        [](CLoopbackServer&, int _iConnection, const std::string&)
+        { CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nServer: x\r\n\r\nPong"); });
+    EXPECT_EQ(Make(server.GetHost())->Ping(), Game::CServiceManager::NoAnswer);
 }
 
 TEST_F(ServiceManagerTest, OnlyAnExplicitFalseMeansNotUpToDate)

@@ -160,6 +160,112 @@ TEST_F(CScriptTest, NestedCallFromNativeCode)
     EXPECT_EQ(*GlobalOf<float>(*pInner, "received"), 2.5f);
 }
 
+// Three calls deep: a program call raises an event whose script handler calls
+// the program again from native code. Each call runs on a context of its own,
+// reused by the next call; a thousand calls of all three kinds, and the script
+// constructors they run, make no further context.
+TEST_F(CScriptTest, NestedCallsTakeContextsOfTheirOwnFromThePool)
+{
+    CAngelScriptProgram* pProgram = BuildText("class CThing { int value = 1; }\n"
+                                              "int depth = 0;\n"
+                                              "CWindowEventHandler@ handler;\n"
+                                              "void Enter()\n"
+                                              "{\n"
+                                              "    int level = ++depth;\n"
+                                              "    CThing thing;\n"
+                                              "    RecordContext();\n"
+                                              "    if (level == 1)\n"
+                                              "        RaiseShown();\n"
+                                              "    else if (level == 2)\n"
+                                              "        CallProgram(0.0f);\n"
+                                              "    Record(level == 3 ? \"3\" : level == 2 ? \"2\" : \"1\");\n"
+                                              "    RecordContext();\n"
+                                              "}\n"
+                                              "void OnShown(CWindow@ _pWindow) { Enter(); }\n"
+                                              "void main(float _fValue) { Enter(); }\n"
+                                              "void Subscribe()\n"
+                                              "{\n"
+                                              "    @handler = CWindowEventHandler();\n"
+                                              "    handler.SetCallback(null, @OnShown);\n"
+                                              "    GetOwner().RegisterToEventShown(handler);\n"
+                                              "}\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    ASSERT_TRUE(CallFunction(*pProgram, "Subscribe"));
+    pProgram->SetEntryPoint("main");
+    NestedProgram() = pProgram;
+    int* pDepth = GlobalOf<int>(*pProgram, "depth");
+    float fValue = 0.0f;
+    const std::vector<Engine::CScriptArgument> arguments = FloatArgument(fValue);
+    const Scripting::CScriptContextPool& pool = m_pCompiler->GetContextPool();
+
+    ASSERT_TRUE(pProgram->Call(&arguments, 0, 0));
+    // Each level kept its local value across the calls it made.
+    EXPECT_EQ(Records(), (std::vector<std::string>{"3", "2", "1"}));
+    const std::vector<const void*> contexts = RecordedContexts();
+    ASSERT_EQ(contexts.size(), 6u);
+    EXPECT_NE(contexts[0], contexts[1]);
+    EXPECT_NE(contexts[1], contexts[2]);
+    EXPECT_NE(contexts[0], contexts[2]);
+    EXPECT_EQ((std::vector<const void*>{contexts[5], contexts[4], contexts[3]}),
+              (std::vector<const void*>(contexts.begin(), contexts.begin() + 3)));
+    const size_t uMade = pool.GetCreatedCount();
+    EXPECT_GE(uMade, 3u);
+    EXPECT_EQ(pool.GetIdleCount(), uMade);
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        *pDepth = 0;
+        ASSERT_TRUE(pProgram->Call(&arguments, 0, 0));
+    }
+    EXPECT_EQ(Records().size(), 3003u);
+    EXPECT_EQ(pool.GetCreatedCount(), uMade);
+    EXPECT_EQ(pool.GetIdleCount(), uMade);
+    EXPECT_FALSE(m_Log.Has("[Error]")) << m_Log.All();
+}
+
+// A script exception in an inner call is reported once, by the inner call;
+// the outer call, which catches what reaches it, goes on with its own state,
+// and the context the exception happened in serves the next call cleanly.
+TEST_F(CScriptTest, AnExceptionInAnInnerCallStaysThere)
+{
+    CAngelScriptProgram* pProgram = BuildText("int depth = 0;\n"
+                                              "void main(float _fFail)\n"
+                                              "{\n"
+                                              "    int level = ++depth;\n"
+                                              "    if (level == 2 && _fFail > 0)\n"
+                                              "    {\n"
+                                              "        int zero = 0;\n"
+                                              "        zero = 1 / zero;\n"
+                                              "    }\n"
+                                              "    if (level == 1)\n"
+                                              "    {\n"
+                                              "        try { CallProgram(_fFail); } catch { Record(\"caught\"); }\n"
+                                              "    }\n"
+                                              "    Record(level == 1 ? \"outer goes on\" : \"inner finished\");\n"
+                                              "}\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    NestedProgram() = pProgram;
+    int* pDepth = GlobalOf<int>(*pProgram, "depth");
+    float fFail = 1.0f;
+    const std::vector<Engine::CScriptArgument> arguments = FloatArgument(fFail);
+
+    EXPECT_TRUE(pProgram->Call(&arguments, 0, 0));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"caught", "outer goes on"}));
+    EXPECT_EQ(m_Log.Count("An exception occurred in the script"), 1) << m_Log.All();
+    EXPECT_EQ(m_Log.Count("[Error] desc: Divide by zero"), 1) << m_Log.All();
+    EXPECT_EQ(m_Log.Count("[Error] Call Stack"), 1) << m_Log.All();
+
+    // The next call runs on the same two contexts, with nothing left of the exception.
+    m_Log.Clear();
+    Records().clear();
+    *pDepth = 0;
+    fFail = 0.0f;
+    EXPECT_TRUE(pProgram->Call(&arguments, 0, 0));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"inner finished", "outer goes on"}));
+    EXPECT_FALSE(m_Log.Has("[Error]")) << m_Log.All();
+    EXPECT_EQ(m_pCompiler->GetContextPool().GetCreatedCount(), 2u);
+}
+
 TEST_F(CScriptTest, ClassesAndTheirProperties)
 {
     CAngelScriptProgram* pProgram = BuildText("class CBase { int a; float b; }\n"

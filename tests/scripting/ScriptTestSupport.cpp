@@ -51,8 +51,19 @@ Scripting::CAngelScriptProgram*& NestedProgram()
     return s_pProgram;
 }
 
+std::vector<const void*>& RecordedContexts()
+{
+    static std::vector<const void*> s_Contexts;
+    return s_Contexts;
+}
+
 namespace
 {
+void RecordContext()
+{
+    RecordedContexts().push_back(AS::asGetActiveContext());
+}
+
 void Record(const Base::CString& _strText)
 {
     Records().push_back(_strText);
@@ -181,11 +192,13 @@ void RegisterTestApi(Scripting::CAngelScriptCompiler& _Compiler)
     RegisterFunction(_Compiler, "CWindow@ NullWindow()", &NullWindow);
     RegisterFunction(_Compiler, "void RaiseShown()", &RaiseShown);
     RegisterFunction(_Compiler, "bool CallProgram(float)", &CallProgram);
+    RegisterFunction(_Compiler, "void RecordContext()", &RecordContext);
 }
 
 void CScriptTest::SetUp()
 {
     Records().clear();
+    RecordedContexts().clear();
     m_strDir = TestSupport::MakeTempDir(testing::UnitTest::GetInstance()->current_test_info()->name());
     m_pManager = std::make_unique<Engine::CResourceManager>();
     ASSERT_TRUE(m_pManager->Start());
@@ -218,6 +231,7 @@ void CScriptTest::TearDown()
     World() = nullptr;
     NestedProgram() = nullptr;
     Records().clear();
+    RecordedContexts().clear();
     if (m_pManager)
     {
         m_pManager->GetLoaderManager()->UnregisterLoader("zkass");

@@ -143,11 +143,14 @@ STestWorld*& World();
 //   TestResult (enum), COwner with its events, the handler types
 //   CWindowEventHandler, CFadeEventHandler, CStyleLoadedEventHandler,
 //   CAllKindsEventHandler, CMouseEventHandler and CKeyEventHandler, and the globals Record, GetWindow, GetButton, GetSlot,
-//   GetOwner, NullWindow and CallProgram (a nested program call).
+//   GetOwner, NullWindow, CallProgram (a nested program call) and
+//   RecordContext.
 void RegisterTestApi(Scripting::CAngelScriptCompiler& _Compiler);
 
 // The program CallProgram calls.
 Scripting::CAngelScriptProgram*& NestedProgram();
+// The contexts that were running when scripts called "void RecordContext()".
+std::vector<const void*>& RecordedContexts();
 
 // The module's global variable of that name, or null.
 template <class T> T* GlobalOf(const Scripting::CAngelScriptProgram& _Program, const char* _pName)

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace
@@ -278,6 +279,32 @@ TEST_F(HarnessTest, TheRunFromFilesGivesTheLogOfTheRunFromMemory)
     ASSERT_TRUE(m_pSim->RunUntilEnded(30.0f)) << m_pSim->Dump();
     EXPECT_EQ(m_pSim->GetLog().Text(), strFromMemory);
     EXPECT_EQ(m_pSim->GetLevel()->GetMap()->GetCowCount(), 1u);
+}
+
+// An hour of waves, a creep every 20 s living 2 s: the harness holds a
+// subscription for each actor on the field (the two towers and the creep of
+// the moment), not one for every creep the hour brought.
+TEST_F(HarnessTest, AnHourOfWavesKeepsTheHarnesssSubscriptionsBounded)
+{
+    Sim::SFarmOptions options = TestFarm(2.0f);
+    options.m_Wave.clear();
+    for (int i = 0; i < 180; ++i)
+        options.m_Wave.push_back({20.0f * float(i), -1});
+    Sim::CFarm& farm = m_pSim->BuildFarm(options);
+    ASSERT_TRUE(m_pSim->StartLevel(farm.GetLevelInfo()));
+    size_t uMost = 0;
+    ASSERT_TRUE(m_pSim->RunUntil(
+        [&]
+        {
+            uMost = std::max(uMost, m_pSim->GetActorSubscriptionCount());
+            return !m_pSim->GetEndings().empty();
+        },
+        3610.0f))
+        << m_pSim->Dump();
+    EXPECT_EQ(m_pSim->GetLog().Count("AlienCreated"), 180);
+    EXPECT_EQ(m_pSim->GetLog().Count("AlienDestroyed"), 180);
+    EXPECT_EQ(uMost, 3u);
+    EXPECT_EQ(m_pSim->GetActorSubscriptionCount(), 2u);
 }
 
 // A bomb set at the entrance, where the creeps stand, kills both: the log

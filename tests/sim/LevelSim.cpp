@@ -28,13 +28,16 @@
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
+#include <unordered_map>
+#include <utility>
 
 namespace Sim
 {
 namespace
 {
 // A subscriber that calls a function and leaves its event when it goes (or
-// knows when the event went first).
+// knows when the event went first). One with a release hook hands itself to
+// the hook once its event has let go of it (the hook may free it).
 template <class F> class CCall;
 template <class... Args> class CCall<void(Args...)> : public Base::CEventSubscriber<void(Args...)>
 {
@@ -42,7 +45,11 @@ public:
     using Event = Base::CEvent<void(Args...)>;
 
     explicit CCall(std::function<void(Args...)> _Function) : m_Function(std::move(_Function)) {}
-    ~CCall() override { Leave(); }
+    ~CCall() override
+    {
+        m_OnReleased = nullptr;
+        Leave();
+    }
     CCall(const CCall&) = delete;
     CCall& operator=(const CCall&) = delete;
 
@@ -52,17 +59,94 @@ public:
         m_pEvent = &_Event;
         return true;
     }
-    void OnUnsubscribed(Event& /*_Event*/) override { m_pEvent = nullptr; }
+    void OnUnsubscribed(Event& /*_Event*/) override
+    {
+        m_pEvent = nullptr;
+        Released();
+    }
+    // Leaves the event: at once, or at the end of a raise under way. The
+    // release hook runs when the event has let go; nothing of this object is
+    // touched after it.
     void Leave()
     {
-        if (m_pEvent)
-            m_pEvent->Unsubscribe(this);
-        m_pEvent = nullptr;
+        if (Event* pEvent = std::exchange(m_pEvent, nullptr))
+            pEvent->Unsubscribe(this);
+        else
+            Released();
     }
+    void SetOnReleased(std::function<void()> _OnReleased) { m_OnReleased = std::move(_OnReleased); }
 
 private:
+    void Released()
+    {
+        if (!m_OnReleased)
+            return;
+        const std::function<void()> onReleased = std::move(m_OnReleased);
+        m_OnReleased = nullptr;
+        onReleased();
+    }
+
     std::function<void(Args...)> m_Function;
+    std::function<void()> m_OnReleased;
     Event* m_pEvent = nullptr;
+};
+
+// The subscriptions to one event of many actors: each is freed as soon as its
+// event lets go of it (the actor went), or once it has left the event when
+// Release asks for the actor's, so a long level keeps only those of the actors
+// still there.
+template <class F> class CActorCalls
+{
+public:
+    using Call = CCall<F>;
+
+    CActorCalls() = default;
+    ~CActorCalls() { Clear(); }
+    CActorCalls(const CActorCalls&) = delete;
+    CActorCalls& operator=(const CActorCalls&) = delete;
+
+    // A new call for the actor, not yet subscribed (one it still had is released).
+    Call& Add(const void* _pActor, std::function<F> _Function)
+    {
+        Release(_pActor);
+        auto pCall = std::make_unique<Call>(std::move(_Function));
+        Call* pNew = pCall.get();
+        pCall->SetOnReleased([this, _pActor, pNew] { Forget(_pActor, pNew); });
+        m_Calls.emplace(pNew, std::move(pCall));
+        m_ByActor[_pActor] = pNew;
+        return *pNew;
+    }
+    // The actor's call leaves its event and is freed once the event lets go.
+    void Release(const void* _pActor)
+    {
+        const auto found = m_ByActor.find(_pActor);
+        if (found == m_ByActor.end())
+            return;
+        Call* pCall = found->second;
+        m_ByActor.erase(found);
+        pCall->Leave();
+    }
+    // Every call leaves its event and is freed.
+    void Clear()
+    {
+        m_ByActor.clear();
+        for (auto& entry : m_Calls)
+            entry.second->SetOnReleased({});
+        m_Calls.clear();
+    }
+    size_t GetCount() const { return m_Calls.size(); }
+
+private:
+    void Forget(const void* _pActor, Call* _pCall)
+    {
+        const auto found = m_ByActor.find(_pActor);
+        if (found != m_ByActor.end() && found->second == _pCall)
+            m_ByActor.erase(found);
+        m_Calls.erase(_pCall);
+    }
+
+    std::unordered_map<Call*, std::unique_ptr<Call>> m_Calls;
+    std::unordered_map<const void*, Call*> m_ByActor;
 };
 
 std::string Fixed(double _dValue, int _iDecimals)
@@ -140,7 +224,13 @@ public:
                   _Sim.Record("AlienCreated", _Sim.Label(_p));
                   FollowCreep(_Sim, *_p);
               }),
-          m_AlienDestroyed([&_Sim](TD::CCreep* _p) { _Sim.RecordGone("AlienDestroyed", _p); }),
+          m_AlienDestroyed(
+              [this, &_Sim](TD::CCreep* _p)
+              {
+                  _Sim.RecordGone("AlienDestroyed", _p);
+                  // Off the map for good: its Died is not followed any more.
+                  m_Died.Release(_p);
+              }),
           m_CowCreated([&_Sim](TD::CCow* _p) { _Sim.Record("CowCreated", _Sim.Label(_p)); }),
           m_CowDestroyed([&_Sim](TD::CCow* _p) { _Sim.RecordGone("CowDestroyed", _p); }),
           m_TowerCreated(
@@ -191,10 +281,10 @@ public:
     void LeaveAll()
     {
         // Each leaves the actor's event, unless the actor went first.
-        m_Died.clear();
-        m_Overclocked.clear();
-        m_Exploded.clear();
-        m_BarrelExploded.clear();
+        m_Died.Clear();
+        m_Overclocked.Clear();
+        m_Exploded.Clear();
+        m_BarrelExploded.Clear();
         m_LevelStarted.Leave();
         m_LevelEnded.Leave();
         m_CogCountChanged.Leave();
@@ -213,37 +303,39 @@ public:
         m_PortalClosed.Leave();
     }
 
+    // The subscriptions the harness holds to single actors' events.
+    size_t GetActorSubscriptionCount() const
+    {
+        return m_Died.GetCount() + m_Overclocked.GetCount() + m_Exploded.GetCount() + m_BarrelExploded.GetCount();
+    }
+
 private:
     // A creep's Died and a tower's Overclocked, followed from the map's
-    // AlienCreated and TowerCreated until the level is left.
+    // AlienCreated and TowerCreated while the actor is there.
     void FollowCreep(CLevelSim& _Sim, TD::CCreep& _Creep)
     {
-        m_Died.push_back(std::make_unique<CCall<void(TD::CCreep*)>>(
-            [&_Sim](TD::CCreep* _p) { _Sim.RecordActorEvent("Died", _p); }));
-        _Creep.RegisterToEventDied(m_Died.back().get());
+        _Creep.RegisterToEventDied(
+            &m_Died.Add(&_Creep, [&_Sim](TD::CCreep* _p) { _Sim.RecordActorEvent("Died", _p); }));
     }
     void FollowTower(CLevelSim& _Sim, TD::CTower& _Tower)
     {
-        m_Overclocked.push_back(std::make_unique<CCall<void(TD::CTower*)>>(
-            [&_Sim](TD::CTower* _p) { _Sim.RecordActorEvent("Overclocked", _p); }));
-        _Tower.RegisterToEventOverclocked(m_Overclocked.back().get());
+        _Tower.RegisterToEventOverclocked(
+            &m_Overclocked.Add(&_Tower, [&_Sim](TD::CTower* _p) { _Sim.RecordActorEvent("Overclocked", _p); }));
     }
     // A bomb's Exploded with its kill count, a barrel's with its chain depth.
     void FollowDeckObject(CLevelSim& _Sim, TD::CDeckObject& _Object)
     {
         if (TD::CBomb* pBomb = Base::DynamicCast<TD::CBomb>(&_Object, false))
         {
-            m_Exploded.push_back(std::make_unique<CCall<void(TD::CBomb*, uint32_t)>>(
-                [&_Sim](TD::CBomb* _p, uint32_t _uKills)
+            pBomb->RegisterToEventExploded(&m_Exploded.Add(
+                pBomb, [&_Sim](TD::CBomb* _p, uint32_t _uKills)
                 { _Sim.RecordActorEvent("Exploded", _p, std::to_string(_uKills)); }));
-            pBomb->RegisterToEventExploded(m_Exploded.back().get());
         }
         else if (TD::CExplosiveBarrel* pBarrel = Base::DynamicCast<TD::CExplosiveBarrel>(&_Object, false))
         {
-            m_BarrelExploded.push_back(std::make_unique<CCall<void(TD::CExplosiveBarrel*, uint32_t)>>(
-                [&_Sim](TD::CExplosiveBarrel* _p, uint32_t _uDepth)
+            pBarrel->RegisterToEventExploded(&m_BarrelExploded.Add(
+                pBarrel, [&_Sim](TD::CExplosiveBarrel* _p, uint32_t _uDepth)
                 { _Sim.RecordActorEvent("Exploded", _p, "depth " + std::to_string(_uDepth)); }));
-            pBarrel->RegisterToEventExploded(m_BarrelExploded.back().get());
         }
     }
 
@@ -263,10 +355,10 @@ private:
     CCall<void(TD::CDeckObject*)> m_DeckObjectDestroyed;
     CCall<void(TD::CTDObject*)> m_ObjectDestroyed;
     CCall<void(TD::CPortal*)> m_PortalClosed;
-    std::vector<std::unique_ptr<CCall<void(TD::CCreep*)>>> m_Died;
-    std::vector<std::unique_ptr<CCall<void(TD::CTower*)>>> m_Overclocked;
-    std::vector<std::unique_ptr<CCall<void(TD::CBomb*, uint32_t)>>> m_Exploded;
-    std::vector<std::unique_ptr<CCall<void(TD::CExplosiveBarrel*, uint32_t)>>> m_BarrelExploded;
+    CActorCalls<void(TD::CCreep*)> m_Died;
+    CActorCalls<void(TD::CTower*)> m_Overclocked;
+    CActorCalls<void(TD::CBomb*, uint32_t)> m_Exploded;
+    CActorCalls<void(TD::CExplosiveBarrel*, uint32_t)> m_BarrelExploded;
 };
 
 // CEventLog.
@@ -524,6 +616,11 @@ bool CLevelSim::HasActorKind(const std::string& _strClassName) const
 {
     return m_pGame->GetActorManager() &&
            m_pGame->GetActorManager()->FindFactory(Base::CCRCString(_strClassName.c_str())) != nullptr;
+}
+
+size_t CLevelSim::GetActorSubscriptionCount() const
+{
+    return m_pSubscriptions->GetActorSubscriptionCount();
 }
 
 void CLevelSim::FollowMap()

@@ -27,7 +27,8 @@
 // LevelEnded with its ending, the player's CogCountChanged, and each creep's
 // Died, each tower's Overclocked, each bomb's Exploded with its kill count and
 // each explosive barrel's with "depth" and its chain depth (followed from the
-// map's AlienCreated, TowerCreated and DeckObjectCreated).
+// map's AlienCreated, TowerCreated and DeckObjectCreated, and let go of when
+// the actor goes, a creep already when it leaves the map).
 // The map's
 // events are followed from the first thing the set-up does after making the
 // map: it gives the player the starting cogs (CogCountChanged is raised even
@@ -167,6 +168,9 @@ public:
                           const std::string& _strValues = "");
     // Whether the actor manager has a factory row for the class name.
     bool HasActorKind(const std::string& _strClassName) const;
+    // The harness's subscriptions to single actors' events (a creep's Died
+    // and the like): one for each such actor still on the field.
+    size_t GetActorSubscriptionCount() const;
 
 private:
     class CSubscriptions;

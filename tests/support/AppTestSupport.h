@@ -5,7 +5,7 @@
 // input, a clock the test moves, and hooks around Update and OnInitialized.
 
 #include "engine/app/Application.h"
-#include "engine/app/GuiManager.h"
+#include "engine/app/IGuiManager.h"
 #include "engine/app/InitAction.h"
 #include "engine/platform/InputManager.h"
 #include "engine/platform/NullSystem.h"

@@ -6,7 +6,7 @@
 //     EXPECT_CHECK_FAILS(file.OpenForRead(name), "Cannot open file");
 //
 // The second argument is a substring of the report
-// ("<condition> failed\n <message> \nin  at line 0").
+// ("<condition> failed\n <message> \nin <file> at line <n>").
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ void InstallThrowingCheckHandler();
 // A fresh, empty folder under the test run's temporary folder.
 std::string MakeTempDir(const std::string& name);
 
-// Absolute path of a fixture under tests/data.
+// Absolute path of a fixture under tests/data ($QM_TEST_DATA, else the
+// source tree's), from any working folder.
 std::string DataPath(const std::string& relative);
 } // namespace TestSupport
 

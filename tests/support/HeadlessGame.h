@@ -62,12 +62,7 @@ namespace TestSupport
 class CFakeScriptCompiler : public Scripting::CAngelScriptCompiler
 {
 public:
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
-    {
-        return _Id == StaticTypeId() || Scripting::CAngelScriptCompiler::IsKindOf(_Id);
-    }
+    ZK_DECLARE_TYPE(CFakeScriptCompiler, Scripting::CAngelScriptCompiler)
 
     bool Init() override { return !m_bInitFails && Scripting::CAngelScriptCompiler::Init(); }
     void Build(Engine::CProgram* /*_pProgram*/) override {}

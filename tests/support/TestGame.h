@@ -58,7 +58,12 @@ public:
     // Restores the log file name of before.
     ~CTestGame() override;
 
-    Engine::CSystem* CreateSystem() override { return new AppTest::CTestSystem(); }
+    // The null system, or the game's own (SDL: a real window) when
+    // m_bSdlSystem is set.
+    Engine::CSystem* CreateSystem() override
+    {
+        return m_bSdlSystem ? Game::CGame::CreateSystem() : new AppTest::CTestSystem();
+    }
     // A CFailingGuiManager when m_bGuiStartFails is set.
     GUI::CGuiManager* CreateGuiManager() override
     {
@@ -100,6 +105,7 @@ public:
     bool m_bQueueGameFormats = true;
     bool m_bWithSoundPlayer = false;
     bool m_bGuiStartFails = false;
+    bool m_bSdlSystem = false;
 
 private:
     CTestGame() = default;

@@ -17,8 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace TestSupport
 {
@@ -26,17 +28,41 @@ namespace
 {
 std::filesystem::path g_RunDir;
 
+// The reports of the checks that failed during the current test.
+std::vector<std::string>& FailedCheckReports()
+{
+    static std::vector<std::string> s_Reports;
+    return s_Reports;
+}
+
 [[noreturn]] void ThrowFailedCheck(const char* report)
 {
+    FailedCheckReports().push_back(report);
     throw CFailedCheck(report);
 }
 
-// Every test starts with the logger of a new run: no file, nothing kept.
+// Every test starts with the logger of a new run: no file, nothing kept. A
+// test that failed shows the checks that failed during it: one that failed
+// inside a script call reaches the test only as the script engine's "Caught
+// an exception from the application".
 class CFreshLogger : public testing::EmptyTestEventListener
 {
 public:
-    void OnTestStart(const testing::TestInfo& /*_Info*/) override { Base::CLogger::GetInstance().Reset(); }
-    void OnTestEnd(const testing::TestInfo& /*_Info*/) override { Base::CLogger::GetInstance().Reset(); }
+    void OnTestStart(const testing::TestInfo& /*_Info*/) override
+    {
+        Base::CLogger::GetInstance().Reset();
+        FailedCheckReports().clear();
+    }
+    void OnTestEnd(const testing::TestInfo& _Info) override
+    {
+        if (_Info.result()->Failed())
+        {
+            for (const std::string& strReport : FailedCheckReports())
+                std::cout << "Failed check during the test:\n" << strReport << "\n";
+        }
+        FailedCheckReports().clear();
+        Base::CLogger::GetInstance().Reset();
+    }
 };
 
 // The variable that hands the run folder to the processes the run starts.
@@ -78,8 +104,10 @@ std::string MakeTempDir(const std::string& name)
 
 std::string DataPath(const std::string& relative)
 {
+    // The folder ctest names, else the one of the source tree this was built
+    // from: a suite run by hand finds its fixtures from any folder.
     const char* root = std::getenv("QM_TEST_DATA");
-    std::filesystem::path base = root ? root : "tests/data";
+    std::filesystem::path base = root && *root ? root : QM_TEST_DATA_DIR;
     return (base / relative).string();
 }
 } // namespace TestSupport

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -178,8 +179,40 @@ bool CXvfbSession::Start(std::string& _strError)
     return true;
 }
 
+std::string CXvfbSession::StartWindowManager()
+{
+    const std::string strOpenbox = FindProgram("openbox");
+    if (strOpenbox.empty())
+        return "openbox is needed for this test (Debian package openbox; scripts/test.sh installs it when "
+               "run "
+               "as root)";
+    if (m_XvfbPid <= 0)
+        return "Xvfb is not running";
+    // openbox runs its start-up command once it manages the display.
+    const std::string strReady =
+        (std::filesystem::temp_directory_path() /
+         ("quillmoor-openbox-" + std::to_string(getpid()) + "-" + m_strDisplay.substr(1)))
+            .string();
+    unlink(strReady.c_str());
+    SChild child = Spawn({strOpenbox, "--sm-disable", "--startup", "touch " + strReady}, false);
+    m_WindowManagerPid = child.m_Pid;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (m_WindowManagerPid > 0 && access(strReady.c_str(), F_OK) != 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        usleep(20000);
+    const bool bReady = access(strReady.c_str(), F_OK) == 0;
+    unlink(strReady.c_str());
+    return bReady ? "" : "openbox did not start";
+}
+
 void CXvfbSession::Stop()
 {
+    if (m_WindowManagerPid > 0)
+    {
+        kill(m_WindowManagerPid, SIGTERM);
+        waitpid(m_WindowManagerPid, nullptr, 0);
+        m_WindowManagerPid = -1;
+    }
     if (m_XvfbPid > 0)
     {
         kill(m_XvfbPid, SIGTERM);

@@ -2,7 +2,8 @@
 
 // End-to-end tests on a real X server: a private Xvfb on a free display
 // (-displayfd), and xdotool to look at windows and to inject input while the
-// application keeps running its frames.
+// application keeps running its frames; for the tests that need one, a window
+// manager (openbox).
 //
 // Start sets the environment the SDL window needs (DISPLAY, the x11 video
 // driver, a windowed renderer, no blocking message box, a UTF-8 locale for
@@ -40,7 +41,11 @@ public:
     // Starts Xvfb (FindTools first) and sets the environment. False, with the
     // reason in _strError, when it does not come up.
     bool Start(std::string& _strError);
-    // Ends Xvfb and restores the environment; nothing when not started.
+    // Starts a window manager (openbox) on the display and waits until it
+    // runs. Empty when it does, else the reason to skip (or the failure).
+    std::string StartWindowManager();
+    // Ends the window manager and Xvfb and restores the environment; nothing
+    // when not started.
     void Stop();
 
     // Runs xdotool with the arguments to its end and returns what it printed.
@@ -58,6 +63,7 @@ private:
     std::string m_strXdotool;
     std::string m_strDisplay;
     pid_t m_XvfbPid = -1;
+    pid_t m_WindowManagerPid = -1;
     // Each variable changed by Start, with its previous value (none: unset).
     std::vector<std::pair<std::string, std::optional<std::string>>> m_SavedEnvironment;
 };

@@ -68,14 +68,7 @@ class CBuildTower : public CPlayerSkill
     void OnAction() override;
     void VisitTile(CTile* _pTile) override;
 
-    void RegisterToEventElementBuilt(ElementBuiltSubscriber* _pSubscriber)
-    {
-        m_EventElementBuilt.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventElementBuilt(ElementBuiltSubscriber* _pSubscriber)
-    {
-        m_EventElementBuilt.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(ElementBuilt, ElementBuiltSubscriber)
     void RaiseElementBuilt(CTDActorFromDeck* _pElement) { m_EventElementBuilt.Raise(this, _pElement); }
 
     void SetTemplate(const DeckTemplateHandle& _Template) { m_Template = _Template; }

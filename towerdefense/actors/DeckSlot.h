@@ -56,14 +56,7 @@ class CDeckSlot : public GUI::CButton
     GUI::CGauge* GetGauge() const { return m_pGauge; }
     GUI::CImage* GetFlashImage() const { return m_pFlashImage; }
 
-    void RegisterToEventReuseTimeOver(ReuseTimeOverSubscriber* _pSubscriber)
-    {
-        m_EventReuseTimeOver.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventReuseTimeOver(ReuseTimeOverSubscriber* _pSubscriber)
-    {
-        m_EventReuseTimeOver.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(ReuseTimeOver, ReuseTimeOverSubscriber)
 
 private:
     Base::CEvent<ReuseTimeOverSignature> m_EventReuseTimeOver;

@@ -95,12 +95,9 @@ class CPlayerSkill : public Base::CActor
     float GetTimeInHand() const { return m_fTimeInHand; }
     void Action();
 
-    void RegisterToEventGrabbed(ToolSubscriber* _pSubscriber) { m_EventGrabbed.Subscribe(_pSubscriber); }
-    void UnregisterFromEventGrabbed(ToolSubscriber* _pSubscriber) { m_EventGrabbed.Unsubscribe(_pSubscriber); }
-    void RegisterToEventDropped(ToolSubscriber* _pSubscriber) { m_EventDropped.Subscribe(_pSubscriber); }
-    void UnregisterFromEventDropped(ToolSubscriber* _pSubscriber) { m_EventDropped.Unsubscribe(_pSubscriber); }
-    void RegisterToEventUsed(ToolSubscriber* _pSubscriber) { m_EventUsed.Subscribe(_pSubscriber); }
-    void UnregisterFromEventUsed(ToolSubscriber* _pSubscriber) { m_EventUsed.Unsubscribe(_pSubscriber); }
+    ZK_EVENT_ACCESSORS(Grabbed, ToolSubscriber)
+    ZK_EVENT_ACCESSORS(Dropped, ToolSubscriber)
+    ZK_EVENT_ACCESSORS(Used, ToolSubscriber)
 
 private:
     // Out of hand and not aside, Dropped, OnDropped.

@@ -212,14 +212,7 @@ class CTDActor : public Base::CActor, public Game::IAlterable, public IRenderabl
     int32_t GetHitMark() const { return m_iHitMark; }
     void SetHitMark(int32_t _iHitMark) { m_iHitMark = _iHitMark; }
 
-    void RegisterToEventPositionChanged(PositionChangedSubscriber* _pSubscriber)
-    {
-        m_EventPositionChanged.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventPositionChanged(PositionChangedSubscriber* _pSubscriber)
-    {
-        m_EventPositionChanged.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(PositionChanged, PositionChangedSubscriber)
 
     // The state machine's templates stay visible beside the scripted ones.
     using Base::CStateMachine::ChangeState;

@@ -44,7 +44,9 @@ struct SActorFactoryRow
     CTDActorFactory* (*m_pMake)(const Base::CCRCString& _Name);
 };
 
-// The rows, in the table's order; each kind brings its own row.
+// The rows, in the table's order; each kind brings its own row. The table is
+// kept beside the kinds it names (towerdefense/kinds/ActorFactoryRows.cpp), so
+// that the actors' folder needs none of their headers.
 const std::vector<SActorFactoryRow>& GetActorFactoryRows();
 
 class CTDActorManager

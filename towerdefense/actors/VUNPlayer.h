@@ -73,14 +73,7 @@ class CVUNPlayer
     // The hand's update.
     void Update(float _fDt);
 
-    void RegisterToEventCogCountChanged(CogCountChangedSubscriber* _pSubscriber)
-    {
-        m_EventCogCountChanged.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventCogCountChanged(CogCountChangedSubscriber* _pSubscriber)
-    {
-        m_EventCogCountChanged.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(CogCountChanged, CogCountChangedSubscriber)
 
 private:
     std::vector<CSlot> m_Slots;

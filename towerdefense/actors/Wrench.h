@@ -45,8 +45,7 @@ class CWrench : public CPlayerSkill
     void OnAction() override;
 
     // Raised once per element scrapped.
-    void RegisterToEventScrapped(ScrappedSubscriber* _pSubscriber) { m_EventScrapped.Subscribe(_pSubscriber); }
-    void UnregisterFromEventScrapped(ScrappedSubscriber* _pSubscriber) { m_EventScrapped.Unsubscribe(_pSubscriber); }
+    ZK_EVENT_ACCESSORS(Scrapped, ScrappedSubscriber)
     void RaiseScrapped() { m_EventScrapped.Raise(this); }
 
     const CMapData::TileCoordinates& GetPointerTile() const { return m_PointerTile; }

@@ -103,18 +103,9 @@ class CZapper : public CPlayerSkill
     Engine::CSoundTrackHandle GetShotSound() const { return m_ShotSound; }
     Engine::CSoundTrackHandle GetInteractionSound() const { return m_InteractionSound; }
 
-    void RegisterToEventBroken(ZapperSubscriber* _pSubscriber) { m_EventBroken.Subscribe(_pSubscriber); }
-    void UnregisterFromEventBroken(ZapperSubscriber* _pSubscriber) { m_EventBroken.Unsubscribe(_pSubscriber); }
-    void RegisterToEventRepaired(ZapperSubscriber* _pSubscriber) { m_EventRepaired.Subscribe(_pSubscriber); }
-    void UnregisterFromEventRepaired(ZapperSubscriber* _pSubscriber) { m_EventRepaired.Unsubscribe(_pSubscriber); }
-    void RegisterToEventOverHeatLevelChanged(ZapperSubscriber* _pSubscriber)
-    {
-        m_EventOverHeatLevelChanged.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventOverHeatLevelChanged(ZapperSubscriber* _pSubscriber)
-    {
-        m_EventOverHeatLevelChanged.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Broken, ZapperSubscriber)
+    ZK_EVENT_ACCESSORS(Repaired, ZapperSubscriber)
+    ZK_EVENT_ACCESSORS(OverHeatLevelChanged, ZapperSubscriber)
 
 protected:
     // The current level's map (null without level).

@@ -51,8 +51,7 @@ class CBomb : public CDeckObject
     // -1 until the bomb explodes, then the time left of "Explosion".
     float GetExplosionTime() const { return m_fExplosionTime; }
 
-    void RegisterToEventExploded(ExplodedSubscriber* _pSubscriber) { m_EventExploded.Subscribe(_pSubscriber); }
-    void UnregisterFromEventExploded(ExplodedSubscriber* _pSubscriber) { m_EventExploded.Unsubscribe(_pSubscriber); }
+    ZK_EVENT_ACCESSORS(Exploded, ExplodedSubscriber)
     void RaiseExploded(uint32_t _uKills) { m_EventExploded.Raise(this, _uKills); }
 
 private:

@@ -110,14 +110,7 @@ class CCow : public CTDActor, public ICreepObjective, public Game::IHasAlterable
     int32_t GetCarryPosition() const { return m_iCarryPosition; }
     bool IsCarryPositionInUse() const { return m_bCarryPositionInUse; }
 
-    void RegisterToEventTeleported(TeleportedSubscriber* _pSubscriber)
-    {
-        m_EventTeleported.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventTeleported(TeleportedSubscriber* _pSubscriber)
-    {
-        m_EventTeleported.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Teleported, TeleportedSubscriber)
 
 private:
     Base::CEvent<TeleportedSignature> m_EventTeleported;

@@ -215,8 +215,7 @@ class CCreep : public CTDActor, public Game::IHasAlterableLife, public Game::IHa
     const Base::CString& GetSpeedText() const;
     const Base::CFileName& GetSkinName() const;
     const Base::CFileName& GetPreviewAnimationName() const;
-    void RegisterToEventDied(DiedSubscriber* _pSubscriber) { m_EventDied.Subscribe(_pSubscriber); }
-    void UnregisterFromEventDied(DiedSubscriber* _pSubscriber) { m_EventDied.Unsubscribe(_pSubscriber); }
+    ZK_EVENT_ACCESSORS(Died, DiedSubscriber)
 
     // The red hit flash of damage.
     const Game::COscillator& GetHitFlash() const { return m_HitFlash; }

@@ -199,8 +199,7 @@ void CRocketJumpSkill::Use()
         }
     }
     // Map data without a landing place: reported, and the creep walks on.
-    Base::ReportAssert(bFound, "bFound", "No rocket jump dummy to jump to has been found on map", __FILE__,
-                       __LINE__);
+    Base::ReportAssert(bFound, "bFound", "No rocket jump dummy to jump to has been found on map");
     if (!bFound)
         return;
     pCreep->ChangeState<CCreepStartRocketJumpState>(CCreepRocketJumpStateParams(pCreep, vTarget));

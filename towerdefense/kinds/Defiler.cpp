@@ -122,6 +122,24 @@ void CDefilerState::Face(const Maths::CFloat2& _vDirection)
         m_pDefiler->Flip();
 }
 
+bool CDefilerState::UpdateWalk(float _fDt)
+{
+    if (!CCreepState::Update(_fDt))
+        return false;
+    m_pDefiler->RequestWalkAnimationRate();
+    if (m_pDefiler->IsDead())
+    {
+        ChangeTo<CCreepDieState>();
+        return false;
+    }
+    return true;
+}
+
+void CDefilerState::Step(const Maths::CFloat2& _vDirection, float _fDt)
+{
+    m_pDefiler->SetPosition(m_pDefiler->GetPosition() + _vDirection * (_fDt * m_pDefiler->GetSpeed()));
+}
+
 bool CDefilerGoToCowState::Update(float _fDt)
 {
     if (!CDefilerState::Update(_fDt))
@@ -181,15 +199,9 @@ void CDefilerGoToTowerState::OnEnter(Base::CState* _pPrevious)
 
 bool CDefilerGoToTowerState::Update(float _fDt)
 {
-    if (!CDefilerState::Update(_fDt))
+    if (!UpdateWalk(_fDt))
         return false;
     CDefiler& defiler = *m_pDefiler;
-    defiler.RequestWalkAnimationRate();
-    if (defiler.IsDead())
-    {
-        ChangeTo<CCreepDieState>();
-        return false;
-    }
     CTower* pTower = defiler.GetTargetTower();
     if (!pTower || !pTower->CanBeDismantledBy(&defiler))
     {
@@ -203,7 +215,7 @@ bool CDefilerGoToTowerState::Update(float _fDt)
     }
     else
     {
-        defiler.SetPosition(defiler.GetPosition() + m_vDirection * (_fDt * defiler.GetSpeed()));
+        Step(m_vDirection, _fDt);
     }
     return true;
 }
@@ -270,18 +282,12 @@ void CDefilerReturnToPathState::OnEnter(Base::CState* _pPrevious)
 
 bool CDefilerReturnToPathState::Update(float _fDt)
 {
-    if (!CDefilerState::Update(_fDt))
+    if (!UpdateWalk(_fDt))
         return false;
     CDefiler& defiler = *m_pDefiler;
-    defiler.RequestWalkAnimationRate();
-    if (defiler.IsDead())
-    {
-        ChangeTo<CCreepDieState>();
-        return false;
-    }
     if ((m_Params.m_vReturnPoint - defiler.GetPosition()).GetNorm2() > DefilerReachSquared)
     {
-        defiler.SetPosition(defiler.GetPosition() + m_vDirection * (_fDt * defiler.GetSpeed()));
+        Step(m_vDirection, _fDt);
         return true;
     }
     CMap* pMap = defiler.GetMap();

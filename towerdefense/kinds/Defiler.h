@@ -97,6 +97,12 @@ protected:
     template <class T> void ChangeToDefiler() { m_pDefiler->template ChangeState<T>(m_Params); }
     // Mirrored exactly when the direction points left.
     void Face(const Maths::CFloat2& _vDirection);
+    // The opening of a walking state's Update: the creep state's Update, the
+    // walk's animation rate, and the change to dying when the saboteur is
+    // dead. False when the state is to stop here.
+    bool UpdateWalk(float _fDt);
+    // One step of _fDt along _vDirection at the saboteur's speed.
+    void Step(const Maths::CFloat2& _vDirection, float _fDt);
 
     CDefilerStateParams m_Params;
     CDefiler* m_pDefiler = nullptr;

@@ -58,11 +58,7 @@ class CExplosiveBarrel : public CDeckObject
     float GetEndAnimationLength() const { return m_fEndAnimationLength; }
     float GetEndTime() const { return m_fEndTime; }
 
-    void RegisterToEventExploded(ExplodedSubscriber* _pSubscriber) { m_EventExploded.Subscribe(_pSubscriber); }
-    void UnregisterFromEventExploded(ExplodedSubscriber* _pSubscriber)
-    {
-        m_EventExploded.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Exploded, ExplodedSubscriber)
 
 private:
     void UpdateTile();

@@ -63,14 +63,7 @@ class CObstacle : public CTDObject
     const ObstacleTemplateHandle& GetObstacleTemplate() const { return m_ObstacleTemplate; }
     bool IsDestroyedByZapper() const;
 
-    void RegisterToEventDestroyed(DestroyedSubscriber* _pSubscriber)
-    {
-        m_EventDestroyed.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventDestroyed(DestroyedSubscriber* _pSubscriber)
-    {
-        m_EventDestroyed.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(Destroyed, DestroyedSubscriber)
 
 private:
     Base::CEvent<void()> m_EventDestroyed;

@@ -67,7 +67,7 @@ void CTesla::Shoot()
         if (GetTarget())
         {
             if (!m_pVfx.Get())
-                m_pVfx = PlayEffect(TeslaArcPath, TeslaEffectLayer, false);
+                m_pVfx = PlayEffect(TeslaArcPath, TeslaEffectLayer, true);
             if (CVunVfx* pArc = m_pVfx.Get())
                 AimAndStretch(*pArc);
         }

@@ -369,6 +369,10 @@ void CLevel::CreateAssault()
 
 void CLevel::DropCurrentAssault()
 {
+    // The count of launched assaults is kept, not reset to 0: IsLastAssault
+    // and IsNextToLastAssault compare it with the level's assault count after
+    // each launch, and with a reset it would be 1 after every launch, so a
+    // level of three assaults would launch assaults for ever and never be won.
     if (!m_pCurrentAssault)
         return;
     if (m_pCurrentAssault->IsActive())

@@ -183,37 +183,11 @@ class CLevel : public Base::CActor, public Engine::IRenderable
     const CCreepWaveInfo& GetWave(uint32_t _uIndex) const;
     CVunVfx* GetWeatherVfx() const { return m_pWeatherVfx.Get(); }
 
-    void RegisterToEventLevelStarted(LevelEventSubscriber* _pSubscriber) { m_EventLevelStarted.Subscribe(_pSubscriber); }
-    void UnregisterFromEventLevelStarted(LevelEventSubscriber* _pSubscriber)
-    {
-        m_EventLevelStarted.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventLevelEnded(LevelEndedSubscriber* _pSubscriber) { m_EventLevelEnded.Subscribe(_pSubscriber); }
-    void UnregisterFromEventLevelEnded(LevelEndedSubscriber* _pSubscriber)
-    {
-        m_EventLevelEnded.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventPreviewsStarted(LevelEventSubscriber* _pSubscriber)
-    {
-        m_EventPreviewsStarted.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventPreviewsStarted(LevelEventSubscriber* _pSubscriber)
-    {
-        m_EventPreviewsStarted.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventPreviewsStopped(LevelEventSubscriber* _pSubscriber)
-    {
-        m_EventPreviewsStopped.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventPreviewsStopped(LevelEventSubscriber* _pSubscriber)
-    {
-        m_EventPreviewsStopped.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventToolUnlocked(ToolUnlockedSubscriber* _pSubscriber) { m_EventToolUnlocked.Subscribe(_pSubscriber); }
-    void UnregisterFromEventToolUnlocked(ToolUnlockedSubscriber* _pSubscriber)
-    {
-        m_EventToolUnlocked.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(LevelStarted, LevelEventSubscriber)
+    ZK_EVENT_ACCESSORS(LevelEnded, LevelEndedSubscriber)
+    ZK_EVENT_ACCESSORS(PreviewsStarted, LevelEventSubscriber)
+    ZK_EVENT_ACCESSORS(PreviewsStopped, LevelEventSubscriber)
+    ZK_EVENT_ACCESSORS(ToolUnlocked, ToolUnlockedSubscriber)
 
 protected:
     Engine::CProgram* m_pLevelProgram = nullptr;

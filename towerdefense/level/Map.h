@@ -256,29 +256,19 @@ class CMap : public Base::CActor
     const Maths::CFloat2& GetPosition() const { return m_vPosition; }
     const Maths::CMatrix4x4& GetTransform() const { return m_Transform; }
 
-#define ZK_MAP_EVENT(Name, Type, Member)                                                                     \
-    void RegisterToEvent##Name(Type::Subscriber* _pSubscriber)                                               \
-    {                                                                                                        \
-        Member.Subscribe(_pSubscriber);                                                                      \
-    }                                                                                                        \
-    void UnregisterFromEvent##Name(Type::Subscriber* _pSubscriber)                                           \
-    {                                                                                                        \
-        Member.Unsubscribe(_pSubscriber);                                                                    \
-    }
-    ZK_MAP_EVENT(PositionChanged, PositionChangedEvent, m_EventPositionChanged)
-    ZK_MAP_EVENT(CogGenerated, CogGeneratedEvent, m_EventCogGenerated)
-    ZK_MAP_EVENT(AlienCreated, CreepEvent, m_EventAlienCreated)
-    ZK_MAP_EVENT(AlienDestroyed, CreepEvent, m_EventAlienDestroyed)
-    ZK_MAP_EVENT(CowCreated, CowEvent, m_EventCowCreated)
-    ZK_MAP_EVENT(CowDestroyed, CowEvent, m_EventCowDestroyed)
-    ZK_MAP_EVENT(TowerCreated, TowerEvent, m_EventTowerCreated)
-    ZK_MAP_EVENT(TowerDestroyed, TowerEvent, m_EventTowerDestroyed)
-    ZK_MAP_EVENT(ObjectCreated, ObjectEvent, m_EventObjectCreated)
-    ZK_MAP_EVENT(DeckObjectCreated, DeckObjectEvent, m_EventDeckObjectCreated)
-    ZK_MAP_EVENT(DeckObjectDestroyed, DeckObjectEvent, m_EventDeckObjectDestroyed)
-    ZK_MAP_EVENT(ObjectDestroyed, ObjectEvent, m_EventObjectDestroyed)
-    ZK_MAP_EVENT(PortalClosed, PortalEvent, m_EventPortalClosed)
-#undef ZK_MAP_EVENT
+    ZK_EVENT_ACCESSORS(PositionChanged, PositionChangedEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(CogGenerated, CogGeneratedEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(AlienCreated, CreepEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(AlienDestroyed, CreepEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(CowCreated, CowEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(CowDestroyed, CowEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(TowerCreated, TowerEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(TowerDestroyed, TowerEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(ObjectCreated, ObjectEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(DeckObjectCreated, DeckObjectEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(DeckObjectDestroyed, DeckObjectEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(ObjectDestroyed, ObjectEvent::Subscriber)
+    ZK_EVENT_ACCESSORS(PortalClosed, PortalEvent::Subscriber)
 
 private:
     // What the map keeps of one kind of actor. The tiles each actor covers

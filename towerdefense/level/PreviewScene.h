@@ -13,7 +13,6 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/app/Application.h"
 
-#include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/level/TD.h"
 
 #include "foundation/String.h"
@@ -23,6 +22,8 @@
 
 namespace TD
 {
+class CTDActorManager;
+
 inline Engine::CRtcPlayer* PreviewRtcPlayer()
 {
     Engine::CApplication* pApplication = Engine::CApplication::GetInstance();

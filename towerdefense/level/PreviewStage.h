@@ -58,14 +58,7 @@ class CPreviewStage : public Base::CActor, public Engine::IRenderable
     const SceneDataHandle& GetSceneData() const { return m_SceneData; }
     Engine::CRtc* GetRtc() const { return m_pRtc; }
 
-    void RegisterToEventPositionChanged(PositionChangedSubscriber* _pSubscriber)
-    {
-        m_EventPositionChanged.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventPositionChanged(PositionChangedSubscriber* _pSubscriber)
-    {
-        m_EventPositionChanged.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(PositionChanged, PositionChangedSubscriber)
 
 protected:
     // The cinematic made (an empty one while the data is not loaded; none

@@ -294,7 +294,8 @@ Game::IProfile* CSaveManager::LoadProfile(const Base::CFileName& _FileName)
     Base::CString strCause;
     if (!CPvkSaveLoader::CheckFile(_FileName, strCause))
     {
-        Log("The save " + _FileName.GetFullFileName() + " is skipped: " + strCause, Base::LogLevel::Error);
+        Log("The save " + Base::ToNativePath(_FileName.GetFullFileName()) + " is skipped: " + strCause,
+            Base::LogLevel::Error);
         return nullptr;
     }
     CTDSave::DataHandle handle = pResources->LoadResource(_FileName);

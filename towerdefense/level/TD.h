@@ -69,12 +69,7 @@ class CVUNPlayer;
 class CTD : public Game::CGame
 {
 public:
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
-    {
-        return _Id == StaticTypeId() || Game::CGame::IsKindOf(_Id);
-    }
+    ZK_DECLARE_TYPE(CTD, Game::CGame)
 
     using GameEventSubscriber = Base::CEventSubscriber<void()>;
     using LevelChangedSignature = void(CLevel*, CLevel*);
@@ -163,34 +158,11 @@ public:
     bool IsServiceAvailable() const;
     bool IsUpToDate() const;
 
-    void RegisterToEventGamePaused(GameEventSubscriber* _pSubscriber) { m_EventGamePaused.Subscribe(_pSubscriber); }
-    void UnregisterFromEventGamePaused(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventGamePaused.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventGameResumed(GameEventSubscriber* _pSubscriber) { m_EventGameResumed.Subscribe(_pSubscriber); }
-    void UnregisterFromEventGameResumed(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventGameResumed.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventCreditsAsked(GameEventSubscriber* _pSubscriber) { m_EventCreditsAsked.Subscribe(_pSubscriber); }
-    void UnregisterFromEventCreditsAsked(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventCreditsAsked.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventCreditsEnded(GameEventSubscriber* _pSubscriber) { m_EventCreditsEnded.Subscribe(_pSubscriber); }
-    void UnregisterFromEventCreditsEnded(GameEventSubscriber* _pSubscriber)
-    {
-        m_EventCreditsEnded.Unsubscribe(_pSubscriber);
-    }
-    void RegisterToEventLevelChanged(LevelChangedSubscriber* _pSubscriber)
-    {
-        m_EventLevelChanged.Subscribe(_pSubscriber);
-    }
-    void UnregisterFromEventLevelChanged(LevelChangedSubscriber* _pSubscriber)
-    {
-        m_EventLevelChanged.Unsubscribe(_pSubscriber);
-    }
+    ZK_EVENT_ACCESSORS(GamePaused, GameEventSubscriber)
+    ZK_EVENT_ACCESSORS(GameResumed, GameEventSubscriber)
+    ZK_EVENT_ACCESSORS(CreditsAsked, GameEventSubscriber)
+    ZK_EVENT_ACCESSORS(CreditsEnded, GameEventSubscriber)
+    ZK_EVENT_ACCESSORS(LevelChanged, LevelChangedSubscriber)
 
 protected:
     // The host of the web service: QUILLMOOR_SERVICE_HOST, or empty.

@@ -18,6 +18,7 @@
 #include "foundation/2DBinPacker.h"
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"
+#include "foundation/NativePath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,7 +171,19 @@ CTypedResourceHandle<CSkinData> CSwfImporter::ImportSkin(CSwfSkinImporterOptions
         }
     }
 
-    names.erase(std::remove_if(names.begin(), names.end(), &IsSpecialPart), names.end());
+    // Special parts, and parts without a bitmap fill (they give no image),
+    // get no quad: BuildAtlas leaves out the same parts.
+    {
+        std::vector<int32_t> bitmapIDs;
+        parser.GetShapeBitmapIDs(bitmapIDs);
+        std::vector<Base::CHierarchicalName> quadNames;
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            if (!IsSpecialPart(names[i]) && i < bitmapIDs.size() && bitmapIDs[i] >= 0)
+                quadNames.push_back(names[i]);
+        }
+        names.swap(quadNames);
+    }
 
     std::vector<CSwfAtlasVertex> corners;
     std::vector<uint32_t> indices;
@@ -215,16 +228,20 @@ uint32_t CSwfImporter::BuildAtlas(std::vector<CSwfAtlasVertex>& _Vertices, std::
     parser.GetShapeIDs(shapeIDs);
     parser.GetShapeBitmapIDs(bitmapIDs);
 
-    // Special parts go, and so do the images only they use.
+    // Special parts go, and so do the images only they use. A part without a
+    // bitmap fill (a solid colour, say) has no image: it goes too.
     for (size_t i = 0; i < names.size();)
     {
-        if (!IsSpecialPart(names[i]))
+        const bool bSpecial = IsSpecialPart(names[i]);
+        if (!bSpecial && bitmapIDs[i] >= 0)
         {
-            ZK_CHECK_AS(bitmapIDs[i] >= 0, "iBitmapID >= 0",
-                        Prefix(fileName) + "part '" + names[i].GetString() + "' has no bitmap fill");
             ++i;
             continue;
         }
+        if (!bSpecial)
+            Base::CLogger::GetInstance().Log(Prefix(fileName) + "part '" + names[i].GetString() +
+                                                 "' has no bitmap fill: it contributes no image",
+                                             Base::LogLevel::Warning);
         const auto image =
             std::find_if(images.begin(), images.end(),
                          [&](const Swf::CSwfImageData& _Image) { return _Image.m_BitmapID == bitmapIDs[i]; });
@@ -235,6 +252,9 @@ uint32_t CSwfImporter::BuildAtlas(std::vector<CSwfAtlasVertex>& _Vertices, std::
         shapeIDs.erase(shapeIDs.begin() + i);
         bitmapIDs.erase(bitmapIDs.begin() + i);
     }
+
+    ZK_CHECK_AS(!rects.empty() && !images.empty(), "!rects.empty() && !images.empty()",
+                Prefix(fileName) + "nothing to import: no placed part has a bitmap fill");
 
     Base::C2DBinPacker packer(options.m_AtlasStartSize[0], options.m_AtlasStartSize[1]);
     packer.SetPadding(Base::BinPadding::Everywhere, 1, 1);
@@ -276,7 +296,8 @@ uint32_t CSwfImporter::BuildAtlas(std::vector<CSwfAtlasVertex>& _Vertices, std::
                             " is damaged or larger than 1024 \u00d7 1024");
         }
         ZK_CHECK_AS(pAtlas->SaveToFile(textureName), "pTextureData->SaveToFile()",
-                    Prefix(fileName) + "cannot write the atlas image " + textureName.GetFullFileName());
+                    Prefix(fileName) + "cannot write the atlas image " +
+                        Base::ToNativePath(textureName.GetFullFileName()));
     }
 
     // The material of the atlas.

@@ -124,6 +124,28 @@ TEST_F(SdlInputManagerTest, KeysRepeatAsCharactersOnly)
     EXPECT_EQ(Frame(), (Records{"key up 14"}));
 }
 
+TEST_F(SdlInputManagerTest, KeysReleasedAfterAPressInOnePumpAreReleasedInTheNextFrame)
+{
+    // A quick Alt + Return: all four events in one pump. The frame sees both
+    // keys down (Return pressed while Alt is down), the next both released.
+    Key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT);
+    Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+    Key(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+    Key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT);
+    EXPECT_EQ(Frame(), (Records{"key down 28", "key down 56"}));
+    EXPECT_EQ(Frame(), (Records{"key up 28", "key up 56"}));
+    // Alt down a frame earlier, then Return pressed with Alt released first in
+    // the same pump: Alt is still down when Return goes down.
+    Key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT);
+    EXPECT_EQ(Frame(), (Records{"key down 56"}));
+    Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+    Key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT);
+    Key(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    EXPECT_EQ(Frame(), (Records{"key down 28", "key held 56"}));
+    EXPECT_EQ(Frame(), (Records{"key up 28", "key up 56"}));
+    EXPECT_TRUE(Frame().empty());
+}
+
 TEST_F(SdlInputManagerTest, CharactersAreSingleBytesAsAWindowsCharacterMessageCarriesThem)
 {
     struct SCase

@@ -2,10 +2,11 @@
 // opens its window (client area 1024 x 768, frame at the screen's corner, the
 // title as given), and keys, characters, clicks, wheel turns and movements
 // injected with xdotool reach the application's input events and its GUI
-// manager. Skips itself, saying why, when Xvfb or xdotool is not installed.
+// manager; a window destroyed under the application is a close. Skips itself,
+// saying why, when Xvfb or xdotool is not installed.
 
 #include "engine/app/Application.h"
-#include "engine/app/GuiManager.h"
+#include "engine/app/IGuiManager.h"
 #include "engine/app/InitAction.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
@@ -13,6 +14,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SDLGLContext.h"
+#include "foundation/Logger.h"
 #include "tests/support/CheckFailure.h"
 #include "tests/support/XvfbTest.h"
 
@@ -205,4 +207,35 @@ TEST_F(SdlWindowTest, WindowAndInjectedInputReachTheApplication)
     pApplication->UnregisterFromEventMouseWheel(&wheels);
     pApplication->SetGuiManager(nullptr);
     EXPECT_FALSE(CApplication::IsQuitting());
+}
+
+// Without a window manager, a client may destroy the window instead of asking
+// it to close: the game takes that as a close (exit code -1) instead of ending
+// through Xlib's answer to the errors that follow (exit 1, no last log line).
+TEST_F(SdlWindowTest, AWindowDestroyedUnderTheGameIsAClose)
+{
+    CSdlApplication* pApplication = CSdlApplication::Create();
+    ASSERT_TRUE(pApplication->Init("Quillmoor destroyed window", "Quillmoor", 0, 0, 320, 200));
+    pApplication->QueueInitActions();
+    for (int i = 0; i < 30 && pApplication->GetMainActor() != pApplication->GetRootActor(); ++i)
+        pApplication->Tick();
+    ASSERT_EQ(pApplication->GetMainActor(), pApplication->GetRootActor()) << "start-up did not finish";
+    const std::string strWindow = Query({"search", "--sync", "--name", "Quillmoor destroyed window"});
+    ASSERT_FALSE(strWindow.empty());
+
+    struct SLines : Base::CLogger::LineSubscriber
+    {
+        void operator()(const Base::CString& _strLine) override { m_Lines.push_back(_strLine); }
+        std::vector<std::string> m_Lines;
+    } lines;
+    Base::CLogger::GetInstance().SubscribeToLines(&lines);
+    EXPECT_TRUE(m_Xvfb.Inject({"windowclose", strWindow.substr(0, strWindow.find('\n'))}, [] {}));
+    for (int i = 0; i < 50 && !CApplication::IsQuitting(); ++i)
+        pApplication->Tick();
+    Base::CLogger::GetInstance().UnsubscribeFromLines(&lines);
+    EXPECT_TRUE(CApplication::IsQuitting());
+    EXPECT_EQ(CApplication::GetExitCode(), -1);
+    EXPECT_EQ(std::count(lines.m_Lines.begin(), lines.m_Lines.end(),
+                         "[System][Warning] The main window was destroyed: the game ends as when it is closed"),
+              1);
 }

@@ -82,7 +82,7 @@ bool WriteImage(png_structp _pPng, png_infop _pInfo, uint32_t _uWidth, uint32_t 
                                   PNG_FILTER_PAETH};
     png_set_IHDR(_pPng, _pInfo, _uWidth, _uHeight, 8, _iColorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(_pPng, PNG_FILTER_TYPE_BASE, Filters[_iFilter]);
+    png_set_filter(_pPng, PNG_FILTER_TYPE_BASE, _iFilter < 0 ? PNG_ALL_FILTERS : Filters[_iFilter]);
     png_write_info(_pPng, _pInfo);
     const size_t uRowBytes = _Pixels.size() / _uHeight;
     _Rows.resize(_uHeight);

@@ -31,7 +31,8 @@ struct SLibpngImage
 bool DecodeWithLibpng(const uint8_t* _pData, size_t _uSize, SLibpngImage& _Image);
 
 // Encodes 8-bit pixels (1, 2, 3 or 4 bytes per pixel by colour type 0, 4, 2 or
-// 6) with libpng, forcing the row filter (0 None .. 4 Paeth) on every row.
+// 6) with libpng, forcing the row filter (0 None .. 4 Paeth) on every row; a
+// negative filter lets libpng choose one per row, as image tools do.
 std::vector<uint8_t> EncodeWithLibpng(uint32_t _uWidth, uint32_t _uHeight, int _iColorType,
                                       const std::vector<uint8_t>& _Pixels, int _iFilter);
 

@@ -83,6 +83,14 @@ TEST_F(CMasterFileTest, OneEntryGivesA40ByteDataPart)
     EXPECT_EQ(back->GetDataCRC(0).GetValue(), 0x55667788u);
 }
 
+TEST_F(CMasterFileTest, AFlippedSignatureByteNamesTheMasterFile)
+{
+    std::string strBytes = SaveMasterFile(CMasterFileData(), "flip.pvkmasterfile");
+    strBytes[1] = 'X';
+    EXPECT_CHECK_FAILS(LoadMasterFile(strBytes), " (reading " + PathOf("load.pvkmasterfile") + ")");
+    EXPECT_CHECK_FAILS(LoadMasterFile(strBytes), "0 failed\n Invalid file signature \nin ");
+}
+
 TEST_F(CMasterFileTest, MissingOrShortTables)
 {
     // No "CRCS" chunk: an empty table. A partial last entry: missing bytes are 0.
@@ -171,8 +179,7 @@ TEST_F(CMasterFileTest, SavesAreRecordedAndChecked)
     }
     catch (const Base::CException& exception)
     {
-        EXPECT_EQ(exception.GetMessage(),
-                  FileOf("doc.tvkfake").GetFullFileName() + " : File data is corrupted");
+        EXPECT_EQ(exception.GetMessage(), PathOf("doc.tvkfake") + " : File data is corrupted");
     }
 
     // A file without header whose content changed fails at level 2 only.

@@ -83,8 +83,7 @@ TEST_F(CResourceLoaderTest, ChangedDataThrowsWhenChecked)
         }
         catch (const Base::CException& exception)
         {
-            EXPECT_EQ(exception.GetMessage(),
-                      "File data is corrupted in " + FileOf("a.tvkfake").GetFullFileName());
+            EXPECT_EQ(exception.GetMessage(), "File data is corrupted in " + PathOf("a.tvkfake"));
         }
     }
 }

@@ -5,8 +5,10 @@
 
 #include "foundation/Exception.h"
 #include "foundation/Logger.h"
+#include "foundation/NativePath.h"
 
 #include <filesystem>
+#include <functional>
 
 using namespace Engine;
 using namespace ResourceTest;
@@ -250,13 +252,64 @@ TEST_F(CResourceManagerTest, LoadErrors)
 
     // A missing file fails in the Update that serves it.
     CResourceHandle handle = m_pManager->LoadResource(FileOf("missing.fake"));
-    EXPECT_CHECK_FAILS(m_pManager->Update(0.0f),
-                       "Can't open file " + FileOf("missing.fake").GetFullFileName());
+    EXPECT_CHECK_FAILS(m_pManager->Update(0.0f), "Can't open file " + PathOf("missing.fake"));
     // The failure left the manager serving nothing: the next load queues at the back.
     WriteFile(PathOf("b.fake"), "b");
     CResourceHandle other = m_pManager->LoadResource(FileOf("b.fake"));
     Drain();
     EXPECT_TRUE(other.Get()->IsLoaded());
+}
+
+TEST_F(CResourceManagerTest, AtCheckLevelTwoPathsStayInsideTheGameFolder)
+{
+    TearDown();
+    StartManager(Engine::ResourceCheck::UseMasterFile);
+    m_pManager->SetDeferredLoading(false);
+    m_pManager->SetUserFolder(Base::CDirName(Base::CString(m_strDir + "/user")));
+    const std::string strOutside = m_strDir + "/outside.fake";
+    WriteFile(strOutside, "secret");
+    std::filesystem::create_directories(m_strDir + "/user/Saves");
+    WriteFile(m_strDir + "/user/Saves/a.fake", "save");
+
+    // Refused, naming the path: a ".." segment anywhere, an absolute path
+    // outside the user folder.
+    const auto refusal = [](const std::function<void()>& _Load)
+    {
+        try
+        {
+            _Load();
+        }
+        catch (const Base::CException& exception)
+        {
+            return std::string(exception.GetMessage());
+        }
+        return std::string("not refused");
+    };
+    for (const std::string& strPath :
+         {std::string("Data\\..\\..\\..\\outside.fake"), std::string("Data/Sub/../../x.fake"), strOutside,
+          m_strDir + "/user/../outside.fake", m_strDir + "/user/Saves/../../outside.fake"})
+    {
+        const Base::CFileName path{Base::CString(strPath)};
+        const std::string strExpected =
+            "The resource path " + Base::ToNativePath(path.GetFullFileName()) + " leaves the game's folder";
+        EXPECT_EQ(refusal([&] { m_pManager->LoadResource(path); }), strExpected);
+        EXPECT_EQ(refusal([&] { m_pManager->StreamResource(path); }), strExpected);
+    }
+    EXPECT_EQ(m_pManager->GetResourceCount(), 0u);
+
+    // Accepted: a relative path (here a missing file: the open fails after the
+    // check) and a save in the user folder.
+    EXPECT_CHECK_FAILS(m_pManager->LoadResource(Base::CFileName("Data\\missing.fake")), "Can't open file");
+    CResourceHandle save =
+        m_pManager->LoadResource(Base::CFileName(Base::CString(m_strDir + "/user/Saves/a.fake")));
+    EXPECT_TRUE(save.Get()->IsLoaded());
+    save.Release();
+
+    // Unchecked (-unsafe), the path is not looked at.
+    m_pManager->SetCheckLevel(Engine::ResourceCheck::None);
+    CResourceHandle unchecked =
+        m_pManager->LoadResource(Base::CFileName(Base::CString(m_strDir + "/user/../outside.fake")));
+    EXPECT_TRUE(unchecked.Get()->IsLoaded());
 }
 
 TEST_F(CResourceManagerTest, StreamRequestsGoToTheLoaderDirectly)

@@ -1,5 +1,6 @@
 #include "tests/engine/resources/ResourceTestSupport.h"
 
+#include "engine/resources/EngineResourceRows.h"
 #include "engine/resources/LoadResourceCommand.h"
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceImporterManager.h"
@@ -22,6 +23,24 @@ public:
     ~CCountedLoader() override { ++g_iDeletedLoaders; }
 };
 } // namespace
+
+// Each folder brings its rows; the engine's lists keep the registration order.
+TEST(ResourceRegistries, EngineRowsInRegistrationOrder)
+{
+    const auto extensions = [](auto _Rows)
+    {
+        std::string strList;
+        for (const auto& row : _Rows)
+            strList += std::string(strList.empty() ? "" : " ") + row.m_pExtension;
+        return strList;
+    };
+    EXPECT_EQ(extensions(GetEngineLoaderRows()),
+              "pvkproj tvkmaterial tvkskin tvkanimation tvkcompositecontroller tvk2dcollision tvkfont pssource "
+              "psobject vssource vsobject tvksoundmixdata tvklocalizedtexts tvkvfx tvkrtc tvktrail pvkmasterfile wav "
+              "ogg bmp dds jpg png tga ttf");
+    EXPECT_EQ(extensions(GetEngineSaverRows()), "tvkmaterial tvkskin tvkanimation tvkcompositecontroller "
+                                                "tvk2dcollision tvkfont tvksoundmixdata pvkmasterfile");
+}
 
 TEST(ResourceRegistries, EngineRows)
 {

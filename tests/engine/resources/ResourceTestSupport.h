@@ -195,6 +195,8 @@ protected:
         m_pManager = std::make_unique<Engine::CResourceManager>();
         m_pManager->SetCheckLevel(_eLevel);
         m_pManager->SetMasterFileName(_MasterFile);
+        // At check level 2 the test's folder holds the files, as the user folder would.
+        m_pManager->SetUserFolder(Base::CDirName(Base::CString(m_strDir)));
         ASSERT_TRUE(m_pManager->Start());
         RegisterFakes();
     }

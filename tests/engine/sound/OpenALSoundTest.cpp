@@ -7,9 +7,15 @@
 #include "tests/engine/sound/SoundTestSupport.h"
 
 #include <AL/alext.h>
+#include <gmock/gmock.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
 
 using namespace SoundTest;
 using Engine::COpenALSoundPlayer;
@@ -475,9 +481,8 @@ TEST(OpenALSoundPlayerTest, WithoutADeviceThereIsNoPlayer)
     Base::CLogger::GetInstance().ClearLogs();
     COpenALSoundPlayer player(nullptr, nullptr);
     EXPECT_FALSE(player.IsOpen());
-    EXPECT_TRUE(LogHas("m_pDevice failed"));
-    EXPECT_TRUE(LogHas("Unable to open sound device"));
-    EXPECT_EQ(Base::CLogger::GetInstance().GetLogs().back().m_uLevel, Base::LogLevel::Error);
+    // No device is no error: the start-up's one warning says that the game runs silent.
+    EXPECT_TRUE(Base::CLogger::GetInstance().GetLogs().empty());
     EXPECT_EQ(player.CreateTrack(Engine::CTypedResourceHandle<CSound>()), nullptr);
 
     // A loopback device without its output format cannot have a context.
@@ -488,6 +493,25 @@ TEST(OpenALSoundPlayerTest, WithoutADeviceThereIsNoPlayer)
     EXPECT_FALSE(noContext.IsOpen());
     EXPECT_EQ(noContext.GetDevice(), nullptr);
     EXPECT_TRUE(LogHas("Unable to create sound context"));
+}
+
+// In a child process, whose audio library reads its settings afresh: the
+// library looks for an ALSA device that does not exist and complains.
+TEST(OpenALSoundPlayerDeathTest, WithoutASoundDeviceTheLibraryKeepsOffTheTerminal)
+{
+    const std::string strConfig = TestSupport::MakeTempDir("no_sound_device") + "/alsoft.conf";
+    std::ofstream(strConfig) << "[general]\ndrivers = alsa\n[alsa]\ndevice = quillmoor-no-such-device\n";
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "alsa", 1);
+            setenv("ALSOFT_CONF", strConfig.c_str(), 1);
+            std::unique_ptr<COpenALSoundPlayer> pPlayer(COpenALSoundPlayer::Create());
+            bool bErrors = false;
+            for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
+                bErrors = bErrors || log.m_uLevel >= Base::LogLevel::Warning;
+            _exit(pPlayer == nullptr && !bErrors ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("lib")));
 }
 
 TEST(OpenALSoundPlayerTest, DefaultDeviceOpens)

@@ -317,7 +317,14 @@ TEST_F(SwfImporterTest, SkinFilesWithMistakes)
              _Writer.DefineShape(6, SRect{0, 20, 0, 20}, SShape::Rectangle(20, 20, SFillStyle::Solid({})));
              _Writer.PlaceObject2(Place(2, 6));
          },
-         "part '' has no bitmap fill", nullptr},
+         nullptr, "part '' has no bitmap fill: it contributes no image"},
+        {"nothing with a bitmap fill",
+         [&](CSwfTestWriter& _Writer, SHeader&)
+         {
+             _Writer.DefineShape(6, SRect{0, 20, 0, 20}, SShape::Rectangle(20, 20, SFillStyle::Solid({})));
+             _Writer.PlaceObject2(Place(1, 6));
+         },
+         "nothing to import: no placed part has a bitmap fill", nullptr},
         {"damaged bitmap",
          [&](CSwfTestWriter& _Writer, SHeader&)
          {

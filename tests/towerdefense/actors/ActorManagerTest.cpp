@@ -130,6 +130,15 @@ TEST_F(ActorManagerTest, TypedCreatorsCheckTheKind)
     TD::CTDActorManager manager;
     EXPECT_TRUE(manager.RegisterFactories());
     EXPECT_EQ(manager.GetFactoryCount(), TD::GetActorFactoryRows().size());
+    // The table's order: "ShockWave", "Shield", "Cow", "Gear", "Crate", the towers, ..., "Barney".
+    const std::vector<TD::SActorFactoryRow>& rows = TD::GetActorFactoryRows();
+    ASSERT_EQ(rows.size(), 49u);
+    std::vector<std::string> names;
+    for (size_t i : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(4), size_t(5), size_t(17), size_t(25),
+                     size_t(46), size_t(47), size_t(48)})
+        names.push_back(rows[i].m_pName);
+    EXPECT_EQ(names, (std::vector<std::string>{"ShockWave", "Shield", "Cow", "Gear", "Crate", "CannonTower",
+                                               "LikeABoss", "Bomb", "Obstacle", "Portal", "Barney"}));
     manager.AddFactory(new CTestActorFactory(Base::CCRCString("TestActor")));
     EXPECT_NE(manager.FindFactory(Base::CCRCString("TestActor")), nullptr);
     manager.Clear();

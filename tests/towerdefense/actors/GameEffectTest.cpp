@@ -189,7 +189,7 @@ TEST_F(GameEffectTest, ThePlayVunVfxHandlerChecksAndLoadsItsEffect)
     }
     Manager().SetDeferredLoading(false);
     Engine::CAnimationMessage missing = TestSupport::MakeMessage(0.0f, 6, {"Data\\Fx\\Missing.tvkvfx"});
-    EXPECT_CHECK_FAILS(handler.PreProcess(&missing), "Data\\Fx\\Missing.tvkvfx");
+    EXPECT_CHECK_FAILS(handler.PreProcess(&missing), "Can't open file Data/Fx/Missing.tvkvfx");
     Manager().SetDeferredLoading(true);
 }
 

@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace
 {
@@ -132,6 +134,21 @@ TEST_F(SaveFormatTest, WritesAndReadsTheGoldenBytes)
     EXPECT_FALSE(loaded->m_bFullScreen);
     EXPECT_FLOAT_EQ(loaded->m_fMusicVolume, 0.25f);
     EXPECT_FLOAT_EQ(loaded->m_fFxVolume, 0.75f);
+}
+
+TEST(SaveFixturesTest, AreFoundFromAnyFolderWithoutCtest)
+{
+    // As a suite started by hand sees it: no QM_TEST_DATA, another working folder.
+    const char* pData = std::getenv("QM_TEST_DATA");
+    const std::optional<std::string> previousData = pData ? std::optional<std::string>(pData) : std::nullopt;
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    unsetenv("QM_TEST_DATA");
+    std::filesystem::current_path(TestSupport::MakeTempDir("elsewhere"));
+    const bool bFound = std::filesystem::is_regular_file(TestSupport::DataPath("saves/Golden.pvkvunsave"));
+    std::filesystem::current_path(previousFolder);
+    if (previousData)
+        setenv("QM_TEST_DATA", previousData->c_str(), 1);
+    EXPECT_TRUE(bFound);
 }
 
 TEST_F(SaveFormatTest, AnOlderStatisticsChunkLeavesTheLastTwoCountersAtZero)
@@ -248,7 +265,7 @@ TEST_F(SaveFormatTest, DamagedFilesInTheSaveFolderAreReportedAndSkipped)
         EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bea"}));
         for (const SCase& entry : cases)
         {
-            const std::string strFile = "\\Saves\\" + entry.m_strName + ".pvkvunsave is skipped: ";
+            const std::string strFile = "/Saves/" + entry.m_strName + ".pvkvunsave is skipped: ";
             EXPECT_EQ(std::count_if(m_LogLines.m_Lines.begin(), m_LogLines.m_Lines.end(),
                                     [&](const std::string& _strLine) {
                                         return _strLine.find("[Error] ") != std::string::npos &&

@@ -154,6 +154,8 @@ TEST_F(SupportTowerTest, TeslaDischargeAndArcScale)
     EXPECT_EQ(pTesla->GetLevel(), 0);
     ASSERT_NE(pTesla->GetArc(), nullptr);
     EXPECT_FLOAT_EQ(pTesla->GetArc()->GetTransform().GetScale().x, 1.0f);
+    // The arc is drawn just in front of its tower, as the flame is.
+    EXPECT_EQ(pTesla->GetArc()->GetRenderDepth(), pTesla->GetRenderDepth() + 1u);
 }
 
 // One-shot flame data: the effect ends and is deleted by the effects manager
@@ -180,6 +182,7 @@ TEST_F(SupportTowerTest, FlameThrowerOutlivesAOneShotFlame)
     EXPECT_GE(pCreep->m_iHits, 15);
     EXPECT_FLOAT_EQ(pCreep->m_fDamage, float(pCreep->m_iHits - 1) * 8.0f * Dt);
     ASSERT_NE(pFlame->GetFlame(), nullptr);
+    EXPECT_EQ(pFlame->GetFlame()->GetRenderDepth(), pFlame->GetRenderDepth() + 1u);
     // Aimed at the creep exactly to the left: angle pi.
     EXPECT_NEAR(pFlame->GetFlame()->GetTransform().GetMatrix()[0], -1.0f, 1e-5f);
     // Losing the target drops the flame.

@@ -192,7 +192,7 @@ TEST_F(CStartUpTest, AMissingScriptProjectEndsTheRunNamingTheFile)
     std::filesystem::remove(strDir + "/Data/Scripts/VUN.pvkproj");
     m_pGame->SetDataRoot(strDir);
     ASSERT_TRUE(m_pGame->InitFull());
-    EXPECT_CHECK_FAILS(m_pGame->RunStartUp(), "Can't open file Data\\Scripts\\VUN.pvkproj");
+    EXPECT_CHECK_FAILS(m_pGame->RunStartUp(), "Can't open file Data/Scripts/VUN.pvkproj");
 }
 
 TEST_F(CStartUpTest, ShutdownLeavesNoneOfTheGamesRows)

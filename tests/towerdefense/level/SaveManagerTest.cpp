@@ -157,9 +157,32 @@ TEST_F(SaveManagerTest, FileNamesComeFromTheAlphabetOnly)
         EXPECT_TRUE(entry.path().parent_path() == fs::path(SavesDir()) || entry.path() == fs::path(SavesDir()) ||
                     entry.path().parent_path() == fs::path(m_strUserDir))
             << entry.path();
+}
 
-    const std::string str213(213, 'x');
-    EXPECT_NE(Saves().CreateNewSave(Base::CString(str213)), nullptr);
+TEST_F(SaveManagerTest, TheLongestNameIsSavedAndListedAtTheNextStart)
+{
+    // 213 bytes make a file name of 255, the most a name may have; 214 is
+    // refused (RefusedNamesWriteNothing).
+    const Base::CString strLongest(std::string(TD::CSaveManager::MaxNameLength, 'x'));
+    ASSERT_EQ(TD::CSaveManager::EncodeName(strLongest).size(), 255u);
+    ASSERT_NE(Saves().CreateNewSave(strLongest), nullptr);
+    EXPECT_EQ(SaveFiles(), (std::vector<std::string>{TD::CSaveManager::EncodeName(strLongest)}));
+    StopGame();
+    StartGame();
+    Saves().ParseDirForSaves();
+    ASSERT_EQ(Saves().GetProfileCount(), 1u);
+    EXPECT_EQ(Saves().GetSave(0)->GetName(), strLongest);
+}
+
+TEST_F(SaveManagerTest, AProfileWhoseFirstSaveFailsIsNotKept)
+{
+    // A file where the folder of the saves should be: nothing can be written there.
+    fs::remove_all(SavesDir());
+    std::ofstream(SavesDir()) << "not a folder";
+    ASSERT_TRUE(fs::is_regular_file(SavesDir()));
+    EXPECT_EQ(Saves().CreateNewSave("A"), nullptr);
+    EXPECT_EQ(Saves().GetProfileCount(), 0u);
+    EXPECT_EQ(Saves().GetCurrentProfile(), nullptr);
 }
 
 TEST_F(SaveManagerTest, RefusedNamesWriteNothing)

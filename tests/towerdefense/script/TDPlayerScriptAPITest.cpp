@@ -5,6 +5,7 @@
 // the player's events.
 
 #include "tests/towerdefense/level/LevelTestSupport.h"
+#include "tests/support/ScriptModuleFixture.h"
 #include "tests/support/HeadlessGame.h"
 
 #include "towerdefense/actors/BuildTower.h"
@@ -15,7 +16,7 @@
 #include "towerdefense/actors/Wrench.h"
 #include "towerdefense/actors/Zapper.h"
 #include "towerdefense/level/TD.h"
-#include "towerdefense/level/TDScriptAPI.h"
+#include "towerdefense/script/TDScriptAPI.h"
 
 #include "game/EngineScriptAPI.h"
 
@@ -31,23 +32,15 @@
 
 namespace
 {
-class TDPlayerScriptAPITest : public LevelTest::CLevelFlowTest
+class TDPlayerScriptAPITest : public TestSupport::CScriptModuleTest<LevelTest::CLevelFlowTest>
 {
 protected:
     void SetUp() override
     {
-        LevelTest::CLevelFlowTest::SetUp();
+        CScriptModuleTest::SetUp();
         if (HasFatalFailure())
             return;
-        TestSupport::CLogLines lines;
-        m_pCompiler = std::make_unique<Scripting::CAngelScriptCompiler>();
-        ASSERT_TRUE(m_pCompiler->Init());
-        Game::RegisterEngineScriptAPI(*m_pCompiler);
-        TD::RegisterTDScriptAPI(*m_pCompiler);
-        m_iRegistrationErrors = lines.Count("", "Error");
-        if (m_iRegistrationErrors > 0)
-            for (const std::string& strLine : lines.m_Lines)
-                ADD_FAILURE() << strLine;
+        EXPECT_EQ(m_iRegistrationErrors, 0) << m_strFirstError;
 
         TD::CVUNPlayer& player = Player();
         for (TD::CPlayerSkill* pTool : {static_cast<TD::CPlayerSkill*>(player.GetZapperTool()),
@@ -61,62 +54,37 @@ protected:
     {
         if (m_pGame && m_pGame->GetPlayer())
             Player().GetPlayerHand()->DropCurrentTool();
-        if (m_pModule)
-            m_pModule->Discard();
-        if (m_pCompiler)
-            m_pCompiler->Shutdown();
-        m_pCompiler.reset();
-        LevelTest::CLevelFlowTest::TearDown();
+        CScriptModuleTest::TearDown();
     }
 
     TD::CVUNPlayer& Player() const { return *m_pGame->GetPlayer(); }
-    AS::asIScriptEngine* ScriptEngine() const { return m_pCompiler->GetEngine(); }
 
-    bool BuildScript(const std::string& _strScript)
-    {
-        m_pModule = ScriptEngine()->GetModule("player", AS::asGM_ALWAYS_CREATE);
-        m_pModule->AddScriptSection("player", _strScript.c_str(), _strScript.size());
-        TestSupport::CLogLines lines;
-        const bool bBuilt = m_pModule->Build() >= 0;
-        if (!bBuilt)
-            for (const std::string& strLine : lines.m_Lines)
-                ADD_FAILURE() << strLine;
-        return bBuilt;
-    }
+    bool BuildScript(const std::string& _strScript) { return BuildModule("player", _strScript); }
 
     // Runs a script function without arguments; its result as 32 bits (a
     // bool as 0 or 1), or the exception's text when it stopped.
     uint32_t Call(const char* _pFunction, std::string* _pException = nullptr)
     {
-        AS::asIScriptFunction* pFunction = m_pModule->GetFunctionByName(_pFunction);
-        EXPECT_NE(pFunction, nullptr) << _pFunction;
-        if (!pFunction)
-            return 0xDEADBEEF;
-        AS::asIScriptContext* pContext = ScriptEngine()->CreateContext();
-        EXPECT_EQ(pContext->Prepare(pFunction), AS::asSUCCESS);
-        const int iResult = pContext->Execute();
         uint32_t uValue = 0xDEADBEEF;
-        if (_pException)
-        {
-            EXPECT_EQ(iResult, AS::asEXECUTION_EXCEPTION) << _pFunction;
-            if (pContext->GetExceptionString())
-                *_pException = pContext->GetExceptionString();
-        }
-        else
-        {
-            EXPECT_EQ(iResult, AS::asEXECUTION_FINISHED)
-                << _pFunction << ": " << (pContext->GetExceptionString() ? pContext->GetExceptionString() : "");
-            if (iResult == AS::asEXECUTION_FINISHED)
-                uValue = pFunction->GetReturnTypeId() == AS::asTYPEID_BOOL ? uint32_t(pContext->GetReturnByte())
-                                                                            : uint32_t(pContext->GetReturnDWord());
-        }
-        pContext->Release();
+        RunFunction(
+            _pFunction, [](AS::asIScriptContext&) {},
+            [&](AS::asIScriptContext& _Context, int _iResult)
+            {
+                if (_pException)
+                {
+                    EXPECT_EQ(_iResult, AS::asEXECUTION_EXCEPTION) << _pFunction;
+                    if (_Context.GetExceptionString())
+                        *_pException = _Context.GetExceptionString();
+                }
+                else if (ExpectFinished(_Context, _iResult, _pFunction))
+                {
+                    AS::asIScriptFunction* pFunction = _Context.GetFunction();
+                    uValue = pFunction->GetReturnTypeId() == AS::asTYPEID_BOOL ? uint32_t(_Context.GetReturnByte())
+                                                                                : uint32_t(_Context.GetReturnDWord());
+                }
+            });
         return uValue;
     }
-
-    std::unique_ptr<Scripting::CAngelScriptCompiler> m_pCompiler;
-    AS::asIScriptModule* m_pModule = nullptr;
-    int m_iRegistrationErrors = 0;
 };
 
 TEST_F(TDPlayerScriptAPITest, TypesRegisterWithoutErrorAndConvertToTheirBases)

@@ -1,4 +1,4 @@
-#include "towerdefense/level/TDActorScriptAPI.h"
+#include "towerdefense/script/TDActorScriptAPI.h"
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/Slot.h"

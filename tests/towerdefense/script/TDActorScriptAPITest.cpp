@@ -4,6 +4,7 @@
 // cast deck objects, and a bomb's Exploded handler set from a script runs.
 
 #include "tests/towerdefense/level/LevelTestSupport.h"
+#include "tests/support/ScriptModuleFixture.h"
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/DeckObjectTemplate.h"
@@ -12,7 +13,7 @@
 #include "towerdefense/kinds/Bomb.h"
 #include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/Portal.h"
-#include "towerdefense/level/TDScriptAPI.h"
+#include "towerdefense/script/TDScriptAPI.h"
 
 #include "game/EngineScriptAPI.h"
 
@@ -49,80 +50,30 @@ struct CScriptedCow : LevelTest::CTestCow
     void SetCarrier(TD::CCreep* _pCreep) { m_pCarrier = _pCreep; }
 };
 
-class TDActorScriptAPITest : public LevelTest::CLevelFlowTest
+class TDActorScriptAPITest : public TestSupport::CScriptModuleTest<LevelTest::CLevelFlowTest>
 {
 protected:
-    void SetUp() override
-    {
-        LevelTest::CLevelFlowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_pCompiler = std::make_unique<Scripting::CAngelScriptCompiler>();
-        ASSERT_TRUE(m_pCompiler->Init());
-        TestSupport::CLogLines lines;
-        Game::RegisterEngineScriptAPI(*m_pCompiler);
-        TD::RegisterTDScriptAPI(*m_pCompiler);
-        m_iRegistrationErrors = lines.Count("", "Error");
-        for (const std::string& strLine : lines.m_Lines)
-            if (strLine.find("Error") != std::string::npos)
-                m_strFirstError = m_strFirstError.empty() ? strLine : m_strFirstError;
-    }
-
-    void TearDown() override
-    {
-        if (m_pModule)
-            m_pModule->Discard();
-        if (m_pCompiler)
-            m_pCompiler->Shutdown();
-        m_pCompiler.reset();
-        LevelTest::CLevelFlowTest::TearDown();
-    }
-
-    AS::asIScriptEngine* ScriptEngine() const { return m_pCompiler->GetEngine(); }
-
-    bool BuildActorScript(const std::string& _strScript)
-    {
-        m_pModule = ScriptEngine()->GetModule("actors", AS::asGM_ALWAYS_CREATE);
-        m_pModule->AddScriptSection("actors", _strScript.c_str(), _strScript.size());
-        TestSupport::CLogLines lines;
-        const bool bBuilt = m_pModule->Build() >= 0;
-        if (!bBuilt)
-            for (const std::string& strLine : lines.m_Lines)
-                ADD_FAILURE() << strLine;
-        return bBuilt;
-    }
+    bool BuildActorScript(const std::string& _strScript) { return BuildModule("actors", _strScript); }
 
     // Runs the script function with one handle argument; its return as a
     // 32-bit value (0xDEADBEEF when it did not finish).
     uint32_t RunWithObject(const char* _pFunction, void* _pObject)
     {
-        AS::asIScriptFunction* pFunction = m_pModule->GetFunctionByName(_pFunction);
-        EXPECT_NE(pFunction, nullptr) << _pFunction;
-        if (!pFunction)
-            return 0xDEADBEEF;
-        AS::asIScriptContext* pContext = ScriptEngine()->CreateContext();
-        EXPECT_EQ(pContext->Prepare(pFunction), AS::asSUCCESS);
-        if (_pObject)
-            pContext->SetArgObject(0, _pObject);
-        const int iResult = pContext->Execute();
-        EXPECT_EQ(iResult, AS::asEXECUTION_FINISHED)
-            << _pFunction << ": " << (pContext->GetExceptionString() ? pContext->GetExceptionString() : "");
-        const uint32_t uValue = iResult == AS::asEXECUTION_FINISHED ? uint32_t(pContext->GetReturnDWord()) : 0xDEADBEEF;
-        pContext->Release();
+        uint32_t uValue = 0xDEADBEEF;
+        RunFunction(
+            _pFunction,
+            [&](AS::asIScriptContext& _Context)
+            {
+                if (_pObject)
+                    _Context.SetArgObject(0, _pObject);
+            },
+            [&](AS::asIScriptContext& _Context, int _iResult)
+            {
+                if (ExpectFinished(_Context, _iResult, _pFunction))
+                    uValue = uint32_t(_Context.GetReturnDWord());
+            });
         return uValue;
     }
-
-    template <class T> T& ScriptGlobal(const char* _pName)
-    {
-        const int iIndex = m_pModule->GetGlobalVarIndexByName(_pName);
-        EXPECT_GE(iIndex, 0) << _pName;
-        return *static_cast<T*>(m_pModule->GetAddressOfGlobalVar(AS::asUINT(iIndex)));
-    }
-
-    std::unique_ptr<Scripting::CAngelScriptCompiler> m_pCompiler;
-    AS::asIScriptModule* m_pModule = nullptr;
-    int m_iRegistrationErrors = 0;
-    std::string m_strFirstError;
 };
 
 TEST_F(TDActorScriptAPITest, TheActorTypesRegisterWithoutErrorAfterTheEnginePasses)

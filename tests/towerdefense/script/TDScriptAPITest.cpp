@@ -13,7 +13,7 @@
 #include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDLevelInfo.h"
-#include "towerdefense/level/TDScriptAPI.h"
+#include "towerdefense/script/TDScriptAPI.h"
 
 #include "game/Achievement.h"
 #include "game/ProfileManager.h"
@@ -35,6 +35,7 @@
 #include "foundation/String.h"
 
 #include "tests/support/ActorBuilders.h"
+#include "tests/support/ScriptModuleFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -105,58 +106,30 @@ void RegisterEngineTypes(Scripting::CAngelScriptCompiler& _Compiler, const std::
         pEngine->RegisterInterface("IEventHandler");
 }
 
-class TDScriptAPITest : public LevelTest::CLevelFlowTest
+class TDScriptAPITest : public TestSupport::CScriptModuleTest<LevelTest::CLevelFlowTest>
 {
 protected:
-    void SetUp() override
+    void RegisterPasses(Scripting::CAngelScriptCompiler& _Compiler) override
     {
-        LevelTest::CLevelFlowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_pCompiler = std::make_unique<Scripting::CAngelScriptCompiler>();
-        ASSERT_TRUE(m_pCompiler->Init());
-        RegisterEngineTypes(*m_pCompiler);
-        TD::RegisterTDScriptAPI(*m_pCompiler);
+        RegisterEngineTypes(_Compiler);
+        TD::RegisterTDScriptAPI(_Compiler);
     }
 
-    void TearDown() override
-    {
-        if (m_pModule)
-            m_pModule->Discard();
-        if (m_pCompiler)
-            m_pCompiler->Shutdown();
-        m_pCompiler.reset();
-        LevelTest::CLevelFlowTest::TearDown();
-    }
-
-    AS::asIScriptEngine* Engine() const { return m_pCompiler->GetEngine(); }
+    AS::asIScriptEngine* Engine() const { return ScriptEngine(); }
 
     // Builds the script; false (with the compile messages logged) when it fails.
-    bool Build(const std::string& _strScript)
-    {
-        m_pModule = Engine()->GetModule("test", AS::asGM_ALWAYS_CREATE);
-        m_pModule->AddScriptSection("test", _strScript.c_str(), _strScript.size());
-        TestSupport::CLogLines lines;
-        const bool bBuilt = m_pModule->Build() >= 0;
-        if (!bBuilt)
-            for (const std::string& strLine : lines.m_Lines)
-                ADD_FAILURE() << strLine;
-        return bBuilt;
-    }
+    bool Build(const std::string& _strScript) { return BuildModule("test", _strScript); }
 
     // Runs the function; calls the reader with the finished context.
     template <class F> void Run(const char* _pFunction, F&& _Read)
     {
-        AS::asIScriptFunction* pFunction = m_pModule->GetFunctionByName(_pFunction);
-        ASSERT_NE(pFunction, nullptr) << _pFunction;
-        AS::asIScriptContext* pContext = Engine()->CreateContext();
-        ASSERT_EQ(pContext->Prepare(pFunction), AS::asSUCCESS);
-        const int iResult = pContext->Execute();
-        EXPECT_EQ(iResult, AS::asEXECUTION_FINISHED)
-            << _pFunction << ": " << (pContext->GetExceptionString() ? pContext->GetExceptionString() : "");
-        if (iResult == AS::asEXECUTION_FINISHED)
-            _Read(*pContext);
-        pContext->Release();
+        RunFunction(
+            _pFunction, [](AS::asIScriptContext&) {},
+            [&](AS::asIScriptContext& _Context, int _iResult)
+            {
+                if (ExpectFinished(_Context, _iResult, _pFunction))
+                    _Read(_Context);
+            });
     }
     uint32_t RunValue(const char* _pFunction)
     {
@@ -170,12 +143,7 @@ protected:
         Run(_pFunction, [&](AS::asIScriptContext& _Context) { pObject = _Context.GetReturnAddress(); });
         return pObject;
     }
-    template <class T> T& Global(const char* _pName)
-    {
-        const int iIndex = m_pModule->GetGlobalVarIndexByName(_pName);
-        EXPECT_GE(iIndex, 0) << _pName;
-        return *static_cast<T*>(m_pModule->GetAddressOfGlobalVar(AS::asUINT(iIndex)));
-    }
+    template <class T> T& Global(const char* _pName) { return ScriptGlobal<T>(_pName); }
 
     // A level with two cows, the first of a story line of two, started.
     TD::CLevel* StartLevel()
@@ -188,8 +156,6 @@ protected:
         return m_pGame->StartLevel(Info(0));
     }
 
-    std::unique_ptr<Scripting::CAngelScriptCompiler> m_pCompiler;
-    AS::asIScriptModule* m_pModule = nullptr;
 };
 
 TEST_F(TDScriptAPITest, ThePassRegistersWithoutErrorAndAScriptNamingEveryTypeBuilds)

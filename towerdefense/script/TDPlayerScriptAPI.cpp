@@ -1,4 +1,4 @@
-#include "towerdefense/level/TDPlayerScriptAPI.h"
+#include "towerdefense/script/TDPlayerScriptAPI.h"
 
 #include "towerdefense/actors/BuildTower.h"
 #include "towerdefense/actors/CowBell.h"

@@ -1,4 +1,4 @@
-#include "towerdefense/level/TDScriptAPI.h"
+#include "towerdefense/script/TDScriptAPI.h"
 
 #include "towerdefense/actors/BuildTower.h"
 #include "towerdefense/actors/PlayerSkill.h"
@@ -20,10 +20,10 @@
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/Ship.h"
-#include "towerdefense/level/TDActorScriptAPI.h"
+#include "towerdefense/script/TDActorScriptAPI.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDLevelInfo.h"
-#include "towerdefense/level/TDPlayerScriptAPI.h"
+#include "towerdefense/script/TDPlayerScriptAPI.h"
 
 #include "game/Achievement.h"
 #include "game/Profile.h"

@@ -13,13 +13,7 @@ namespace Engine
 {
 class IGuiManager : public IRenderable, public IHandlesMouseEvents, public IHandlesKeyboardEvents
 {
-    ZK_TYPE_ID_FUNCTION()
-    ::Base::TypeId GetTypeId() const override { return StaticTypeId(); }
-    bool IsKindOf(::Base::TypeId _Id) const override
-    {
-        return _Id == StaticTypeId() || IRenderable::IsKindOf(_Id) || IHandlesMouseEvents::IsKindOf(_Id) ||
-               IHandlesKeyboardEvents::IsKindOf(_Id);
-    }
+    ZK_DECLARE_TYPE3(IGuiManager, IRenderable, IHandlesMouseEvents, IHandlesKeyboardEvents)
 
     ~IGuiManager() override = default;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+// Helpers of the benchmarks' own timing.
+//
+// IsSmoke, MinTime: the test run's smoke pass (the environment variable
+// QM_BENCH_SMOKE, set by ctest) runs every case once and quickly; MinTime is
+// the least time a case runs, its own figure outside that pass.
+//
+// ThreadSeconds: the calling thread's CPU time. The paired cases time blocks of
+// work of the engine and of its peer in turn with it, so that time the thread
+// spends waiting for the core on a shared machine counts for neither.
+
+#include <cstdlib>
+#include <ctime>
+
+namespace Bench
+{
+// The test run's smoke pass: every case once, on the smallest data that still
+// takes its paths.
+inline bool IsSmoke()
+{
+    return std::getenv("QM_BENCH_SMOKE") != nullptr;
+}
+
+inline double MinTime(double _dSeconds)
+{
+    return IsSmoke() ? 1e-6 : _dSeconds;
+}
+
+inline double ThreadSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+}
+} // namespace Bench

@@ -1,0 +1,115 @@
+// SIGTERM and SIGINT in a child process (death tests): a request the frame
+// loop takes, one it never takes (ended after two seconds with the signal's
+// status and the log's last line), and a second signal (ended at once). SDL is
+// started in the child, as in the game, whose own handlers would otherwise
+// turn the signal into a quit event that nothing reads.
+
+#include "engine/platform/QuitSignals.h"
+
+#include "foundation/FileName.h"
+#include "foundation/Logger.h"
+
+#include "tests/support/CheckFailure.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+int64_t NowMilliseconds()
+{
+    timespec Now{};
+    clock_gettime(CLOCK_MONOTONIC, &Now);
+    return int64_t(Now.tv_sec) * 1000 + Now.tv_nsec / 1000000;
+}
+
+std::string ReadText(const std::string& _strPath)
+{
+    std::ifstream file(_strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class QuitSignalsDeathTest : public testing::Test
+{
+protected:
+    void SetUp() override { m_strDir = TestSupport::MakeTempDir("quit_signals"); }
+
+    // In the child: a log file, the handlers, SDL's event loop; then the
+    // signals, the moment of the first written down for the parent.
+    void StartAndSignal(std::initializer_list<int> _Signals) const
+    {
+        Base::CLogger::GetInstance().SetFileName(Base::CFileName(Base::CString(m_strDir + "/event.log")));
+        Base::CLogger::GetInstance().Log("started");
+        Engine::CQuitSignals::Install();
+        SDL_Init(SDL_INIT_EVENTS);
+        std::ofstream(m_strDir + "/sent") << NowMilliseconds();
+        for (int iSignal : _Signals)
+            raise(iSignal);
+    }
+    // In the child: a frame loop that never comes back, for ten seconds at most.
+    static void Hang()
+    {
+        for (const int64_t iEnd = NowMilliseconds() + 10000; NowMilliseconds() < iEnd;)
+            usleep(10000);
+        _exit(0);
+    }
+    // In the parent: milliseconds from the first signal to now, and the log's last line.
+    int64_t SinceSent() const { return NowMilliseconds() - std::stoll(ReadText(m_strDir + "/sent")); }
+    std::string LastLine() const
+    {
+        std::string strLog = ReadText(m_strDir + "/event.log");
+        while (!strLog.empty() && (strLog.back() == '\n' || strLog.back() == '\r'))
+            strLog.pop_back();
+        return strLog.substr(strLog.find_last_of('\n') + 1);
+    }
+
+    std::string m_strDir;
+};
+} // namespace
+
+TEST_F(QuitSignalsDeathTest, TheFrameLoopTakesTheRequestOnce)
+{
+    EXPECT_EXIT(
+        {
+            StartAndSignal({SIGTERM});
+            const bool bTaken = Engine::CQuitSignals::TakeRequest();
+            const bool bTakenTwice = Engine::CQuitSignals::TakeRequest();
+            // Past the wait: a request taken is never cut short.
+            sleep(Engine::CQuitSignals::TakeWithin + 1);
+            _exit(bTaken && !bTakenTwice ? 3 : 4);
+        },
+        testing::ExitedWithCode(3), "");
+}
+
+TEST_F(QuitSignalsDeathTest, ARequestNotTakenEndsTheProcessAfterTwoSeconds)
+{
+    EXPECT_EXIT(
+        {
+            StartAndSignal({SIGTERM});
+            Hang();
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    const int64_t iWaited = SinceSent();
+    EXPECT_GE(iWaited, 1900);
+    EXPECT_LT(iWaited, 6000);
+    EXPECT_EQ(LastLine(), "[System][Warning] Application ended by signal 15 without Shutdown");
+}
+
+TEST_F(QuitSignalsDeathTest, ASecondSignalEndsTheProcessAtOnce)
+{
+    EXPECT_EXIT(
+        {
+            StartAndSignal({SIGINT, SIGINT});
+            Hang();
+        },
+        testing::KilledBySignal(SIGINT), "");
+    EXPECT_LT(SinceSent(), 1500);
+    EXPECT_EQ(LastLine(), "[System][Warning] Application ended by signal 2 without Shutdown");
+}
