@@ -142,7 +142,8 @@ void CKindsBuilder::FillActor(TD::CTDActorTemplate& _Template, const SKindNames&
     _Template.SetSkin(Load<Engine::CSkinData>(SkinFile(_Kind)));
     _Template.SetCollisionData(Load<Engine::C2DCollisionData>(CollisionFile(_Kind)));
     for (const SAnimationName& name : _Kind.m_Animations)
-        _Template.AddAnimation(name.m_strName.c_str(), Load<Engine::CAnimation>(AnimationFile(_Kind, name.m_strName)));
+        _Template.AddAnimation(name.m_strName.c_str(),
+                               Load<Engine::CAnimation>(AnimationFile(_Kind, name.m_strName)));
     for (const SSoundName& sound : _Kind.m_Sounds)
     {
         const std::string strFile = SfxFile(_Kind, sound.m_strName);
@@ -156,8 +157,9 @@ void CKindsBuilder::FillActor(TD::CTDActorTemplate& _Template, const SKindNames&
     const std::vector<std::string> extras = ExtraResources(_Kind.m_strKind);
     if (!extras.empty())
     {
-        Engine::CTypedResourceHandle<Engine::CResourcePack> pack = m_Manager.GetResource<Engine::CResourcePack>(
-            (TemplateFile(_Kind) + Engine::CResourcePack::NameSuffix).c_str());
+        Engine::CTypedResourceHandle<Engine::CResourcePack> pack =
+            m_Manager.GetResource<Engine::CResourcePack>(
+                (TemplateFile(_Kind) + Engine::CResourcePack::NameSuffix).c_str());
         for (const std::string& strExtra : extras)
         {
             if (strExtra.find("/Actors/") != std::string::npos)
@@ -169,14 +171,16 @@ void CKindsBuilder::FillActor(TD::CTDActorTemplate& _Template, const SKindNames&
     }
 }
 
-void CKindsBuilder::FillDeck(TD::CTDActorFromDeckTemplate& _Template, const SKindNames& _Kind, const SKindRow& _Row)
+void CKindsBuilder::FillDeck(TD::CTDActorFromDeckTemplate& _Template, const SKindNames& _Kind,
+                             const SKindRow& _Row)
 {
     const std::string strId = "KIND_" + _Kind.m_strClassName;
     _Template.SetCost(uint32_t(_Row.GetFloat("Cost")));
     _Template.SetCoolDownDuration(_Row.GetFloat("CoolDownDuration", 1.0f));
     _Template.SetDeckPreview(Load<Engine::CMaterial>(PictureMaterial(_Kind)));
     const bool bTower = _Kind.m_eFamily == EFamily::Towers;
-    _Template.AddCanBeBuiltOn(TD::TileFlagsFromString(_Row.Get("CanBeBuiltOn", bTower ? "Buildable" : "Path").c_str()));
+    _Template.AddCanBeBuiltOn(
+        TD::TileFlagsFromString(_Row.Get("CanBeBuiltOn", bTower ? "Buildable" : "Path").c_str()));
     _Template.AddCannotBeBuiltOn(
         TD::TileFlagsFromString(_Row.Get("CannotBeBuiltOn", bTower ? "Path|Pasture" : "").c_str()));
     _Template.SetBuiltOnEmptyTile(_Row.GetBool("BuiltOnEmptyTile", true));
@@ -266,7 +270,8 @@ Engine::CResourceHandle CKindsBuilder::MakeTemplate(const SKindNames& _Kind, con
         grave->SetSquadCount(uint32_t(_Row.GetFloat("SquadCount", 10.0f)));
         grave->SetTimeBetween2Squads(_Row.GetFloat("TimeBetween2Squads", 2.0f));
         grave->SetAlienPerSquad(uint32_t(_Row.GetFloat("AlienPerSquad", 1.0f)));
-        grave->SetAlienTemplate(Engine::CTypedResourceHandle<TD::CCreepTemplate>(Template(_Row.Get("AlienTemplate"))));
+        grave->SetAlienTemplate(
+            Engine::CTypedResourceHandle<TD::CCreepTemplate>(Template(_Row.Get("AlienTemplate"))));
         return grave;
     }
     if (strExtension == "tvkobstacletemplate")
@@ -301,7 +306,8 @@ Engine::CResourceHandle CKindsBuilder::MakeTemplate(const SKindNames& _Kind, con
         FillActor(*barney, _Kind, _Row);
         barney->SetGenerationDelay(_Row.GetFloat("GenerationDelay"));
         barney->SetCogLimit(uint32_t(_Row.GetFloat("CogLimit")));
-        barney->SetGeneratedCog(Engine::CTypedResourceHandle<TD::CGearTemplate>(Template(_Row.Get("GeneratedCog"))));
+        barney->SetGeneratedCog(
+            Engine::CTypedResourceHandle<TD::CGearTemplate>(Template(_Row.Get("GeneratedCog"))));
         return barney;
     }
     if (strExtension == "tvkcratetemplate")
@@ -338,7 +344,8 @@ Engine::CResourceHandle CKindsBuilder::Template(const std::string& _strKind)
     return handle;
 }
 
-Engine::CTypedResourceHandle<TD::CTowerProjectileTemplate> CKindsBuilder::Projectile(const std::string& _strKind)
+Engine::CTypedResourceHandle<TD::CTowerProjectileTemplate>
+CKindsBuilder::Projectile(const std::string& _strKind)
 {
     const std::string strFile = ProjectileFile(_strKind);
     const auto it = m_Templates.find(_strKind);
@@ -370,7 +377,8 @@ void CKindsBuilder::Zapper()
     auto zapper = Make<TD::CZapperTemplate>(strFile);
     zapper->SetSkin(Load<Engine::CSkinData>(SkinFile(*pKind)));
     for (const SAnimationName& name : pKind->m_Animations)
-        zapper->SetAnimation(name.m_strName.c_str(), Load<Engine::CAnimation>(AnimationFile(*pKind, name.m_strName)));
+        zapper->SetAnimation(name.m_strName.c_str(),
+                             Load<Engine::CAnimation>(AnimationFile(*pKind, name.m_strName)));
     zapper->SetHandCoolDownTime(row.GetFloat("HandCoolDownTime"));
     zapper->SetGUICoolDownTime(row.GetFloat("GUICoolDownTime"));
     zapper->SetOverheatTime(row.GetFloat("OverheatTime", 1.0f));

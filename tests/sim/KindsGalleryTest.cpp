@@ -54,7 +54,8 @@ std::string MessageName(int32_t _iTypeId)
 class CMessageCounter
 {
 public:
-    explicit CMessageCounter(Engine::CSkin& _Skin) : m_Skin(_Skin), m_Subscriber(this, &CMessageCounter::OnMessage)
+    explicit CMessageCounter(Engine::CSkin& _Skin)
+        : m_Skin(_Skin), m_Subscriber(this, &CMessageCounter::OnMessage)
     {
         m_Skin.RegisterToEventAnimationMessage(&m_Subscriber);
     }
@@ -201,14 +202,14 @@ TEST_F(KindsGalleryTest, EveryKindPlaysEveryNameOfItsTable)
             if (std::find(before.begin(), before.end(), pMade) == before.end())
                 if (auto* pCreep = Base::DynamicCast<TD::CCreep>(pMade, false))
                     pCreep->Remove();
-        EXPECT_EQ(lines.Count("", "Warning") + lines.Count("", "Error"), 0)
-            << kind.m_strKind << ":\n"
-            << [&] {
-                   std::string strText;
-                   for (const std::string& strLine : lines.m_Lines)
-                       strText += strLine + "\n";
-                   return strText;
-               }();
+        EXPECT_EQ(lines.Count("", "Warning") + lines.Count("", "Error"), 0) << kind.m_strKind << ":\n"
+                                                                            << [&]
+        {
+            std::string strText;
+            for (const std::string& strLine : lines.m_Lines)
+                strText += strLine + "\n";
+            return strText;
+        }();
         lines.Clear();
     }
     // Every factory row and the ice block had a template.

@@ -419,9 +419,7 @@ std::string CEventLog::Tail(size_t _uCount) const
 
 // CLevelSim.
 
-CLevelSim::CLevelSim() : CLevelSim(std::string(), Engine::ResourceCheck::None)
-{
-}
+CLevelSim::CLevelSim() : CLevelSim(std::string(), Engine::ResourceCheck::None) {}
 
 CLevelSim::CLevelSim(const std::string& _strDataRoot, Engine::ResourceCheck::Type _eCheck)
 {

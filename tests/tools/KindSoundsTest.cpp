@@ -62,8 +62,13 @@ protected:
         ASSERT_TRUE(pOpen && m_pRenderSamples);
         ALCdevice* pDevice = pOpen(nullptr);
         ASSERT_NE(pDevice, nullptr);
-        static constexpr ALCint Attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                                ALC_FLOAT_SOFT, ALC_FREQUENCY, Rate, 0};
+        static constexpr ALCint Attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                                ALC_STEREO_SOFT,
+                                                ALC_FORMAT_TYPE_SOFT,
+                                                ALC_FLOAT_SOFT,
+                                                ALC_FREQUENCY,
+                                                Rate,
+                                                0};
         m_pPlayer = std::make_unique<Engine::COpenALSoundPlayer>(pDevice, Attributes);
         ASSERT_TRUE(m_pPlayer->IsOpen());
         m_pPlayer->Activate();
@@ -127,7 +132,8 @@ TEST_F(KindSoundsTest, EverySoundIsWithinItsLimitsAndPlaysToItsEnd)
         EXPECT_LE(std::fabs(fSum / double(samples.size())), DcLimit);
         if (file.m_bLoop)
         {
-            EXPECT_LE(std::abs(samples.back() - samples.front()), std::max(LoopStepLimit, TypicalStep(samples) * 3 / 2));
+            EXPECT_LE(std::abs(samples.back() - samples.front()),
+                      std::max(LoopStepLimit, TypicalStep(samples) * 3 / 2));
         }
         else
         {

@@ -16,8 +16,8 @@
 #include "engine/animation/Joint.h"
 #include "engine/animation/Skin.h"
 #include "engine/animation/SkinData.h"
-#include "engine/render/GLRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/resources/ResourceManager.h"
@@ -28,10 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -55,7 +55,8 @@ struct SColour
 
 double Distance(const SColour& _A, const SColour& _B)
 {
-    return std::sqrt((_A.r - _B.r) * (_A.r - _B.r) + (_A.g - _B.g) * (_A.g - _B.g) + (_A.b - _B.b) * (_A.b - _B.b));
+    return std::sqrt((_A.r - _B.r) * (_A.r - _B.r) + (_A.g - _B.g) * (_A.g - _B.g) +
+                     (_A.b - _B.b) * (_A.b - _B.b));
 }
 
 SColour ParseColour(const std::string& _strHex)
@@ -84,8 +85,8 @@ Maths::CRect SkinBounds(const Engine::CSkinData& _Skin)
         const Maths::CFloat3 vJoint = vertex.m_pJoint ? vertex.m_pJoint->GetPosition() : Maths::CFloat3();
         const float x = vJoint.x + vertex.m_vPosition.x;
         const float y = vJoint.y + vertex.m_vPosition.y;
-        bounds = Maths::CRect(std::min(bounds.m_Min.x, x), std::min(bounds.m_Min.y, y), std::max(bounds.m_Max.x, x),
-                              std::max(bounds.m_Max.y, y));
+        bounds = Maths::CRect(std::min(bounds.m_Min.x, x), std::min(bounds.m_Min.y, y),
+                              std::max(bounds.m_Max.x, x), std::max(bounds.m_Max.y, y));
     }
     return bounds;
 }
@@ -231,9 +232,9 @@ TEST_F(KindsContactSheetTest, EveryKindShowsInItsCellInItsOwnColours)
                 const uint8_t* pBlack = frames[0].GetData() + uAt;
                 const uint8_t* pWhite = frames[1].GetData() + uAt;
                 ++iArea;
-                const double fCover =
-                    1.0 - (double(pWhite[0] - pBlack[0]) + double(pWhite[1] - pBlack[1]) + double(pWhite[2] - pBlack[2])) /
-                              (3.0 * 255.0);
+                const double fCover = 1.0 - (double(pWhite[0] - pBlack[0]) + double(pWhite[1] - pBlack[1]) +
+                                             double(pWhite[2] - pBlack[2])) /
+                                                (3.0 * 255.0);
                 if (fCover < 0.25)
                     continue;
                 ++iDrawn;
@@ -285,7 +286,8 @@ TEST_F(KindsContactSheetTest, EachKindDrawsFromItsFamilysOneAtlas)
         EXPECT_GT(renderer.CountCalls(Engine::CRecordingRenderer::Call::DrawIndexedPrimitive), 0u)
             << cell.m_pKind->m_strKind;
         for (const auto& call : renderer.GetCalls(Engine::CRecordingRenderer::Call::SetTexture))
-            EXPECT_EQ(call.m_pObject, atlas.Get()) << cell.m_pKind->m_strKind << " draws from another texture";
+            EXPECT_EQ(call.m_pObject, atlas.Get())
+                << cell.m_pKind->m_strKind << " draws from another texture";
         cell.m_Bounds = one[0].m_Bounds;
     }
     // Each skin's own material is its family's atlas.

@@ -57,33 +57,43 @@ TEST_F(KindsLintTest, EachKindCheckNamesItsPlantedFault)
     const std::string strLog = "Data/Actors/Field/NinjaLog.tvkobstacletemplate";
     const SFault Faults[] = {
         {"a name of the table missing from its template",
-         [&] { rewrite(strGrunt, Replaced(BuiltText(strGrunt), "\t\tDie Data\\Anims\\Creeps\\GruntDie.tvkanimation\r\n", "")); },
+         [&]
+         {
+             rewrite(strGrunt, Replaced(BuiltText(strGrunt),
+                                        "\t\tDie Data\\Anims\\Creeps\\GruntDie.tvkanimation\r\n", ""));
+         },
          "Grunt.tvkalientemplate: has no animation \"Die\""},
         {"the ice block's class name on another template",
-         [&] {
+         [&]
+         {
              const std::string strFile = "Data/Actors/Objects/ShockWave.tvkactortemplate";
              rewrite(strFile, Replaced(BuiltText(strFile), "ClassName ShockWave", "ClassName Frost"));
          },
          "ShockWave.tvkactortemplate: has the ClassName \"Frost\""},
         {"a tower's skin without its muzzle",
-         [&] {
+         [&]
+         {
              const std::string strFile = "Data/Actors/Towers/CannonTower.tvkskin";
              rewrite(strFile, Replaced(BuiltText(strFile), "ROOT/DUMMY_FIRE", "ROOT/DUMMY_FLAG"));
          },
          "CannonTower.tvkskin: lacks the joint ROOT/DUMMY_FIRE"},
         {"collision beyond one tile",
-         [&] {
+         [&]
+         {
              const std::string strFile = "Data/Actors/Creeps/Grunt.tvk2dcollision";
              rewrite(strFile, Replaced(BuiltText(strFile), "Radius 16", "Radius 40"));
          },
          "Grunt.tvk2dcollision: reaches further than 37 units"},
         {"a chain of generated templates that comes back",
-         [&] {
-             rewrite(strLog, Replaced(BuiltText(strLog), "NinjaBlueReturn.tvkalientemplate", "NinjaBlue.tvkalientemplate"));
+         [&]
+         {
+             rewrite(strLog, Replaced(BuiltText(strLog), "NinjaBlueReturn.tvkalientemplate",
+                                      "NinjaBlue.tvkalientemplate"));
          },
          "NinjaLog.tvkobstacletemplate: generates templates that come back"},
         {"a resource path naming a file of another type",
-         [&] {
+         [&]
+         {
              rewrite("Data/ResourcePaths.tvkgameresourcepaths",
                      Replaced(SourceText("Data/ResourcePaths.tvkgameresourcepaths"),
                               "ShieldTemplate Data/Actors/Creeps/Shield.tvkactortemplate",
@@ -91,22 +101,26 @@ TEST_F(KindsLintTest, EachKindCheckNamesItsPlantedFault)
          },
          "path 8 names \"Data/Anims/Creeps/ShieldIdle.tvkanimation\", no file of type tvkactortemplate"},
         {"a modifier of a type the game does not make",
-         [&] {
+         [&]
+         {
              rewrite("Data/Modifiers/Slow.tvkmodifier",
                      Replaced(SourceText("Data/Modifiers/Slow.tvkmodifier"), "SpeedDebuff", "Heal"));
          },
          "Slow.tvkmodifier: has the Type \"Heal\""},
         {"a kind's text without its French",
-         [&] {
+         [&]
+         {
              rewrite("Data/Texts/Game.tvklocalizedtexts",
                      Replaced(SourceText("Data/Texts/Game.tvklocalizedtexts"), "Identifier KIND_Mook_NAME",
                               "Identifier KIND_Mook_NAME_OLD"));
          },
          "Mook.tvkalientemplate: names the text KIND_Mook_NAME, which lacks its English or French"},
         {"a sound a template names without its mix entry",
-         [&] {
+         [&]
+         {
              rewrite("Data/Sounds/Game.tvksoundmixdata",
-                     Replaced(SourceText("Data/Sounds/Game.tvksoundmixdata"), "Data\\Sounds\\Towers\\TeslaShoot.wav",
+                     Replaced(SourceText("Data/Sounds/Game.tvksoundmixdata"),
+                              "Data\\Sounds\\Towers\\TeslaShoot.wav",
                               "Data\\Sounds\\Towers\\TeslaShootCharge1.wav"));
          },
          "Tesla.tvktowertemplate: plays Data/Sounds/Towers/TeslaShoot.wav, which has no entry"},
@@ -122,6 +136,7 @@ TEST_F(KindsLintTest, EachKindCheckNamesItsPlantedFault)
     for (const std::string& strLine : report.GetLines())
         strReport += strLine + "\n";
     for (const SFault& fault : Faults)
-        EXPECT_NE(strReport.find(fault.m_pExpected), std::string::npos) << fault.m_pFault << " in\n" << strReport;
+        EXPECT_NE(strReport.find(fault.m_pExpected), std::string::npos) << fault.m_pFault << " in\n"
+                                                                        << strReport;
 }
 } // namespace ToolTest

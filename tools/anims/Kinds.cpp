@@ -304,7 +304,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     const std::string& strMotion = _Name.m_strMotion;
     if (_strKind == "MetalHead")
     {
-        SClip clip = Clip(1.0, [](double, double u, SFrame& f)
+        SClip clip = Clip(1.0,
+                          [](double, double u, SFrame& f)
                           {
                               f["Head"].m_fDegrees = float(22.0 * Sin(u, 4.0));
                               f["ArmR"].m_fDegrees = float(-25.0 + 20.0 * Sin(u, 8.0));
@@ -316,7 +317,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     }
     if (_strKind == "Freeze")
     {
-        SClip clip = Clip(0.75, [](double, double u, SFrame& f)
+        SClip clip = Clip(0.75,
+                          [](double, double u, SFrame& f)
                           {
                               const double up = Ease(u, 0.0, 0.35) * (1.0 - Ease(u, 0.8, 1.0));
                               ArmsUp(140.0 * up, f);
@@ -328,7 +330,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     }
     if (_strKind == "Professor")
     {
-        SClip clip = Clip(0.75, [](double, double u, SFrame& f)
+        SClip clip = Clip(0.75,
+                          [](double, double u, SFrame& f)
                           {
                               const double up = Ease(u, 0.0, 0.3) * (1.0 - Ease(u, 0.75, 1.0));
                               f["ArmR"].m_fDegrees = float(-110.0 * up);
@@ -341,7 +344,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     if (_strKind == "Incognito")
     {
         // Uncovered: a jump of surprise, arms up.
-        SClip clip = Clip(0.75, [](double, double u, SFrame& f)
+        SClip clip = Clip(0.75,
+                          [](double, double u, SFrame& f)
                           {
                               f.m_Figure.m_fY = float(-12.0 * Sin(std::min(u / 0.6, 1.0), 0.5));
                               ArmsUp(120.0 * Sin(std::min(u / 0.8, 1.0), 0.5), f);
@@ -352,7 +356,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     if (_strKind == "Roadie")
     {
         // Sent berserk: it swells, flexes and shakes.
-        SClip clip = Clip(0.75, [](double, double u, SFrame& f)
+        SClip clip = Clip(0.75,
+                          [](double, double u, SFrame& f)
                           {
                               const double g = Ease(u, 0.0, 0.4);
                               f.m_Figure.m_fScaleX = float(1.0 + 0.12 * g);
@@ -366,7 +371,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     if (_strKind == "Soldier" && strMotion == "Skill")
     {
         // The crouch before the rocket jump.
-        SClip clip = Clip(0.5, [](double, double u, SFrame& f)
+        SClip clip = Clip(0.5,
+                          [](double, double u, SFrame& f)
                           {
                               const double c = Sin(u, 0.5);
                               f.m_Figure.m_fScaleY = float(1.0 - 0.15 * c);
@@ -378,7 +384,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     }
     if (strMotion == "Jumping")
     {
-        return Clip(0.25, [](double, double u, SFrame& f)
+        return Clip(0.25,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fDegrees = float(12.0 + 3.0 * Sin(u));
                         f["LegL"].m_fDegrees = float(-35.0);
@@ -389,7 +396,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     }
     if (strMotion == "Land")
     {
-        return Clip(0.375, [](double, double u, SFrame& f)
+        return Clip(0.375,
+                    [](double, double u, SFrame& f)
                     {
                         const double s = 1.0 - Ease(u);
                         f.m_Figure.m_fScaleY = float(1.0 - 0.25 * s);
@@ -398,7 +406,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     }
     if (strMotion == "OpenPortal")
     {
-        SClip clip = Clip(0.75, [](double, double u, SFrame& f)
+        SClip clip = Clip(0.75,
+                          [](double, double u, SFrame& f)
                           {
                               const double up = Ease(u, 0.0, 0.3) * (1.0 - Ease(u, 0.8, 1.0));
                               f["ArmR"].m_fDegrees = float(-110.0 * up);
@@ -411,7 +420,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     {
         const bool bStart = strMotion == "StartSkill";
         const bool bSaboteur = _strKind == "Saboteur";
-        SClip clip = Clip(0.5, [bStart, bSaboteur](double, double u, SFrame& f)
+        SClip clip = Clip(0.5,
+                          [bStart, bSaboteur](double, double u, SFrame& f)
                           {
                               const double e = bStart ? Ease(u) : 1.0 - Ease(u);
                               if (bSaboteur)
@@ -430,7 +440,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     }
     if (strMotion == "WalkSkill")
     {
-        return Clip(_Gait.m_fPeriod, [_Gait](double, double u, SFrame& f)
+        return Clip(_Gait.m_fPeriod,
+                    [_Gait](double, double u, SFrame& f)
                     {
                         Walk(_Gait, u, f);
                         f["ArmR"].m_fDegrees = float(-110.0 + 15.0 * Sin(u));
@@ -438,7 +449,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     }
     if (strMotion == "DespawnAlien")
     {
-        SClip clip = Clip(0.75, [](double, double u, SFrame& f)
+        SClip clip = Clip(0.75,
+                          [](double, double u, SFrame& f)
                           {
                               f["ArmR"].m_fDegrees = float(-100.0 + 35.0 * Sin(u, 2.0));
                               f["Head"].m_fDegrees = float(6.0 * Sin(u, 2.0));
@@ -449,7 +461,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
     if (_strKind == "Saboteur" && strMotion == "Skill")
     {
         // Prying the tower apart.
-        return Clip(0.5, [](double, double u, SFrame& f)
+        return Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleY = 0.9f;
                         f["ArmR"].m_fDegrees = float(40.0 + 20.0 * Sin(u));
@@ -458,7 +471,8 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
                     });
     }
     // A plain skill: arms up and a flash.
-    return Clip(0.75, [](double, double u, SFrame& f)
+    return Clip(0.75,
+                [](double, double u, SFrame& f)
                 {
                     const double up = Sin(u, 0.5);
                     ArmsUp(120.0 * up, f);
@@ -480,7 +494,8 @@ SClip CreepClip(const SKindNames& _Kind, const SAnimationName& _Name)
     {
         SGait carry = gait;
         carry.m_fSwing *= 0.7;
-        return Clip(gait.m_fPeriod * 1.25, [carry](double, double u, SFrame& f)
+        return Clip(gait.m_fPeriod * 1.25,
+                    [carry](double, double u, SFrame& f)
                     {
                         Walk(carry, u, f);
                         ArmsUp(115.0 + 8.0 * Sin(u), f);
@@ -489,7 +504,8 @@ SClip CreepClip(const SKindNames& _Kind, const SAnimationName& _Name)
     }
     if (strMotion == "Spawn")
     {
-        SClip clip = Clip(bBoss ? 1.0 : 0.75, [bBoss](double, double u, SFrame& f)
+        SClip clip = Clip(bBoss ? 1.0 : 0.75,
+                          [bBoss](double, double u, SFrame& f)
                           {
                               const double g = GrowIn(u);
                               f.m_Figure.m_fScaleX = float(g);
@@ -505,7 +521,8 @@ SClip CreepClip(const SKindNames& _Kind, const SAnimationName& _Name)
     if (strMotion == "Die")
     {
         const double fLength = bBoss ? 1.25 : 0.75;
-        SClip clip = Clip(fLength, [](double, double u, SFrame& f)
+        SClip clip = Clip(fLength,
+                          [](double, double u, SFrame& f)
                           {
                               if (u < 0.2)
                               {
@@ -536,7 +553,8 @@ SClip CreepClip(const SKindNames& _Kind, const SAnimationName& _Name)
     }
     if (strMotion == "Escape")
     {
-        SClip clip = Clip(1.0, [](double, double u, SFrame& f)
+        SClip clip = Clip(1.0,
+                          [](double, double u, SFrame& f)
                           {
                               f.m_Figure.m_fY = float(-70.0 * Ease(u));
                               f.m_Figure.m_fScaleX = float(1.0 - 0.6 * u);
@@ -551,7 +569,8 @@ SClip CreepClip(const SKindNames& _Kind, const SAnimationName& _Name)
     if (strMotion == "TeleportIn" || strMotion == "TeleportOut")
     {
         const bool bIn = strMotion == "TeleportIn";
-        SClip clip = Clip(0.5, [bIn](double, double u, SFrame& f)
+        SClip clip = Clip(0.5,
+                          [bIn](double, double u, SFrame& f)
                           {
                               const double v = bIn ? u : 1.0 - u;
                               f.m_Figure.m_fScaleX = float(Cos(v, 1.5) * (1.0 - 0.6 * v));
@@ -571,20 +590,23 @@ SClip ShieldClip(const SAnimationName& _Name)
 {
     const std::string& strMotion = _Name.m_strMotion;
     if (strMotion == "Spawn")
-        return Clip(0.375, [](double, double u, SFrame& f)
+        return Clip(0.375,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleX = float(GrowIn(u, 0.1));
                         f.m_Figure.m_fScaleY = float(GrowIn(u, 0.1));
                     });
     if (strMotion == "UnderFire")
-        return Clip(0.25, [](double, double u, SFrame& f)
+        return Clip(0.25,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 0.5 : 1.0);
                         f.m_Figure.m_fScaleX = float(1.0 + 0.05 * Sin(u, 2.0));
                     });
     if (strMotion == "Destroy")
     {
-        SClip clip = Clip(0.375, [](double, double u, SFrame& f)
+        SClip clip = Clip(0.375,
+                          [](double, double u, SFrame& f)
                           {
                               f.m_Figure.m_fScaleX = float(1.0 + 0.4 * Ease(u));
                               f.m_Figure.m_fScaleY = float(1.0 + 0.4 * Ease(u));
@@ -595,7 +617,8 @@ SClip ShieldClip(const SAnimationName& _Name)
     }
     if (strMotion == "End")
         return Clip(0.5, [](double, double u, SFrame& f) { Vanish(u, f); });
-    return Clip(1.0, [](double, double u, SFrame& f)
+    return Clip(1.0,
+                [](double, double u, SFrame& f)
                 {
                     f.m_Figure.m_fScaleX = float(1.0 + 0.03 * Sin(u));
                     f.m_Figure.m_fScaleY = float(1.0 - 0.03 * Sin(u));
@@ -701,7 +724,8 @@ SClip TowerClip(const SKindNames& _Kind, const SAnimationName& _Name, const CRig
         return idle;
     if (strMotion == "Setup")
     {
-        clip = Clip(0.75, [](double, double u, SFrame& f)
+        clip = Clip(0.75,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleY = float(GrowIn(Ease(u, 0.0, 0.7), 0.08));
                         f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, std::min(1.0, u * 3.0));
@@ -715,7 +739,8 @@ SClip TowerClip(const SKindNames& _Kind, const SAnimationName& _Name, const CRig
     if (strMotion == "Fire" || strMotion == "FireOverclocked")
     {
         const bool bOverclocked = strMotion == "FireOverclocked";
-        clip = Clip(FireSeconds(strKind), [strKind, vRecoil, bOverclocked](double, double u, SFrame& f)
+        clip = Clip(FireSeconds(strKind),
+                    [strKind, vRecoil, bOverclocked](double, double u, SFrame& f)
                     {
                         TowerFire(strKind, vRecoil, u, f);
                         if (bOverclocked)
@@ -728,7 +753,8 @@ SClip TowerClip(const SKindNames& _Kind, const SAnimationName& _Name, const CRig
     if (strMotion == "BeginOverclocked" || strMotion == "EndOverclocked")
     {
         const bool bBegin = strMotion == "BeginOverclocked";
-        clip = Clip(0.5, [strKind, bBegin](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [strKind, bBegin](double, double u, SFrame& f)
                     {
                         TowerIdle(strKind, u, f);
                         const double t = bBegin ? Ease(u) : 1.0 - Ease(u);
@@ -740,7 +766,8 @@ SClip TowerClip(const SKindNames& _Kind, const SAnimationName& _Name, const CRig
         return clip;
     }
     if (strMotion == "IdleOverclocked")
-        return Clip(0.5, [strKind](double, double u, SFrame& f)
+        return Clip(0.5,
+                    [strKind](double, double u, SFrame& f)
                     {
                         TowerIdle(strKind, u, f);
                         const double p = 0.5 + 0.5 * Sin(u);
@@ -750,7 +777,8 @@ SClip TowerClip(const SKindNames& _Kind, const SAnimationName& _Name, const CRig
     if (strMotion == "BeginDown" || strMotion == "EndDown")
     {
         const bool bBegin = strMotion == "BeginDown";
-        clip = Clip(0.5, [bBegin](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [bBegin](double, double u, SFrame& f)
                     {
                         const double d = bBegin ? Ease(u) : 1.0 - Ease(u);
                         f["Barrel"].m_fDegrees = float(25.0 * d);
@@ -762,14 +790,16 @@ SClip TowerClip(const SKindNames& _Kind, const SAnimationName& _Name, const CRig
         return clip;
     }
     if (strMotion == "Down")
-        return Clip(1.0, [](double, double u, SFrame& f)
+        return Clip(1.0,
+                    [](double, double u, SFrame& f)
                     {
                         f["Barrel"].m_fDegrees = float(25.0 + 2.0 * Sin(u));
                         f["Barrel"].m_fY = 3.0f;
                         f.m_Figure.m_Color = DownTint;
                     });
     if (strMotion == "Disassembled")
-        return Clip(0.5, [](double, double u, SFrame& f)
+        return Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fX = float(1.5 * Sin(u, 4.0));
                         f["Barrel"].m_fDegrees = float(6.0 * Sin(u, 3.0));
@@ -777,7 +807,8 @@ SClip TowerClip(const SKindNames& _Kind, const SAnimationName& _Name, const CRig
                     });
     if (strMotion == "Destroy")
     {
-        clip = Clip(0.75, [](double, double u, SFrame& f)
+        clip = Clip(0.75,
+                    [](double, double u, SFrame& f)
                     {
                         f["Barrel"].m_fY = float(-24.0 * Ease(u));
                         f["Barrel"].m_fDegrees = float(120.0 * u);
@@ -796,7 +827,8 @@ SClip FrostClip(const SAnimationName& _Name)
     const std::string& strMotion = _Name.m_strMotion;
     if (strMotion == "Create")
     {
-        SClip clip = Clip(0.5, [](double, double u, SFrame& f)
+        SClip clip = Clip(0.5,
+                          [](double, double u, SFrame& f)
                           {
                               f.m_Figure.m_fScaleX = float(0.2 + 0.8 * GrowIn(u, 0.08));
                               f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
@@ -806,14 +838,16 @@ SClip FrostClip(const SAnimationName& _Name)
         return clip;
     }
     if (strMotion == "Freeze")
-        return Clip(0.5, [](double, double u, SFrame& f)
+        return Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleX = float(1.0 + 0.08 * Sin(u, 0.5));
                         f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
                     });
     if (strMotion == "Destroy")
     {
-        SClip clip = Clip(0.5, [](double, double u, SFrame& f)
+        SClip clip = Clip(0.5,
+                          [](double, double u, SFrame& f)
                           {
                               f.m_Figure.m_fScaleX = float(1.0 + 0.2 * Ease(u));
                               f.m_Figure.m_fScaleY = float(1.0 - 0.3 * Ease(u));
@@ -832,14 +866,13 @@ SClip FrostClip(const SAnimationName& _Name)
 SClip ObjectIdle(const std::string& _strKind)
 {
     if (_strKind == "Bomb")
-        return Clip(1.0, [](double, double u, SFrame& f)
-                    { f["Fuse"].m_fDegrees = float(6.0 * Sin(u, 2.0)); });
+        return Clip(1.0,
+                    [](double, double u, SFrame& f) { f["Fuse"].m_fDegrees = float(6.0 * Sin(u, 2.0)); });
     if (_strKind == "Mine")
         return Clip(1.0, [](double, double u, SFrame& f)
                     { f["Light"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.6); });
     if (_strKind == "Decoy")
-        return Clip(1.5, [](double, double u, SFrame& f)
-                    { f["Head"].m_fDegrees = float(6.0 * Sin(u)); });
+        return Clip(1.5, [](double, double u, SFrame& f) { f["Head"].m_fDegrees = float(6.0 * Sin(u)); });
     if (_strKind == "Helicowpter")
         return Clip(1.0, [](double, double u, SFrame& f) { f["Rotor"].m_fScaleX = float(Cos(u)); });
     if (_strKind == "Drill")
@@ -847,7 +880,8 @@ SClip ObjectIdle(const std::string& _strKind)
     if (_strKind == "WaterCan")
         return Clip(1.0, [](double, double u, SFrame& f) { f["Spout"].m_fDegrees = float(-3.0 * Sin(u)); });
     if (_strKind == "AcidTrap")
-        return Clip(1.0, [](double, double u, SFrame& f)
+        return Clip(1.0,
+                    [](double, double u, SFrame& f)
                     {
                         f["Body"].m_fScaleX = float(1.0 + 0.03 * Sin(u, 2.0));
                         f["Lid"].m_fY = float(-1.0 * std::max(0.0, Sin(u, 2.0)));
@@ -860,12 +894,14 @@ SClip ObjectIdle(const std::string& _strKind)
 
 SClip Explode(const std::string& _strSound)
 {
-    SClip clip = Clip(0.5, [](double, double u, SFrame& f)
+    SClip clip = Clip(0.5,
+                      [](double, double u, SFrame& f)
                       {
                           const double g = Ease(u, 0.0, 0.4);
                           f.m_Figure.m_fScaleX = float(1.0 + 0.6 * g);
                           f.m_Figure.m_fScaleY = float(1.0 + 0.6 * g);
-                          f.m_Figure.m_Color = Color(1.0, 1.0 - 0.5 * g, 1.0 - 0.6 * g, 1.0 - Ease(u, 0.15, 0.5));
+                          f.m_Figure.m_Color =
+                              Color(1.0, 1.0 - 0.5 * g, 1.0 - 0.6 * g, 1.0 - Ease(u, 0.15, 0.5));
                       });
     clip.m_Messages = {Sound(0.0, _strSound), Effect(0.0, "Explosion", "Front")};
     return clip;
@@ -889,7 +925,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
             fDegrees = -90.0;
         else if (strMotion == "Idle01")
             fDegrees = 90.0;
-        return Clip(0.25, [fDegrees](double, double u, SFrame& f)
+        return Clip(0.25,
+                    [fDegrees](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fDegrees = float(fDegrees);
                         f["Wave"].m_fScaleY = float(1.0 + 0.12 * Sin(u));
@@ -922,7 +959,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
                                                     : "Objects/Explosion");
     if (strMotion == "Ticking")
     {
-        clip = Clip(0.5, [](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f["Body"].m_fScaleX = float(1.0 + 0.06 * Sin(u, 2.0));
                         f["Body"].m_fScaleY = f["Body"].m_fScaleX;
@@ -942,7 +980,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
     }
     if (strMotion == "Rising")
     {
-        clip = Clip(0.375, [](double, double u, SFrame& f)
+        clip = Clip(0.375,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = float(-6.0 * Sin(u, 0.5));
                         f.m_Figure.m_fScaleX = float(1.0 + 0.1 * Sin(u, 0.5));
@@ -952,7 +991,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
         return clip;
     }
     if (strMotion == "Activated" && strKind == "Mine")
-        return Clip(0.25, [](double, double u, SFrame& f)
+        return Clip(0.25,
+                    [](double, double u, SFrame& f)
                     {
                         f["Light"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.3);
                         f["Light"].m_fScaleX = float(u < 0.5 ? 1.2 : 1.0);
@@ -960,17 +1000,20 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
                     });
     if (strMotion == "Zapped")
     {
-        clip = Clip(0.5, [](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         Shake(u, 1.5, f);
-                        f.m_Figure.m_Color = u < 0.25 || (u >= 0.5 && u < 0.75) ? Color(1.0, 0.7, 0.7) : White;
+                        f.m_Figure.m_Color =
+                            u < 0.25 || (u >= 0.5 && u < 0.75) ? Color(1.0, 0.7, 0.7) : White;
                     });
         clip.m_Messages = {Sound(0.0, "Objects/BarrelZap")};
         return clip;
     }
     if (strMotion == "Destruction")
     {
-        clip = Clip(0.5, [](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleY = float(1.0 - 0.6 * Ease(u));
                         f.m_Figure.m_fScaleX = float(1.0 + 0.3 * Ease(u));
@@ -981,7 +1024,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
     }
     if (strMotion == "Drilling")
     {
-        clip = Clip(0.5, [](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f["Body"].m_fY = float(1.0 * Sin(u, 8.0));
                         f["Bit"].m_fScaleX = float(Cos(u, 4.0));
@@ -994,7 +1038,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
     {
         // The helicowpter's rotor spins up, then it hovers.
         const bool bHover = strMotion == "Activated";
-        clip = Clip(bHover ? 0.25 : 0.5, [bHover](double, double u, SFrame& f)
+        clip = Clip(bHover ? 0.25 : 0.5,
+                    [bHover](double, double u, SFrame& f)
                     {
                         f["Rotor"].m_fScaleX = float(Cos(u, bHover ? 2.0 : 2.0));
                         if (bHover)
@@ -1005,7 +1050,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
     }
     if (strMotion == "Deploy")
     {
-        clip = Clip(1.0, [](double, double u, SFrame& f)
+        clip = Clip(1.0,
+                    [](double, double u, SFrame& f)
                     {
                         f["Rotor"].m_fScaleX = float(Cos(u, 12.0));
                         f.m_Figure.m_fY = float(-90.0 * Ease(u));
@@ -1016,7 +1062,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
     }
     if (strMotion == "Water")
     {
-        clip = Clip(1.25, [](double, double u, SFrame& f)
+        clip = Clip(1.25,
+                    [](double, double u, SFrame& f)
                     {
                         const double tilt = Ease(u, 0.0, 0.25) * (1.0 - Ease(u, 0.8, 1.0));
                         f.m_Figure.m_fDegrees = float(30.0 * tilt);
@@ -1027,20 +1074,23 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
     }
     // The decoy, a wooden cow.
     if (strMotion == "Grabbed")
-        return Clip(0.375, [](double, double u, SFrame& f)
+        return Clip(0.375,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = float(-8.0 * Ease(u));
                         f.m_Figure.m_fDegrees = float(-8.0 * Ease(u));
                     });
     if (strMotion == "Carried")
-        return Clip(0.5, [](double, double u, SFrame& f)
+        return Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = -8.0f;
                         f.m_Figure.m_fDegrees = float(-8.0 + 8.0 * Sin(u));
                     });
     if (strMotion == "Abduction")
     {
-        clip = Clip(1.0, [](double, double u, SFrame& f)
+        clip = Clip(1.0,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = float(-8.0 - 70.0 * Ease(u));
                         f.m_Figure.m_fDegrees = float(180.0 * u);
@@ -1052,7 +1102,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
         return clip;
     }
     if (strMotion == "Dropped")
-        return Clip(0.375, [](double, double u, SFrame& f)
+        return Clip(0.375,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = float(-10.0 * (1.0 - Ease(u, 0.0, 0.6)));
                         const double s = u > 0.6 ? Sin((u - 0.6) / 0.4, 0.5) : 0.0;
@@ -1060,7 +1111,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
                     });
     if (strMotion == "Destroyed")
     {
-        clip = Clip(0.5, [](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         const double v = Ease(u);
                         f["Head"].m_fX = float(14.0 * v);
@@ -1075,7 +1127,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
     }
     if (strMotion == "DestroyedByBoss")
     {
-        clip = Clip(0.5, [](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleY = float(1.0 - 0.9 * Ease(u, 0.0, 0.4));
                         f.m_Figure.m_fScaleX = float(1.0 + 0.3 * Ease(u, 0.0, 0.4));
@@ -1087,7 +1140,8 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
     if (strMotion == "CarriedTeleportIn" || strMotion == "CarriedTeleportOut")
     {
         const bool bIn = strMotion == "CarriedTeleportIn";
-        return Clip(0.5, [bIn](double, double u, SFrame& f)
+        return Clip(0.5,
+                    [bIn](double, double u, SFrame& f)
                     {
                         const double v = bIn ? u : 1.0 - u;
                         f.m_Figure.m_fY = -8.0f;
@@ -1109,7 +1163,8 @@ SClip ObstacleIdle(const std::string& _strKind)
     if (_strKind == "Haystack")
         return Clip(2.0, [](double, double u, SFrame& f) { f["Top"].m_fDegrees = float(8.0 * Sin(u)); });
     if (_strKind == "Mushrooms")
-        return Clip(1.5, [](double, double u, SFrame& f)
+        return Clip(1.5,
+                    [](double, double u, SFrame& f)
                     {
                         f["Big"].m_fScaleY = float(1.0 + 0.04 * Sin(u));
                         f["Small"].m_fDegrees = float(3.0 * Sin(u));
@@ -1120,7 +1175,8 @@ SClip ObstacleIdle(const std::string& _strKind)
         return Clip(2.0, [](double, double u, SFrame& f)
                     { f["Band"].m_fScaleX = float(1.0 + 0.1 * Sin(u, 2.0)); });
     if (_strKind == "Grave")
-        return Clip(1.5, [](double, double u, SFrame& f)
+        return Clip(1.5,
+                    [](double, double u, SFrame& f)
                     {
                         f["Glow"].m_Color = Color(1.0, 1.0, 1.0, 0.55 + 0.45 * Sin(u));
                         f["Glow"].m_fScaleX = float(1.0 + 0.1 * Sin(u));
@@ -1138,7 +1194,8 @@ SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
         clip = idle;
     else if (strMotion == "BeingDestroyed")
     {
-        clip = Clip(strKind == "Haystack" ? 0.5 : 0.25, [](double, double u, SFrame& f)
+        clip = Clip(strKind == "Haystack" ? 0.5 : 0.25,
+                    [](double, double u, SFrame& f)
                     {
                         Shake(u, 1.5, f);
                         f.m_Figure.m_Color = u < 0.5 ? Color(0.85, 0.85, 0.85) : White;
@@ -1149,7 +1206,8 @@ SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
     else if (strMotion == "Destruction")
     {
         const bool bGrave = strKind == "Grave";
-        clip = Clip(0.75, [bGrave](double, double u, SFrame& f)
+        clip = Clip(0.75,
+                    [bGrave](double, double u, SFrame& f)
                     {
                         const double v = Ease(u);
                         if (bGrave)
@@ -1158,15 +1216,16 @@ SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
                         f.m_Figure.m_fScaleX = float(1.0 + 0.2 * v);
                         f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - v);
                     });
-        const char* pSound = strKind == "Haystack" ? "Field/HayRustle"
-                             : strKind == "Portal" ? "Field/PortalClose"
+        const char* pSound = strKind == "Haystack"   ? "Field/HayRustle"
+                             : strKind == "Portal"   ? "Field/PortalClose"
                              : strKind == "NinjaLog" ? "Creeps/NinjaPoof"
                                                      : "Field/RockCrumble";
         clip.m_Messages = {Sound(0.0, pSound), Effect(0.1, "Puff", "Front")};
         if (strKind == "Portal")
         {
             // A portal is never removed: its ring stays, only the swirl bursts.
-            clip = Clip(0.5, [](double, double u, SFrame& f)
+            clip = Clip(0.5,
+                        [](double, double u, SFrame& f)
                         {
                             f.m_Figure.m_fX = float(1.5 * Sin(u, 4.0) * (1.0 - u));
                             f["Swirl"].m_fScaleX = float(1.0 + 0.5 * Ease(u));
@@ -1177,14 +1236,16 @@ SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
         }
     }
     else if (strMotion == "DestructionTransition")
-        clip = Clip(0.5, [](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         Shake(u, 1.5 * (1.0 - u), f);
                         f.m_Figure.m_fScaleY = float(1.0 - 0.1 * Sin(u, 0.5));
                     });
     else if (strMotion == "GrowthTransition")
     {
-        clip = Clip(0.5, [](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleX = float(0.85 + 0.15 * GrowIn(u, 0.15));
                         f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
@@ -1195,7 +1256,8 @@ SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
     {
         if (strKind == "Grave")
         {
-            clip = Clip(0.75, [](double, double u, SFrame& f)
+            clip = Clip(0.75,
+                        [](double, double u, SFrame& f)
                         {
                             f.m_Figure.m_fY = float(20.0 * (1.0 - Ease(u)));
                             f.m_Figure.m_fScaleY = float(0.3 + 0.7 * Ease(u));
@@ -1205,7 +1267,8 @@ SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
         }
         else
         {
-            clip = Clip(0.5, [](double, double u, SFrame& f)
+            clip = Clip(0.5,
+                        [](double, double u, SFrame& f)
                         {
                             f.m_Figure.m_fScaleX = float(GrowIn(u));
                             f.m_Figure.m_fScaleY = float(GrowIn(u));
@@ -1219,7 +1282,8 @@ SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
     else if (strMotion == "Open" || strMotion == "Close")
     {
         const bool bOpen = strMotion == "Open";
-        clip = Clip(0.75, [bOpen](double, double u, SFrame& f)
+        clip = Clip(0.75,
+                    [bOpen](double, double u, SFrame& f)
                     {
                         const double v = bOpen ? Ease(u) : 1.0 - Ease(u);
                         f["Swirl"].m_fScaleX = float(0.1 + 0.9 * v);
@@ -1230,7 +1294,8 @@ SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
     }
     else if (strMotion == "RespawnNinja")
     {
-        clip = Clip(0.75, [](double, double u, SFrame& f)
+        clip = Clip(0.75,
+                    [](double, double u, SFrame& f)
                     {
                         Shake(u, 2.0 * Ease(u, 0.0, 0.5), f);
                         f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.5, 0.75));
@@ -1250,7 +1315,8 @@ SClip CowClip(const SAnimationName& _Name)
     SClip clip;
     if (strMotion == "Idle")
         // Grazing: the head goes down to the grass and up, the tail swishes.
-        return Clip(2.0, [](double, double u, SFrame& f)
+        return Clip(2.0,
+                    [](double, double u, SFrame& f)
                     {
                         const double graze = Ease(u, 0.25, 0.4) * (1.0 - Ease(u, 0.7, 0.85));
                         f["Head"].m_fDegrees = float(28.0 * graze + 2.0 * Sin(u, 6.0) * graze);
@@ -1259,7 +1325,8 @@ SClip CowClip(const SAnimationName& _Name)
                     });
     if (strMotion == "Grabbed")
     {
-        clip = Clip(0.375, [](double, double u, SFrame& f)
+        clip = Clip(0.375,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = float(-6.0 * Ease(u));
                         f["LegL"].m_fDegrees = float(15.0 * Ease(u));
@@ -1270,7 +1337,8 @@ SClip CowClip(const SAnimationName& _Name)
         return clip;
     }
     if (strMotion == "Carried")
-        return Clip(0.5, [](double, double u, SFrame& f)
+        return Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = -6.0f;
                         f.m_Figure.m_fDegrees = float(4.0 * Sin(u));
@@ -1281,7 +1349,8 @@ SClip CowClip(const SAnimationName& _Name)
                     });
     if (strMotion == "Abduction")
     {
-        clip = Clip(1.0, [](double, double u, SFrame& f)
+        clip = Clip(1.0,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = float(-6.0 - 70.0 * Ease(u));
                         f.m_Figure.m_fDegrees = float(-200.0 * u);
@@ -1295,7 +1364,8 @@ SClip CowClip(const SAnimationName& _Name)
         return clip;
     }
     if (strMotion == "Dropped" || strMotion == "Land")
-        return Clip(0.375, [bLand = strMotion == "Land"](double, double u, SFrame& f)
+        return Clip(0.375,
+                    [bLand = strMotion == "Land"](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = float((bLand ? -20.0 : -8.0) * (1.0 - Ease(u, 0.0, 0.6)));
                         const double s = u > 0.6 ? Sin((u - 0.6) / 0.4, 0.5) : 0.0;
@@ -1305,7 +1375,8 @@ SClip CowClip(const SAnimationName& _Name)
     if (strMotion == "ComeBack" || strMotion == "Run")
     {
         const bool bRun = strMotion == "Run";
-        return Clip(bRun ? 0.375 : 0.5, [bRun](double, double u, SFrame& f)
+        return Clip(bRun ? 0.375 : 0.5,
+                    [bRun](double, double u, SFrame& f)
                     {
                         const double fSwing = bRun ? 28.0 : 16.0;
                         f["LegL"].m_fDegrees = float(fSwing * Sin(u));
@@ -1316,20 +1387,23 @@ SClip CowClip(const SAnimationName& _Name)
                     });
     }
     if (strMotion == "StartRun")
-        return Clip(0.25, [](double, double u, SFrame& f)
+        return Clip(0.25,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleY = float(1.0 - 0.08 * Sin(u, 0.5));
                         f["Head"].m_fDegrees = float(-10.0 * Ease(u));
                     });
     if (strMotion == "TakeOff")
-        return Clip(0.5, [](double, double u, SFrame& f)
+        return Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = float(-20.0 * Ease(u));
                         f["LegL"].m_fDegrees = float(-25.0 * Ease(u));
                         f["LegR"].m_fDegrees = float(25.0 * Ease(u));
                     });
     if (strMotion == "Fly")
-        return Clip(0.5, [](double, double u, SFrame& f)
+        return Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = float(-20.0 - 2.0 * Sin(u));
                         f["LegL"].m_fDegrees = -25.0f;
@@ -1342,7 +1416,8 @@ SClip CowClip(const SAnimationName& _Name)
     {
         const bool bIn = strMotion.find("In") != std::string::npos;
         const bool bCarried = strMotion.rfind("Carried", 0) == 0;
-        clip = Clip(0.5, [bIn, bCarried](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [bIn, bCarried](double, double u, SFrame& f)
                     {
                         const double v = bIn ? u : 1.0 - u;
                         if (bCarried)
@@ -1355,7 +1430,8 @@ SClip CowClip(const SAnimationName& _Name)
         return clip;
     }
     if (strMotion == "RocketJump")
-        return Clip(0.25, [](double, double u, SFrame& f)
+        return Clip(0.25,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = -6.0f;
                         f.m_Figure.m_fDegrees = float(-10.0 + 10.0 * Sin(u));
@@ -1371,7 +1447,8 @@ SClip GearClip(const SAnimationName& _Name)
     SClip clip;
     if (strMotion == "SpawnFromTower")
     {
-        clip = Clip(0.5, [](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleX = float(GrowIn(u, 0.2));
                         f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
@@ -1382,7 +1459,8 @@ SClip GearClip(const SAnimationName& _Name)
     }
     else if (strMotion == "SpawnFromBarney")
     {
-        clip = Clip(0.75, [](double, double u, SFrame& f)
+        clip = Clip(0.75,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fY = float(u < 0.6 ? -40.0 * (1.0 - Ease(u, 0.0, 0.6))
                                                         : -6.0 * Sin((u - 0.6) / 0.4, 0.5));
@@ -1391,7 +1469,8 @@ SClip GearClip(const SAnimationName& _Name)
         clip.m_Messages = {Sound(0.0, "Field/GearSpawn")};
     }
     else if (strMotion == "Alert")
-        clip = Clip(0.5, [](double, double u, SFrame& f)
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.35);
                         f.m_Figure.m_fScaleX = float(1.0 + 0.1 * Sin(u));
@@ -1400,7 +1479,8 @@ SClip GearClip(const SAnimationName& _Name)
                     });
     else if (strMotion == "Grabbed")
     {
-        clip = Clip(0.25, [](double, double u, SFrame& f)
+        clip = Clip(0.25,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleX = float(1.0 + 0.3 * Ease(u));
                         f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
@@ -1408,7 +1488,8 @@ SClip GearClip(const SAnimationName& _Name)
         clip.m_Messages = {Sound(0.0, "Field/GearPick")};
     }
     else if (strMotion == "TravelToGUI")
-        clip = Clip(0.25, [](double, double u, SFrame& f)
+        clip = Clip(0.25,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleX = 1.3f;
                         f.m_Figure.m_fScaleY = 1.3f;
@@ -1416,7 +1497,8 @@ SClip GearClip(const SAnimationName& _Name)
                     });
     else if (strMotion == "Register")
     {
-        clip = Clip(0.25, [](double, double u, SFrame& f)
+        clip = Clip(0.25,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fScaleX = float(1.3 * (1.0 - Ease(u)));
                         f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
@@ -1431,7 +1513,8 @@ SClip GearClip(const SAnimationName& _Name)
         clip.m_Messages = {Sound(0.0, "Objects/Vacuum")};
     }
     else
-        clip = Clip(1.0, [](double, double u, SFrame& f)
+        clip = Clip(1.0,
+                    [](double, double u, SFrame& f)
                     {
                         f["Gear"].m_fDegrees = float(45.0 * u);
                         f.m_Figure.m_Color = u > 0.8 && u < 0.9 ? Color(1.0, 1.0, 0.85) : White;
@@ -1446,7 +1529,8 @@ SClip FieldClip(const SKindNames& _Kind, const SAnimationName& _Name)
     if (_Kind.m_strClassName == "Gear")
         return GearClip(_Name);
     if (_Kind.m_strClassName == "Barney")
-        return Clip(2.0, [](double, double u, SFrame& f)
+        return Clip(2.0,
+                    [](double, double u, SFrame& f)
                     {
                         f["ArmR"].m_fDegrees = float(12.0 * Sin(u, 2.0));
                         f["Head"].m_fDegrees = float(4.0 * Sin(u));
@@ -1455,7 +1539,8 @@ SClip FieldClip(const SKindNames& _Kind, const SAnimationName& _Name)
     if (_Kind.m_strClassName == "Crate")
     {
         if (_Name.m_strMotion == "IdleGrabbed")
-            return Clip(0.5, [](double, double u, SFrame& f)
+            return Clip(0.5,
+                        [](double, double u, SFrame& f)
                         {
                             f.m_Figure.m_fY = -4.0f;
                             f.m_Figure.m_fDegrees = float(6.0 * Sin(u));
@@ -1477,7 +1562,8 @@ SClip ToolClip(const SKindNames& _Kind, const SAnimationName& _Name)
     {
         if (strMotion == "CursorRing")
         {
-            clip = Clip(0.5, [](double, double u, SFrame& f)
+            clip = Clip(0.5,
+                        [](double, double u, SFrame& f)
                         {
                             const double swing = 25.0 * Sin(u, 2.0) * (1.0 - u);
                             f["Bell"].m_fDegrees = float(swing);
@@ -1487,7 +1573,8 @@ SClip ToolClip(const SKindNames& _Kind, const SAnimationName& _Name)
             clip.m_Messages = {Sound(0.0, "Tools/BellRing")};
             return clip;
         }
-        return Clip(1.5, [](double, double u, SFrame& f)
+        return Clip(1.5,
+                    [](double, double u, SFrame& f)
                     {
                         f["Bell"].m_fDegrees = float(4.0 * Sin(u));
                         f["Clapper"].m_fDegrees = float(4.0 * Sin(u));
@@ -1500,7 +1587,8 @@ SClip ToolClip(const SKindNames& _Kind, const SAnimationName& _Name)
     if (strMotion == "Pickup" || strMotion == "Drop")
     {
         const bool bPick = strMotion == "Pickup";
-        return Clip(0.25, [bPick](double, double u, SFrame& f)
+        return Clip(0.25,
+                    [bPick](double, double u, SFrame& f)
                     {
                         const double s = bPick ? 0.6 + 0.4 * Ease(u) : 1.0 - 0.4 * Ease(u);
                         f.m_Figure.m_fScaleX = float(s);
@@ -1508,7 +1596,8 @@ SClip ToolClip(const SKindNames& _Kind, const SAnimationName& _Name)
                     });
     }
     if (strMotion == "Fire")
-        return Clip(0.25, [](double, double u, SFrame& f)
+        return Clip(0.25,
+                    [](double, double u, SFrame& f)
                     {
                         f["Body"].m_fX = float(1.0 * Sin(u, 2.0));
                         f["Coil"].m_fScaleX = float(1.3 + 0.2 * Sin(u, 2.0));
@@ -1517,7 +1606,8 @@ SClip ToolClip(const SKindNames& _Kind, const SAnimationName& _Name)
     if (strMotion == "OverHeating" || strMotion == "OverHeatingPlus")
     {
         const bool bPlus = strMotion == "OverHeatingPlus";
-        return Clip(bPlus ? 0.25 : 0.5, [bPlus](double, double u, SFrame& f)
+        return Clip(bPlus ? 0.25 : 0.5,
+                    [bPlus](double, double u, SFrame& f)
                     {
                         const double p = 0.5 + 0.5 * Sin(u);
                         f["Body"].m_Color =
@@ -1529,13 +1619,15 @@ SClip ToolClip(const SKindNames& _Kind, const SAnimationName& _Name)
                     });
     }
     if (strMotion == "Broken")
-        return Clip(1.0, [](double, double u, SFrame& f)
+        return Clip(1.0,
+                    [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_Color = Color(0.55, 0.55, 0.6);
                         f.m_Figure.m_fDegrees = 20.0f;
                         f["Coil"].m_Color = Color(1.0, 1.0, 1.0, u > 0.85 ? 1.0 : 0.3);
                     });
-    return Clip(1.0, [](double, double u, SFrame& f)
+    return Clip(1.0,
+                [](double, double u, SFrame& f)
                 {
                     f["Coil"].m_fScaleX = float(1.0 + 0.1 * Sin(u));
                     f["Coil"].m_fScaleY = f["Coil"].m_fScaleX;
@@ -1585,26 +1677,30 @@ QM_ANIMATION_SET(Effects, 10)
         const std::string& strName = effect.m_strName;
         SClip clip;
         if (strName.rfind("Flame", 0) == 0)
-            clip = Clip(0.25, [](double, double u, SFrame& f)
+            clip = Clip(0.25,
+                        [](double, double u, SFrame& f)
                         {
                             f["Jet"].m_fScaleX = float(1.0 + 0.08 * Sin(u) + 0.04 * Sin(u, 3.0));
                             f["Jet"].m_fScaleY = float(1.0 + 0.12 * Sin(u, 2.0));
                             f["Jet"].m_Color = Color(1.0, 1.0, 1.0, 0.85 + 0.15 * Sin(u, 3.0));
                         });
         else if (strName == "TeslaArc")
-            clip = Clip(0.125, [](double, double u, SFrame& f)
+            clip = Clip(0.125,
+                        [](double, double u, SFrame& f)
                         {
                             f["Arc"].m_fScaleY = u < 0.5 ? 1.0f : -1.0f;
                             f["Arc"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.8);
                         });
         else if (strName.rfind("TeslaBolt", 0) == 0)
-            clip = Clip(0.375, [](double, double u, SFrame& f)
+            clip = Clip(0.375,
+                        [](double, double u, SFrame& f)
                         {
                             f["Bolt"].m_fScaleY = float(u < 0.33 ? 1.0 : (u < 0.66 ? -1.2 : 1.3));
                             f["Bolt"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.3, 1.0));
                         });
         else if (strName == "Impact")
-            clip = Clip(0.25, [](double, double u, SFrame& f)
+            clip = Clip(0.25,
+                        [](double, double u, SFrame& f)
                         {
                             f["Burst"].m_fScaleX = float(0.3 + 0.9 * Ease(u, 0.0, 0.6));
                             f["Burst"].m_fScaleY = f["Burst"].m_fScaleX;
@@ -1612,7 +1708,8 @@ QM_ANIMATION_SET(Effects, 10)
                             f["Burst"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.4, 1.0));
                         });
         else if (strName == "Explosion")
-            clip = Clip(0.625, [](double, double u, SFrame& f)
+            clip = Clip(0.625,
+                        [](double, double u, SFrame& f)
                         {
                             f["Fire"].m_fScaleX = float(0.3 + 1.1 * Ease(u, 0.0, 0.5));
                             f["Fire"].m_fScaleY = f["Fire"].m_fScaleX;
@@ -1623,7 +1720,8 @@ QM_ANIMATION_SET(Effects, 10)
                             f["Smoke"].m_Color = Color(1.0, 1.0, 1.0, 0.9 * (1.0 - Ease(u, 0.4, 1.0)));
                         });
         else if (strName == "Puff")
-            clip = Clip(0.5, [](double, double u, SFrame& f)
+            clip = Clip(0.5,
+                        [](double, double u, SFrame& f)
                         {
                             f["Cloud"].m_fScaleX = float(0.4 + 0.9 * Ease(u, 0.0, 0.7));
                             f["Cloud"].m_fScaleY = f["Cloud"].m_fScaleX;
@@ -1631,7 +1729,8 @@ QM_ANIMATION_SET(Effects, 10)
                             f["Cloud"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.3, 1.0));
                         });
         else if (strName == "AcidZone")
-            clip = Clip(1.0, [](double, double u, SFrame& f)
+            clip = Clip(1.0,
+                        [](double, double u, SFrame& f)
                         {
                             f["Pool"].m_fScaleX = float(1.0 + 0.02 * Sin(u));
                             f["Pool"].m_fScaleY = float(1.0 - 0.02 * Sin(u));
@@ -1640,14 +1739,16 @@ QM_ANIMATION_SET(Effects, 10)
                             f["Bubbles"].m_Color = Color(1.0, 1.0, 1.0, 0.6 + 0.4 * Sin(u, 2.0));
                         });
         else if (strName == "ZapperInteraction")
-            clip = Clip(0.125, [](double, double u, SFrame& f)
+            clip = Clip(0.125,
+                        [](double, double u, SFrame& f)
                         {
                             f["Sparks"].m_fDegrees = u < 0.5 ? 0.0f : 45.0f;
                             f["Glow"].m_fScaleX = float(u < 0.5 ? 1.0 : 1.15);
                             f["Glow"].m_fScaleY = f["Glow"].m_fScaleX;
                         });
         else
-            clip = Clip(0.25, [](double, double u, SFrame& f)
+            clip = Clip(0.25,
+                        [](double, double u, SFrame& f)
                         {
                             f["Fizz"].m_fDegrees = float(90.0 * u);
                             f["Fizz"].m_fScaleX = float(1.0 + 0.2 * Sin(u));
@@ -1669,8 +1770,10 @@ QM_ANIMATION_SET(Towers, 20)
 QM_ANIMATION_SET(Creeps, 21)
 {
     return SaveFamily(EFamily::Creeps, _Manager,
-                      [](const SKindNames& _Kind, const SAnimationName& _Name, const CRig&)
-                      { return _Kind.m_strClassName == "Shield" ? ShieldClip(_Name) : CreepClip(_Kind, _Name); });
+                      [](const SKindNames& _Kind, const SAnimationName& _Name, const CRig&) {
+                          return _Kind.m_strClassName == "Shield" ? ShieldClip(_Name)
+                                                                  : CreepClip(_Kind, _Name);
+                      });
 }
 
 QM_ANIMATION_SET(Objects, 22)

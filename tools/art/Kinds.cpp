@@ -130,8 +130,8 @@ QM_ART_FAMILY(Field)
 {
     Tools::Art::CFamily family("Field.svg", AtlasFile(EFamily::Field));
     family.SetScale(TexelsPerUnit);
-    ForEachDrawnKind(EFamily::Field, [&](const SKindNames& _Kind)
-                     { AddKind(family, _Kind, {}, "Rect -28 -30 28 14"); });
+    ForEachDrawnKind(EFamily::Field,
+                     [&](const SKindNames& _Kind) { AddKind(family, _Kind, {}, "Rect -28 -30 28 14"); });
     return family;
 }
 
@@ -164,7 +164,8 @@ QM_ART_FAMILY(Effects)
     family.AddPicture("ZapperTrail", TrailMaterial());
     // The weather's pieces, for the levels' weather effects.
     for (const char* pPiece : {"Snow", "Rain", "Leaf"})
-        family.AddPicture(std::string("Weather.") + pPiece, std::string("Data/Vfx/Weather") + pPiece + ".tvkmaterial");
+        family.AddPicture(std::string("Weather.") + pPiece,
+                          std::string("Data/Vfx/Weather") + pPiece + ".tvkmaterial");
     return family;
 }
 

@@ -57,7 +57,8 @@ std::string AnimationFile(const SKindNames& _Kind, const std::string& _strName)
     // The deck's previews show the idle itself.
     if (_strName == "IdlePreview" || _strName == "IdleBarn")
         return AnimationFile(_Kind, "Idle");
-    return "Data/Anims/" + FamilyName(_Kind.m_eFamily) + "/" + AnimationStemOf(_Kind) + _strName + ".tvkanimation";
+    return "Data/Anims/" + FamilyName(_Kind.m_eFamily) + "/" + AnimationStemOf(_Kind) + _strName +
+           ".tvkanimation";
 }
 
 std::vector<std::string> DamageMaterials()
@@ -69,10 +70,18 @@ std::vector<std::string> DamageMaterials()
 const std::vector<SEffect>& GetEffects()
 {
     static const std::vector<SEffect> s_Effects = {
-        {"AcidZone", true},    {"Explosion", false},        {"Flame0", true},
-        {"Flame1", true},      {"Flame2", true},            {"Impact", false},
-        {"Puff", false},       {"TeslaArc", true},          {"TeslaBolt1", false},
-        {"TeslaBolt2", false}, {"ZapperInteraction", true}, {"ZapperNoInteraction", true},
+        {"AcidZone", true},
+        {"Explosion", false},
+        {"Flame0", true},
+        {"Flame1", true},
+        {"Flame2", true},
+        {"Impact", false},
+        {"Puff", false},
+        {"TeslaArc", true},
+        {"TeslaBolt1", false},
+        {"TeslaBolt2", false},
+        {"ZapperInteraction", true},
+        {"ZapperNoInteraction", true},
     };
     return s_Effects;
 }
@@ -134,10 +143,10 @@ std::string SfxFile(const SKindNames& _Kind, const std::string& _strName)
     // Towers: the stem of their sounds; the direct-hit towers share the
     // cannon's impact, the mortar's shell lands with a small explosion.
     static const std::map<std::string, std::string> s_TowerStems = {
-        {"CannonTower", "Cannon"},     {"CannonTowerPlus", "CannonPlus"}, {"Mortar", "Mortar"},
-        {"Barbecue", "Barbecue"},      {"PoisonSplasher", "Poison"},      {"Fridge", "Fridge"},
-        {"Radiator", "Radiator"},      {"Sprinkler", "Sprinkler"},        {"Generator", "Generator"},
-        {"BombGenerator", "BombGenerator"}, {"FlameThrower", "Flame"},    {"Tesla", "Tesla"}};
+        {"CannonTower", "Cannon"},          {"CannonTowerPlus", "CannonPlus"}, {"Mortar", "Mortar"},
+        {"Barbecue", "Barbecue"},           {"PoisonSplasher", "Poison"},      {"Fridge", "Fridge"},
+        {"Radiator", "Radiator"},           {"Sprinkler", "Sprinkler"},        {"Generator", "Generator"},
+        {"BombGenerator", "BombGenerator"}, {"FlameThrower", "Flame"},         {"Tesla", "Tesla"}};
     if (_Kind.m_eFamily == EFamily::Towers)
     {
         const auto it = s_TowerStems.find(_Kind.m_strKind);

@@ -51,9 +51,9 @@ SKindNames Kind(const std::string& _strKind, EFamily _eFamily, const std::string
 const Names DeckNames = {"IdlePreview", "IdleBarn", "CursorAnim", "SnapOn", "SnapOff"};
 
 // The tower states' names.
-const Names TowerNames = {"Setup",          "Idle",      "Fire", "BeginOverclocked", "IdleOverclocked",
-                          "FireOverclocked", "EndOverclocked", "BeginDown", "Down", "EndDown",
-                          "Disassembled",   "Destroy"};
+const Names TowerNames = {
+    "Setup",          "Idle",      "Fire", "BeginOverclocked", "IdleOverclocked", "FireOverclocked",
+    "EndOverclocked", "BeginDown", "Down", "EndDown",          "Disassembled",    "Destroy"};
 
 SKindNames Tower(const std::string& _strKind, bool _bImpact, bool _bLoopedShot = false)
 {
@@ -90,7 +90,8 @@ SKindNames MakerTower(const std::string& _strKind)
 
 // The names of the creep states every creep kind plays ("Idle": the ship's
 // preview and the level's creep previews).
-const Names CreepNames = {"Spawn", "GoToCow", "CarryCow", "Escape", "Die", "TeleportIn", "TeleportOut", "Idle"};
+const Names CreepNames = {"Spawn", "GoToCow",    "CarryCow",    "Escape",
+                          "Die",   "TeleportIn", "TeleportOut", "Idle"};
 
 SKindNames Creep(const std::string& _strKind, const std::string& _strClassName)
 {
@@ -99,7 +100,8 @@ SKindNames Creep(const std::string& _strKind, const std::string& _strClassName)
     return kind;
 }
 
-SKindNames Obstacle(const std::string& _strKind, const std::string& _strClassName, const std::string& _strExtension)
+SKindNames Obstacle(const std::string& _strKind, const std::string& _strClassName,
+                    const std::string& _strExtension)
 {
     return Kind(_strKind, EFamily::Field, _strClassName, _strExtension);
 }
@@ -123,8 +125,8 @@ SKindNames DeckObject(const std::string& _strKind, Names _Names)
 SKindNames Gear(const std::string& _strKind)
 {
     SKindNames kind = Kind(_strKind, EFamily::Field, "Gear", "tvkgeartemplate");
-    AddPlain(kind, {"SpawnFromTower", "SpawnFromBarney", "Idle", "Alert", "Grabbed", "TravelToGUI", "Register",
-                    "Despawn", "BeingVacuumed"});
+    AddPlain(kind, {"SpawnFromTower", "SpawnFromBarney", "Idle", "Alert", "Grabbed", "TravelToGUI",
+                    "Register", "Despawn", "BeingVacuumed"});
     return kind;
 }
 
@@ -226,9 +228,9 @@ std::vector<SKindNames> MakeTable()
     kinds.push_back(DeckObject("Mine", {"Setup", "Activating", "Rising", "Activated", "Explosion"}));
     kinds.push_back(DeckObject("ExplosiveBarrel", {"Setup", "Idle", "Zapped", "Explosion", "Destruction"}));
     {
-        const Names names = {"Idle",      "Grabbed",         "Carried",           "Abduction",
-                             "Dropped",   "Destroyed",       "DestroyedByBoss",   "CarriedTeleportIn",
-                             "CarriedTeleportOut", "RocketJump"};
+        const Names names = {
+            "Idle",      "Grabbed",         "Carried",           "Abduction",          "Dropped",
+            "Destroyed", "DestroyedByBoss", "CarriedTeleportIn", "CarriedTeleportOut", "RocketJump"};
         SKindNames kind = DeckObject("Decoy", {"Setup"});
         AddPlain(kind, names);
         // Game parameter 43 (three uses): used once and twice.
@@ -327,8 +329,9 @@ std::vector<SKindNames> MakeTable()
     {
         SKindNames zapper = Kind("Zapper", EFamily::Tools, "", "tvkzappertemplate");
         AddPlain(zapper, {"Idle", "Pickup", "Drop", "Fire", "OverHeating", "OverHeatingPlus", "Broken"});
-        zapper.m_Sounds = {{"StartShoot", false, false}, {"Shoot1", true, false}, {"Shoot2", true, false},
-                           {"Shoot3", true, false},      {"Shoot4", true, true},  {"Interaction", true, false},
+        zapper.m_Sounds = {{"StartShoot", false, false}, {"Shoot1", true, false},
+                           {"Shoot2", true, false},      {"Shoot3", true, false},
+                           {"Shoot4", true, true},       {"Interaction", true, false},
                            {"Break", false, false}};
         zapper.m_Effects = {"Interaction", "NoInteraction"};
         kinds.push_back(zapper);

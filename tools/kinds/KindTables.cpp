@@ -145,7 +145,8 @@ const CKindTables& GetKindTables()
         s_Read = g_Sources;
         s_Tables = CKindTables();
         std::string strError;
-        if (std::filesystem::is_directory(g_Sources / "Kinds") && !s_Tables.Read(g_Sources / "Kinds", strError))
+        if (std::filesystem::is_directory(g_Sources / "Kinds") &&
+            !s_Tables.Read(g_Sources / "Kinds", strError))
             std::fprintf(stderr, "content_build: %s\n", strError.c_str());
     }
     return s_Tables;

@@ -34,8 +34,8 @@ struct SAffine
     // This map after _Other (first _Other, then this).
     SAffine operator*(const SAffine& _Other) const
     {
-        return SAffine{a * _Other.a + c * _Other.b, b * _Other.a + d * _Other.b,
-                       a * _Other.c + c * _Other.d, b * _Other.c + d * _Other.d,
+        return SAffine{a * _Other.a + c * _Other.b,     b * _Other.a + d * _Other.b,
+                       a * _Other.c + c * _Other.d,     b * _Other.c + d * _Other.d,
                        a * _Other.e + c * _Other.f + e, b * _Other.e + d * _Other.f + f};
     }
 };
@@ -83,7 +83,8 @@ bool SameKey(const Maths::CMatrix4x4& _A, const Maths::CColor& _ColorA, const Ma
     for (int i = 0; i < 16; ++i)
         if (_A[i] != _B[i])
             return false;
-    return _ColorA.r == _ColorB.r && _ColorA.g == _ColorB.g && _ColorA.b == _ColorB.b && _ColorA.a == _ColorB.a;
+    return _ColorA.r == _ColorB.r && _ColorA.g == _ColorB.g && _ColorA.b == _ColorB.b &&
+           _ColorA.a == _ColorB.a;
 }
 } // namespace
 
@@ -160,7 +161,8 @@ bool SaveClip(const CRig& _Rig, const SClip& _Clip, const SLook& _Look, const st
             const Maths::CMatrix4x4 matrix = ToMatrix(map, vRest.z);
             const std::string strJoint = "ROOT/" + strPart;
             const auto previous = last.find(strJoint);
-            if (previous != last.end() && SameKey(previous->second.first, previous->second.second, matrix, color))
+            if (previous != last.end() &&
+                SameKey(previous->second.first, previous->second.second, matrix, color))
                 continue;
             last[strJoint] = {matrix, color};
             builder.Key(iTick, strJoint, matrix, color);
@@ -168,7 +170,8 @@ bool SaveClip(const CRig& _Rig, const SClip& _Clip, const SLook& _Look, const st
     }
     for (const SMessage& message : _Clip.m_Messages)
     {
-        const int iTick = std::clamp(int(std::lround(message.m_fTime * Anim::TicksPerSecond)), 0, _Clip.m_iTicks - 1);
+        const int iTick =
+            std::clamp(int(std::lround(message.m_fTime * Anim::TicksPerSecond)), 0, _Clip.m_iTicks - 1);
         builder.Message(iTick, message.m_strType, message.m_Params);
     }
     return builder.Save(_strPath, _Manager);

@@ -16,7 +16,8 @@
 //         _Frame["LegL"].m_fDegrees = 20.0f * float(std::sin(2 * Pi * _fPhase));
 //     }};
 //     walk.m_Messages.push_back({0.0, "PlaySound", {"Data/Sounds/Creeps/Spawn.wav"}});
-//     Tools::Kinds::SaveClip(rig, walk, Tools::Kinds::SLook(), "Data/Anims/Creeps/GruntGoToCow.tvkanimation", manager);
+//     Tools::Kinds::SaveClip(rig, walk, Tools::Kinds::SLook(), "Data/Anims/Creeps/GruntGoToCow.tvkanimation",
+//     manager);
 //
 // A variant keeps its motion and changes its look (SLook): a colour over
 // every part, a scale and an offset of the whole figure, parts hidden.

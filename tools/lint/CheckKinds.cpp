@@ -110,7 +110,8 @@ void CheckAnimation(const Tools::Lint::SContext& _Context, const std::string& _s
     {
         const std::string strJoint = _Animation.GetKey(i).m_JointName.GetString().c_str();
         if (!_Joints.count(strJoint) && reported.insert(strJoint).second)
-            _Context.Add(strFile, "keys the joint " + strJoint + ", which the skin of " + _strOwner + " lacks");
+            _Context.Add(strFile,
+                         "keys the joint " + strJoint + ", which the skin of " + _strOwner + " lacks");
     }
     for (uint32_t i = 0; i < _Animation.GetMessageCount(); ++i)
     {
@@ -118,11 +119,11 @@ void CheckAnimation(const Tools::Lint::SContext& _Context, const std::string& _s
         const std::string strType = MessageName(message.m_iMessageTypeID);
         if (strType != "PlaySound" && strType != "PlayVunVfx")
             continue;
-        const std::string strTarget = message.m_ParamArray.empty() ? std::string()
-                                                                   : Slashed(message.m_ParamArray[0].c_str());
+        const std::string strTarget =
+            message.m_ParamArray.empty() ? std::string() : Slashed(message.m_ParamArray[0].c_str());
         const std::string strExtension = ExtensionOf(strTarget);
-        const bool bRightType =
-            strType == "PlaySound" ? strExtension == "wav" || strExtension == "ogg" : strExtension == "tvkvfx";
+        const bool bRightType = strType == "PlaySound" ? strExtension == "wav" || strExtension == "ogg"
+                                                       : strExtension == "tvkvfx";
         if (!bRightType || !_Context.HasFile(strTarget))
             _Context.Add(strFile, strType + " names \"" + strTarget + "\", no file of its type");
         else if (strType == "PlaySound" && !_MixKeys.count(strTarget))
@@ -214,9 +215,9 @@ std::string FrostPath(const Tools::Lint::SContext& _Context)
     return Slashed(pPaths->GetPath(9).GetFullFileName().c_str());
 }
 
-void CheckTemplate(const Tools::Lint::SContext& _Context, const SKindNames& _Kind, const TD::CTDActorTemplate& _Template,
-                   const std::string& _strFrostPath, const std::set<std::string>& _MixKeys,
-                   const std::set<std::string>& _Texts)
+void CheckTemplate(const Tools::Lint::SContext& _Context, const SKindNames& _Kind,
+                   const TD::CTDActorTemplate& _Template, const std::string& _strFrostPath,
+                   const std::set<std::string>& _MixKeys, const std::set<std::string>& _Texts)
 {
     const std::string strFile = TemplateFile(_Kind);
     const std::string strClass = _Template.GetClassName().c_str();
@@ -254,8 +255,8 @@ void CheckTemplate(const Tools::Lint::SContext& _Context, const SKindNames& _Kin
     if (_Kind.m_eFamily == EFamily::Towers && _Kind.m_bDeckElement)
         needed.push_back("ROOT/DUMMY_FIRE");
     if (Base::DynamicCast<TD::CCreepTemplate>(&_Template, false))
-        for (const char* pJoint : {"ROOT/DUMMY_DAMAGE_0", "ROOT/DUMMY_DAMAGE_1", "ROOT/DUMMY_DAMAGE_2",
-                                   "ROOT/DUMMY_DAMAGE_3"})
+        for (const char* pJoint :
+             {"ROOT/DUMMY_DAMAGE_0", "ROOT/DUMMY_DAMAGE_1", "ROOT/DUMMY_DAMAGE_2", "ROOT/DUMMY_DAMAGE_3"})
             needed.push_back(pJoint);
     for (const std::string& strJoint : needed)
         if (!joints.count(strJoint))
@@ -272,7 +273,8 @@ void CheckTemplate(const Tools::Lint::SContext& _Context, const SKindNames& _Kin
         const Maths::CRect box = _Template.GetCollisionData()->GetBoundingBox();
         if (box.m_Min.x < -OneTileReach || box.m_Min.y < -OneTileReach || box.m_Max.x > OneTileReach ||
             box.m_Max.y > OneTileReach)
-            _Context.Add(FileOf(*_Template.GetCollisionData()), "reaches further than 37 units from the pivot");
+            _Context.Add(FileOf(*_Template.GetCollisionData()),
+                         "reaches further than 37 units from the pivot");
     }
 
     // The chain of generated templates ends. A ring is broken once reported,
