@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -149,6 +150,14 @@ public:
             m_bStartSeen = true;
             RecordResources("started");
         }
+        // Kinds that never pass through the map's events (shields, shock
+        // waves, ice, the actors of a level's tree): the first of each class
+        // a level holds, looked for every eighth of a second.
+        if (m_pLevel && m_pLevel->IsStarted() && ++m_iSinceScan >= StepsPerSecond / 8)
+        {
+            m_iSinceScan = 0;
+            ScanActors(m_pLevel);
+        }
     }
 
     std::string GetSaveFolder() const
@@ -160,6 +169,22 @@ public:
     }
 
 private:
+    void ScanActors(const Base::CActor* _pActor)
+    {
+        for (const Base::CActor* pChild = _pActor->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        {
+            if (const auto* pTDActor = Base::DynamicCast<TD::CTDActor>(pChild, false))
+            {
+                std::string strClass = pTDActor->GetTemplate().IsValid()
+                                           ? std::string(pTDActor->GetTemplate()->GetClassName().c_str())
+                                           : std::string();
+                if (!strClass.empty() && m_SeenClasses.insert(strClass).second)
+                    m_Sim.Record("Seen", strClass);
+            }
+            ScanActors(pChild);
+        }
+    }
+
     void OnLevelChanged(TD::CLevel* _pOld, TD::CLevel* _pNew)
     {
         // The old level is gone by now: its events with it.
@@ -182,6 +207,8 @@ private:
             m_pLevel = _pNew;
             m_strLevel = LevelName(_pNew);
             m_bStartSeen = false;
+            m_SeenClasses.clear();
+            m_iSinceScan = 0;
             m_pLevel->RegisterToEventLevelEnded(&m_LevelEnded);
         }
     }
@@ -228,6 +255,8 @@ private:
     TD::CLevel* m_pLevel = nullptr;
     std::string m_strLevel;
     bool m_bStartSeen = false;
+    int m_iSinceScan = 0;
+    std::set<std::string> m_SeenClasses;
     bool m_bFollowing = false;
 };
 

@@ -34,6 +34,7 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace Sim
@@ -461,14 +462,25 @@ bool CScriptedPlayer::PlanNext()
     {
         m_bPreviewDone = true;
         CLevelSim& sim = m_Sim;
+        // A preview button takes presses once the travel to the ship has come
+        // to rest: shown and enabled with no fade over it for a quarter of a
+        // second (the fade starts a frame after the form shows).
+        const auto queueRest = [this, &sim](const char* _pButton)
+        {
+            auto pStill = std::make_shared<int>(0);
+            m_LevelSteps.push_back(
+                [&sim, pStill, _pButton](AppTest::CTestInputManager&)
+                {
+                    GUI::CWindow* pButton = FindWindow("Hud", "PreviewForm", _pButton);
+                    TD::CLevel* p = sim.GetLevel();
+                    const bool bRest = pButton && IsShown(pButton) && TakesPress(pButton) && !FadeCovers() && p;
+                    *pStill = bRest ? *pStill + 1 : 0;
+                    return *pStill >= StepsPerSecond / 4 ? EResult::Done : EResult::Wait;
+                });
+        };
         if (m_pPlan && !m_pPlan->m_Barn.empty() && pLevel->IsBarnAvailable())
         {
-            m_LevelSteps.push_back(
-                [](AppTest::CTestInputManager&)
-                {
-                    GUI::CWindow* pButton = FindWindow("Hud", "PreviewForm", "Barn");
-                    return pButton && IsShown(pButton) && !FadeCovers() ? EResult::Done : EResult::Wait;
-                });
+            queueRest("Barn");
             QueueLog(m_LevelSteps, "Action", "Click Hud/PreviewForm/Barn");
             QueueClickAt(m_LevelSteps, [](float& _fX, float& _fY)
                          { return Centre(FindWindow("Hud", "PreviewForm", "Barn"), _fX, _fY); });
@@ -517,6 +529,7 @@ bool CScriptedPlayer::PlanNext()
                              });
             }
         }
+        queueRest("Start");
         QueueLog(m_LevelSteps, "Action", "Click Hud/PreviewForm/Start");
         QueueClickAt(m_LevelSteps, [](float& _fX, float& _fY)
                      { return Centre(FindWindow("Hud", "PreviewForm", "Start"), _fX, _fY); });

@@ -17,7 +17,7 @@
 
 #include "tools/Lint.h"
 
-#include "towerdefense/level/TDScriptAPI.h"
+#include "towerdefense/script/TDScriptAPI.h"
 
 #include "game/EngineScriptAPI.h"
 

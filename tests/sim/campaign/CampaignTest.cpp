@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -452,5 +453,39 @@ TEST_F(CCampaignTest, TheFirstLevelsWonRunRepeatsByteForByte)
                                                          strReference.end())
                                                    .first -
                                                strRun.begin();
+}
+} // namespace
+
+namespace
+{
+// A tool for writing play files, not run by ctest: plays one level
+// (QM_PLAY_LEVEL, default L01) with its play file on a fresh profile, the
+// level unlocked by hand, and writes the log to QM_PLAY_LOG when set.
+//   QM_PLAY_LEVEL=L03 campaign_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='*DISABLED_PlayOneLevel'
+TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
+{
+    const char* pName = std::getenv("QM_PLAY_LEVEL");
+    const std::string strName = pName ? pName : "L01";
+    const SLevel* pLevel = nullptr;
+    for (const SLevel& level : Levels)
+        if (strName == level.m_pName)
+            pLevel = &level;
+    ASSERT_NE(pLevel, nullptr) << strName;
+    Start({});
+    LoadPlans();
+    AnswerNameBox();
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
+    TD::CTDLevelInfo* pInfo = LevelInfo(*m_pSim, *pLevel);
+    ASSERT_NE(pInfo, nullptr);
+    pInfo->Unlock();
+    if (GUI::CForm* pMenu = MenuForm("MainMenuForm"))
+        pMenu->Hide();
+    m_pSim->Game().SetCurrentLevel(pInfo);
+    const TD::LevelEnding::Type eEnding = PlayToTheEnd(*pLevel);
+    if (const char* pLog = std::getenv("QM_PLAY_LOG"))
+        std::ofstream(pLog, std::ios::binary) << m_pSim->GetLog().Text() << "\n" << m_pSim->Dump();
+    EXPECT_EQ(eEnding, TD::LevelEnding::Win);
+    EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u);
 }
 } // namespace
