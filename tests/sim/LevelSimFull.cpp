@@ -4,6 +4,8 @@
 #include "tests/sim/LevelSim.h"
 
 #include "towerdefense/actors/BuildTower.h"
+#include "towerdefense/actors/TDActor.h"
+#include "towerdefense/actors/TDActorTemplate.h"
 #include "towerdefense/actors/TDActorFromDeckTemplate.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/level/Level.h"
@@ -16,6 +18,7 @@
 #include "engine/resources/ResourceManager.h"
 
 #include "foundation/Logger.h"
+#include "foundation/NativePath.h"
 #include "foundation/Random.h"
 
 #include <cstdlib>
@@ -162,7 +165,8 @@ public:
 
     std::string GetSaveFolder() const
     {
-        std::string strFolder = m_Sim.Game().GetUserFolder().c_str();
+        // The game keeps its folders with backslashes.
+        std::string strFolder = Base::ToNativePath(m_Sim.Game().GetUserFolder()).c_str();
         if (!strFolder.empty() && strFolder.back() != '/' && strFolder.back() != '\\')
             strFolder += "/";
         return strFolder + TD::CSaveManager::FolderName;

@@ -18,6 +18,7 @@
 #include "ui/Form.h"
 #include "ui/GuiManager.h"
 #include "ui/GuiModule.h"
+#include "ui/ScrollableFrame.h"
 #include "ui/Window.h"
 
 #include "engine/platform/KeyScanCode.h"
@@ -238,12 +239,29 @@ void CScriptedPlayer::Click(const std::string& _strModule, const std::string& _s
 void CScriptedPlayer::Click(const std::string& _strWhat, const std::function<GUI::CWindow*()>& _Find)
 {
     // The window must be shown and enabled, and no fade may cover the screen.
+    // A window scrolled out of a list's view brings the wheel over the list
+    // first, a notch a frame.
     m_Steps.push_back(
-        [_Find](AppTest::CTestInputManager&)
+        [_Find](AppTest::CTestInputManager& _Input)
         {
             GUI::CWindow* pWindow = _Find();
-            return pWindow && IsShown(pWindow) && TakesPress(pWindow) && !FadeCovers() ? EResult::Done
-                                                                                        : EResult::Wait;
+            if (!(pWindow && IsShown(pWindow) && TakesPress(pWindow) && !FadeCovers()))
+                return EResult::Wait;
+            for (GUI::CWindow* pUp = pWindow->GetParent(); pUp; pUp = pUp->GetParent())
+            {
+                if (!Base::DynamicCast<GUI::CScrollableFrame>(pUp, false))
+                    continue;
+                float fX = 0.0f, fY = 0.0f, fListX = 0.0f, fListY = 0.0f;
+                Centre(pWindow, fX, fY);
+                Centre(pUp, fListX, fListY);
+                const Maths::CRect view = pUp->GetRect();
+                if (fY >= view.m_Min.y && fY <= view.m_Max.y)
+                    break;
+                _Input.GetMouse()->SetPosition(Maths::C2DVector<float>(fListX, fListY));
+                _Input.GetMouse()->SetWheel(fY > view.m_Max.y ? -1.0f : 1.0f);
+                return EResult::Wait;
+            }
+            return EResult::Done;
         });
     QueueLog(m_Steps, "Action", "Click " + _strWhat);
     QueueClickAt(m_Steps,

@@ -364,6 +364,7 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
 
     // Every creep class came, every element was built, every tool had its effect.
     const std::string strLog = m_pSim->GetLog().Text();
+    std::ofstream(CampaignFolder() / "campaign.log", std::ios::binary) << strLog;
     for (const char* pCreep : {"Grunt", "Mook", "Skeleton", "Zombie", "NinjaBlue", "Clown", "Maid", "NinjaRed",
                                "Freeze", "MetalHead", "Professor", "Incognito", "Roadie", "Soldier", "TeleportUser",
                                "Machinist", "Saboteur", "LikeABoss"})
@@ -373,9 +374,8 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
                                  "Bomb", "Mine", "ExplosiveBarrel", "Decoy", "AcidTrap", "Drill", "Helicowpter",
                                  "WaterCan"})
         EXPECT_NE(strLog.find(std::string(" ElementBuilt ") + pElement + "\n"), std::string::npos) << pElement;
-    for (const char* pSeen : {" CogGenerated", " ObjectCreated Shield#", " ObjectCreated ShockWave#",
-                              " ObjectCreated Frost#", " ObjectCreated Crate#", " Overclocked ",
-                              " ObjectCreated Mushrooms#"})
+    for (const char* pSeen : {" CogGenerated", " Seen Shield\n", " Seen ShockWave\n", " Seen Frost\n",
+                              " Seen Crate\n", " Overclocked ", " ObjectCreated Mushrooms#"})
         EXPECT_NE(strLog.find(pSeen), std::string::npos) << pSeen;
 
     // The repeat's reference: the log up to the first level's end.
