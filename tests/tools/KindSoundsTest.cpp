@@ -8,6 +8,7 @@
 
 #include "tests/engine/sound/SoundTestSupport.h"
 
+#include "tools/Wave.h"
 #include "tools/kinds/KindSounds.h"
 
 #include "engine/sound/OpenALSoundPlayer.h"
