@@ -6,6 +6,8 @@
 #include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/TD.h"
 
+#include "game/Game.h"
+
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/ComponentFactory.h"
@@ -163,6 +165,13 @@ TEST_F(CScreensTest, EveryInstructionSetBuildsWithoutAWarning)
         GUI::CWindow* pWindow =
             pFactory->CreateComponent(Base::CCRCString(strSet.c_str()), Base::CCRCString("Built"));
         EXPECT_NE(pWindow, nullptr) << strSet;
+        if (pWindow && strSet == "HudForm")
+        {
+            // The gears fly to the cog counter: game parameters 15 and 16.
+            const Maths::CRect cogs = Child(static_cast<GUI::CForm*>(pWindow), "Cogs").GetRect();
+            EXPECT_NEAR((cogs.m_Min.x + cogs.m_Max.x) * 0.5f, ::GetGameParam(15), 1.0f);
+            EXPECT_NEAR((cogs.m_Min.y + cogs.m_Max.y) * 0.5f, ::GetGameParam(16), 1.0f);
+        }
         GUI::CComponentFactory::DestroyComponent(pWindow);
     }
     EXPECT_EQ(lines.Count("", "Warning"), 0);
