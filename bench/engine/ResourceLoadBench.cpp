@@ -88,7 +88,10 @@ Base::CFileName WriteMasterFile(const Base::CFileName& _Image)
         std::fclose(pFile);
     const Base::CFileName masterFile(
         (std::filesystem::path(strImage).parent_path() / "bench.pvkmasterfile").string().c_str());
+    // The image lies in a temporary folder: it stands as the user folder, which
+    // the manager lets files be read from and written to.
     Engine::CResourceManager writer;
+    writer.SetUserFolder(Base::CDirName(std::filesystem::path(strImage).parent_path().string().c_str()));
     writer.Start();
     Engine::CTypedResourceHandle<Engine::CMasterFileData> data =
         writer.GetResource<Engine::CMasterFileData>(masterFile.GetFullFileName());
@@ -109,6 +112,7 @@ void BM_Png2048ThroughTheResourceManager(benchmark::State& _State)
     manager.SetDeferredLoading(false);
     manager.SetMasterFileName(masterFile);
     manager.SetCheckLevel(eLevel);
+    manager.SetUserFolder(Base::CDirName(std::filesystem::path(GetImage().GetPath()).parent_path().string().c_str()));
     manager.Start();
     if (eLevel == Engine::ResourceCheck::UseMasterFile &&
         (!manager.GetMasterFileData() || manager.GetMasterFileData()->Get(path) == Base::CCRC32::Null()))
