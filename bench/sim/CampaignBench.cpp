@@ -40,6 +40,12 @@ namespace fs = std::filesystem;
 // build/<preset>/bench).
 std::string ContentRoot()
 {
+#ifdef QM_CONTENT_DIR
+    // The build folder this benchmark was built in (the smoke run starts in
+    // the source folder).
+    if (fs::exists(fs::path(QM_CONTENT_DIR) / "Data" / "MasterFile.pvkmasterfile"))
+        return QM_CONTENT_DIR;
+#endif
     for (fs::path folder = fs::current_path(); !folder.empty(); folder = folder.parent_path())
     {
         if (fs::exists(folder / "Data" / "MasterFile.pvkmasterfile"))

@@ -401,7 +401,8 @@ QM_LINT_CHECK(Levels, 80)
         }
     }
     const std::vector<std::string> story = StepsOf(trees, strStory);
-    if (story.empty())
+    // A content set without a story line (a tool's own test set) has none to check.
+    if (story.empty() && _Context.HasFile(strStory))
         _Context.Add(strStory, "has no level");
     for (const std::string& strInfo : story)
     {

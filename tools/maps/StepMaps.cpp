@@ -109,6 +109,10 @@ bool WriteMap(Engine::CResourceManager& _Manager, const Maps::SMapSource& _Sourc
 bool BuildMaps(const SContentBuild& _Build)
 {
     const fs::path mapsFolder = _Build.m_Sources / "Maps";
+    // A source set without maps has nothing for this step.
+    std::error_code error;
+    if (!fs::is_directory(mapsFolder, error))
+        return true;
     std::string strTiles;
     std::string strDefs;
     if (!ReadBytes(_Build.m_Sources / "Art" / "Tiles.svg", strTiles) || !Maps::ExtractPieces(strTiles, strDefs))
