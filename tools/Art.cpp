@@ -103,9 +103,11 @@ public:
                 g_error_free(pError);
             return Fail(m_strName + ": no element with the id " + _strId);
         }
-        _InkPixels = SBox{ink.x, ink.y, ink.x + ink.width, ink.y + ink.height};
-        _LogicalUnits = SBox{logical.x / m_fScale, logical.y / m_fScale,
-                             (logical.x + logical.width) / m_fScale, (logical.y + logical.height) / m_fScale};
+        // librsvg gives the geometry in user units whatever the viewport,
+        // while it draws at the viewport's scale.
+        _InkPixels = SBox{ink.x * m_fScale, ink.y * m_fScale, (ink.x + ink.width) * m_fScale,
+                          (ink.y + ink.height) * m_fScale};
+        _LogicalUnits = SBox{logical.x, logical.y, logical.x + logical.width, logical.y + logical.height};
         return true;
     }
 

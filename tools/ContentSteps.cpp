@@ -1,5 +1,7 @@
 #include "tools/ContentSteps.h"
 
+#include "tools/kinds/KindTables.h"
+
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceLoaderManager.h"
 #include "engine/resources/ResourceManager.h"
@@ -62,9 +64,14 @@ bool Build(const SContentBuild& _Build)
         return Fail("cannot empty Data: " + error.message());
     fs::create_directories("Data", error);
 
+    // The kinds' tables are read from these sources by the art, anims and
+    // kinds steps.
+    Kinds::SetSourcesFolder(_Build.m_Sources);
+
     // In order; the master file last.
     using Step = bool (*)(const SContentBuild&);
-    for (const Step step : {&StampTextTrees, &CopySources, &BuildFonts, &BuildArt, &BuildSounds, &BuildAnimations})
+    for (const Step step : {&StampTextTrees, &CopySources, &BuildFonts, &BuildArt, &BuildSounds, &BuildAnimations,
+                            &BuildKinds, &BuildMaps})
         if (!step(_Build))
             return false;
     return WriteMasterFile(_Build);

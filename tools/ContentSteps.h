@@ -10,6 +10,8 @@
 //   art          StepArt.cpp         the registered art families (Art.h, tools/art/)
 //   sounds       DefaultSounds.cpp   the synthesised sounds and music (tools/sounds/)
 //   anims        StepAnims.cpp       the animations (AnimationBuilder.h, tools/anims/)
+//   kinds        StepKinds.cpp       the kinds' templates (tools/kinds/, tools/content/Kinds/)
+//   maps         maps/StepMaps.cpp   the levels' maps, backgrounds and previews (tools/maps/)
 //   master file  StepMasterFile.cpp  last
 //
 // A new step is a function of its own file, declared here and called from
@@ -70,6 +72,8 @@ bool BuildFonts(const SContentBuild& _Build);
 bool BuildArt(const SContentBuild& _Build);
 bool BuildSounds(const SContentBuild& _Build);
 bool BuildAnimations(const SContentBuild& _Build);
+bool BuildKinds(const SContentBuild& _Build);
+bool BuildMaps(const SContentBuild& _Build);
 bool WriteMasterFile(const SContentBuild& _Build);
 
 // The whole build into the working folder's Data (emptied first).

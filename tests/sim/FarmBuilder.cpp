@@ -193,39 +193,55 @@ CFarm::CFarm(Engine::CResourceManager& _Manager, const SFarmOptions& _Options) :
     _Manager.SetLoaded(m_Map);
 
     // The templates.
-    auto cow = Make<TD::CCowTemplate>("Data\\Sim\\Cow.tvkcowtemplate");
-    // Speeds and ranges are world units in memory: the values in tiles times 77.
-    cow->SetParams(TD::CCowTemplate::SParams{TD::TemplateFormat::TilesToWorld(1.0f)});
-    dress(cow, _Options.m_strCowClass);
+    Handle<TD::CCowTemplate> cow;
+    Handle<TD::CBarneyTemplate> barney;
+    if (!_Options.m_strKindsRoot.empty())
+    {
+        // The game's own kinds, loaded from the built content (the working
+        // folder is the kinds root: CLevelSim::BuildFarm).
+        const auto load = [&_Manager](const char* _pFile)
+        { return _Manager.LoadResource(Base::CFileName(Base::CString(_pFile))); };
+        cow = Handle<TD::CCowTemplate>(load(BuiltCowFile));
+        barney = Handle<TD::CBarneyTemplate>(load(BuiltBarneyFile));
+        m_Creep = Handle<TD::CCreepTemplate>(load(BuiltCreepFile));
+        m_Tower = Handle<TD::CTowerTemplate>(load(BuiltTowerFile));
+    }
+    else
+    {
+        cow = Make<TD::CCowTemplate>("Data\\Sim\\Cow.tvkcowtemplate");
+        // Speeds and ranges are world units in memory: the values in tiles times 77.
+        cow->SetParams(TD::CCowTemplate::SParams{TD::TemplateFormat::TilesToWorld(1.0f)});
+        dress(cow, _Options.m_strCowClass);
 
-    auto gear = Make<TD::CGearTemplate>(GearTemplateName);
-    TD::CGearParams gearParams;
-    gearParams.SetGearValue(1);
-    gearParams.SetLifeTime(5.0f);
-    gearParams.SetGrabRange(TD::TemplateFormat::TilesToWorld(1.0f));
-    gear->SetParams(gearParams);
-    dress(gear, _Options.m_strGearClass);
+        auto gear = Make<TD::CGearTemplate>(GearTemplateName);
+        TD::CGearParams gearParams;
+        gearParams.SetGearValue(1);
+        gearParams.SetLifeTime(5.0f);
+        gearParams.SetGrabRange(TD::TemplateFormat::TilesToWorld(1.0f));
+        gear->SetParams(gearParams);
+        dress(gear, _Options.m_strGearClass);
 
-    auto barney = Make<TD::CBarneyTemplate>("Data\\Sim\\Barney.tvkbarneytemplate");
-    dress(barney, _Options.m_strBarneyClass);
+        barney = Make<TD::CBarneyTemplate>("Data\\Sim\\Barney.tvkbarneytemplate");
+        dress(barney, _Options.m_strBarneyClass);
 
-    m_Creep = Make<TD::CCreepTemplate>("Data\\Sim\\Grunt.tvkalientemplate");
-    TD::CCreepTemplate::SParams creepParams;
-    creepParams.m_fSpeed = TD::TemplateFormat::TilesToWorld(_Options.m_fCreepSpeed);
-    creepParams.m_fHitPoints = _Options.m_fCreepHitPoints;
-    creepParams.m_fThreat = 1.0f;
-    m_Creep->SetParams(creepParams);
-    dress(m_Creep, _Options.m_strCreepClass);
+        m_Creep = Make<TD::CCreepTemplate>("Data\\Sim\\Grunt.tvkalientemplate");
+        TD::CCreepTemplate::SParams creepParams;
+        creepParams.m_fSpeed = TD::TemplateFormat::TilesToWorld(_Options.m_fCreepSpeed);
+        creepParams.m_fHitPoints = _Options.m_fCreepHitPoints;
+        creepParams.m_fThreat = 1.0f;
+        m_Creep->SetParams(creepParams);
+        dress(m_Creep, _Options.m_strCreepClass);
 
-    m_Tower = Make<TD::CTowerTemplate>("Data\\Sim\\Cannon.tvktowertemplate");
-    TD::CTowerParams towerParams;
-    towerParams.SetImpactPower(5);
-    towerParams.SetRange(2);
-    towerParams.SetDamageRange(0.0f);
-    towerParams.SetOverclockDuration(1.0f);
-    towerParams.SetShootingDelay(0.5f);
-    m_Tower->SetParams(towerParams);
-    dress(m_Tower, _Options.m_strTowerClass);
+        m_Tower = Make<TD::CTowerTemplate>("Data\\Sim\\Cannon.tvktowertemplate");
+        TD::CTowerParams towerParams;
+        towerParams.SetImpactPower(5);
+        towerParams.SetRange(2);
+        towerParams.SetDamageRange(0.0f);
+        towerParams.SetOverclockDuration(1.0f);
+        towerParams.SetShootingDelay(0.5f);
+        m_Tower->SetParams(towerParams);
+        dress(m_Tower, _Options.m_strTowerClass);
+    }
 
     // The level.
     m_Level = Make<TD::CLevelData>("Data\\Sim\\Farm.tvklevel");

@@ -24,6 +24,14 @@
 //
 // The class names of the templates are options, so that the harness's own
 // tests can play the farm with test kinds.
+//
+// With real kinds (m_strKindsRoot, the folder holding a built Data: the
+// content target's output) the farm plays the templates of the game's
+// default content instead of its own: the grunt, the cow, the cannon and
+// Barney are loaded from their files ("Data/Actors/..."), the gear is the
+// built resource path 7's, and the harness reads the built parameters and
+// resource paths (CLevelSim::BuildFarm). The map, the wave and the level
+// stay the farm's; the creep options and class names are not used.
 
 #include "towerdefense/actors/BarneyTemplate.h"
 #include "towerdefense/actors/CowTemplate.h"
@@ -73,7 +81,16 @@ struct SFarmOptions
     std::string m_strTowerClass = "CannonTower";
     std::string m_strGearClass = "Gear";
     std::string m_strBarneyClass = "Barney";
+    // The folder holding a built Data whose templates the farm plays (empty:
+    // the farm's own).
+    std::string m_strKindsRoot;
 };
+
+// The template files the farm plays with real kinds.
+inline constexpr const char* BuiltCreepFile = "Data/Actors/Creeps/Grunt.tvkalientemplate";
+inline constexpr const char* BuiltCowFile = "Data/Actors/Field/Cow.tvkcowtemplate";
+inline constexpr const char* BuiltTowerFile = "Data/Actors/Towers/CannonTower.tvktowertemplate";
+inline constexpr const char* BuiltBarneyFile = "Data/Actors/Field/Barney.tvkbarneytemplate";
 
 class CFarm
 {

@@ -18,6 +18,9 @@
 #include "towerdefense/level/CreepWave.h"
 #include "towerdefense/level/Map.h"
 
+#include "game/GameParamsData.h"
+#include "game/GameParamsManager.h"
+
 #include "foundation/Random.h"
 #include "foundation/StateMachine.h"
 
@@ -416,13 +419,20 @@ std::string CEventLog::Tail(size_t _uCount) const
 
 // CLevelSim.
 
-CLevelSim::CLevelSim()
+CLevelSim::CLevelSim() : CLevelSim(std::string(), Engine::ResourceCheck::None) {}
+
+CLevelSim::CLevelSim(const std::string& _strDataRoot, Engine::ResourceCheck::Type _eCheck)
 {
     m_pSubscriptions = std::make_unique<CSubscriptions>(*this);
     m_pGame = TestSupport::CHeadlessGame::Create();
     try
     {
         m_pGame->m_bNullRenderer = true;
+        if (!_strDataRoot.empty())
+        {
+            m_pGame->SetDataRoot(_strDataRoot);
+            m_pGame->SetResourceCheck(_eCheck);
+        }
         if (!m_pGame->InitDefault())
             return;
         m_pGame->RunStartUp();
@@ -443,12 +453,19 @@ CLevelSim::CLevelSim()
     }
 }
 
+CLevelSim::CLevelSim(const SFullStartUp& _Options)
+{
+    m_pSubscriptions = std::make_unique<CSubscriptions>(*this);
+    StartFull(_Options);
+}
+
 CLevelSim::~CLevelSim()
 {
     // The level goes while the farm's level info lives: tearing it down still
     // reports to the statistics of that info.
-    if (m_pGame)
+    if (m_pGame && !m_pWatch)
         EndLevel();
+    StopWatch();
     m_pSubscriptions->LeaveAll();
     m_pFarm.reset();
     m_pLoadedInfo.reset();
@@ -464,6 +481,24 @@ Engine::CResourceManager& CLevelSim::Manager() const
 CFarm& CLevelSim::BuildFarm(const SFarmOptions& _Options)
 {
     m_pFarm.reset();
+    if (!_Options.m_strKindsRoot.empty())
+    {
+        // The built content's parameters and resource paths, read from its
+        // files as the game reads them.
+        m_pGame->SetDataRoot(_Options.m_strKindsRoot);
+        Engine::CResourceManager& manager = Manager();
+        const Engine::CTypedResourceHandle<Game::CGameParamsData> params(
+            manager.LoadResource(Base::CFileName("Data/Params.tvkgameparams")));
+        const Engine::CTypedResourceHandle<Game::CGameResourcePathsData> paths(
+            manager.LoadResource(Base::CFileName("Data/ResourcePaths.tvkgameresourcepaths")));
+        if (params.IsValid() && paths.IsValid())
+        {
+            delete m_pGame->GetGameParamsManager();
+            m_pGame->SetGameParamsManager(new Game::CGameParamsManager(params));
+            delete m_pGame->GetGameResourcePathManager();
+            m_pGame->SetGameResourcePathManager(new Game::CGameResourcePathManager(paths));
+        }
+    }
     m_pFarm = std::make_unique<CFarm>(Manager(), _Options);
     return *m_pFarm;
 }
@@ -506,8 +541,7 @@ bool CLevelSim::StartLevel(TD::CTDLevelInfo& _LevelInfo, int _iSeed)
     TD::CLevel* pLevel = GetLevel();
     if (!pLevel || pLevel->GetLevelInfo() != &_LevelInfo)
         return false;
-    m_pFollowedLevel = pLevel;
-    m_pSubscriptions->FollowLevel(*pLevel, m_pGame->GetPlayer());
+    FollowLevel(*pLevel);
     for (int i = 0; i < StepsPerSecond && !pLevel->IsActive(); ++i)
         Step();
     if (!pLevel->IsActive() || !pLevel->GetMap())
@@ -522,6 +556,8 @@ void CLevelSim::Step()
     ++m_iStep;
     m_pGame->Update(StepTime);
     m_pGame->Render();
+    if (m_pWatch)
+        WatchAfterStep();
 }
 
 void CLevelSim::Steps(int _iCount)
@@ -602,6 +638,12 @@ void CLevelSim::FollowMap()
         return;
     m_pFollowedMap = pMap;
     m_pSubscriptions->FollowMap(*pMap);
+}
+
+void CLevelSim::FollowLevel(TD::CLevel& _Level)
+{
+    m_pFollowedLevel = &_Level;
+    m_pSubscriptions->FollowLevel(_Level, m_pGame->GetPlayer());
 }
 
 void CLevelSim::LeaveLevel()

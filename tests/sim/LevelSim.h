@@ -38,6 +38,21 @@
 // dump (Dump) of the level: its top state, the parts of the assault's
 // IsOver, each living creep with its top state and position, the cow count
 // and the last lines of the log.
+//
+// The full start-up (CLevelSim(SFullStartUp), LevelSimFull.cpp) plays the
+// built content instead: the game's own start-up (InitFull) over a built Data
+// folder at check level 2, with the real script compiler, GUI and game
+// scripts, the null renderer and sound player, a user folder of the run's and
+// the focus forced on. The harness then starts no level: it follows those the
+// game makes (LevelChanged), reseeding the shared generator with the run's
+// seed at each new one, and counts steps from the start-up on. The log gains
+// LevelChanged, the builder's ElementBuilt (with the element's class),
+// AchievementUnlocked, SaveWritten (the save file's name), Screen (the main
+// program's "Screen ..." trace lines), LogProblem (each Warning or Error of
+// the game's log) and Resources (the resource manager's count when the level
+// has started and when it ends) and CowsKept (the cows on the map when the
+// level ends). Input comes from a scripted player
+// (ScriptedPlayer.h) through the test input manager's pump.
 
 #include "tests/sim/FarmBuilder.h"
 
@@ -103,8 +118,29 @@ class CLevelSim
 {
 public:
     // Makes the headless game and runs its start-up; IsReady tells whether it
-    // came up. Another application must not exist.
+    // came up. Another application must not exist. With a data root (a folder
+    // holding a built Data), the game runs there from the start, at the check
+    // level given (the master file read at Init).
     CLevelSim();
+    CLevelSim(const std::string& _strDataRoot, Engine::ResourceCheck::Type _eCheck);
+
+    // The full start-up (see the file comment).
+    struct SFullStartUp
+    {
+        // The folder holding the built Data (the working folder meanwhile).
+        std::string m_strDataRoot;
+        // The run's user folder (QUILLMOOR_USER_DIR meanwhile; made when
+        // missing); the value before comes back when the harness goes.
+        std::string m_strUserFolder;
+        // The seed of the shared generator at each new level.
+        int m_iSeed = DefaultSeed;
+    };
+    explicit CLevelSim(const SFullStartUp& _Options);
+    bool IsFullStartUp() const { return m_pWatch != nullptr; }
+    // A line of the harness's own (the scripted player's actions).
+    void RecordLine(const std::string& _strEvent, const std::string& _strDetails) { Record(_strEvent, _strDetails); }
+    // The folder the game writes its saves to (full start-up).
+    std::string GetSaveFolder() const;
     // Leaves every event, drops the farm's handles, shuts the game down.
     ~CLevelSim();
     CLevelSim(const CLevelSim&) = delete;
@@ -171,6 +207,7 @@ public:
 
 private:
     class CSubscriptions;
+    class CGameWatch;
 
     void Record(const std::string& _strEvent, const std::string& _strDetails);
     // The event of an actor that goes: logged, then its name forgotten.
@@ -178,7 +215,13 @@ private:
     // The actor's name and position.
     std::string Label(const TD::CTDActor* _pActor);
     void FollowMap();
+    // The level's and the player's events, as StartLevel follows them.
+    void FollowLevel(TD::CLevel& _Level);
     void LeaveLevel();
+    // The full start-up's watch (LevelSimFull.cpp).
+    void StartFull(const SFullStartUp& _Options);
+    void WatchAfterStep();
+    void StopWatch();
     void Forget(const TD::CTDActor* _pActor);
 
     TestSupport::CHeadlessGame* m_pGame = nullptr;
@@ -195,5 +238,6 @@ private:
     TD::CMap* m_pFollowedMap = nullptr;
     int m_iStep = 0;
     bool m_bReady = false;
+    CGameWatch* m_pWatch = nullptr;
 };
 } // namespace Sim

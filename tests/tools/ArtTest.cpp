@@ -150,6 +150,29 @@ TEST_F(ArtTest, ARigReadsBackThroughTheLoaders)
     }
 }
 
+TEST_F(ArtTest, AFamilyAtTwoTexelsAUnitKeepsItsGeometryAndDrawsItsPictures)
+{
+    Tools::Art::CFamily family = RigFamily();
+    family.SetScale(2.0);
+    ASSERT_TRUE(BuildRig(family));
+    const std::string strPng = ReadFile("Data/Rig/Rig.png");
+    Base::CBuffer pngBytes;
+    pngBytes.Append(reinterpret_cast<const uint8_t*>(strPng.data()), strPng.size());
+    Engine::CPngImage image;
+    ASSERT_EQ(Engine::CPngDecoder::Decode(pngBytes, image), Engine::PngResult::Ok);
+    Engine::CTypedResourceHandle<Engine::CSkinData> skin(
+        Manager().LoadResource(Base::CFileName("Data/Rig/Rig.tvkskin")));
+    const std::vector<Engine::CSkinVertex>& vertices = skin->GetVertices();
+    ASSERT_EQ(vertices.size(), 8u);
+    // The body keeps its 40 x 30 units and is drawn over twice as many texels.
+    EXPECT_FLOAT_EQ(vertices[2].m_vPosition.x - vertices[0].m_vPosition.x, 40.0f);
+    EXPECT_FLOAT_EQ(vertices[2].m_vPosition.y - vertices[0].m_vPosition.y, 30.0f);
+    EXPECT_NEAR((vertices[2].m_vUV.x - vertices[0].m_vUV.x) * float(image.m_uWidth), 80.0f, 1.0f);
+    EXPECT_EQ(Texel(image, (vertices[0].m_vUV.x + vertices[2].m_vUV.x) / 2,
+                    (vertices[0].m_vUV.y + vertices[2].m_vUV.y) / 2),
+              (std::vector<uint8_t>{255, 0, 0, 255}));
+}
+
 TEST_F(ArtTest, TheSameFamilyGivesTheSameBytes)
 {
     ASSERT_TRUE(BuildRig(RigFamily()));

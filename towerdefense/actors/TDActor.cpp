@@ -220,7 +220,8 @@ void CTDActor::RenderInMap(Engine::CRenderer& _Renderer)
     if (pMaterial)
         pMaterial->SetFlags(2);
     m_pSkin->SetColor(m_Flash.GetColor());
-    Render(_Renderer);
+    // The picture alone: the kinds call this from their own Render.
+    CTDActor::Render(_Renderer);
     m_pSkin->SetColor(Maths::CColor(1.0f, 1.0f, 1.0f, 1.0f));
     if (pMaterial)
         pMaterial->SetFlags(0);

@@ -58,6 +58,13 @@ class CTestActor : public TD::CTDActor, public Game::IHasAlterableSpeed
     void OnVacuumed() override { Journal().push_back("vacuumed"); }
     void ResetAlterableValues() override { m_fSpeed = m_fBaseSpeed; }
     Base::CString GetVariantName(const Base::CString& _strName) const override { return _strName + m_strSuffix; }
+    // As the kinds draw: the picture, then the flash over it while flashing.
+    void Render(Engine::CRenderer& _Renderer) override
+    {
+        TD::CTDActor::Render(_Renderer);
+        if (m_bFlashOverPicture && GetFlash().IsRunning())
+            RenderInMap(_Renderer);
+    }
 
     float GetSpeed() const override { return m_fSpeed; }
     float GetBaseSpeed() const override { return m_fBaseSpeed; }
@@ -72,6 +79,7 @@ class CTestActor : public TD::CTDActor, public Game::IHasAlterableSpeed
     float m_fSpeed = 10.0f;
     float m_fBaseSpeed = 10.0f;
     std::string m_strSuffix;
+    bool m_bFlashOverPicture = false;
 };
 
 using CTestActorFactory = TD::CTDActorFactoryOf<CTestActor, TD::CTDActorTemplate>;

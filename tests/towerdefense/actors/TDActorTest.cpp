@@ -322,6 +322,14 @@ TEST_F(TDActorTest, RenderInMapDrawsInTheFlashColourAndRestores)
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0].m_uMaterialFlags, 0u);
     EXPECT_EQ(plain[0].m_Vertices[0].m_uColor, 0xFFFFFFFFu);
+
+    // A kind's own Render drawing the flash over its picture: two draws, not
+    // a Render calling itself through the flash.
+    pActor->m_bFlashOverPicture = true;
+    const auto both = Draws([pActor](Engine::CRenderer& _Renderer) { pActor->Render(_Renderer); });
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].m_uMaterialFlags, 0u);
+    EXPECT_EQ(both[1].m_uMaterialFlags, 2u);
     Actors().DestroyActor(pActor);
 }
 

@@ -162,7 +162,8 @@ TEST_F(CStartUpTest, TheContentSetStartsInOrderAtCheckLevelTwo)
     EXPECT_EQ(m_pGame->GetGameParamsManager()->GetCount(), 65u);
     EXPECT_FLOAT_EQ(GetGameParam(18), 975.0f);
     EXPECT_FLOAT_EQ(GetGameParam(19), 118.0f);
-    EXPECT_EQ(m_pGame->GetGameResourcePathManager()->GetPath(18), Base::CFileName());
+    EXPECT_EQ(m_pGame->GetGameResourcePathManager()->GetPath(18), Base::CFileName("Data/Vfx/TeslaBolt2.tvkvfx"));
+    EXPECT_EQ(m_pGame->GetGameResourcePathManager()->GetPath(0), Base::CFileName());
     EXPECT_NE(m_pGame->GetAnimationPlayer()->GetMessageHandlerCount(), 0u);
     EXPECT_NE(Base::CCommandInterpreter::GetCommandFactory(Base::CCRCString("DeckSlot")), nullptr);
     EXPECT_NE(m_pGame->GetServiceManager(), nullptr);

@@ -5,6 +5,8 @@
 // back. Screens are read back from the renderer and checked by region; with
 // QM_SCREENSHOT_DIR naming a folder they are written there as PNG.
 
+#include "towerdefense/level/Level.h"
+#include "towerdefense/level/Map.h"
 #include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/TD.h"
 
@@ -399,4 +401,81 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     ASSERT_TRUE(WaitFor("Screen OptionsForm"));
     EXPECT_NEAR(static_cast<GUI::CSlider&>(Child("OptionsForm", "MusicVolume")).GetValue(), 50.0f, 1.0f);
     EXPECT_FALSE(static_cast<GUI::CCheckBox&>(Child("OptionsForm", "FullScreen")).IsChecked());
+}
+
+// From the main menu into the first level: its HUD, a tower built from a deck
+// slot, and Escape's pause back to the menu.
+TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThePauseLeadsBack)
+{
+    ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+    Type("Ann");
+    Click(DialogChild("InputBox", "Ok"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    Click(Child("MainMenuForm", "Play"));
+    TD::CTD* pGame = m_pGame;
+    ASSERT_TRUE(TickUntil([&] { return pGame->GetLevel() && pGame->GetLevel()->IsStarted(); }, 60));
+    ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+    GUI::CForm* pHud = GUI::GetGuiManager()->GetModule(Base::CCRCString("Hud"))->GetForm(Base::CCRCString("HudForm"));
+    ASSERT_NE(pHud, nullptr);
+    const auto hud = [pHud](const char* _pName) -> GUI::CWindow&
+    {
+        GUI::CWindow* pWindow = pHud->GetChild(Base::CCRCString(_pName));
+        if (!pWindow)
+            throw std::runtime_error(std::string("no HUD window ") + _pName);
+        return *pWindow;
+    };
+
+    // The HUD: the deck's five slots with their pictures, the cog counter's
+    // figures. The field lies under the pointer's corner, away from the HUD.
+    MoveTo(20, 700);
+    const SFrame level = Screenshot("Level");
+    for (const char* pSlot : {"Deck0", "Deck1", "Deck2", "Deck3", "Deck4"})
+    {
+        const Maths::CRect rect = Inset(hud(pSlot).GetRect(), 6);
+        EXPECT_GT(level.Share(rect, [](const uint8_t* _p) { return std::abs(int(_p[0]) - int(_p[1])) > 24 ||
+                                                                   std::abs(int(_p[1]) - int(_p[2])) > 24 ||
+                                                                   _p[0] + _p[1] + _p[2] < 240; }),
+                  0.05)
+            << pSlot << ": its picture";
+    }
+    EXPECT_GT(level.Share(hud("Cogs").GetRect(), IsCream), 0.02) << "the cog counter's figures";
+
+    // A press on the cannon's slot, then on a buildable tile: the tower
+    // stands there, its picture over the tile.
+    TD::CMap* pMap = pGame->GetLevel()->GetMap();
+    ASSERT_NE(pMap, nullptr);
+    const Maths::CFloat2 vTile = pMap->GetTileCenter(2, 5);
+    const Maths::CRect tile(vTile.x - 16, vTile.y - 16, vTile.x + 16, vTile.y + 16);
+    const size_t uTowers = pMap->GetTowerCount();
+    Click(hud("Deck0"));
+    MoveTo(vTile.x, vTile.y);
+    Input({"mousedown", "1"});
+    Input({"mouseup", "1"});
+    EXPECT_EQ(pMap->GetTowerCount(), uTowers + 1);
+    MoveTo(20, 700);
+    for (int i = 0; i < 32; ++i)
+        m_pGame->Tick();
+    const SFrame built = Screenshot("TowerBuilt");
+    int iChanged = 0;
+    int iAll = 0;
+    for (int y = int(tile.m_Min.y); y < int(tile.m_Max.y); ++y)
+        for (int x = int(tile.m_Min.x); x < int(tile.m_Max.x); ++x, ++iAll)
+        {
+            const uint8_t* pBefore = level.At(x, y);
+            const uint8_t* pAfter = built.At(x, y);
+            iChanged += std::abs(int(pBefore[0]) - int(pAfter[0])) + std::abs(int(pBefore[1]) - int(pAfter[1])) +
+                                    std::abs(int(pBefore[2]) - int(pAfter[2])) >
+                                60
+                            ? 1
+                            : 0;
+        }
+    EXPECT_GT(double(iChanged) / iAll, 0.3) << "the tower's picture over its tile";
+
+    // Escape pauses; the pause's Menu goes back to the main menu.
+    Input({"key", "Escape"});
+    ASSERT_TRUE(WaitFor("Screen PauseForm"));
+    Screenshot("Pause");
+    Click(Child("PauseForm", "Menu"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    EXPECT_TRUE(TickUntil([&] { return pGame->GetLevel() == nullptr; }, 10));
 }

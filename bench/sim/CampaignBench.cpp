@@ -1,0 +1,164 @@
+// The campaign's levels on the built content (the release build's Data), in
+// the harness's full start-up:
+//
+// - BM_LevelLoad/<n>: from SetCurrentLevel to the level's LevelStarted (its
+//   files and everything they name loaded, the set-up done) for the n-th
+//   level of the campaign (0-4 the story, 5-6 the challenges); the level is
+//   ended and its resources let go between iterations (not measured);
+// - BM_BarneyIdle: one Update of Barney's scripted idle state ("BarneyIdle"
+//   of the level library) on the first level's Barney, through the script
+//   API; the level is set up but not started.
+//
+// Run them on one core: taskset -c 0 build/release/bench/level_bench
+// --benchmark_filter='LevelLoad|BarneyIdle'.
+
+#include "tests/sim/LevelSim.h"
+
+#include "tests/support/CheckFailure.h"
+
+#include "towerdefense/kinds/Barney.h"
+#include "towerdefense/level/Level.h"
+#include "towerdefense/level/LevelProgression.h"
+#include "towerdefense/level/TD.h"
+#include "towerdefense/level/TDLevelInfo.h"
+
+#include "engine/resources/ResourceManager.h"
+
+#include "foundation/State.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The built content: the build folder holding Data (the benchmark runs from
+// build/<preset>/bench).
+std::string ContentRoot()
+{
+#ifdef QM_CONTENT_DIR
+    // The build folder this benchmark was built in (the smoke run starts in
+    // the source folder).
+    if (fs::exists(fs::path(QM_CONTENT_DIR) / "Data" / "MasterFile.pvkmasterfile"))
+        return QM_CONTENT_DIR;
+#endif
+    for (fs::path folder = fs::current_path(); !folder.empty(); folder = folder.parent_path())
+    {
+        if (fs::exists(folder / "Data" / "MasterFile.pvkmasterfile"))
+            return folder.string();
+        if (folder == folder.parent_path())
+            break;
+    }
+    return fs::current_path().string();
+}
+
+class CCampaign
+{
+public:
+    CCampaign()
+    {
+        m_UserFolder = fs::temp_directory_path() / ("quillmoor-bench-" + std::to_string(getpid()));
+        m_pSim = std::make_unique<Sim::CLevelSim>(
+            Sim::CLevelSim::SFullStartUp{ContentRoot(), m_UserFolder.string(), Sim::DefaultSeed});
+    }
+    ~CCampaign()
+    {
+        m_pSim.reset();
+        std::error_code ignored;
+        fs::remove_all(m_UserFolder, ignored);
+    }
+
+    Sim::CLevelSim& Sim() { return *m_pSim; }
+
+    TD::CTDLevelInfo* Info(int _iIndex)
+    {
+        TD::CTD& game = m_pSim->Game();
+        if (_iIndex < 5)
+            return game.GetStoryLine() ? game.GetStoryLine()->GetLevelInfo(uint32_t(_iIndex)) : nullptr;
+        TD::CChallengeCategories* pCategories = game.GetChallengeCategories();
+        if (!pCategories || pCategories->GetCategories().empty())
+            return nullptr;
+        return pCategories->GetCategories().begin()->second->GetLevelInfo(uint32_t(_iIndex - 5));
+    }
+
+    // Steps until the level has been set up (LevelStarted); false at the limit.
+    bool SetUp(TD::CTDLevelInfo& _Info)
+    {
+        const int iStarted = m_pSim->GetLog().Count("LevelStarted");
+        m_pSim->Game().SetCurrentLevel(&_Info);
+        return m_pSim->RunUntil([&] { return m_pSim->GetLog().Count("LevelStarted") > iStarted; }, 30.0f);
+    }
+
+    bool EndLevel()
+    {
+        m_pSim->Game().EndCurrentLevel();
+        return m_pSim->RunUntil([&] { return m_pSim->GetLevel() == nullptr; }, 5.0f);
+    }
+
+private:
+    fs::path m_UserFolder;
+    std::unique_ptr<Sim::CLevelSim> m_pSim;
+};
+
+void BM_LevelLoad(benchmark::State& _State)
+{
+    CCampaign campaign;
+    if (!campaign.Sim().IsReady())
+    {
+        _State.SkipWithError("the game did not start on the built content");
+        return;
+    }
+    // The menus' own loads are over.
+    campaign.Sim().Steps(120);
+    TD::CTDLevelInfo* pInfo = campaign.Info(int(_State.range(0)));
+    if (!pInfo)
+    {
+        _State.SkipWithError("no such level");
+        return;
+    }
+    for (auto _ : _State)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const bool bSetUp = campaign.SetUp(*pInfo);
+        const auto end = std::chrono::steady_clock::now();
+        _State.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (!bSetUp || !campaign.EndLevel())
+        {
+            _State.SkipWithError("the level did not set up or end");
+            return;
+        }
+        // What the level loaded goes with it.
+        campaign.Sim().Steps(2);
+    }
+}
+BENCHMARK(BM_LevelLoad)->DenseRange(0, 6)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_BarneyIdle(benchmark::State& _State)
+{
+    CCampaign campaign;
+    TD::CTDLevelInfo* pInfo = campaign.Sim().IsReady() ? campaign.Info(0) : nullptr;
+    if (!pInfo || !campaign.SetUp(*pInfo))
+    {
+        _State.SkipWithError("the first level did not set up");
+        return;
+    }
+    // The program runs main and puts Barney in his idle state.
+    campaign.Sim().Steps(64);
+    TD::CLevel* pLevel = campaign.Sim().GetLevel();
+    TD::CBarney* pBarney = pLevel ? pLevel->GetBarney() : nullptr;
+    Base::CState* pState = pBarney ? pBarney->GetCurrentState() : nullptr;
+    if (!pState)
+    {
+        _State.SkipWithError("Barney has no state");
+        return;
+    }
+    for (auto _ : _State)
+        benchmark::DoNotOptimize(pState->Update(Sim::StepTime));
+    _State.SetLabel("per Update");
+}
+BENCHMARK(BM_BarneyIdle)->Unit(benchmark::kMicrosecond);
+} // namespace

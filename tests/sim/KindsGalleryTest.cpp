@@ -1,0 +1,224 @@
+// The gallery of the default kinds: the game on the built content at check
+// level 2 (the null renderer, the null sound player, the built parameters and
+// resource paths) makes every kind of the names table from its template as
+// the game does (the actor manager; the ice block and the shock wave as the
+// tower and the barrel make them), puts it on the farm's map and plays every
+// name of its table for its whole length, frame by frame: no Warning or Error
+// is logged, each "DoEvent" the table lists is raised, each sound an
+// animation plays reaches the sound player, each effect it shows is made, and
+// one-shot effects are gone once they have played.
+
+#include "tests/sim/LevelSim.h"
+#include "tests/support/ActorBuilders.h"
+
+#include "tools/kinds/KindFiles.h"
+
+#include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/Frost.h"
+#include "towerdefense/kinds/ShockWave.h"
+#include "towerdefense/level/Map.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationMessageHandler.h"
+#include "engine/animation/AnimationPlayer.h"
+#include "engine/animation/Skin.h"
+#include "engine/animation/VfxManager.h"
+#include "engine/app/Application.h"
+#include "engine/sound/SoundPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace
+{
+using namespace Tools::Kinds;
+
+// The registered name of a message type.
+std::string MessageName(int32_t _iTypeId)
+{
+    const Engine::CAnimationPlayer* pPlayer = Engine::CApplication::GetInstance()->GetAnimationPlayer();
+    for (uint32_t i = 0; i < pPlayer->GetMessageHandlerCount(); ++i)
+        if (pPlayer->GetMessageHandler(i)->GetMessageTypeId() == _iTypeId)
+            return pPlayer->GetMessageHandler(i)->GetName().c_str();
+    return "";
+}
+
+// Counts the messages the skin sends while a name plays. The player's
+// handlers serve a message before the skin passes it on: a sound it plays is
+// counted by the sound player by then (until the player's next update).
+class CMessageCounter
+{
+public:
+    explicit CMessageCounter(Engine::CSkin& _Skin)
+        : m_Skin(_Skin), m_Subscriber(this, &CMessageCounter::OnMessage)
+    {
+        m_Skin.RegisterToEventAnimationMessage(&m_Subscriber);
+    }
+    ~CMessageCounter() { m_Skin.UnregisterFromEventAnimationMessage(&m_Subscriber); }
+
+    std::map<std::string, int> m_Counts;
+    // The sounds of "PlaySound" messages that the sound player was playing.
+    std::set<std::string> m_Heard;
+
+private:
+    void OnMessage(const Engine::CAnimationMessage& _Message)
+    {
+        const std::string strType = MessageName(_Message.m_iMessageTypeID);
+        ++m_Counts[strType];
+        if (strType != "PlaySound" || _Message.m_ParamArray.empty())
+            return;
+        const Base::CString strPath = Base::CFileName(_Message.m_ParamArray[0]).GetFullFileName();
+        if (Engine::CApplication::GetInstance()->GetSoundPlayer()->GetInstanceCount(strPath) > 0)
+            m_Heard.insert(strPath.c_str());
+    }
+
+    Engine::CSkin& m_Skin;
+    Base::CEventMemberSubscriber<CMessageCounter, void(const Engine::CAnimationMessage&)> m_Subscriber;
+};
+
+class KindsGalleryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pSim = std::make_unique<Sim::CLevelSim>(QM_CONTENT_DIR, Engine::ResourceCheck::UseMasterFile);
+        ASSERT_TRUE(m_pSim->IsReady());
+        Sim::SFarmOptions options;
+        options.m_strKindsRoot = QM_CONTENT_DIR;
+        // No creep comes while the gallery plays.
+        options.m_Wave = {{100000.0f, -1}};
+        Sim::CFarm& farm = m_pSim->BuildFarm(options);
+        ASSERT_TRUE(m_pSim->StartLevel(farm.GetLevelInfo()));
+    }
+    void TearDown() override { m_pSim.reset(); }
+
+    // The kind's actor, made as the game makes it.
+    TD::CTDActor* Make(const SKindNames& _Kind, const Engine::CResourceHandle& _Template)
+    {
+        if (_Kind.m_strClassName == "Frost")
+            return new TD::CFrost(_Template);
+        if (_Kind.m_strClassName == "ShockWave")
+            return new TD::CShockWave(_Template);
+        return m_pSim->Game().GetActorManager()->CreateActor(_Template);
+    }
+
+    void Destroy(TD::CTDActor* _pActor, const SKindNames& _Kind)
+    {
+        if (Base::CActor* pParent = _pActor->GetParent())
+            pParent->RemoveChild(_pActor);
+        if (_Kind.m_strClassName == "Frost" || _Kind.m_strClassName == "ShockWave")
+            delete _pActor;
+        else
+            m_pSim->Game().GetActorManager()->DestroyActor(_pActor);
+    }
+
+    // Plays the name on the actor's skin for its length, frame by frame.
+    void Play(const SKindNames& _Kind, TD::CTDActor& _Actor, const SAnimationName& _Name)
+    {
+        const std::string strWhat = _Kind.m_strKind + " " + _Name.m_strName;
+        const Engine::CTypedResourceHandle<Engine::CAnimation> animation =
+            _Actor.GetTemplate()->GetAnimation(_Name.m_strName.c_str());
+        ASSERT_TRUE(animation.IsValid()) << strWhat;
+        Engine::CSkin* pSkin = _Actor.GetSkin();
+        ASSERT_NE(pSkin, nullptr) << strWhat;
+
+        // What its messages ask for: sounds by the path the player counts
+        // their instances under.
+        std::set<std::string> sounds;
+        int iEffects = 0;
+        for (uint32_t i = 0; i < animation->GetMessageCount(); ++i)
+        {
+            const Engine::CAnimationMessage& message = animation->GetMessage(i);
+            const std::string strType = MessageName(message.m_iMessageTypeID);
+            if (strType == "PlaySound")
+                sounds.insert(Base::CFileName(message.m_ParamArray[0]).GetFullFileName().c_str());
+            else if (strType == "PlayVunVfx")
+                ++iEffects;
+        }
+
+        CMessageCounter counter(*pSkin);
+        Engine::CVfxManager& effects = *m_pSim->Game().GetVfxManager();
+        const uint32_t uEffectsBefore = effects.GetLiveCount() + effects.GetQueuedCount();
+        uint32_t uMostEffects = uEffectsBefore;
+        pSkin->SetAnimation(animation, true);
+        pSkin->PlayAnimation(true);
+        const int iSteps = int(std::ceil(animation->GetLength() * Sim::StepsPerSecond));
+        for (int i = 0; i < iSteps; ++i)
+        {
+            m_pSim->Step();
+            uMostEffects = std::max(uMostEffects, effects.GetLiveCount() + effects.GetQueuedCount());
+        }
+        EXPECT_EQ(counter.m_Counts["DoEvent"] > 0, _Name.m_bDoEvent) << strWhat;
+        for (const std::string& strSound : sounds)
+        {
+            EXPECT_TRUE(counter.m_Heard.count(strSound)) << strWhat << " plays " << strSound;
+        }
+        if (iEffects > 0)
+        {
+            EXPECT_GT(uMostEffects, uEffectsBefore) << strWhat << " shows no effect";
+        }
+    }
+
+    std::unique_ptr<Sim::CLevelSim> m_pSim;
+};
+} // namespace
+
+TEST_F(KindsGalleryTest, EveryKindPlaysEveryNameOfItsTable)
+{
+    TestSupport::CLogLines lines;
+    TD::CMap* pMap = m_pSim->GetMap();
+    ASSERT_NE(pMap, nullptr);
+    Engine::CResourceManager& manager = m_pSim->Manager();
+    std::set<std::string> classes;
+    for (const SKindNames& kind : GetKindNames())
+    {
+        const std::string strFile = TemplateFile(kind);
+        if (strFile.empty() || kind.m_eFamily == EFamily::Tools)
+            continue;
+        SCOPED_TRACE(kind.m_strKind);
+        const Engine::CResourceHandle handle = manager.LoadResource(Base::CFileName(strFile.c_str()));
+        ASSERT_TRUE(handle.IsValid() && handle.Get()->IsLoaded()) << strFile;
+        classes.insert(kind.m_strClassName);
+
+        const std::vector<TD::CTDActor*> before = pMap->GetActors();
+        TD::CTDActor* pActor = Make(kind, handle);
+        ASSERT_NE(pActor, nullptr);
+        pMap->AddChild(pActor);
+        pActor->SetMap(pMap);
+        // On the path, where what it makes can walk on.
+        pActor->SetPosition(pMap->GetTileCenter(1, 2));
+        for (const SAnimationName& name : kind.m_Animations)
+            Play(kind, *pActor, name);
+        Destroy(pActor, kind);
+        // The creeps it made leave (a ninja from its log, a mook from a red
+        // ninja): the assault that counts them deletes them. Gears and crates
+        // stay on the field.
+        for (TD::CTDActor* pMade : std::vector<TD::CTDActor*>(pMap->GetActors()))
+            if (std::find(before.begin(), before.end(), pMade) == before.end())
+                if (auto* pCreep = Base::DynamicCast<TD::CCreep>(pMade, false))
+                    pCreep->Remove();
+        EXPECT_EQ(lines.Count("", "Warning") + lines.Count("", "Error"), 0) << kind.m_strKind << ":\n"
+                                                                            << [&]
+        {
+            std::string strText;
+            for (const std::string& strLine : lines.m_Lines)
+                strText += strLine + "\n";
+            return strText;
+        }();
+        lines.Clear();
+    }
+    // Every factory row and the ice block had a template.
+    for (const TD::SActorFactoryRow& row : TD::GetActorFactoryRows())
+        EXPECT_TRUE(classes.count(row.m_pName)) << row.m_pName;
+    EXPECT_TRUE(classes.count("Frost"));
+
+    // One-shot effects go once played; looping ones stay until stopped.
+    m_pSim->Steps(Sim::StepsPerSecond);
+    const Engine::CVfxManager& effects = *m_pSim->Game().GetVfxManager();
+    EXPECT_EQ(effects.GetLiveCount() + effects.GetQueuedCount(), 0u);
+}

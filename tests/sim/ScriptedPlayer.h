@@ -1,0 +1,145 @@
+#pragma once
+
+// Sim::CScriptedPlayer: plays the built content through the full start-up of
+// CLevelSim as a player would, only through input: mouse moves, presses and
+// releases and key presses go in through the test input manager's pump (one
+// event a frame), and the application hands them to the GUI first, then to
+// the hand. Positions come from the window tree (the HUD's slots, the preview
+// and results forms, dialogs) and from the map (tile centres, gears, the
+// barn's elements); at the field view a screen position is a map position.
+//
+// Menus are driven by the test: Click, Type and Key queue steps; Idle tells
+// when they have run. Levels are played by their plan (a play file,
+// tests/sim/plays/<level>.play, a text tree):
+//
+//   Gears true                      press each gear once it lies on the field
+//   Barn Mortar,Tesla,...           the barn's elements chosen (class names)
+//   Zap NinjaLog,Portal             zap any actor of these classes (its tile) when idle
+//   Actions                         done in order, each once its conditions hold
+//   {
+//       Build  { At 2  Cogs 10  Element CannonTower  Tile 4 2 }
+//       Zap    { At 30  Tile 5 3  Seconds 2 }
+//       Ring   { At 40  Tile 10 3 }
+//       Scrap  { At 50  Tile 3 2 }
+//       Key    { At 60  Code Escape }
+//   }
+//
+// "At" counts seconds of play from the level's start, "Cogs" waits for that
+// many cogs. Without a plan (the idle player) it presses the preview form's
+// Start when it shows, choosing nothing, and gives no other input. Each action
+// goes into the harness's log ("Action ...") with what it touched.
+
+#include "tests/sim/LevelSim.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace AppTest
+{
+class CTestInputManager;
+}
+
+namespace GUI
+{
+class CWindow;
+}
+
+namespace Sim
+{
+struct SPlayAction
+{
+    std::string m_strKind;
+    float m_fAt = 0.0f;
+    uint32_t m_uCogs = 0;
+    std::string m_strElement;
+    int m_iColumn = -1;
+    int m_iRow = -1;
+    float m_fSeconds = 0.0f;
+    std::string m_strCode;
+};
+
+struct SPlayPlan
+{
+    bool m_bGears = false;
+    std::vector<std::string> m_Barn;
+    std::vector<std::string> m_ZapClasses;
+    std::vector<SPlayAction> m_Actions;
+};
+
+// Reads a play file; false with the reason.
+bool ReadPlayPlan(const std::string& _strFile, SPlayPlan& _Plan, std::string& _strError);
+
+class CScriptedPlayer
+{
+public:
+    // Installs the pump into the harness's game (its input manager).
+    explicit CScriptedPlayer(CLevelSim& _Sim);
+    ~CScriptedPlayer();
+    CScriptedPlayer(const CScriptedPlayer&) = delete;
+    CScriptedPlayer& operator=(const CScriptedPlayer&) = delete;
+
+    // The plan for the level of that file name ("Data/Levels/L01/L01.tvklevel");
+    // levels without one are played idle.
+    void SetPlan(const std::string& _strLevelFile, const SPlayPlan& _Plan);
+
+    // Menu steps, run in order (a click waits for the screen's fade and for
+    // the window to be there and enabled).
+    void Click(const std::string& _strModule, const std::string& _strForm, const std::string& _strChild);
+    // A click on the window the function finds (null: not yet).
+    void Click(const std::string& _strWhat, const std::function<GUI::CWindow*()>& _Find);
+    void Type(const std::string& _strText);
+    void Key(uint32_t _uScanCode);
+    // No menu step is left.
+    bool IsIdle() const { return m_Steps.empty(); }
+
+    // The actions of the current level's plan not done yet.
+    size_t GetPendingActions() const;
+
+private:
+    enum class EResult
+    {
+        Wait,      // not yet: again next frame
+        Done,      // done without input: the next step may run in this frame
+        DoneInput  // done; it gave the frame's input
+    };
+    using Step = std::function<EResult(AppTest::CTestInputManager&)>;
+
+    void Pump(AppTest::CTestInputManager& _Input);
+    void FollowLevel();
+    // Queues the steps of the plan's next action, or of a standing order.
+    bool PlanNext();
+
+    // Step builders.
+    void QueueMove(std::deque<Step>& _Queue, const std::function<bool(float&, float&)>& _Where);
+    void QueuePress(std::deque<Step>& _Queue, uint32_t _uButton);
+    void QueueRelease(std::deque<Step>& _Queue, uint32_t _uButton);
+    void QueueClickAt(std::deque<Step>& _Queue, const std::function<bool(float&, float&)>& _Where);
+    void QueueDropTool(std::deque<Step>& _Queue);
+    void QueueToolSlot(std::deque<Step>& _Queue, const std::string& _strTool);
+    void QueueLog(std::deque<Step>& _Queue, const std::string& _strEvent, const std::string& _strDetails);
+    void QueueWaitFrames(std::deque<Step>& _Queue, int _iFrames);
+
+    bool TileCenter(int _iColumn, int _iRow, float& _fX, float& _fY) const;
+    float PlaySeconds() const;
+    uint32_t Cogs() const;
+
+    CLevelSim& m_Sim;
+    std::deque<Step> m_Steps;
+    std::deque<Step> m_LevelSteps;
+    std::map<std::string, SPlayPlan> m_Plans;
+    const SPlayPlan* m_pPlan = nullptr;
+    const void* m_pLevel = nullptr;
+    size_t m_uNextAction = 0;
+    int m_iStartStep = -1;
+    bool m_bPreviewDone = false;
+    // Gears pressed already (by address, for the level).
+    std::vector<const void*> m_PressedGears;
+    std::map<const void*, std::pair<float, float>> m_GearPositions;
+    std::map<const void*, int> m_GearStill;
+    std::vector<const void*> m_ZappedActors;
+};
+} // namespace Sim

@@ -1,0 +1,491 @@
+// The built content played from start to end, headless, through the game's
+// own start-up and scripts, by a scripted player giving only input:
+//
+// - the campaign run: one profile ("Ann"), the five story levels from the
+//   main menu's Play and the results' Next, then the two challenge levels
+//   from the level selection; every level won, the saves and achievements
+//   written, every kind seen. Before each level it keeps a copy of the save
+//   folder (the lost runs' fixture) and at the end its log up to the first
+//   level's end (the repeat's reference);
+// - the lost runs: each level, from the save made just before it, played by
+//   the idle player and lost, the loss recorded in the save;
+// - the repeat: the first level's won run again gives the same log, byte for
+//   byte.
+//
+// ctest runs them with the label "campaign"; the campaign run is the fixture
+// "campaign_saves" of the others (its folder: QM_CAMPAIGN_DIR).
+
+#include "tests/sim/LevelSim.h"
+#include "tests/sim/ScriptedPlayer.h"
+
+#include "tests/support/CheckFailure.h"
+
+#include "towerdefense/formats/PvkSaveLoader.h"
+#include "towerdefense/level/Level.h"
+#include "towerdefense/level/LevelProgression.h"
+#include "towerdefense/level/Map.h"
+#include "towerdefense/level/TD.h"
+#include "towerdefense/level/TDLevelInfo.h"
+#include "towerdefense/level/TDSaveData.h"
+
+#include "ui/Form.h"
+#include "ui/GuiManager.h"
+#include "ui/GuiModule.h"
+#include "ui/Text.h"
+#include "ui/Window.h"
+
+
+#include "engine/resources/Localizer.h"
+#include "engine/resources/ResourceHeader.h"
+
+#include "foundation/Buffer.h"
+#include "foundation/CRCString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct SLevel
+{
+    const char* m_pName;
+    // Index in the story line, or in the sandbox category (challenge).
+    uint32_t m_uIndex;
+    bool m_bChallenge;
+};
+const SLevel Levels[] = {{"L01", 0, false}, {"L02", 1, false}, {"L03", 2, false}, {"L04", 3, false},
+                         {"L05", 4, false}, {"C01", 0, true},  {"C02", 1, true}};
+
+// Watchdog limits, in seconds of play.
+constexpr float StoryLimit = 300.0f;
+constexpr float ChallengeLimit = 420.0f;
+// Seconds for the menus between levels.
+constexpr float MenuLimit = 60.0f;
+
+std::string LevelFile(const SLevel& _Level)
+{
+    return std::string("Data/Levels/") + _Level.m_pName + "/" + _Level.m_pName + ".tvklevel";
+}
+
+fs::path CampaignFolder()
+{
+    return fs::path(QM_CAMPAIGN_DIR);
+}
+
+// The log line of the event holding the text, after the index; its index
+// (-1 when none).
+int FindLine(const Sim::CEventLog& _Log, const std::string& _strEvent, const std::string& _strText, size_t _uFrom = 0)
+{
+    const auto& entries = _Log.GetEntries();
+    for (size_t i = _uFrom; i < entries.size(); ++i)
+        if (entries[i].m_strEvent == _strEvent && entries[i].m_strLine.find(_strText) != std::string::npos)
+            return int(i);
+    return -1;
+}
+
+bool RunUntilLine(Sim::CLevelSim& _Sim, const std::string& _strEvent, const std::string& _strText, size_t _uFrom,
+                  float _fSeconds)
+{
+    return _Sim.RunUntil([&] { return FindLine(_Sim.GetLog(), _strEvent, _strText, _uFrom) >= 0; }, _fSeconds);
+}
+
+TD::CTDLevelInfo* LevelInfo(Sim::CLevelSim& _Sim, const SLevel& _Level)
+{
+    TD::CTD& game = _Sim.Game();
+    if (!_Level.m_bChallenge)
+        return game.GetStoryLine() ? game.GetStoryLine()->GetLevelInfo(_Level.m_uIndex) : nullptr;
+    TD::CChallengeCategories* pCategories = game.GetChallengeCategories();
+    if (!pCategories || pCategories->GetCategories().empty())
+        return nullptr;
+    TD::CLevelProgression* pCategory = pCategories->GetCategories().begin()->second;
+    return pCategory ? pCategory->GetLevelInfo(_Level.m_uIndex) : nullptr;
+}
+
+uint32_t LevelId(const std::string& _strLevelFile)
+{
+    return Base::CCRCString(Base::CFileName(_strLevelFile.c_str()).GetFullFileName()).GetValue();
+}
+
+// The profile's save file in the folder, read as the game reads it.
+bool ReadSave(const fs::path& _Folder, TD::CTDSaveData& _Data, std::string& _strError)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(_Folder, error))
+    {
+        if (entry.path().extension() != ".pvkvunsave")
+            continue;
+        Base::CString strCause;
+        if (!TD::CPvkSaveLoader::CheckFile(Base::CFileName(entry.path().c_str()), strCause))
+        {
+            _strError = entry.path().string() + ": " + strCause.c_str();
+            return false;
+        }
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        Base::CBuffer data;
+        data.Append(strBytes.data() + Engine::CResourceHeader::BinarySize,
+                    uint32_t(strBytes.size() - Engine::CResourceHeader::BinarySize));
+        TD::CPvkSaveLoader::ReadData(_Data, data);
+        return true;
+    }
+    _strError = "no save in " + _Folder.string();
+    return false;
+}
+
+const TD::CTDSaveData::CLevelRecord* Record(const TD::CTDSaveData& _Data, const std::string& _strLevelFile)
+{
+    const uint32_t uId = LevelId(_strLevelFile);
+    for (const auto& record : _Data.m_LevelRecords)
+        if (record.uLevelId == uId)
+            return &record;
+    return nullptr;
+}
+
+GUI::CForm* MenuForm(const char* _pForm)
+{
+    GUI::CGuiManager* pGui = GUI::GetGuiManager();
+    GUI::CGuiModule* pModule = pGui ? pGui->GetModule(Base::CCRCString("MainMenu")) : nullptr;
+    return pModule ? pModule->GetForm(Base::CCRCString(_pForm)) : nullptr;
+}
+
+std::string FormText(const char* _pForm, const char* _pChild)
+{
+    GUI::CForm* pForm = MenuForm(_pForm);
+    auto* pText = pForm ? dynamic_cast<GUI::CText*>(pForm->GetChild(Base::CCRCString(_pChild))) : nullptr;
+    return pText ? pText->GetText().c_str() : std::string();
+}
+
+std::string Localized(Sim::CLevelSim& _Sim, const char* _pId)
+{
+    return _Sim.Game().GetLocalizer() ? _Sim.Game().GetLocalizer()->LocalizeText(Base::CString(_pId)).c_str()
+                                      : std::string();
+}
+
+// The row of the level selection with the tag (a depth-first search).
+GUI::CWindow* FindTagged(GUI::CWindow* _pWindow, uint32_t _uTag)
+{
+    for (GUI::CWindow* pChild = _pWindow ? _pWindow->GetFirstChild() : nullptr; pChild;
+         pChild = pChild->GetNextSibling())
+    {
+        if (pChild->GetTag() == _uTag)
+            return pChild;
+        if (GUI::CWindow* pFound = FindTagged(pChild, _uTag))
+            return pFound;
+    }
+    return nullptr;
+}
+
+void CopyFolder(const fs::path& _From, const fs::path& _To)
+{
+    std::error_code error;
+    fs::remove_all(_To, error);
+    fs::create_directories(_To, error);
+    if (fs::is_directory(_From, error))
+        fs::copy(_From, _To, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+}
+
+// The full start-up on the built content with a user folder of the test's.
+class CCampaignTest : public ::testing::Test
+{
+protected:
+    void Start(const fs::path& _SavesToCopy)
+    {
+        m_UserFolder = TestSupport::MakeTempDir("CampaignUser");
+        if (!_SavesToCopy.empty())
+            CopyFolder(_SavesToCopy, m_UserFolder / "Saves");
+        m_pSim = std::make_unique<Sim::CLevelSim>(
+            Sim::CLevelSim::SFullStartUp{QM_CONTENT_DIR, m_UserFolder.string(), Sim::DefaultSeed});
+        ASSERT_TRUE(m_pSim->IsReady());
+        m_pPlayer = std::make_unique<Sim::CScriptedPlayer>(*m_pSim);
+    }
+
+    void TearDown() override
+    {
+        m_pPlayer.reset();
+        m_pSim.reset();
+        std::error_code ignored;
+        if (!m_UserFolder.empty())
+            fs::remove_all(m_UserFolder, ignored);
+    }
+
+    void LoadPlans()
+    {
+        for (const SLevel& level : Levels)
+        {
+            Sim::SPlayPlan plan;
+            std::string strError;
+            ASSERT_TRUE(Sim::ReadPlayPlan(std::string(QM_PLAYS_DIR) + "/" + level.m_pName + ".play", plan, strError))
+                << strError;
+            m_pPlayer->SetPlan(LevelFile(level), plan);
+        }
+    }
+
+    // The name box, when there is no profile yet.
+    void AnswerNameBox()
+    {
+        ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "VunInputBox", 0, MenuLimit)) << m_pSim->Dump();
+        m_pPlayer->Type("Ann");
+        m_pPlayer->Click("System", "InputBox", "Ok");
+    }
+
+    // Clicks, then steps until the screen's line comes.
+    void ClickThen(const std::string& _strModule, const std::string& _strForm, const std::string& _strChild,
+                   const std::string& _strScreen)
+    {
+        const size_t uFrom = m_pSim->GetLog().GetEntries().size();
+        m_pPlayer->Click(_strModule, _strForm, _strChild);
+        ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", _strScreen, uFrom, MenuLimit))
+            << _strModule << "/" << _strForm << "/" << _strChild << "\n" << m_pSim->Dump();
+    }
+
+    // Steps until the level ends, then until it is gone; its ending.
+    TD::LevelEnding::Type PlayToTheEnd(const SLevel& _Level)
+    {
+        const size_t uEndings = m_pSim->GetEndings().size();
+        const bool bEnded =
+            m_pSim->RunUntil([&] { return m_pSim->GetEndings().size() > uEndings; },
+                             (_Level.m_bChallenge ? ChallengeLimit : StoryLimit) + MenuLimit);
+        EXPECT_TRUE(bEnded) << _Level.m_pName << "\n" << m_pSim->Dump();
+        if (!bEnded)
+            return TD::LevelEnding::End;
+        EXPECT_TRUE(m_pSim->RunUntil([&] { return m_pSim->GetLevel() == nullptr; }, 5.0f)) << _Level.m_pName;
+        return m_pSim->GetEndings()[uEndings];
+    }
+
+    std::unique_ptr<Sim::CLevelSim> m_pSim;
+    std::unique_ptr<Sim::CScriptedPlayer> m_pPlayer;
+    fs::path m_UserFolder;
+};
+
+TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
+{
+    Start({});
+    LoadPlans();
+    const fs::path saves = m_UserFolder / "Saves";
+    AnswerNameBox();
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
+
+    std::error_code error;
+    fs::remove_all(CampaignFolder(), error);
+    for (size_t i = 0; i < std::size(Levels); ++i)
+    {
+        const SLevel& level = Levels[i];
+        SCOPED_TRACE(level.m_pName);
+        CopyFolder(saves, CampaignFolder() / level.m_pName);
+        const size_t uFrom = m_pSim->GetLog().GetEntries().size();
+
+        // The way in: Play, the results' Next, or the level selection.
+        if (i == 0)
+            m_pPlayer->Click("MainMenu", "MainMenuForm", "Play");
+        else if (!level.m_bChallenge)
+            m_pPlayer->Click("MainMenu", "ResultsForm", "Next");
+        else
+        {
+            ClickThen("MainMenu", "ResultsForm", "Menu", "MainMenuForm");
+            ClickThen("MainMenu", "MainMenuForm", "Levels", "LevelSelectForm");
+            const uint32_t uTag = 1000 + level.m_uIndex + 1;
+            m_pPlayer->Click("level row " + std::to_string(uTag),
+                             [uTag] { return FindTagged(MenuForm("LevelSelectForm"), uTag); });
+        }
+        ASSERT_TRUE(RunUntilLine(*m_pSim, "LevelChanged", "none -> ", uFrom, MenuLimit)) << m_pSim->Dump();
+        ASSERT_EQ(FindLine(m_pSim->GetLog(), "LevelChanged", LevelFile(level).substr(5), uFrom) >= 0 ||
+                      FindLine(m_pSim->GetLog(), "LevelChanged", level.m_pName, uFrom) >= 0,
+                  true)
+            << m_pSim->GetLog().Tail(10);
+
+        ASSERT_EQ(PlayToTheEnd(level), TD::LevelEnding::Win) << m_pSim->Dump();
+        EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u);
+
+        // Cows kept, the results, the level gone.
+        const int iCows = FindLine(m_pSim->GetLog(), "CowsKept", "", uFrom);
+        ASSERT_GE(iCows, 0);
+        const int iKept = std::stoi(m_pSim->GetLog().GetEntries()[size_t(iCows)].m_strLine.substr(
+            m_pSim->GetLog().GetEntries()[size_t(iCows)].m_strLine.rfind(' ') + 1));
+        EXPECT_GE(iKept, i == 0 ? 5 : 2);
+        EXPECT_GE(FindLine(m_pSim->GetLog(), "Screen", "ResultsForm", uFrom), 0);
+        EXPECT_EQ(FormText("ResultsForm", "Title"), Localized(*m_pSim, "RESULT_WIN_TITLE"));
+        EXPECT_GE(FindLine(m_pSim->GetLog(), "LevelChanged", " -> none", uFrom), 0);
+        EXPECT_GE(FindLine(m_pSim->GetLog(), "SaveWritten", "", uFrom), 0);
+
+        // No resource loaded while the level played.
+        const int iStarted = FindLine(m_pSim->GetLog(), "Resources", "started", uFrom);
+        const int iEnded = FindLine(m_pSim->GetLog(), "Resources", "ended", uFrom);
+        ASSERT_GE(iStarted, 0);
+        ASSERT_GE(iEnded, 0);
+        const auto count = [&](int _iLine)
+        {
+            const std::string& strLine = m_pSim->GetLog().GetEntries()[size_t(_iLine)].m_strLine;
+            return std::stoul(strLine.substr(strLine.rfind(' ') + 1));
+        };
+        EXPECT_LE(count(iEnded), count(iStarted));
+
+        // The save: the level won, the next one unlocked.
+        TD::CTDSaveData data;
+        std::string strError;
+        ASSERT_TRUE(ReadSave(saves, data, strError)) << strError;
+        const TD::CTDSaveData::CLevelRecord* pRecord = Record(data, LevelFile(level));
+        ASSERT_NE(pRecord, nullptr);
+        EXPECT_GE(pRecord->uWonCount, 1u);
+        if (i + 1 < std::size(Levels))
+        {
+            EXPECT_NE(Record(data, LevelFile(Levels[i + 1])), nullptr) << "the next level is not unlocked";
+        }
+    }
+
+    // Every achievement, in the save too.
+    const std::set<std::string> achievements = {"FirstWin", "Flawless", "StoryDone", "SandboxDone", "Champion"};
+    std::set<std::string> unlocked;
+    for (const std::string& strLine : m_pSim->GetLog().Lines("AchievementUnlocked"))
+        unlocked.insert(strLine.substr(strLine.rfind(' ') + 1));
+    EXPECT_EQ(unlocked, achievements);
+    TD::CTDSaveData data;
+    std::string strError;
+    ASSERT_TRUE(ReadSave(saves, data, strError)) << strError;
+    std::set<uint32_t> saved(data.m_UnlockedAchievements.begin(), data.m_UnlockedAchievements.end());
+    for (const std::string& strName : achievements)
+        EXPECT_TRUE(saved.count(Base::CCRCString(strName.c_str()).GetValue())) << strName;
+
+    // No Warning or Error from the game.
+    EXPECT_EQ(m_pSim->GetLog().Count("LogProblem"), 0) << [&]
+    {
+        std::string strLines;
+        for (const std::string& strLine : m_pSim->GetLog().Lines("LogProblem"))
+            strLines += strLine + "\n";
+        return strLines;
+    }();
+
+    // Every creep class came, every element was built, every tool had its effect.
+    const std::string strLog = m_pSim->GetLog().Text();
+    std::ofstream(CampaignFolder() / "campaign.log", std::ios::binary) << strLog;
+    for (const char* pCreep : {"Grunt", "Mook", "Skeleton", "Zombie", "NinjaBlue", "Clown", "Maid", "NinjaRed",
+                               "Freeze", "MetalHead", "Professor", "Incognito", "Roadie", "Soldier", "TeleportUser",
+                               "Machinist", "Saboteur", "LikeABoss"})
+        EXPECT_NE(strLog.find(std::string(" AlienCreated ") + pCreep + "#"), std::string::npos) << pCreep;
+    for (const char* pElement : {"CannonTower", "CannonTowerPlus", "Mortar", "Barbecue", "PoisonSplasher", "Fridge",
+                                 "Radiator", "Sprinkler", "Generator", "BombGenerator", "FlameThrower", "Tesla",
+                                 "Bomb", "Mine", "ExplosiveBarrel", "Decoy", "AcidTrap", "Drill", "Helicowpter",
+                                 "WaterCan"})
+        EXPECT_NE(strLog.find(std::string(" ElementBuilt ") + pElement + "\n"), std::string::npos) << pElement;
+    for (const char* pSeen : {" CogGenerated", " Seen Shield\n", " Seen ShockWave\n", " Seen Frost\n",
+                              " Seen Crate\n", " Overclocked ", " ObjectCreated Mushrooms#"})
+        EXPECT_NE(strLog.find(pSeen), std::string::npos) << pSeen;
+
+    // The repeat's reference: the log up to the first level's end.
+    const int iFirstEnd = FindLine(m_pSim->GetLog(), "LevelChanged", " -> none");
+    ASSERT_GE(iFirstEnd, 0);
+    std::string strFirst;
+    for (int j = 0; j <= iFirstEnd; ++j)
+        strFirst += m_pSim->GetLog().GetEntries()[size_t(j)].m_strLine + "\n";
+    std::ofstream(CampaignFolder() / "L01.log", std::ios::binary) << strFirst;
+}
+
+class CCampaignLostTest : public CCampaignTest, public ::testing::WithParamInterface<SLevel>
+{
+};
+
+TEST_P(CCampaignLostTest, TheIdlePlayerLosesTheLevel)
+{
+    const SLevel& level = GetParam();
+    const fs::path before = CampaignFolder() / level.m_pName;
+    ASSERT_TRUE(fs::is_directory(before)) << "the campaign run made no save before " << level.m_pName;
+    TD::CTDSaveData start;
+    std::string strError;
+    const bool bHadSave = ReadSave(before, start, strError);
+    Start(before);
+    if (!bHadSave)
+        AnswerNameBox();
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
+
+    TD::CTDLevelInfo* pInfo = LevelInfo(*m_pSim, level);
+    ASSERT_NE(pInfo, nullptr);
+    ASSERT_FALSE(pInfo->IsLocked());
+    if (GUI::CForm* pMenu = MenuForm("MainMenuForm"))
+        pMenu->Hide();
+    m_pSim->Game().SetCurrentLevel(pInfo);
+    ASSERT_EQ(PlayToTheEnd(level), TD::LevelEnding::Lose) << m_pSim->Dump();
+    const int iCows = FindLine(m_pSim->GetLog(), "CowsKept", "");
+    ASSERT_GE(iCows, 0);
+    EXPECT_NE(m_pSim->GetLog().GetEntries()[size_t(iCows)].m_strLine.find("CowsKept 0"), std::string::npos);
+    EXPECT_EQ(FormText("ResultsForm", "Text"), Localized(*m_pSim, "RESULT_LOSE_TEXT"));
+
+    TD::CTDSaveData after;
+    ASSERT_TRUE(ReadSave(m_UserFolder / "Saves", after, strError)) << strError;
+    const TD::CTDSaveData::CLevelRecord* pAfter = Record(after, LevelFile(level));
+    ASSERT_NE(pAfter, nullptr);
+    const TD::CTDSaveData::CLevelRecord* pBefore = bHadSave ? Record(start, LevelFile(level)) : nullptr;
+    const TD::CTDSaveData::CLevelRecord none;
+    const TD::CTDSaveData::CLevelRecord& was = pBefore ? *pBefore : none;
+    EXPECT_EQ(pAfter->uPlayCount, was.uPlayCount + 1);
+    EXPECT_EQ(pAfter->uLostCount, was.uLostCount + 1);
+    EXPECT_EQ(pAfter->uWonCount, was.uWonCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, CCampaignLostTest, ::testing::ValuesIn(Levels),
+                         [](const ::testing::TestParamInfo<SLevel>& _Info) { return std::string(_Info.param.m_pName); });
+
+TEST_F(CCampaignTest, TheFirstLevelsWonRunRepeatsByteForByte)
+{
+    std::ifstream reference(CampaignFolder() / "L01.log", std::ios::binary);
+    ASSERT_TRUE(reference) << "the campaign run left no log of its first level";
+    const std::string strReference((std::istreambuf_iterator<char>(reference)), std::istreambuf_iterator<char>());
+
+    Start({});
+    LoadPlans();
+    AnswerNameBox();
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
+    m_pPlayer->Click("MainMenu", "MainMenuForm", "Play");
+    ASSERT_EQ(PlayToTheEnd(Levels[0]), TD::LevelEnding::Win) << m_pSim->Dump();
+    const int iEnd = FindLine(m_pSim->GetLog(), "LevelChanged", " -> none");
+    ASSERT_GE(iEnd, 0);
+    std::string strRun;
+    for (int j = 0; j <= iEnd; ++j)
+        strRun += m_pSim->GetLog().GetEntries()[size_t(j)].m_strLine + "\n";
+    EXPECT_TRUE(strRun == strReference) << "the first difference is at byte "
+                                        << std::mismatch(strRun.begin(), strRun.end(), strReference.begin(),
+                                                         strReference.end())
+                                                   .first -
+                                               strRun.begin();
+}
+} // namespace
+
+namespace
+{
+// A tool for writing play files, not run by ctest: plays one level
+// (QM_PLAY_LEVEL, default L01) with its play file on a fresh profile, the
+// level unlocked by hand, and writes the log to QM_PLAY_LOG when set.
+//   QM_PLAY_LEVEL=L03 campaign_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='*DISABLED_PlayOneLevel'
+TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
+{
+    const char* pName = std::getenv("QM_PLAY_LEVEL");
+    const std::string strName = pName ? pName : "L01";
+    const SLevel* pLevel = nullptr;
+    for (const SLevel& level : Levels)
+        if (strName == level.m_pName)
+            pLevel = &level;
+    ASSERT_NE(pLevel, nullptr) << strName;
+    Start({});
+    LoadPlans();
+    AnswerNameBox();
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
+    TD::CTDLevelInfo* pInfo = LevelInfo(*m_pSim, *pLevel);
+    ASSERT_NE(pInfo, nullptr);
+    pInfo->Unlock();
+    if (GUI::CForm* pMenu = MenuForm("MainMenuForm"))
+        pMenu->Hide();
+    m_pSim->Game().SetCurrentLevel(pInfo);
+    const TD::LevelEnding::Type eEnding = PlayToTheEnd(*pLevel);
+    if (const char* pLog = std::getenv("QM_PLAY_LOG"))
+        std::ofstream(pLog, std::ios::binary) << m_pSim->GetLog().Text() << "\n" << m_pSim->Dump();
+    EXPECT_EQ(eEnding, TD::LevelEnding::Win);
+    EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u);
+}
+} // namespace

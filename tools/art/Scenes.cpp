@@ -1,0 +1,42 @@
+// The barn's and the alien ship's scenes (Art/Scenes.svg): a skin each, with
+// the marker joints the preview stages put the deck elements (DUMMY_0 to
+// DUMMY_19) and the creeps (DUMMY_0 to DUMMY_23) on, in skin space with the
+// screen's top-left corner as origin.
+
+#include "tools/Art.h"
+
+#include <string>
+
+namespace
+{
+Tools::Art::CSkinSpec& Markers(Tools::Art::CSkinSpec& _Skin, const std::string& _strOwner, int _iCount)
+{
+    _Skin.Marker(_strOwner + ".Pivot");
+    for (int i = 0; i < _iCount; ++i)
+        _Skin.Marker(_strOwner + ".DUMMY_" + std::to_string(i));
+    return _Skin;
+}
+} // namespace
+
+QM_ART_FAMILY(SceneBarn)
+{
+    Tools::Art::CFamily family("Scenes.svg", "Data/Levels/Common/Barn.png");
+    Markers(family.AddSkin("Data/Levels/Common/Barn.tvkskin")
+                .Part("Barn.Back")
+                .Part("Barn.LanternL", "Barn.Hook")
+                .Part("Barn.LanternR", "Barn.HookR"),
+            "Barn", 20);
+    return family;
+}
+
+QM_ART_FAMILY(SceneShip)
+{
+    Tools::Art::CFamily family("Scenes.svg", "Data/Levels/Common/Ship.png");
+    Markers(family.AddSkin("Data/Levels/Common/Ship.tvkskin")
+                .Part("Ship.Back")
+                .Part("Ship.Glow")
+                .Part("Ship.BeaconL")
+                .Part("Ship.BeaconR"),
+            "Ship", 24);
+    return family;
+}

@@ -1,0 +1,174 @@
+#include "tools/kinds/KindFiles.h"
+
+#include <map>
+
+namespace Tools::Kinds
+{
+namespace
+{
+bool IsGear(const SKindNames& _Kind)
+{
+    return _Kind.m_strClassName == "Gear";
+}
+
+// The tools keep their files in their own folders.
+std::string ToolFolder(const SKindNames& _Kind)
+{
+    return "Data/Tools/" + _Kind.m_strKind;
+}
+} // namespace
+
+std::string ArtOf(const SKindNames& _Kind)
+{
+    return _Kind.m_strKind == "NinjaBlueReturn" ? std::string("NinjaBlue") : _Kind.m_strKind;
+}
+
+std::string AnimationStemOf(const SKindNames& _Kind)
+{
+    return IsGear(_Kind) ? std::string("Gear") : ArtOf(_Kind);
+}
+
+std::string AtlasFile(EFamily _eFamily)
+{
+    return FamilyFolder(_eFamily) + "/" + FamilyName(_eFamily) + ".png";
+}
+
+std::string SkinFile(const SKindNames& _Kind)
+{
+    if (_Kind.m_eFamily == EFamily::Tools)
+        return ToolFolder(_Kind) + (_Kind.m_strKind == "Zapper" ? "/Zapper.tvkskin" : "/Cursor.tvkskin");
+    return FamilyFolder(_Kind.m_eFamily) + "/" + ArtOf(_Kind) + ".tvkskin";
+}
+
+std::string CollisionFile(const SKindNames& _Kind)
+{
+    return FamilyFolder(_Kind.m_eFamily) + "/" + ArtOf(_Kind) + ".tvk2dcollision";
+}
+
+std::string PictureMaterial(const SKindNames& _Kind)
+{
+    return FamilyFolder(_Kind.m_eFamily) + "/" + ArtOf(_Kind) + "Preview.tvkmaterial";
+}
+
+std::string AnimationFile(const SKindNames& _Kind, const std::string& _strName)
+{
+    if (_Kind.m_eFamily == EFamily::Tools)
+        return ToolFolder(_Kind) + "/" + _strName + ".tvkanimation";
+    // The deck's previews show the idle itself.
+    if (_strName == "IdlePreview" || _strName == "IdleBarn")
+        return AnimationFile(_Kind, "Idle");
+    return "Data/Anims/" + FamilyName(_Kind.m_eFamily) + "/" + AnimationStemOf(_Kind) + _strName +
+           ".tvkanimation";
+}
+
+std::vector<std::string> DamageMaterials()
+{
+    return {"Data/Actors/Creeps/Crack1.tvkmaterial", "Data/Actors/Creeps/Crack2.tvkmaterial",
+            "Data/Actors/Creeps/Crack3.tvkmaterial"};
+}
+
+const std::vector<SEffect>& GetEffects()
+{
+    static const std::vector<SEffect> s_Effects = {
+        {"AcidZone", true},
+        {"Explosion", false},
+        {"Flame0", true},
+        {"Flame1", true},
+        {"Flame2", true},
+        {"Impact", false},
+        {"Puff", false},
+        {"TeslaArc", true},
+        {"TeslaBolt1", false},
+        {"TeslaBolt2", false},
+        {"ZapperInteraction", true},
+        {"ZapperNoInteraction", true},
+    };
+    return s_Effects;
+}
+
+std::string EffectFile(const std::string& _strEffect)
+{
+    return "Data/Vfx/" + _strEffect + ".tvkvfx";
+}
+
+std::string EffectSkinFile(const std::string& _strEffect)
+{
+    return "Data/Vfx/" + _strEffect + ".tvkskin";
+}
+
+std::string EffectAnimationFile(const std::string& _strEffect)
+{
+    return "Data/Anims/Effects/" + _strEffect + ".tvkanimation";
+}
+
+std::string EffectsAtlasFile()
+{
+    return "Data/Vfx/Effects.png";
+}
+
+std::string TrailMaterial()
+{
+    return "Data/Vfx/ZapperTrail.tvkmaterial";
+}
+
+std::string TrailFile()
+{
+    return "Data/Trails/Zapper.tvktrail";
+}
+
+const std::vector<std::pair<std::string, std::string>>& GetProjectiles()
+{
+    static const std::vector<std::pair<std::string, std::string>> s_Projectiles = {
+        {"Mortar", "MortarShell"}, {"Barbecue", "BarbecueShell"}, {"PoisonSplasher", "PoisonShell"}};
+    return s_Projectiles;
+}
+
+std::string ProjectileFile(const std::string& _strProjectile)
+{
+    return "Data/Actors/Towers/" + _strProjectile + ".tvktowerprojectile";
+}
+
+std::string ProjectileMaterial(const std::string& _strProjectile)
+{
+    return "Data/Actors/Towers/" + _strProjectile + ".tvkmaterial";
+}
+
+std::string ModifierFile(const std::string& _strModifier)
+{
+    return "Data/Modifiers/" + _strModifier + ".tvkmodifier";
+}
+
+std::string SfxFile(const SKindNames& _Kind, const std::string& _strName)
+{
+    // Towers: the stem of their sounds; the direct-hit towers share the
+    // cannon's impact, the mortar's shell lands with a small explosion.
+    static const std::map<std::string, std::string> s_TowerStems = {
+        {"CannonTower", "Cannon"},          {"CannonTowerPlus", "CannonPlus"}, {"Mortar", "Mortar"},
+        {"Barbecue", "Barbecue"},           {"PoisonSplasher", "Poison"},      {"Fridge", "Fridge"},
+        {"Radiator", "Radiator"},           {"Sprinkler", "Sprinkler"},        {"Generator", "Generator"},
+        {"BombGenerator", "BombGenerator"}, {"FlameThrower", "Flame"},         {"Tesla", "Tesla"}};
+    if (_Kind.m_eFamily == EFamily::Towers)
+    {
+        const auto it = s_TowerStems.find(_Kind.m_strKind);
+        if (it == s_TowerStems.end())
+            return "";
+        if (_strName == "Impact")
+        {
+            if (_Kind.m_strKind == "CannonTower" || _Kind.m_strKind == "CannonTowerPlus")
+                return "Data/Sounds/Towers/CannonImpact.wav";
+            if (_Kind.m_strKind == "Mortar")
+                return "Data/Sounds/Objects/SmallExplosion.wav";
+        }
+        return "Data/Sounds/Towers/" + it->second + _strName + ".wav";
+    }
+    if (_Kind.m_strKind == "Zapper")
+    {
+        if (_strName == "StartShoot")
+            return "Data/Sounds/Tools/ZapperStart.wav";
+        if (_strName == "Break")
+            return "Data/Sounds/Tools/ZapperBreak.wav";
+        return "Data/Sounds/Tools/Zapper" + _strName + ".wav";
+    }
+    return "";
+}
+} // namespace Tools::Kinds

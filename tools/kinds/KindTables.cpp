@@ -1,0 +1,154 @@
+#include "tools/kinds/KindTables.h"
+
+#include "engine/resources/TvkDocument.h"
+
+#include "foundation/Buffer.h"
+#include "foundation/StreamReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace Tools::Kinds
+{
+namespace
+{
+std::filesystem::path g_Sources;
+
+std::vector<std::string> Split(const std::string& _strText)
+{
+    std::vector<std::string> items;
+    size_t uStart = 0;
+    while (uStart <= _strText.size() && !_strText.empty())
+    {
+        const size_t uEnd = std::min(_strText.find(',', uStart), _strText.size());
+        if (uEnd > uStart)
+            items.push_back(_strText.substr(uStart, uEnd - uStart));
+        uStart = uEnd + 1;
+    }
+    return items;
+}
+} // namespace
+
+std::string SKindRow::Get(const std::string& _strKey, const std::string& _strDefault) const
+{
+    const auto it = m_Values.find(_strKey);
+    return it == m_Values.end() ? _strDefault : it->second;
+}
+
+float SKindRow::GetFloat(const std::string& _strKey, float _fDefault) const
+{
+    const std::string strValue = Get(_strKey);
+    float fValue = _fDefault;
+    if (strValue.empty() ||
+        std::from_chars(strValue.data(), strValue.data() + strValue.size(), fValue).ec != std::errc())
+        return _fDefault;
+    return fValue;
+}
+
+bool SKindRow::GetBool(const std::string& _strKey, bool _bDefault) const
+{
+    const std::string strValue = Get(_strKey);
+    if (strValue == "true")
+        return true;
+    if (strValue == "false")
+        return false;
+    return _bDefault;
+}
+
+std::vector<std::string> SKindRow::GetList(const std::string& _strKey) const
+{
+    return Split(Get(_strKey));
+}
+
+bool CKindTables::Read(const std::filesystem::path& _Folder, std::string& _strError)
+{
+    m_Rows.clear();
+    const std::pair<const char*, EFamily> files[] = {{"Towers.txt", EFamily::Towers},
+                                                     {"Creeps.txt", EFamily::Creeps},
+                                                     {"Objects.txt", EFamily::Objects},
+                                                     {"Field.txt", EFamily::Field},
+                                                     {"Tools.txt", EFamily::Tools}};
+    for (const auto& [pFile, eFamily] : files)
+    {
+        const std::filesystem::path path = _Folder / pFile;
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+        {
+            _strError = "cannot read " + path.string();
+            return false;
+        }
+        const std::string strText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        Base::CBuffer buffer;
+        buffer.Append(reinterpret_cast<const uint8_t*>(strText.data()), uint32_t(strText.size()));
+        Engine::CTvkDocument document;
+        Base::CStreamReader reader(buffer);
+        document.Read(reader);
+        for (const Engine::CTvkNode* pKind = document.GetRoot()->GetFirstChild(); pKind;
+             pKind = pKind->GetNextSibling())
+        {
+            SKindRow row;
+            row.m_strKind = pKind->GetName().c_str();
+            row.m_eFamily = eFamily;
+            row.m_strArt = row.m_strKind;
+            for (const Engine::CTvkNode* pKey = pKind->GetFirstChild(); pKey; pKey = pKey->GetNextSibling())
+            {
+                const std::string strKey = pKey->GetName().c_str();
+                const std::string strValue = pKey->GetValue().c_str();
+                if (strKey == "Art")
+                    row.m_strArt = strValue;
+                else if (strKey == "Parts")
+                    row.m_Parts = Split(strValue);
+                else
+                    row.m_Values[strKey] = strValue;
+            }
+            if (Find(row.m_strKind))
+            {
+                _strError = path.string() + ": the kind " + row.m_strKind + " has two rows";
+                return false;
+            }
+            m_Rows.push_back(row);
+        }
+    }
+    return true;
+}
+
+const SKindRow* CKindTables::Find(const std::string& _strKind) const
+{
+    for (const SKindRow& row : m_Rows)
+        if (row.m_strKind == _strKind)
+            return &row;
+    return nullptr;
+}
+
+void SetSourcesFolder(const std::filesystem::path& _Sources)
+{
+    g_Sources = _Sources;
+}
+
+const std::filesystem::path& GetSourcesFolder()
+{
+    return g_Sources;
+}
+
+const CKindTables& GetKindTables()
+{
+    // Read again when the sources change (the tests build several sets).
+    static CKindTables s_Tables;
+    static std::filesystem::path s_Read;
+    static bool s_bRead = false;
+    if (!s_bRead || s_Read != g_Sources)
+    {
+        s_bRead = true;
+        s_Read = g_Sources;
+        s_Tables = CKindTables();
+        std::string strError;
+        if (std::filesystem::is_directory(g_Sources / "Kinds") &&
+            !s_Tables.Read(g_Sources / "Kinds", strError))
+            std::fprintf(stderr, "content_build: %s\n", strError.c_str());
+    }
+    return s_Tables;
+}
+} // namespace Tools::Kinds

@@ -1,0 +1,73 @@
+#pragma once
+
+// The per-family tables of templates (tools/content/Kinds/<Family>.txt): one
+// row per template file, a text tree whose top-level nodes are the kinds
+// (the template's file name without extension) and whose children are the
+// row's keys:
+//
+//     CannonTower
+//     {
+//         Parts Base,Barrel         the SVG ids "CannonTower.Base", ... back to front
+//         Cost 10                   stats in tiles and seconds
+//         ...
+//     }
+//
+// "Art" names the SVG group a kind borrows its pictures from (NinjaBlueReturn
+// is drawn as NinjaBlue); "Parts" lists its parts; every other key is a stat
+// or a special key of its template, read by the kinds step.
+
+#include "tools/kinds/KindNames.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Tools::Kinds
+{
+struct SKindRow
+{
+    std::string m_strKind;
+    EFamily m_eFamily = EFamily::Creeps;
+    // The SVG group of its pictures ("Art", else the kind).
+    std::string m_strArt;
+    // The parts, back to front.
+    std::vector<std::string> m_Parts;
+    // Every other key with its value, as written.
+    std::map<std::string, std::string> m_Values;
+
+    bool Has(const std::string& _strKey) const { return m_Values.count(_strKey) != 0; }
+    // The value, or _strDefault when the key is absent.
+    std::string Get(const std::string& _strKey, const std::string& _strDefault = std::string()) const;
+    // The value as a number; _fDefault when absent or not a number.
+    float GetFloat(const std::string& _strKey, float _fDefault = 0.0f) const;
+    bool GetBool(const std::string& _strKey, bool _bDefault = false) const;
+    // "a,b,c" as a list (empty when absent).
+    std::vector<std::string> GetList(const std::string& _strKey) const;
+};
+
+class CKindTables
+{
+public:
+    // Reads Towers.txt, Creeps.txt, Objects.txt, Field.txt and Tools.txt from
+    // the folder. False with the reason.
+    bool Read(const std::filesystem::path& _Folder, std::string& _strError);
+
+    const std::vector<SKindRow>& GetRows() const { return m_Rows; }
+    // The row of that kind, or null.
+    const SKindRow* Find(const std::string& _strKind) const;
+
+private:
+    std::vector<SKindRow> m_Rows;
+};
+
+// The tables of the content sources being built (tools/content/Kinds), read
+// once the sources are known. The content tool sets the source folder before
+// its steps run.
+void SetSourcesFolder(const std::filesystem::path& _Sources);
+const std::filesystem::path& GetSourcesFolder();
+// The tables under <sources>/Kinds, read at the first call after the sources
+// are set; a failure to read them is reported on stderr and leaves them
+// empty, as do sources without Kinds.
+const CKindTables& GetKindTables();
+} // namespace Tools::Kinds

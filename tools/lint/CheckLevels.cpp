@@ -1,0 +1,452 @@
+// The campaign's checks: every level file with what it must name, its map's
+// rules, the extra resources its kinds and tools load during play, enough
+// marker joints in the ship's and the barn's scenes, its program; the story
+// line, the challenge categories and the unlock between them; and every kind
+// of the game in some level.
+
+#include "tools/Lint.h"
+
+#include "towerdefense/level/MapData.h"
+#include "towerdefense/level/Tile.h"
+#include "towerdefense/level/TileFlag.h"
+
+#include "engine/animation/Joint.h"
+#include "engine/animation/Skeleton.h"
+#include "engine/animation/SkinData.h"
+#include "engine/resources/ResourceHandle.h"
+#include "engine/resources/TvkDocument.h"
+#include "engine/resources/TvkNode.h"
+
+#include "foundation/Conversions.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Tools::Lint::SContext;
+
+// The creeps, towers and deck objects every campaign shows somewhere.
+const char* const CreepClasses[] = {"Grunt", "Mook", "Skeleton", "Zombie", "NinjaBlue", "Clown",
+                                    "Maid", "NinjaRed", "Freeze", "MetalHead", "Professor", "Incognito",
+                                    "Roadie", "Soldier", "TeleportUser", "Machinist", "Saboteur", "LikeABoss"};
+const char* const ElementClasses[] = {"CannonTower", "CannonTowerPlus", "Mortar", "Barbecue", "PoisonSplasher",
+                                      "Fridge", "Radiator", "Sprinkler", "Generator", "BombGenerator",
+                                      "FlameThrower", "Tesla", "Bomb", "Mine", "ExplosiveBarrel", "Decoy",
+                                      "AcidTrap", "Drill", "Helicowpter", "WaterCan"};
+
+// Barney's place and where his gears fall (game parameters 18 to 21); the
+// field ends above the HUD.
+constexpr float BarneyPoints[2][2] = {{975.0f, 118.0f}, {930.0f, 170.0f}};
+constexpr float FieldBottom = 660.0f;
+
+// The resource paths a level's kinds and tools read during play, by id: what
+// needs them.
+struct SPathRule
+{
+    int m_iFirst;
+    int m_iLast;
+    const char* m_pNeed;
+};
+// "skill:" a skill of the level, "creep:" a creep class of its waves,
+// "element:" a class of its elements, "frost": FrostEnabled or a freezer.
+const SPathRule PathRules[] = {{1, 4, "skill:UseCowBell"},   {5, 7, "skill:UseScrapper"},
+                               {8, 8, "creep:Professor"},     {9, 9, "frost"},
+                               {10, 11, "element:AcidTrap"},  {12, 12, "element:ExplosiveBarrel"},
+                               {13, 15, "element:FlameThrower"}, {16, 18, "element:Tesla"}};
+
+std::string Slashed(std::string _strPath)
+{
+    std::replace(_strPath.begin(), _strPath.end(), '\\', '/');
+    return _strPath;
+}
+
+std::string Value(const Engine::CTvkNode* _pNode)
+{
+    return _pNode ? Slashed(_pNode->GetValue().c_str()) : std::string();
+}
+
+bool EndsWith(const std::string& _strText, const std::string& _strEnd)
+{
+    return _strText.size() >= _strEnd.size() && _strText.compare(_strText.size() - _strEnd.size(), _strEnd.size(), _strEnd) == 0;
+}
+
+// Text trees read once.
+class CTrees
+{
+public:
+    explicit CTrees(const SContext& _Context) : m_Context(_Context) {}
+
+    const Engine::CTvkNode* Root(const std::string& _strFile)
+    {
+        auto found = m_Documents.find(_strFile);
+        if (found == m_Documents.end())
+        {
+            auto pDocument = std::make_unique<Engine::CTvkDocument>();
+            const bool bRead = m_Context.HasFile(_strFile) && m_Context.ReadTextTree(_strFile, *pDocument);
+            found = m_Documents.emplace(_strFile, bRead ? std::move(pDocument) : nullptr).first;
+        }
+        return found->second ? found->second->GetRoot() : nullptr;
+    }
+    std::string ClassOf(const std::string& _strTemplate)
+    {
+        const Engine::CTvkNode* pRoot = Root(_strTemplate);
+        return pRoot ? Value(pRoot->FindNode("ClassName")) : std::string();
+    }
+
+private:
+    const SContext& m_Context;
+    std::map<std::string, std::unique_ptr<Engine::CTvkDocument>> m_Documents;
+};
+
+// The marker joints "DUMMY_0", "DUMMY_1", ... of a scene (a .tvkbarn or
+// .tvkship, through its cinematic's skin): the first missing index.
+uint32_t CountMarkers(const SContext& _Context, CTrees& _Trees, const std::string& _strScene)
+{
+    const Engine::CTvkNode* pScene = _Trees.Root(_strScene);
+    const Engine::CTvkNode* pRtc = pScene ? _Trees.Root(Value(pScene->FindNode("Rtc"))) : nullptr;
+    const std::string strSkin = pRtc ? Value(pRtc->FindNode("CompositeController")) : std::string();
+    Engine::CResourceHandle handle;
+    if (strSkin.empty() || !_Context.Load(strSkin, &handle))
+        return 0;
+    const Engine::CTypedResourceHandle<Engine::CSkinData> skin(handle);
+    const Engine::CSkeleton* pSkeleton = skin.IsValid() ? skin->GetSkeleton() : nullptr;
+    const Engine::CJoint* pRoot = pSkeleton ? pSkeleton->GetRoot() : nullptr;
+    uint32_t uCount = 0;
+    while (pRoot && pRoot->FindDescendantByRelativeName(Base::CString("DUMMY_" + std::to_string(uCount))))
+        ++uCount;
+    return uCount;
+}
+
+struct SLevelFacts
+{
+    std::set<std::string> m_Creeps;
+    std::set<std::string> m_Elements;
+    std::set<std::string> m_Obstacles;
+    bool m_bFrost = false;
+    uint32_t m_uCowSpawns = 0;
+};
+
+// The map's rules; the flagged tiles' templates are checked against the level.
+void CheckMap(const SContext& _Context, const std::string& _strLevel, const std::string& _strMap,
+              const Engine::CTvkNode& _Level, SLevelFacts& _Facts)
+{
+    Engine::CResourceHandle handle;
+    if (!_Context.Load(_strMap, &handle))
+        return;
+    const Engine::CTypedResourceHandle<TD::CMapData> map(handle);
+    if (!map.IsValid())
+        return;
+    const TD::CMapData& data = *map;
+    const uint32_t uWidth = data.GetWidth();
+    const uint32_t uHeight = data.GetHeight();
+    if (uint32_t(data.GetTileCount()) != uWidth * uHeight)
+        _Context.Add(_strMap, "holds " + std::to_string(data.GetTileCount()) + " tiles for " +
+                                  std::to_string(uWidth) + " x " + std::to_string(uHeight));
+    if (data.GetPosition().y + data.GetSize().y > FieldBottom)
+        _Context.Add(_strMap, "reaches below y " + std::to_string(int(FieldBottom)) + ", under the HUD");
+
+    const auto tile = [&](int _iColumn, int _iRow) -> const TD::CTile*
+    {
+        if (_iColumn < 0 || _iRow < 0 || uint32_t(_iColumn) >= uWidth || uint32_t(_iRow) >= uHeight ||
+            data.GetTileCount() == 0)
+            return nullptr;
+        return data.GetTile(uint8_t(_iRow), uint8_t(_iColumn));
+    };
+    const auto has = [&](int _iColumn, int _iRow, const TD::CTileFlag& _Flag)
+    {
+        const TD::CTile* pTile = tile(_iColumn, _iRow);
+        return pTile && pTile->HasFlag(_Flag);
+    };
+    const auto cell = [](int _iColumn, int _iRow)
+    { return "(" + std::to_string(_iColumn) + ", " + std::to_string(_iRow) + ")"; };
+
+    // Flag -> template key.
+    const std::pair<const TD::CTileFlag*, const char*> Templated[] = {
+        {&TD::GetTileFlagHaystack(), "HaystackTemplate"},   {&TD::GetTileFlagRock(), "RockTemplate"},
+        {&TD::GetTileFlagMushrooms(), "MushroomsTemplate"}, {&TD::GetTileFlagGrownMushrooms(), "MushroomsTemplate"},
+        {&TD::GetTileFlagPortalDummy(), "PortalTemplate"},  {&TD::GetTileFlagTower(), "TowerTemplate"}};
+    int iMainEntrances = 0;
+    for (int iRow = 0; iRow < int(uHeight); ++iRow)
+    {
+        for (int iColumn = 0; iColumn < int(uWidth); ++iColumn)
+        {
+            const TD::CTile* pTile = tile(iColumn, iRow);
+            if (!pTile)
+                continue;
+            if (pTile->HasFlag(TD::GetTileFlagMainEntrance()))
+            {
+                ++iMainEntrances;
+                if (!pTile->IsPath())
+                    _Context.Add(_strMap, "has its main entrance " + cell(iColumn, iRow) + " off the path");
+            }
+            if (pTile->HasFlag(TD::GetTileFlagCowSpawn()))
+            {
+                ++_Facts.m_uCowSpawns;
+                if (!pTile->HasFlag(TD::GetTileFlagPasture()))
+                    _Context.Add(_strMap, "has a cow spawn " + cell(iColumn, iRow) + " outside the pasture");
+            }
+            if (pTile->IsGrabPoint())
+            {
+                int iPastures = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if ((dx || dy) && has(iColumn + dx, iRow + dy, TD::GetTileFlagPasture()))
+                            ++iPastures;
+                if (!pTile->HasFlag(TD::GetTileFlagPasture()) || iPastures == 0)
+                    _Context.Add(_strMap, "has its grab point " + cell(iColumn, iRow) + " without pastures around it");
+            }
+            for (const auto& [pFlag, pKey] : Templated)
+            {
+                if (!pTile->HasFlag(*pFlag))
+                    continue;
+                if (!_Level.FindNode(pKey))
+                    _Context.Add(_strLevel, "has no " + std::string(pKey) + " for the map's tile " +
+                                                cell(iColumn, iRow));
+                else
+                    _Facts.m_Obstacles.insert(pKey);
+            }
+            const Maths::CRect rect = data.GetTileRect(uint8_t(iRow), uint8_t(iColumn));
+            for (const auto& point : BarneyPoints)
+                if (pTile->GetFlags().GetValue() != 0 && point[0] >= rect.m_Min.x && point[0] < rect.m_Max.x &&
+                    point[1] >= rect.m_Min.y && point[1] < rect.m_Max.y)
+                    _Context.Add(_strMap, "uses the tile " + cell(iColumn, iRow) + " of Barney's corner");
+        }
+    }
+    if (iMainEntrances != 1)
+        _Context.Add(_strMap, "has " + std::to_string(iMainEntrances) + " main entrances, not one");
+
+    // The paths: inside the grid, the way back the way in reversed.
+    const auto inside = [&](const Maths::CSpline& _Spline, const std::string& _strName)
+    {
+        for (uint32_t i = 0; i < _Spline.GetKeyCount(); ++i)
+            if (!data.IsPointInside(_Spline.GetKey(i)))
+                _Context.Add(_strMap, _strName + " leaves the grid at its point " + std::to_string(i));
+    };
+    if (data.GetMainEntrance().IsSet())
+    {
+        const Maths::CLinearSpline& from = data.GetMainEntranceSpline();
+        const Maths::CLinearSpline& back = data.GetToMainEntranceSpline();
+        inside(from, "FromMainEntrance");
+        inside(back, "ToMainEntrance");
+        bool bReversed = from.GetKeyCount() == back.GetKeyCount() && from.GetKeyCount() >= 2;
+        for (uint32_t i = 0; bReversed && i < from.GetKeyCount(); ++i)
+            bReversed = from.GetKey(i) == back.GetKey(back.GetKeyCount() - 1 - i);
+        if (!bReversed)
+            _Context.Add(_strMap, "has a ToMainEntrance that is not FromMainEntrance reversed");
+    }
+    for (uint32_t i = 0; i < data.GetSecondaryEntranceCount(); ++i)
+    {
+        const Maths::CLinearSpline& path = data.GetSecondaryEntranceSpline(i);
+        if (path.GetKeyCount() < 2)
+            _Context.Add(_strMap, "has no path from its secondary entrance " + std::to_string(i));
+        inside(path, "FromSecondaryEntrance " + std::to_string(i));
+    }
+}
+
+void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _strLevel,
+                const std::vector<std::string>& _Paths, SLevelFacts& _Facts)
+{
+    const Engine::CTvkNode* pRoot = _Trees.Root(_strLevel);
+    if (!pRoot)
+        return;
+    for (const char* pKey : {"Map", "CowTemplate", "BarneyTemplate", "ScriptProjectFileName", "Music"})
+        if (Value(pRoot->FindNode(pKey)).empty())
+            _Context.Add(_strLevel, std::string("has no \"") + pKey + "\"");
+    const Engine::CTvkNode* pSkills = pRoot->FindNode("Skills");
+    const auto skill = [&](const char* _pName)
+    {
+        const Engine::CTvkNode* pNode = pSkills ? pSkills->FindChild(_pName) : nullptr;
+        return pNode && Base::ConvertToBool(pNode->GetValue());
+    };
+    if (skill("UseZapper") && Value(pRoot->FindNode("ZapperTemplate")).empty())
+        _Context.Add(_strLevel, "uses the zapper without a \"ZapperTemplate\"");
+    for (const char* pKey : {"Music", "ScriptProjectFileName"})
+    {
+        const std::string strFile = Value(pRoot->FindNode(pKey));
+        if (!strFile.empty() && !_Context.HasFile(strFile))
+            _Context.Add(_strLevel, std::string("names the missing ") + pKey + " " + strFile);
+    }
+    const Engine::CTvkNode* pFrost = pRoot->FindNode("FrostEnabled");
+    _Facts.m_bFrost = pFrost && Base::ConvertToBool(pFrost->GetValue());
+
+    // What it brings.
+    std::set<std::string> previewed;
+    if (const Engine::CTvkNode* pCreeps = pRoot->FindNode("AlienTemplates"))
+        for (const Engine::CTvkNode* pNode = pCreeps->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
+        {
+            const std::string strTemplate = Value(pNode);
+            _Facts.m_Creeps.insert(_Trees.ClassOf(strTemplate));
+            const Engine::CTvkNode* pTemplate = _Trees.Root(strTemplate);
+            const Engine::CTvkNode* pPreview = pTemplate ? pTemplate->FindNode("AppearsInPreview") : nullptr;
+            if (!pPreview || Base::ConvertToBool(pPreview->GetValue()))
+                previewed.insert(strTemplate);
+        }
+    uint32_t uElements = 0;
+    if (const Engine::CTvkNode* pElements = pRoot->FindNode("AvailableElements"))
+        for (const Engine::CTvkNode* pNode = pElements->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
+        {
+            _Facts.m_Elements.insert(_Trees.ClassOf(Slashed(pNode->GetName().c_str())));
+            ++uElements;
+        }
+
+    // The resources its kinds and tools read during play.
+    std::set<std::string> extra;
+    if (const Engine::CTvkNode* pExtra = pRoot->FindNode("AdditionalResource"))
+        for (const Engine::CTvkNode* pNode = pExtra->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
+            extra.insert(Value(pNode));
+    for (const SPathRule& rule : PathRules)
+    {
+        const std::string strNeed = rule.m_pNeed;
+        bool bNeeded = false;
+        if (strNeed.rfind("skill:", 0) == 0)
+            bNeeded = skill(strNeed.substr(6).c_str());
+        else if (strNeed.rfind("creep:", 0) == 0)
+            bNeeded = _Facts.m_Creeps.count(strNeed.substr(6)) != 0;
+        else if (strNeed.rfind("element:", 0) == 0)
+            bNeeded = _Facts.m_Elements.count(strNeed.substr(8)) != 0;
+        else
+            bNeeded = _Facts.m_bFrost || _Facts.m_Creeps.count("Freeze");
+        for (int i = rule.m_iFirst; bNeeded && i <= rule.m_iLast && i < int(_Paths.size()); ++i)
+            if (!_Paths[size_t(i)].empty() && !extra.count(_Paths[size_t(i)]))
+                _Context.Add(_strLevel, "loads " + _Paths[size_t(i)] + " during play (" + strNeed +
+                                            ") without it in \"AdditionalResource\"");
+    }
+
+    // The scenes' markers.
+    const std::string strShip = Value(pRoot->FindNode("Ship"));
+    if (!strShip.empty() && CountMarkers(_Context, _Trees, strShip) < previewed.size())
+        _Context.Add(_strLevel, "previews " + std::to_string(previewed.size()) +
+                                    " creep kinds, more than the ship's markers");
+    const std::string strBarn = Value(pRoot->FindNode("Barn"));
+    if (!strBarn.empty() && CountMarkers(_Context, _Trees, strBarn) < uElements)
+        _Context.Add(_strLevel, "offers " + std::to_string(uElements) + " elements, more than the barn's markers");
+
+    const std::string strMap = Value(pRoot->FindNode("Map"));
+    if (!strMap.empty())
+        CheckMap(_Context, _strLevel, strMap, *pRoot, _Facts);
+}
+
+// The level infos of a progression file ("Steps"), in order.
+std::vector<std::string> StepsOf(CTrees& _Trees, const std::string& _strProgression)
+{
+    std::vector<std::string> steps;
+    const Engine::CTvkNode* pRoot = _Trees.Root(_strProgression);
+    const Engine::CTvkNode* pSteps = pRoot ? pRoot->FindNode("Steps") : nullptr;
+    for (const Engine::CTvkNode* pNode = pSteps ? pSteps->GetFirstChild() : nullptr; pNode;
+         pNode = pNode->GetNextSibling())
+        steps.push_back(Value(pNode));
+    return steps;
+}
+} // namespace
+
+QM_LINT_CHECK(Levels, 80)
+{
+    CTrees trees(_Context);
+    std::vector<std::string> paths;
+    if (const Engine::CTvkNode* pPaths = trees.Root("Data/ResourcePaths.tvkgameresourcepaths"))
+        for (const Engine::CTvkNode* pNode = pPaths->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
+            paths.push_back(Value(pNode));
+
+    std::map<std::string, SLevelFacts> facts;
+    for (const std::string& strFile : _Context.m_Files)
+        if (EndsWith(strFile, ".tvklevel"))
+            CheckLevel(_Context, trees, strFile, paths, facts[strFile]);
+
+    // Each level info: its level file, and as many cows as its map's spawns.
+    std::map<std::string, std::string> infoOfLevel;
+    for (const std::string& strFile : _Context.m_Files)
+    {
+        if (!EndsWith(strFile, ".tvklevelinfo"))
+            continue;
+        const Engine::CTvkNode* pRoot = trees.Root(strFile);
+        const std::string strLevel = pRoot ? Value(pRoot->FindNode("StepFileName")) : std::string();
+        if (!_Context.HasFile(strLevel))
+        {
+            _Context.Add(strFile, "plays the missing level " + strLevel);
+            continue;
+        }
+        infoOfLevel[strLevel] = strFile;
+        const Engine::CTvkNode* pCows = pRoot->FindNode("CowCount");
+        const uint32_t uCows = pCows ? Base::ConvertToUInt(pCows->GetValue()) : 0u;
+        if (facts.count(strLevel) && uCows != facts[strLevel].m_uCowSpawns)
+            _Context.Add(strFile, "counts " + std::to_string(uCows) + " cows for " +
+                                      std::to_string(facts[strLevel].m_uCowSpawns) + " cow spawns");
+    }
+
+    // The campaign: the story line's levels, the categories' levels, and the
+    // story's unlock naming a category's level.
+    const std::string strStory = "Data/Levels/StoryLine.tvkprogression";
+    const std::string strChallenges = "Data/Levels/Challenges.tvkprogression";
+    std::set<std::string> categoryLevels;
+    for (const std::string& strStep : StepsOf(trees, strChallenges))
+    {
+        const Engine::CTvkNode* pStep = trees.Root(strStep);
+        const std::string strCategory = pStep ? Value(pStep->FindNode("StepFileName")) : std::string();
+        if (!_Context.HasFile(strCategory))
+        {
+            _Context.Add(strChallenges, "lists the category " + strStep + " without its levels");
+            continue;
+        }
+        for (const std::string& strInfo : StepsOf(trees, strCategory))
+        {
+            const Engine::CTvkNode* pInfo = trees.Root(strInfo);
+            if (!pInfo)
+                _Context.Add(strCategory, "lists the missing level " + strInfo);
+            else
+                categoryLevels.insert(Value(pInfo->FindNode("StepFileName")));
+        }
+    }
+    const std::vector<std::string> story = StepsOf(trees, strStory);
+    // A content set without a story line (a tool's own test set) has none to check.
+    if (story.empty() && _Context.HasFile(strStory))
+        _Context.Add(strStory, "has no level");
+    for (const std::string& strInfo : story)
+    {
+        const Engine::CTvkNode* pInfo = trees.Root(strInfo);
+        if (!pInfo)
+        {
+            _Context.Add(strStory, "lists the missing level " + strInfo);
+            continue;
+        }
+        const std::string strUnlocked = Value(pInfo->FindNode("LevelUnlocked"));
+        if (!strUnlocked.empty() && !categoryLevels.count(strUnlocked))
+            _Context.Add(strInfo, "unlocks " + strUnlocked + ", which no challenge category plays");
+    }
+    if (!categoryLevels.empty())
+    {
+        bool bUnlocked = false;
+        for (const std::string& strInfo : story)
+            if (const Engine::CTvkNode* pInfo = trees.Root(strInfo))
+                bUnlocked = bUnlocked || categoryLevels.count(Value(pInfo->FindNode("LevelUnlocked")));
+        if (!bUnlocked)
+            _Context.Add(strStory, "unlocks no level of the challenge categories");
+    }
+
+    // Every kind somewhere (none checked without levels).
+    if (facts.empty())
+        return;
+    std::set<std::string> creeps, elements, obstacles;
+    bool bFrost = false;
+    for (const auto& [strLevel, levelFacts] : facts)
+    {
+        creeps.insert(levelFacts.m_Creeps.begin(), levelFacts.m_Creeps.end());
+        elements.insert(levelFacts.m_Elements.begin(), levelFacts.m_Elements.end());
+        obstacles.insert(levelFacts.m_Obstacles.begin(), levelFacts.m_Obstacles.end());
+        bFrost = bFrost || levelFacts.m_bFrost;
+    }
+    for (const char* pClass : CreepClasses)
+        if (!creeps.count(pClass))
+            _Context.Add("Data/Levels", std::string("no level brings the creep ") + pClass);
+    for (const char* pClass : ElementClasses)
+        if (!elements.count(pClass))
+            _Context.Add("Data/Levels", std::string("no level offers ") + pClass);
+    for (const char* pKey : {"HaystackTemplate", "RockTemplate", "MushroomsTemplate", "PortalTemplate"})
+        if (!obstacles.count(pKey))
+            _Context.Add("Data/Levels", std::string("no map has a tile for the ") + pKey);
+    if (!bFrost)
+        _Context.Add("Data/Levels", "no level is \"FrostEnabled\"");
+}
