@@ -12,6 +12,7 @@
 // Run them on one core: taskset -c 0 build/release/bench/level_bench
 // --benchmark_filter='LevelLoad|BarneyIdle'.
 
+#include "bench/BenchTime.h"
 #include "tests/sim/LevelSim.h"
 
 #include "tests/support/CheckFailure.h"
@@ -135,7 +136,11 @@ void BM_LevelLoad(benchmark::State& _State)
         campaign.Sim().Steps(2);
     }
 }
-BENCHMARK(BM_LevelLoad)->DenseRange(0, 6)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)
+    ->DenseRange(0, 6)
+    ->UseManualTime()
+    ->Iterations(Bench::IsSmoke() ? 1 : 5)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BarneyIdle(benchmark::State& _State)
 {
