@@ -13,12 +13,12 @@ namespace Tools
 bool BuildFonts(const SContentBuild& _Build)
 {
     const std::string strFolder = "Data/Fonts";
-    for (const Fonts::SFontSpec& spec : Fonts::GetContentFonts())
+    for (const Fonts::SFontSpec& entry : Fonts::GetContentFonts())
     {
         Fonts::SBakedFont font;
         std::string strError;
-        if (!Fonts::Bake(spec, font, strError) ||
-            !Fonts::Save(spec, font, *_Build.m_pManager, strFolder, strError))
+        if (!Fonts::Bake(entry, font, strError) ||
+            !Fonts::Save(entry, font, *_Build.m_pManager, strFolder, strError))
             return Fail(strError);
     }
     std::error_code error;

@@ -103,11 +103,11 @@ protected:
 
 TEST_F(CContentFontsTest, EachFontHoldsTheGamesCharactersInCellsOfOneLine)
 {
-    for (const Tools::Fonts::SFontSpec& spec : Tools::Fonts::GetContentFonts())
+    for (const Tools::Fonts::SFontSpec& entry : Tools::Fonts::GetContentFonts())
     {
-        SCOPED_TRACE(spec.m_strName);
+        SCOPED_TRACE(entry.m_strName);
         Engine::CTypedResourceHandle<Engine::CZKFont> font =
-            m_pManager->LoadResource(Base::CFileName(("Data/Fonts/" + spec.m_strName + ".tvkfont").c_str()));
+            m_pManager->LoadResource(Base::CFileName(("Data/Fonts/" + entry.m_strName + ".tvkfont").c_str()));
         ASSERT_TRUE(font.IsValid());
         std::set<uint8_t> codes;
         float fTallest = 0.0f;
@@ -121,8 +121,8 @@ TEST_F(CContentFontsTest, EachFontHoldsTheGamesCharactersInCellsOfOneLine)
         }
         const std::vector<uint8_t> expected = Tools::Fonts::GetCharacterCodes();
         EXPECT_EQ(codes, std::set<uint8_t>(expected.begin(), expected.end()));
-        EXPECT_EQ(font->GetSize(), spec.m_uPixels);
-        EXPECT_EQ(font->IsBold(), spec.m_bBold);
+        EXPECT_EQ(font->GetSize(), entry.m_uPixels);
+        EXPECT_EQ(font->IsBold(), entry.m_bBold);
         EXPECT_FLOAT_EQ(font->GetLineHeight(), fTallest);
         for (size_t i = 0; i < cells.size(); ++i)
             for (size_t j = i + 1; j < cells.size(); ++j)
@@ -134,7 +134,7 @@ TEST_F(CContentFontsTest, EachFontHoldsTheGamesCharactersInCellsOfOneLine)
                                     << int(uint8_t(cells[j].m_cCharacter));
             }
 
-        std::ifstream file("Data/Fonts/" + spec.m_strName + ".png", std::ios::binary);
+        std::ifstream file("Data/Fonts/" + entry.m_strName + ".png", std::ios::binary);
         const std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         Engine::CPngImage image;
         ASSERT_EQ(Engine::CPngDecoder::Decode(reinterpret_cast<const uint8_t*>(strBytes.data()),
@@ -149,11 +149,11 @@ TEST_F(CContentFontsTest, EachFontHoldsTheGamesCharactersInCellsOfOneLine)
 
 TEST_F(CContentFontsTest, ALineDrawsWithinItsRectanglesWidthWhichIsFreeTypes)
 {
-    for (const Tools::Fonts::SFontSpec& spec : Tools::Fonts::GetContentFonts())
+    for (const Tools::Fonts::SFontSpec& entry : Tools::Fonts::GetContentFonts())
     {
-        SCOPED_TRACE(spec.m_strName);
+        SCOPED_TRACE(entry.m_strName);
         Engine::CTypedResourceHandle<Engine::CZKFont> font =
-            m_pManager->LoadResource(Base::CFileName(("Data/Fonts/" + spec.m_strName + ".tvkfont").c_str()));
+            m_pManager->LoadResource(Base::CFileName(("Data/Fonts/" + entry.m_strName + ".tvkfont").c_str()));
         ASSERT_TRUE(font.IsValid());
         ASSERT_TRUE(font->GetMaterial()->GetTexture()->IsCreated());
 
@@ -184,7 +184,7 @@ TEST_F(CContentFontsTest, ALineDrawsWithinItsRectanglesWidthWhichIsFreeTypes)
         float fInkCells = 0.0f;
         for (char cCharacter : strInk)
             fInkCells += widths[static_cast<uint8_t>(cCharacter)];
-        EXPECT_NEAR(fInkCells, float(FreeTypeWidth(spec, strInk)), float(strInk.size()));
+        EXPECT_NEAR(fInkCells, float(FreeTypeWidth(entry, strInk)), float(strInk.size()));
 
         m_pRenderer->SetClearColor(Maths::CColor(0.0f, 0.0f, 0.0f, 1.0f));
         m_pRenderer->SetDefaultRenderStates();
