@@ -152,8 +152,11 @@ bool CXvfbSession::Start(std::string& _strError)
         _strError = "no pipe for Xvfb";
         return false;
     }
+    // -noreset: an X server resets when its last client leaves, and a client
+    // that connects during the reset is refused (a test that starts the game
+    // twice would see "x11 not available" at the second start).
     SChild xvfb = Spawn({m_strXvfb, "-displayfd", std::to_string(displayFds[1]), "-screen", "0",
-                         m_strScreen, "-nolisten", "tcp"},
+                         m_strScreen, "-nolisten", "tcp", "-noreset"},
                         false);
     close(displayFds[1]);
     m_XvfbPid = xvfb.m_Pid;
