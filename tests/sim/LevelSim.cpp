@@ -707,13 +707,22 @@ std::string CLevelSim::Describe() const
         {
             const Base::CState* pCreepState = pCreep->GetCurrentState();
             strText += "  creep " + names.Label(pCreep) + " state " +
-                       (pCreepState ? ClassOf(*pCreepState) : std::string("none")) + "\n";
+                       (pCreepState ? ClassOf(*pCreepState) : std::string("none")) + " speed " +
+                       std::to_string(pCreep->GetSpeed()) + " distance " + std::to_string(pCreep->GetPathDistance()) +
+                       (pCreep->IsOnEscapePath() ? " escaping" : "") + (pCreep->GetObjective() ? " holding" : "") + "\n";
         }
     }
     else
         strText += "Assault: none, alien objects " + std::to_string(TD::GetAlienObjectCount()) + "\n";
     const TD::CMap* pMap = pLevel->GetMap();
     strText += "Cows: " + (pMap ? std::to_string(pMap->GetCowCount()) : std::string("no map")) + "\n";
+    for (uint32_t i = 0; pMap && i < pMap->GetCowCount(); ++i)
+        if (const TD::CCow* pCow = pMap->GetCow(i))
+        {
+            const Base::CState* pCowState = pCow->GetCurrentState();
+            strText += "  cow " + const_cast<CLevelSim&>(*this).Label(pCow) + " state " +
+                       (pCowState ? ClassOf(*pCowState) : std::string("none")) + "\n";
+        }
     strText += "Last lines of the log:\n" + m_Log.Tail(20);
     return strText;
 }

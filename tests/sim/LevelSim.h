@@ -36,8 +36,9 @@
 //
 // Watchdog: RunUntilEnded stops at its limit in simulated seconds and keeps a
 // dump (Dump) of the level: its top state, the parts of the assault's
-// IsOver, each living creep with its top state and position, the cow count
-// and the last lines of the log.
+// IsOver, each living creep with its top state, position, speed and place on
+// its path (on its way out, holding a cow), each cow with its state, and the
+// last lines of the log.
 //
 // The full start-up (CLevelSim(SFullStartUp), LevelSimFull.cpp) plays the
 // built content instead: the game's own start-up (InitFull) over a built Data

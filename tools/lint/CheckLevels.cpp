@@ -131,6 +131,73 @@ struct SLevelFacts
 };
 
 // The map's rules; the flagged tiles' templates are checked against the level.
+// A creep that walks onto an open portal comes out at the last other portal
+// tile in row order, on the path there (its way out first when it is on it),
+// and walks on. Followed along each path with every portal open, that must
+// not bring it back to a portal it went through: such a creep would go round
+// for as long as the portals stay open, and a portal opener caught in the
+// round keeps them open, so the level never ends.
+template <class TCell>
+void CheckPortalRounds(const SContext& _Context, const std::string& _strMap, const TD::CMapData& _Data,
+                       const TCell& _Cell)
+{
+    std::vector<std::pair<int, int>> portals;
+    for (uint32_t uRow = 0; uRow < _Data.GetHeight(); ++uRow)
+        for (uint32_t uColumn = 0; uColumn < _Data.GetWidth(); ++uColumn)
+            if (const TD::CTile* pTile = _Data.GetTile(uint8_t(uRow), uint8_t(uColumn));
+                pTile && pTile->HasFlag(TD::GetTileFlagPortalDummy()))
+                portals.emplace_back(int(uColumn), int(uRow));
+    if (portals.size() < 2)
+        return;
+    const auto centre = [&](const std::pair<int, int>& _Tile)
+    {
+        const Maths::CRect rect = _Data.GetTileRect(uint8_t(_Tile.second), uint8_t(_Tile.first));
+        return (rect.m_Min + rect.m_Max) * 0.5f;
+    };
+    std::vector<std::pair<const Maths::CLinearSpline*, std::string>> starts = {
+        {&_Data.GetMainEntranceSpline(), "FromMainEntrance"}, {&_Data.GetToMainEntranceSpline(), "ToMainEntrance"}};
+    for (uint32_t i = 0; i < _Data.GetSecondaryEntranceCount(); ++i)
+        starts.emplace_back(&_Data.GetSecondaryEntranceSpline(i), "FromSecondaryEntrance " + std::to_string(i));
+    for (const auto& [pStart, strName] : starts)
+    {
+        const Maths::CLinearSpline* pPath = pStart;
+        float fAt = -1.0f;
+        std::set<size_t> passed;
+        for (;;)
+        {
+            // The next portal along the path.
+            size_t uNext = portals.size();
+            float fNext = 0.0f;
+            for (size_t i = 0; i < portals.size(); ++i)
+            {
+                const float fDistance = pPath->GetDistanceOfPoint(centre(portals[i]));
+                if (fDistance > fAt && (uNext == portals.size() || fDistance < fNext))
+                {
+                    uNext = i;
+                    fNext = fDistance;
+                }
+            }
+            if (uNext == portals.size())
+                break;
+            if (!passed.insert(uNext).second)
+            {
+                _Context.Add(_strMap, "sends creeps on " + strName + " round through its portals for as long as "
+                                      "they are open (back to " + _Cell(portals[uNext].first, portals[uNext].second) +
+                                      ")");
+                break;
+            }
+            const size_t uOut = uNext == portals.size() - 1 ? portals.size() - 2 : portals.size() - 1;
+            float fOut = -1.0f;
+            const Maths::CLinearSpline* pOut =
+                _Data.FindSplineAt(centre(portals[uOut]), &fOut, pPath == &_Data.GetToMainEntranceSpline());
+            if (!pOut)
+                break;
+            pPath = pOut;
+            fAt = fOut;
+        }
+    }
+}
+
 void CheckMap(const SContext& _Context, const std::string& _strLevel, const std::string& _strMap,
               const Engine::CTvkNode& _Level, SLevelFacts& _Facts)
 {
@@ -219,6 +286,27 @@ void CheckMap(const SContext& _Context, const std::string& _strLevel, const std:
     if (iMainEntrances != 1)
         _Context.Add(_strMap, "has " + std::to_string(iMainEntrances) + " main entrances, not one");
 
+    // Creeps take cows only next to a grab point: a cow on a pasture out of
+    // that reach is never taken, so the level cannot be lost.
+    for (int iRow = 0; iRow < int(uHeight); ++iRow)
+    {
+        for (int iColumn = 0; iColumn < int(uWidth); ++iColumn)
+        {
+            if (!has(iColumn, iRow, TD::GetTileFlagPasture()))
+                continue;
+            bool bReached = false;
+            for (int dy = -1; dy <= 1 && !bReached; ++dy)
+                for (int dx = -1; dx <= 1 && !bReached; ++dx)
+                {
+                    const TD::CTile* pNear = tile(iColumn + dx, iRow + dy);
+                    bReached = pNear && pNear->IsGrabPoint();
+                }
+            if (!bReached)
+                _Context.Add(_strMap, "has a pasture " + cell(iColumn, iRow) + " out of the creeps' reach (not next "
+                                      "to a grab point)");
+        }
+    }
+
     // The paths: inside the grid, the way back the way in reversed.
     const auto inside = [&](const Maths::CSpline& _Spline, const std::string& _strName)
     {
@@ -245,6 +333,8 @@ void CheckMap(const SContext& _Context, const std::string& _strLevel, const std:
             _Context.Add(_strMap, "has no path from its secondary entrance " + std::to_string(i));
         inside(path, "FromSecondaryEntrance " + std::to_string(i));
     }
+    if (data.GetMainEntrance().IsSet())
+        CheckPortalRounds(_Context, _strMap, data, cell);
 }
 
 void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _strLevel,

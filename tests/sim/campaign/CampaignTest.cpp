@@ -458,9 +458,10 @@ TEST_F(CCampaignTest, TheFirstLevelsWonRunRepeatsByteForByte)
 
 namespace
 {
-// A tool for writing play files, not run by ctest: plays one level
-// (QM_PLAY_LEVEL, default L01) with its play file on a fresh profile, the
-// level unlocked by hand, and writes the log to QM_PLAY_LOG when set.
+// A tool for writing play files and tuning levels, not run by ctest: plays
+// one level (QM_PLAY_LEVEL, default L01) with its play file on a fresh
+// profile, the level unlocked by hand, and writes the log to QM_PLAY_LOG when
+// set. With QM_PLAY_IDLE set the idle player plays it and should lose.
 //   QM_PLAY_LEVEL=L03 campaign_tests --gtest_also_run_disabled_tests
 //       --gtest_filter='*DISABLED_PlayOneLevel'
 TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
@@ -472,8 +473,10 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
         if (strName == level.m_pName)
             pLevel = &level;
     ASSERT_NE(pLevel, nullptr) << strName;
+    const bool bIdle = std::getenv("QM_PLAY_IDLE") != nullptr;
     Start({});
-    LoadPlans();
+    if (!bIdle)
+        LoadPlans();
     AnswerNameBox();
     ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
     TD::CTDLevelInfo* pInfo = LevelInfo(*m_pSim, *pLevel);
@@ -485,7 +488,7 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     const TD::LevelEnding::Type eEnding = PlayToTheEnd(*pLevel);
     if (const char* pLog = std::getenv("QM_PLAY_LOG"))
         std::ofstream(pLog, std::ios::binary) << m_pSim->GetLog().Text() << "\n" << m_pSim->Dump();
-    EXPECT_EQ(eEnding, TD::LevelEnding::Win);
+    EXPECT_EQ(eEnding, bIdle ? TD::LevelEnding::Lose : TD::LevelEnding::Win);
     EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u);
 }
 } // namespace
