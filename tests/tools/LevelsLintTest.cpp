@@ -1,0 +1,74 @@
+// The content lint naming the map faults that keep a level from ending: a
+// pasture out of the creeps' reach (its cow is never taken) and portals that
+// send creeps round for as long as they are open. The lint runs over a small
+// set: the built content's top files and one level, its map planted.
+
+#include "tests/tools/ContentToolTestSupport.h"
+
+#include "tools/ContentSteps.h"
+#include "tools/Lint.h"
+
+namespace ToolTest
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+// The flags of the map's tile of that index replaced.
+void SetTileFlags(std::string& _strMap, int _iIndex, const std::string& _strFlags)
+{
+    const std::string strTile = "Tiles" + std::to_string(_iIndex) + " ";
+    const size_t uTile = _strMap.find(strTile);
+    ASSERT_NE(uTile, std::string::npos) << strTile;
+    const std::string strKey = "TileFlag ";
+    const size_t uFlags = _strMap.find(strKey, uTile) + strKey.size();
+    const size_t uEnd = _strMap.find_first_of("\r\n", uFlags);
+    _strMap.replace(uFlags, uEnd - uFlags, _strFlags);
+}
+} // namespace
+
+TEST(LevelsLintTest, AMapThatKeepsItsLevelFromEndingIsNamed)
+{
+    const fs::path dir = TestSupport::MakeTempDir("LevelsLint");
+    const fs::path built = fs::path(QM_CONTENT_DIR) / "Data";
+    fs::create_directories(dir / "Data");
+    for (const fs::directory_entry& entry : fs::directory_iterator(built))
+        if (entry.is_regular_file())
+            fs::copy(entry.path(), dir / "Data" / entry.path().filename());
+    fs::create_directories(dir / "Data/Levels");
+    fs::copy(built / "Levels/L05", dir / "Data/Levels/L05", fs::copy_options::recursive);
+    {
+        CWorkingFolder folder(dir);
+        Tools::CContentApplication* pApplication = Tools::CContentApplication::Start(Engine::ResourceCheck::None);
+        ASSERT_NE(pApplication, nullptr);
+        const std::string strFile = "Data/Levels/L05/L05.tvkmap";
+        std::string strMap = ReadFile(strFile);
+        strMap = strMap.substr(strMap.find("ROOT"));
+        // A pasture in the top left corner, far from the grab point.
+        SetTileFlags(strMap, 0, "Pasture");
+        // The portals on rows 1, 3 and 5 (the last one out of each): on the
+        // way out, row 5 sends creeps to row 3, row 1 back to row 5, and then
+        // row 3 to row 5 again and again.
+        SetTileFlags(strMap, 17, "Path|PortalDummy");
+        SetTileFlags(strMap, 42, "Path");
+        EXPECT_TRUE(Tools::StampText(*pApplication->GetResourceManager(), strFile, strMap));
+        EXPECT_TRUE(Tools::WriteMasterFile(Tools::SContentBuild{dir, pApplication->GetResourceManager()}));
+        Tools::CContentApplication::Stop();
+    }
+
+    Tools::Lint::CReport report;
+    EXPECT_FALSE(Tools::Lint::Run(dir, report));
+    std::string strReport;
+    for (const std::string& strLine : report.GetLines())
+        strReport += strLine + "\n";
+    for (const char* pExpected :
+         {"L05.tvkmap: has a pasture (0, 0) out of the creeps' reach",
+          "L05.tvkmap: sends creeps on ToMainEntrance round through its portals for as long as they are open "
+          "(back to (6, 3))"})
+        EXPECT_NE(strReport.find(pExpected), std::string::npos) << pExpected << " in\n" << strReport;
+    EXPECT_EQ(strReport.find("FromMainEntrance round"), std::string::npos) << strReport;
+
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+} // namespace ToolTest
