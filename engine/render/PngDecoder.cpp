@@ -113,18 +113,36 @@ inline uint32_t AverageBytes(uint32_t _uA, uint32_t _uB)
     return (_uA & _uB) + (((_uA ^ _uB) & 0xFEFEFEFEu) >> 1);
 }
 
+// Three bytes go in and out one by one: a copy of three bytes through a
+// 32-bit word in memory would stall on every pixel.
 template <uint32_t Bpp>
 inline uint32_t LoadPixel(const uint8_t* _pBytes)
 {
-    uint32_t uValue = 0;
-    std::memcpy(&uValue, _pBytes, Bpp);
-    return uValue;
+    if constexpr (Bpp == 3)
+    {
+        return uint32_t(_pBytes[0]) | (uint32_t(_pBytes[1]) << 8) | (uint32_t(_pBytes[2]) << 16);
+    }
+    else
+    {
+        uint32_t uValue;
+        std::memcpy(&uValue, _pBytes, 4);
+        return uValue;
+    }
 }
 
 template <uint32_t Bpp>
 inline void StorePixel(uint8_t* _pBytes, uint32_t _uValue)
 {
-    std::memcpy(_pBytes, &_uValue, Bpp);
+    if constexpr (Bpp == 3)
+    {
+        _pBytes[0] = uint8_t(_uValue);
+        _pBytes[1] = uint8_t(_uValue >> 8);
+        _pBytes[2] = uint8_t(_uValue >> 16);
+    }
+    else
+    {
+        std::memcpy(_pBytes, &_uValue, 4);
+    }
 }
 
 // Sub: each pixel plus the one to its left.
@@ -170,9 +188,7 @@ void UnpaethRowSimd(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pP
     const __m128i zero = _mm_setzero_si128();
     const __m128i lowBytes = _mm_set1_epi16(0xFF);
     const auto load = [&](const uint8_t* _pBytes) {
-        uint32_t uValue = 0;
-        std::memcpy(&uValue, _pBytes, Bpp);
-        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(uValue)), zero);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(LoadPixel<Bpp>(_pBytes))), zero);
     };
     const auto absolute = [&](__m128i _Value) { return _mm_max_epi16(_Value, _mm_sub_epi16(zero, _Value)); };
     __m128i left = zero;
@@ -193,8 +209,7 @@ void UnpaethRowSimd(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pP
         const __m128i predictor =
             _mm_or_si128(_mm_and_si128(cornerNearest, upperLeft), _mm_andnot_si128(cornerNearest, nearer));
         left = _mm_and_si128(_mm_add_epi16(filtered, predictor), lowBytes);
-        const uint32_t uValue = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(left, left)));
-        std::memcpy(_pDest + i, &uValue, Bpp);
+        StorePixel<Bpp>(_pDest + i, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(left, left))));
         upperLeft = up;
     }
 }
