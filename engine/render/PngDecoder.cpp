@@ -186,7 +186,6 @@ template <uint32_t Bpp>
 void UnpaethRowSimd(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pPrevious, uint32_t _uCount)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i lowBytes = _mm_set1_epi16(0xFF);
     const auto load = [&](const uint8_t* _pBytes) {
         return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(LoadPixel<Bpp>(_pBytes))), zero);
     };
@@ -208,7 +207,9 @@ void UnpaethRowSimd(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pP
         const __m128i cornerNearest = _mm_cmplt_epi16(pc, nearest);
         const __m128i predictor =
             _mm_or_si128(_mm_and_si128(cornerNearest, upperLeft), _mm_andnot_si128(cornerNearest, nearer));
-        left = _mm_and_si128(_mm_add_epi16(filtered, predictor), lowBytes);
+        // Both lie in the low bytes of their lanes: a sum of bytes wraps as
+        // the filter's sum does and leaves the high bytes 0.
+        left = _mm_add_epi8(filtered, predictor);
         StorePixel<Bpp>(_pDest + i, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(left, left))));
         upperLeft = up;
     }
