@@ -4,10 +4,12 @@
 // block, and adds up each decoder's thread CPU time; each pass gives one ratio
 // to each peer, and the medians over the passes are reported (with the share
 // of passes above the goals, 0.70 of libpng's time and 0.90 of stb_image's).
-// Every decoder gives the engine's output: R, G, B or R, G, B, A rows. The
-// floor runs beside them: zlib's inflation of the image data alone (one call,
-// no checksum), which the engine's decoder and libpng both pay. Freed memory
-// stays with the process meanwhile (see CWarmHeap).
+// Every decoder gives the engine's output: R, G, B or R, G, B, A rows. Two
+// floors run beside them: zlib's inflation of the image data alone (one call,
+// no checksum), which libpng pays, and the engine's own inflate alone (into
+// one buffer), which the engine's decoder pays; what the decoder takes above
+// the second is its own work outside inflate. Freed memory stays with the
+// process meanwhile (see CWarmHeap).
 //
 // The sets: every 8-bit, non-interlaced RGB or RGBA PNG of the installed icon
 // themes (4,843 icons of Debian's set), read into memory once; and three large
@@ -21,6 +23,7 @@
 
 #include "bench/BenchTime.h"
 
+#include "engine/render/Inflate.h"
 #include "engine/render/PngDecoder.h"
 #include "tests/engine/render/LibpngOracle.h"
 
@@ -313,6 +316,16 @@ bool InflateOnly(const SFile& _File)
     return iResult == Z_STREAM_END || (iResult == Z_BUF_ERROR && stream.avail_out == 0);
 }
 
+// The engine's floor: its own inflate of the image data alone, into one buffer.
+bool OwnInflateOnly(const SFile& _File)
+{
+    const std::unique_ptr<uint8_t[]> pRaw(new uint8_t[_File.m_uRawSize]);
+    const bool bInflated =
+        Engine::InflateInto(_File.m_ImageData.data(), _File.m_ImageData.size(), pRaw.get(), _File.m_uRawSize);
+    benchmark::DoNotOptimize(pRaw.get());
+    return bInflated;
+}
+
 double Median(std::vector<double> _Values)
 {
     if (_Values.empty())
@@ -356,8 +369,9 @@ void PairedPasses(benchmark::State& _State, const SFileSet& _Set, size_t _uBlock
 {
     const CWarmHeap warmHeap;
     using Decoder = bool (*)(const SFile&);
-    constexpr size_t DecoderCount = 4;
-    const Decoder decoders[DecoderCount] = {&DecodeByTheEngine, &DecodeByLibpng, &DecodeByStb, &InflateOnly};
+    constexpr size_t DecoderCount = 5;
+    const Decoder decoders[DecoderCount] = {&DecodeByTheEngine, &DecodeByLibpng, &DecodeByStb, &InflateOnly,
+                                            &OwnInflateOnly};
     const std::vector<SFile>& files = _Set.m_Files;
     for (const SFile& file : files)
     {
@@ -403,6 +417,7 @@ void PairedPasses(benchmark::State& _State, const SFileSet& _Set, size_t _uBlock
     _State.counters["libpng_ms"] = Median(passes[1]) * 1e3;
     _State.counters["stb_ms"] = Median(passes[2]) * 1e3;
     _State.counters["inflate_ms"] = Median(passes[3]) * 1e3;
+    _State.counters["own_inflate_ms"] = Median(passes[4]) * 1e3;
     _State.counters["to_libpng"] = Median(toLibpng);
     _State.counters["to_stb"] = Median(toStb);
     _State.counters["libpng_over_0.70"] = ShareAbove(toLibpng, 0.70);

@@ -1,5 +1,7 @@
 #include "engine/render/PngDecoder.h"
 
+#include "engine/render/Inflate.h"
+
 #include <zlib.h>
 
 #if defined(__SSE2__)
@@ -97,6 +99,86 @@ inline void UnupRow(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pP
         _pDest[i] = uint8_t(_pSource[i] + _pPrevious[i]);
 }
 
+// Pixels of 3 or 4 bytes as 32-bit words, the bytes summed and averaged
+// each in its own lane (an RGB pixel's fourth byte is 0 and never stored):
+// one step a pixel where the filters' chain of dependencies runs.
+inline uint32_t AddBytes(uint32_t _uA, uint32_t _uB)
+{
+    return ((_uA & 0x7F7F7F7Fu) + (_uB & 0x7F7F7F7Fu)) ^ ((_uA ^ _uB) & 0x80808080u);
+}
+
+// (a + b) >> 1 in each byte.
+inline uint32_t AverageBytes(uint32_t _uA, uint32_t _uB)
+{
+    return (_uA & _uB) + (((_uA ^ _uB) & 0xFEFEFEFEu) >> 1);
+}
+
+// Three bytes go in and out one by one: a copy of three bytes through a
+// 32-bit word in memory would stall on every pixel.
+template <uint32_t Bpp>
+inline uint32_t LoadPixel(const uint8_t* _pBytes)
+{
+    if constexpr (Bpp == 3)
+    {
+        return uint32_t(_pBytes[0]) | (uint32_t(_pBytes[1]) << 8) | (uint32_t(_pBytes[2]) << 16);
+    }
+    else
+    {
+        uint32_t uValue;
+        std::memcpy(&uValue, _pBytes, 4);
+        return uValue;
+    }
+}
+
+template <uint32_t Bpp>
+inline void StorePixel(uint8_t* _pBytes, uint32_t _uValue)
+{
+    if constexpr (Bpp == 3)
+    {
+        _pBytes[0] = uint8_t(_uValue);
+        _pBytes[1] = uint8_t(_uValue >> 8);
+        _pBytes[2] = uint8_t(_uValue >> 16);
+    }
+    else
+    {
+        std::memcpy(_pBytes, &_uValue, 4);
+    }
+}
+
+// Sub: each pixel plus the one to its left.
+template <uint32_t Bpp>
+void UnsubRowPixels(const uint8_t* _pSource, uint8_t* _pDest, uint32_t _uCount)
+{
+    uint32_t uLeft = 0;
+    for (uint32_t i = 0; i < _uCount; i += Bpp)
+    {
+        uLeft = AddBytes(LoadPixel<Bpp>(_pSource + i), uLeft);
+        StorePixel<Bpp>(_pDest + i, uLeft);
+    }
+}
+
+// Average: each pixel plus the mean of the one to its left and the one above
+// (0 on the first row).
+template <uint32_t Bpp>
+void UnaverageRowPixels(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pPrevious, uint32_t _uCount)
+{
+    uint32_t uLeft = 0;
+    if (!_pPrevious)
+    {
+        for (uint32_t i = 0; i < _uCount; i += Bpp)
+        {
+            uLeft = AddBytes(LoadPixel<Bpp>(_pSource + i), (uLeft & 0xFEFEFEFEu) >> 1);
+            StorePixel<Bpp>(_pDest + i, uLeft);
+        }
+        return;
+    }
+    for (uint32_t i = 0; i < _uCount; i += Bpp)
+    {
+        uLeft = AddBytes(LoadPixel<Bpp>(_pSource + i), AverageBytes(uLeft, LoadPixel<Bpp>(_pPrevious + i)));
+        StorePixel<Bpp>(_pDest + i, uLeft);
+    }
+}
+
 #if defined(__SSE2__)
 // The Paeth filter of a row of 3- or 4-byte pixels with a row above, one pixel
 // at a time in 16-bit lanes (the same selection as Paeth above).
@@ -104,11 +186,8 @@ template <uint32_t Bpp>
 void UnpaethRowSimd(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pPrevious, uint32_t _uCount)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i lowBytes = _mm_set1_epi16(0xFF);
     const auto load = [&](const uint8_t* _pBytes) {
-        uint32_t uValue = 0;
-        std::memcpy(&uValue, _pBytes, Bpp);
-        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(uValue)), zero);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(LoadPixel<Bpp>(_pBytes))), zero);
     };
     const auto absolute = [&](__m128i _Value) { return _mm_max_epi16(_Value, _mm_sub_epi16(zero, _Value)); };
     __m128i left = zero;
@@ -128,9 +207,10 @@ void UnpaethRowSimd(const uint8_t* _pSource, uint8_t* _pDest, const uint8_t* _pP
         const __m128i cornerNearest = _mm_cmplt_epi16(pc, nearest);
         const __m128i predictor =
             _mm_or_si128(_mm_and_si128(cornerNearest, upperLeft), _mm_andnot_si128(cornerNearest, nearer));
-        left = _mm_and_si128(_mm_add_epi16(filtered, predictor), lowBytes);
-        const uint32_t uValue = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(left, left)));
-        std::memcpy(_pDest + i, &uValue, Bpp);
+        // Both lie in the low bytes of their lanes: a sum of bytes wraps as
+        // the filter's sum does and leaves the high bytes 0.
+        left = _mm_add_epi8(filtered, predictor);
+        StorePixel<Bpp>(_pDest + i, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(left, left))));
         upperLeft = up;
     }
 }
@@ -146,6 +226,11 @@ void UnfilterRow(uint8_t _uFilter, const uint8_t* _pSource, uint8_t* _pDest, con
     switch (_uFilter)
     {
     case 1: // Sub
+        if constexpr (Bpp >= 3)
+        {
+            UnsubRowPixels<Bpp>(_pSource, _pDest, _uCount);
+            return;
+        }
         for (uint32_t i = 0; i < Bpp; ++i)
             _pDest[i] = _pSource[i];
         for (uint32_t i = Bpp; i < _uCount; ++i)
@@ -157,6 +242,11 @@ void UnfilterRow(uint8_t _uFilter, const uint8_t* _pSource, uint8_t* _pDest, con
         UnupRow(_pSource, _pDest, _pPrevious, _uCount);
         return;
     case 3: // Average
+        if constexpr (Bpp >= 3)
+        {
+            UnaverageRowPixels<Bpp>(_pSource, _pDest, _pPrevious, _uCount);
+            return;
+        }
         if (!_pPrevious)
         {
             for (uint32_t i = 0; i < Bpp; ++i)
@@ -174,6 +264,11 @@ void UnfilterRow(uint8_t _uFilter, const uint8_t* _pSource, uint8_t* _pDest, con
         if (!_pPrevious)
         {
             // With no row above, the predictor is the left byte.
+            if constexpr (Bpp >= 3)
+            {
+                UnsubRowPixels<Bpp>(_pSource, _pDest, _uCount);
+                return;
+            }
             for (uint32_t i = 0; i < Bpp; ++i)
                 _pDest[i] = _pSource[i];
             for (uint32_t i = Bpp; i < _uCount; ++i)
@@ -200,7 +295,22 @@ void UnfilterRow(uint8_t _uFilter, const uint8_t* _pSource, uint8_t* _pDest, con
         std::memmove(_pDest, _pSource, _uCount);
 }
 
-// The image data's inflation: the spans of the IDAT chunks handed to zlib in
+// A grey (Bpp 1) or grey + alpha (Bpp 2) row expanded to R, G, B or R, G, B, A.
+template <uint32_t Bpp>
+void ExpandGreyRow(const uint8_t* _pSource, uint8_t* _pDest, uint32_t _uWidth)
+{
+    for (uint32_t x = 0; x < _uWidth; ++x, _pSource += Bpp)
+    {
+        const uint8_t uGrey = _pSource[0];
+        *_pDest++ = uGrey;
+        *_pDest++ = uGrey;
+        *_pDest++ = uGrey;
+        if constexpr (Bpp == 2)
+            *_pDest++ = _pSource[1];
+    }
+}
+
+// The image data's inflation through zlib: the spans of the IDAT chunks handed to zlib in
 // turn, and ranges of output filled from them. Once zlib can give no more
 // output (the stream ended, or it is damaged from some point on), what it gave
 // before is good and what follows is not looked at.
@@ -271,45 +381,71 @@ private:
     bool m_bEnded = false;
 };
 
-// An RGB or RGBA image up to this many filtered bytes is inflated in one go
-// into the output itself: one call of zlib, no copies. A larger one goes a
-// block of rows at a time, so that a file claiming a huge image with little
-// data fails before the whole output is touched.
+// An image up to this many filtered bytes is inflated in one go by the
+// decoder's own inflate (Inflate.h), straight into its output; a larger one
+// goes through zlib a block of rows at a time, so that a file claiming a huge
+// image with little data fails before the whole output is touched.
 constexpr uint64_t OneCallLimit = 64u << 20;
 
-// An RGB or RGBA image inflated in one call into the output itself, which
-// takes the filtered rows; each row then moves to its place (one byte a row
-// above it to the left) as its filter is undone.
-template <uint32_t Bpp>
-bool InflateInPlace(const std::vector<SSpan>& _Spans, uint64_t _uDataSize, uint32_t _uWidth, uint32_t _uHeight,
-                    Base::CBuffer& _Output)
+// The image data in one piece: the one IDAT chunk's bytes where there is one,
+// else every chunk's joined into _Joined (IDAT chunks split it anywhere).
+SSpan JoinImageData(const std::vector<SSpan>& _Spans, uint64_t _uDataSize, std::unique_ptr<uint8_t[]>& _Joined)
 {
+    if (_Spans.size() == 1)
+        return _Spans[0];
+    _Joined.reset(new uint8_t[size_t(_uDataSize)]);
+    uint8_t* pTo = _Joined.get();
+    for (const SSpan& span : _Spans)
+    {
+        std::memcpy(pTo, span.m_pData, span.m_uSize);
+        pTo += span.m_uSize;
+    }
+    return {_Joined.get(), uint32_t(_uDataSize)};
+}
+
+// An image inflated in one call. RGB and RGBA rows are inflated into the
+// output itself, and each row then moves to its place (one byte a row above
+// it to the left) as its filter is undone; grey rows are inflated apart,
+// unfiltered where they are and expanded into the output.
+template <uint32_t Bpp>
+bool InflateInOneCall(const std::vector<SSpan>& _Spans, uint64_t _uDataSize, uint32_t _uWidth, uint32_t _uHeight,
+                      Base::CBuffer& _Output)
+{
+    constexpr uint32_t OutBpp = Bpp == 1 ? 3 : Bpp == 2 ? 4 : Bpp;
     const uint32_t uRowSize = Bpp * _uWidth;
     const uint32_t uRawSize = _uHeight * (uRowSize + 1);
-    // The image data in one piece (IDAT chunks split it anywhere).
-    std::vector<uint8_t> joined;
-    std::vector<SSpan> single;
-    if (_Spans.size() > 1)
+    std::unique_ptr<uint8_t[]> joined;
+    const SSpan stream = JoinImageData(_Spans, _uDataSize, joined);
+    if constexpr (Bpp >= 3)
     {
-        joined.reserve(size_t(_uDataSize));
-        for (const SSpan& span : _Spans)
-            joined.insert(joined.end(), span.m_pData, span.m_pData + span.m_uSize);
-        single.push_back({joined.data(), uint32_t(joined.size())});
+        _Output.Resize(uRawSize);
+        uint8_t* pData = _Output.GetData();
+        if (!InflateInto(stream.m_pData, stream.m_uSize, pData, uRawSize))
+            return false;
+        for (uint32_t y = 0; y < _uHeight; ++y)
+        {
+            uint8_t* pDest = pData + size_t(y) * uRowSize;
+            UnfilterRow<Bpp>(pDest[y], pDest + y + 1, pDest, y == 0 ? nullptr : pDest - uRowSize, uRowSize);
+        }
+        _Output.Resize(_uHeight * uRowSize);
+        return true;
     }
-    CInflater inflater(single.empty() ? _Spans : single);
-    if (!inflater.Start())
-        return false;
-    _Output.Resize(uRawSize);
-    uint8_t* pData = _Output.GetData();
-    if (!inflater.Fill(pData, uRawSize, true))
-        return false;
-    for (uint32_t y = 0; y < _uHeight; ++y)
+    else
     {
-        uint8_t* pDest = pData + size_t(y) * uRowSize;
-        UnfilterRow<Bpp>(pDest[y], pDest + y + 1, pDest, y == 0 ? nullptr : pDest - uRowSize, uRowSize);
+        const std::unique_ptr<uint8_t[]> pRaw(new uint8_t[uRawSize]);
+        if (!InflateInto(stream.m_pData, stream.m_uSize, pRaw.get(), uRawSize))
+            return false;
+        _Output.Resize(OutBpp * _uWidth * _uHeight);
+        uint8_t* pDest = _Output.GetData();
+        for (uint32_t y = 0; y < _uHeight; ++y)
+        {
+            uint8_t* pRow = pRaw.get() + size_t(y) * (uRowSize + 1);
+            UnfilterRow<Bpp>(pRow[0], pRow + 1, pRow + 1, y == 0 ? nullptr : pRow - uRowSize, uRowSize);
+            ExpandGreyRow<Bpp>(pRow + 1, pDest, _uWidth);
+            pDest += OutBpp * _uWidth;
+        }
+        return true;
     }
-    _Output.Resize(_uHeight * uRowSize);
-    return true;
 }
 
 // Inflates the image data and undoes the row filters into the output. The
@@ -325,11 +461,8 @@ bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint64_t _uDataSize, u
     const uint32_t uStride = uRowSize + 1;
     const uint64_t uRawSize = uint64_t(_uHeight) * uStride;
 
-    if constexpr (Bpp >= 3)
-    {
-        if (uRawSize <= OneCallLimit)
-            return InflateInPlace<Bpp>(_Spans, _uDataSize, _uWidth, _uHeight, _Output);
-    }
+    if (uRawSize <= OneCallLimit)
+        return InflateInOneCall<Bpp>(_Spans, _uDataSize, _uWidth, _uHeight, _Output);
 
     // Blocks of about 64 KiB: small enough to stay in the cache and off the
     // page allocator, at least one row.
@@ -360,16 +493,7 @@ bool InflateAndUnfilter(const std::vector<SSpan>& _Spans, uint64_t _uDataSize, u
             }
             else
             {
-                uint8_t* pDest = expandedRow.data();
-                for (uint32_t x = 0; x < _uWidth; ++x, pDest += OutBpp)
-                {
-                    const uint8_t uGrey = pRow[1 + x * Bpp];
-                    pDest[0] = uGrey;
-                    pDest[1] = uGrey;
-                    pDest[2] = uGrey;
-                    if constexpr (Bpp == 2)
-                        pDest[3] = pRow[2 + x * Bpp];
-                }
+                ExpandGreyRow<Bpp>(pRow + 1, expandedRow.data(), _uWidth);
                 _Output.Append(expandedRow.data(), uint32_t(expandedRow.size()));
             }
         }

@@ -1,10 +1,12 @@
 #pragma once
 
 // Engine::CPngDecoder: the program's own PNG decoder, a pure function over the
-// bytes of a file. It reads the chunks, inflates the image data with zlib and
-// undoes the row filters itself. It handles 8-bit, non-interlaced images of the
-// colour types 2 (R, G, B) and 6 (R, G, B, A), and expands 0 (grey) to R, G, B
-// and 4 (grey, alpha) to R, G, B, A. Chunk CRCs are not compared.
+// bytes of a file. It reads the chunks, inflates the image data (with its own
+// inflate, Inflate.h, straight into the output; through zlib a block of rows
+// at a time when the filtered rows pass 64 MiB) and undoes the row filters
+// itself. It handles 8-bit, non-interlaced images of the colour types 2
+// (R, G, B) and 6 (R, G, B, A), and expands 0 (grey) to R, G, B and 4 (grey,
+// alpha) to R, G, B, A. Chunk CRCs are not compared.
 //
 // The file is outside data: every length is checked against the bytes left,
 // sizes are bounded before anything is allocated, and the image data must
@@ -52,7 +54,7 @@ enum Type : uint32_t
     Truncated,
     // No IDAT chunk, or too little image data for the image's size.
     NoImageData,
-    // The image data ends, or zlib refuses it, before height x (bytes per
+    // The image data ends, or its inflate refuses it, before height x (bytes per
     // pixel x width + 1) bytes came out.
     BadImageData
 };
