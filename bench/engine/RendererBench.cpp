@@ -14,7 +14,8 @@
 //         --benchmark_filter=RendererPaired
 //
 // "fps_ratio" is the engine's frame rate over SDL2's; "cpu_ratio" the
-// engine's CPU time per frame over SDL2's; "fps_ratio_under_1.2" the share of
+// engine's CPU time per frame over SDL2's ("..._thread_ms": the part of it
+// on the thread that draws); "fps_ratio_under_1.2" the share of
 // passes below the goal of 1.2; "load" the machine's load average over the
 // last minute, read at the end. Without a display only the engine runs,
 // offscreen on EGL, and only its figures are given.
@@ -221,14 +222,25 @@ private:
     std::vector<SDL_Texture*> m_Textures;
 };
 
-// Wall and process CPU seconds of one frame, added to the totals.
-void TimeFrame(ISide& _Side, double& _dWall, double& _dCpu)
+// What one renderer's frames took: wall time, the process's CPU time and
+// the calling thread's.
+struct STimes
+{
+    double m_dWall = 0.0;
+    double m_dCpu = 0.0;
+    double m_dThread = 0.0;
+};
+
+// One frame, added to the times.
+void TimeFrame(ISide& _Side, STimes& _Times)
 {
     const double dWall = WallSeconds();
     const double dCpu = ProcessSeconds();
+    const double dThread = Bench::ThreadSeconds();
     _Side.DrawFrame();
-    _dCpu += ProcessSeconds() - dCpu;
-    _dWall += WallSeconds() - dWall;
+    _Times.m_dThread += Bench::ThreadSeconds() - dThread;
+    _Times.m_dCpu += ProcessSeconds() - dCpu;
+    _Times.m_dWall += WallSeconds() - dWall;
 }
 
 // The engine alone, offscreen: its frame rate and CPU time per frame.
@@ -244,16 +256,18 @@ void EngineOffscreen(benchmark::State& _State, bool _bGrouped)
         Engine.DrawFrame();
     std::vector<double> Wall;
     std::vector<double> Cpu;
+    std::vector<double> Thread;
     for (auto _ : _State)
     {
-        double dWall = 0.0;
-        double dCpu = 0.0;
-        TimeFrame(Engine, dWall, dCpu);
-        Wall.push_back(dWall);
-        Cpu.push_back(dCpu);
+        STimes Times;
+        TimeFrame(Engine, Times);
+        Wall.push_back(Times.m_dWall);
+        Cpu.push_back(Times.m_dCpu);
+        Thread.push_back(Times.m_dThread);
     }
     _State.counters["engine_fps"] = 1.0 / Median(Wall);
     _State.counters["engine_cpu_ms"] = Median(Cpu) * 1e3;
+    _State.counters["engine_thread_ms"] = Median(Thread) * 1e3;
 }
 
 void RendererPaired(benchmark::State& _State)
@@ -288,25 +302,25 @@ void RendererPaired(benchmark::State& _State)
             Engine.DrawFrame();
             Sdl.DrawFrame();
         }
-        std::vector<double> EngineWall, SdlWall, EngineCpu, SdlCpu, FpsRatio, CpuRatio;
+        std::vector<double> EngineWall, SdlWall, EngineCpu, SdlCpu, EngineThread, SdlThread, FpsRatio, CpuRatio;
         bool bEngineFirst = true;
         for (auto _ : _State)
         {
-            double dEngineWall = 0.0, dSdlWall = 0.0, dEngineCpu = 0.0, dSdlCpu = 0.0;
+            STimes EngineTimes;
+            STimes SdlTimes;
             ISide* const pFirst = bEngineFirst ? static_cast<ISide*>(&Engine) : &Sdl;
             ISide* const pSecond = bEngineFirst ? static_cast<ISide*>(&Sdl) : &Engine;
             for (ISide* pSide : {pFirst, pSecond, pSecond, pFirst})
-            {
-                const bool bEngine = pSide == &Engine;
-                TimeFrame(*pSide, bEngine ? dEngineWall : dSdlWall, bEngine ? dEngineCpu : dSdlCpu);
-            }
+                TimeFrame(*pSide, pSide == &Engine ? EngineTimes : SdlTimes);
             bEngineFirst = !bEngineFirst;
-            EngineWall.push_back(dEngineWall / 2.0);
-            SdlWall.push_back(dSdlWall / 2.0);
-            EngineCpu.push_back(dEngineCpu / 2.0);
-            SdlCpu.push_back(dSdlCpu / 2.0);
-            FpsRatio.push_back(dSdlWall / dEngineWall);
-            CpuRatio.push_back(dEngineCpu / dSdlCpu);
+            EngineWall.push_back(EngineTimes.m_dWall / 2.0);
+            SdlWall.push_back(SdlTimes.m_dWall / 2.0);
+            EngineCpu.push_back(EngineTimes.m_dCpu / 2.0);
+            SdlCpu.push_back(SdlTimes.m_dCpu / 2.0);
+            EngineThread.push_back(EngineTimes.m_dThread / 2.0);
+            SdlThread.push_back(SdlTimes.m_dThread / 2.0);
+            FpsRatio.push_back(SdlTimes.m_dWall / EngineTimes.m_dWall);
+            CpuRatio.push_back(EngineTimes.m_dCpu / SdlTimes.m_dCpu);
         }
         _State.counters["passes"] = double(FpsRatio.size());
         _State.counters["engine_fps"] = 1.0 / Median(EngineWall);
@@ -318,6 +332,8 @@ void RendererPaired(benchmark::State& _State)
         _State.counters["engine_cpu_ms"] = Median(EngineCpu) * 1e3;
         _State.counters["sdl_cpu_ms"] = Median(SdlCpu) * 1e3;
         _State.counters["cpu_ratio"] = Median(CpuRatio);
+        _State.counters["engine_thread_ms"] = Median(EngineThread) * 1e3;
+        _State.counters["sdl_thread_ms"] = Median(SdlThread) * 1e3;
         _State.counters["load"] = LoadAverage();
     }
     SDL_DestroyWindow(pWindow);

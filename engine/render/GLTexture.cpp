@@ -1,4 +1,5 @@
 #include "engine/render/GLTexture.h"
+#include "engine/render/GLTexturePool.h"
 
 #include <epoxy/gl.h>
 
@@ -9,6 +10,8 @@ CGLTexture::CGLTexture(std::weak_ptr<CGLContextToken> _pToken) : m_pToken(std::m
 CGLTexture::~CGLTexture()
 {
     const std::shared_ptr<CGLContextToken> pToken = m_pToken.lock();
+    if (pToken && pToken->m_bAlive && pToken->m_pPool)
+        pToken->m_pPool->Remove(*this);
     if (m_uName != 0 && pToken && pToken->m_bAlive)
     {
         const GLuint uName = m_uName;
