@@ -24,15 +24,20 @@
 //
 // The emulation has two programs: the general one above and, for the common
 // state (a texture, colour and alpha modulated), one that only multiplies the
-// texel by the vertex colour, which a software rasteriser shades faster. Each
-// is compiled when a draw first needs it (a screen that is only cleared
+// texel by the vertex colour, which a software rasteriser shades faster; each
+// in two forms, for a 2D texture and for a layer of a texture array. Each is
+// compiled when a draw first needs it (a screen that is only cleared
 // compiles no shader); one that fails to compile is logged and what needs it
 // is not drawn.
 // Device state is set only when it differs from what is set. Consecutive
 // quads (triangle strips of the four indices 0, 1, 2, 3 on consecutive
 // vertices) drawn with the same state become one draw of a triangle list
-// without indices (the same two triangles each, copied to a streaming
-// buffer); other draws in a row with the same state become one multi-draw. CoverViewport is a clear of the
+// without indices (the same two triangles each, copied to a buffer that
+// frames take turns at by halves); other draws in a row with the same state
+// become one multi-draw. A small texture set after a texture that drew at
+// most four quads is drawn from a layer of a shared array (GLTexturePool.h),
+// so quads whose textures keep changing stay one draw; once it has drawn
+// more quads it is bound as itself again. CoverViewport is a clear of the
 // viewport.
 //
 // The context comes from an IGLContext: the game's SDL window (SDLGLContext.h)
