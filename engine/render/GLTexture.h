@@ -28,6 +28,10 @@ public:
     CGLTexturePool* m_pPool = nullptr;
 };
 
+// Sets the sampling of the texture bound to the target (GL_TEXTURE_2D or
+// GL_TEXTURE_2D_ARRAY) on the active unit: one level, clamped, linear.
+void SetGLTextureSampling(uint32_t _eTarget);
+
 class CGLTexture : public CMemoryTexture
 {
     ZK_DECLARE_TYPE(CGLTexture, CMemoryTexture)
