@@ -1,4 +1,4 @@
-// The renderer's front end without a device: the scene of RendererBench.cpp
+// The renderer's front end without a device: the scene of RendererScene.h
 // (10,000 textured 16 x 16 quads in 50 materials, grouped or interleaved)
 // drawn into Engine::CNullRenderer, one frame per iteration (Clear, BeginScene,
 // the quads, EndScene). Beside it, as the floor, a minimal batcher written
@@ -14,58 +14,23 @@
 // into the quad calls and EndScene. All three count the thread's CPU time, so
 // that other work on a shared machine does not enter them.
 
+#include "bench/BenchTime.h"
+#include "bench/engine/RendererScene.h"
+
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/Texture.h"
 #include "engine/resources/ResourceManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstring>
-#include <random>
-#include <string>
-#include <vector>
-
-#include <time.h>
-
 namespace
 {
-constexpr int QuadCount = 10000;
-constexpr int MaterialCount = 50;
-constexpr int TextureSize = 32;
-constexpr float QuadSize = 16.0f;
-constexpr int Width = 1024;
-constexpr int Height = 768;
-
-struct SQuad
-{
-    float m_fX, m_fY;
-    int m_iMaterial;
-};
-
-std::vector<SQuad> MakeQuads(bool _bGrouped)
-{
-    std::mt19937 Random(12345);
-    std::uniform_real_distribution<float> X(0.0f, float(Width) - QuadSize);
-    std::uniform_real_distribution<float> Y(0.0f, float(Height) - QuadSize);
-    std::vector<SQuad> Quads(QuadCount);
-    for (int i = 0; i < QuadCount; ++i)
-    {
-        Quads[size_t(i)].m_fX = std::floor(X(Random));
-        Quads[size_t(i)].m_fY = std::floor(Y(Random));
-        Quads[size_t(i)].m_iMaterial = _bGrouped ? i / (QuadCount / MaterialCount) : i % MaterialCount;
-    }
-    return Quads;
-}
+using namespace RendererScene;
 
 // The calling thread's CPU time in nanoseconds.
 double ThreadNanoseconds()
 {
-    timespec Now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
-    return double(Now.tv_sec) * 1e9 + double(Now.tv_nsec);
+    return Bench::ThreadSeconds() * 1e9;
 }
 
 void ReportPerQuad(benchmark::State& _State, double _fSubmitNs, double _fReplayNs)
@@ -87,23 +52,10 @@ void FrontEnd(benchmark::State& _State)
         _State.SkipWithError("the null renderer did not start");
         return;
     }
-    std::vector<Engine::CTypedResourceHandle<Engine::CMaterial>> Materials;
-    for (int i = 0; i < MaterialCount; ++i)
-    {
-        auto Texture = Manager.GetResource<Engine::CTexture>("bench" + std::to_string(i) + ".png");
-        Texture->SetWidth(TextureSize);
-        Texture->SetHeight(TextureSize);
-        Texture->SetFormat(Engine::PixelFormat::ARGB32);
-        Texture->Create(Base::CBuffer(TextureSize * TextureSize * 4));
-        auto Material = Manager.GetResource<Engine::CMaterial>("bench" + std::to_string(i) + ".tvkmaterial");
-        Material->SetTexture(Texture);
-        Material->SetUVBottomRight(Maths::CFloat2(1.0f, 1.0f));
-        Materials.push_back(Material);
-    }
+    MaterialList Materials = MakeMaterials(Manager);
     const std::vector<SQuad> Quads = MakeQuads(bGrouped);
     const Engine::CViewport Viewport(0, 0, Width, Height);
     Engine::CCamera2D Camera;
-    const Maths::CColor White(1.0f, 1.0f, 1.0f, 1.0f);
     double fSubmitNs = 0.0;
     double fReplayNs = 0.0;
     for (auto _ : _State)
@@ -113,9 +65,7 @@ void FrontEnd(benchmark::State& _State)
         Renderer.Clear(Viewport);
         Renderer.BeginScene(Viewport);
         Camera.Apply(Viewport, &Renderer);
-        for (const SQuad& Quad : Quads)
-            Renderer.DrawQuad(Maths::CRect(Quad.m_fX, Quad.m_fY, Quad.m_fX + QuadSize, Quad.m_fY + QuadSize),
-                              Materials[size_t(Quad.m_iMaterial)], White);
+        SubmitQuads(Renderer, Quads, Materials);
         const double fSubmitted = ThreadNanoseconds();
         Renderer.EndScene();
         Renderer.Present();
@@ -235,7 +185,7 @@ void FrontEndFloor(benchmark::State& _State)
         const double fStart = ThreadNanoseconds();
         Batcher.Begin();
         for (const SQuad& Quad : Quads)
-            Batcher.DrawQuad(Quad.m_fX, Quad.m_fY, Quad.m_fX + QuadSize, Quad.m_fY + QuadSize,
+            Batcher.DrawQuad(Quad.m_fX, Quad.m_fY, Quad.m_fX + float(QuadSize), Quad.m_fY + float(QuadSize),
                              Materials[size_t(Quad.m_iMaterial)], uWhite);
         const double fSubmitted = ThreadNanoseconds();
         Batcher.End(Sink);

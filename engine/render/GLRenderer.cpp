@@ -1,6 +1,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/GLShaderManager.h"
 #include "engine/render/GLShaderWrap.h"
+#include "engine/render/GLTexturePool.h"
 
 #include "engine/render/DisplayMode.h"
 #include "engine/render/GeometryBufferManager.h"
@@ -20,35 +21,55 @@ namespace Engine
 {
 namespace
 {
-// One program emulates the fixed-function stage 0 the engine uses.
-const char* const VertexSource = R"(#version 330 core
+// One program emulates the fixed-function stage 0 the engine uses. The
+// sources follow a "#version" line, for a texture that is a layer of an
+// array (GLTexturePool.h) a "#define LAYERED" line, and in fragment shaders
+// the texture lookup.
+const char* const VersionLine = "#version 330 core\n";
+const char* const LayeredLine = "#define LAYERED\n";
+
+const char* const VertexSource = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec4 a_Color;
 layout(location = 2) in vec2 a_UV;
+layout(location = 6) in float a_Layer;
 uniform mat4 u_MVP;
 uniform vec2 u_PixelOffset;
 out vec4 v_Color;
 out vec2 v_UV;
+flat out float v_Layer;
 void main()
 {
     gl_Position = u_MVP * vec4(a_Position, 1.0);
     gl_Position.xy += u_PixelOffset * gl_Position.w;
     v_Color = a_Color;
     v_UV = a_UV;
+    v_Layer = a_Layer;
 }
 )";
 
-const char* const FragmentSource = R"(#version 330 core
+// The texture lookup of both fragment programs, before their own source.
+const char* const SamplerSource = R"(
+#ifdef LAYERED
+uniform sampler2DArray u_Texture;
+flat in float v_Layer;
+#define SAMPLE(uv) texture(u_Texture, vec3(uv, v_Layer))
+#else
+uniform sampler2D u_Texture;
+#define SAMPLE(uv) texture(u_Texture, uv)
+#endif
+)";
+
+const char* const FragmentSource = R"(
 in vec4 v_Color;
 in vec2 v_UV;
-uniform sampler2D u_Texture;
 uniform int u_Mode;
 uniform int u_HasTexture;
 uniform int u_AlphaModulate;
 out vec4 o_Color;
 void main()
 {
-    vec4 t = u_HasTexture != 0 ? texture(u_Texture, v_UV) : vec4(1.0);
+    vec4 t = u_HasTexture != 0 ? SAMPLE(v_UV) : vec4(1.0);
     vec3 rgb = u_Mode == 1 ? min(t.rgb + v_Color.rgb, vec3(1.0)) : t.rgb * v_Color.rgb;
     float a = u_AlphaModulate != 0 ? t.a * v_Color.a : t.a;
     o_Color = vec4(rgb, a);
@@ -56,14 +77,13 @@ void main()
 )";
 
 // The common case: a texture, colour and alpha modulated.
-const char* const PlainFragmentSource = R"(#version 330 core
+const char* const PlainFragmentSource = R"(
 in vec4 v_Color;
 in vec2 v_UV;
-uniform sampler2D u_Texture;
 out vec4 o_Color;
 void main()
 {
-    o_Color = texture(u_Texture, v_UV) * v_Color;
+    o_Color = SAMPLE(v_UV) * v_Color;
 }
 )";
 
@@ -78,11 +98,15 @@ constexpr GLuint UsageLocations[6] = {0, 3, 2, 1, 4, 5};
 constexpr GLuint ColorLocation = 1;
 constexpr GLuint UVLocation = 2;
 constexpr GLuint LocationCount = 6;
+// The layer of the texture array: per vertex in runs of quads, else constant.
+constexpr GLuint LayerLocation = 6;
 
-GLuint CompileShader(GLenum _eType, const char* _pSource, Base::CString& _strLog)
+GLuint CompileShader(GLenum _eType, const char* _pSource, bool _bLayered, Base::CString& _strLog)
 {
     const GLuint uShader = glCreateShader(_eType);
-    glShaderSource(uShader, 1, &_pSource, nullptr);
+    const char* const Parts[4] = {VersionLine, _bLayered ? LayeredLine : "",
+                                  _eType == GL_FRAGMENT_SHADER ? SamplerSource : "", _pSource};
+    glShaderSource(uShader, 4, Parts, nullptr);
     glCompileShader(uShader);
     GLint iStatus = 0;
     glGetShaderiv(uShader, GL_COMPILE_STATUS, &iStatus);
@@ -107,6 +131,11 @@ GLuint MakeBuffer(size_t _uSize)
     return uName;
 }
 
+// The most quads a texture may draw for the next texture to be drawn from a
+// texture array: a texture change costs a software rasteriser about as much
+// as sampling four quads of 16 x 16 from an array rather than a 2D texture.
+constexpr uint32_t LayeredQuadsMost = 4;
+
 // Sets an int uniform of the current program only when its value changes.
 void SetUniform(int32_t _iLocation, int& _iCached, int _iValue)
 {
@@ -117,10 +146,12 @@ void SetUniform(int32_t _iLocation, int& _iCached, int _iValue)
 }
 
 // The buffer that runs of quads are drawn from (as six vertices each) starts
-// with this many bytes and doubles, up to the larger of ExpandMaximum and
-// one run, when a frame needs more.
+// with this many bytes and doubles, or grows to twice a run, when a frame
+// needs more than half of it.
 constexpr uint32_t ExpandMinimum = 0x40000;
-constexpr uint32_t ExpandMaximum = 0x400000;
+// How long a frame waits for the device to finish with the half of that
+// buffer it writes to (the frame before last's), in nanoseconds.
+constexpr GLuint64 ExpandWait = 5000000000ull;
 
 uint32_t RoundUp(uint32_t _uValue, uint32_t _uMultiple)
 {
@@ -157,14 +188,32 @@ template <class TBase> void CGLBuffer<TBase>::Unlock()
 {
     if (m_uLockSize == 0)
         return;
+    const uint32_t uEnd = m_uLockOffset + m_uLockSize;
+    if (m_uDirtyBegin == m_uDirtyEnd)
+    {
+        m_uDirtyBegin = m_uLockOffset;
+        m_uDirtyEnd = uEnd;
+    }
+    else
+    {
+        m_uDirtyBegin = std::min(m_uDirtyBegin, m_uLockOffset);
+        m_uDirtyEnd = std::max(m_uDirtyEnd, uEnd);
+    }
+    m_uLockSize = 0;
+}
+
+template <class TBase> void CGLBuffer<TBase>::Upload()
+{
+    if (m_uDirtyBegin == m_uDirtyEnd)
+        return;
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_uName);
-    if (m_uLockOffset == 0)
+    if (m_uDirtyBegin == 0)
         // Orphans last frame's storage, so the upload need not wait for its draws.
         glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(m_Staging.size()), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(m_uLockOffset), GLsizeiptr(m_uLockSize),
-                    m_Staging.data() + m_uLockOffset);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(m_uDirtyBegin), GLsizeiptr(m_uDirtyEnd - m_uDirtyBegin),
+                    m_Staging.data() + m_uDirtyBegin);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-    m_uLockSize = 0;
+    m_uDirtyBegin = m_uDirtyEnd = 0;
 }
 
 template class CGLBuffer<CVertexBuffer>;
@@ -223,6 +272,8 @@ bool CGLRenderer::CreateDevice()
     m_uVertexArray = uVertexArray;
     glBindVertexArray(m_uVertexArray);
     m_pToken = std::make_shared<CGLContextToken>();
+    m_pTexturePool = std::make_unique<CGLTexturePool>(m_pToken);
+    m_pToken->m_pPool = m_pTexturePool.get();
     m_bDeviceCreated = true;
     m_bAlphaModulate = false;
     m_iMode = ModeModulate;
@@ -240,11 +291,12 @@ bool CGLRenderer::CreateDevice()
     return true;
 }
 
-bool CGLRenderer::CompileProgram(SProgram& _Program, const char* _pFragmentSource)
+bool CGLRenderer::CompileProgram(SProgram& _Program, const char* _pFragmentSource, bool _bLayered)
 {
     Base::CString strLog;
-    const GLuint uVertex = CompileShader(GL_VERTEX_SHADER, VertexSource, strLog);
-    const GLuint uFragment = uVertex ? CompileShader(GL_FRAGMENT_SHADER, _pFragmentSource, strLog) : 0;
+    const GLuint uVertex = CompileShader(GL_VERTEX_SHADER, VertexSource, false, strLog);
+    const GLuint uFragment =
+        uVertex ? CompileShader(GL_FRAGMENT_SHADER, _pFragmentSource, _bLayered, strLog) : 0;
     if (!uVertex || !uFragment)
     {
         if (uVertex)
@@ -293,7 +345,9 @@ bool CGLRenderer::EnsureProgram(uint32_t _uKind)
     if (Program.m_uName || Program.m_bFailed)
         return Program.m_uName != 0;
     FlushDraws();
-    if (CompileProgram(Program, _uKind == PlainProgram ? PlainFragmentSource : FragmentSource))
+    const bool bPlain = _uKind == PlainProgram || _uKind == PlainLayeredProgram;
+    const bool bLayered = _uKind == GeneralLayeredProgram || _uKind == PlainLayeredProgram;
+    if (CompileProgram(Program, bPlain ? PlainFragmentSource : FragmentSource, bLayered))
         return true;
     Program.m_bFailed = true;
     Base::CLogger::GetInstance().Log("Renderer shader program not made: what needs it is not drawn",
@@ -328,12 +382,18 @@ void CGLRenderer::ReleaseDevice()
     const GLuint uVertexArray = m_uVertexArray;
     glDeleteVertexArrays(1, &uVertexArray);
     DeletePrograms();
+    if (m_pToken)
+        m_pToken->m_pPool = nullptr;
+    m_pTexturePool.reset();
+    DropExpandFences();
     if (m_uExpandBuffer)
     {
         const GLuint uExpandBuffer = m_uExpandBuffer;
         glDeleteBuffers(1, &uExpandBuffer);
         m_uExpandBuffer = 0;
         m_uExpandCapacity = 0;
+        m_uExpandUsed = 0;
+        m_uExpandEnd = 0;
     }
     if (m_uPipeline)
     {
@@ -357,6 +417,8 @@ void CGLRenderer::ReleaseDevice()
     m_PendingOffsets.clear();
     m_PendingBaseVertices.clear();
     m_uQuadRunLength = 0;
+    m_QuadRunLayers.clear();
+    m_bLayered = false;
     ForgetBindings();
     m_bDeviceCreated = false;
 }
@@ -521,9 +583,10 @@ void CGLRenderer::EndScene()
     // Whatever GL calls the frame made meanwhile (textures made or filled),
     // the replay binds what it needs.
     ForgetBindings();
-    m_bExpandTaken = false;
+    BeginExpandFrame();
     FlushBatches();
     FlushDraws();
+    EndExpandFrame();
 }
 
 void CGLRenderer::Present()
@@ -674,7 +737,7 @@ void CGLRenderer::SetIndices(CIndexBuffer* _pBuffer)
     m_uIndexBufferName = pBuffer ? pBuffer->GetName() : 0;
 }
 
-void CGLRenderer::UseAttributes(uint32_t _uBuffer)
+void CGLRenderer::UseAttributes(uint32_t _uBuffer, bool _bLayers)
 {
     if (m_uAttributeBuffer == _uBuffer)
         return;
@@ -685,7 +748,17 @@ void CGLRenderer::UseAttributes(uint32_t _uBuffer)
     // Absent colour: the constant white diffuse; absent UV: (0, 0).
     glVertexAttrib4f(ColorLocation, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttrib2f(UVLocation, 0.0f, 0.0f);
-    const GLsizei iStride = GLsizei(m_uStride);
+    // The layer follows each vertex (a float after it), or is the constant
+    // set before the draw.
+    const GLsizei iStride = GLsizei(m_uStride + (_bLayers ? 4 : 0));
+    if (_bLayers)
+    {
+        glEnableVertexAttribArray(LayerLocation);
+        glVertexAttribPointer(LayerLocation, 1, GL_FLOAT, GL_FALSE, iStride,
+                              reinterpret_cast<const void*>(uintptr_t(m_uStride)));
+    }
+    else
+        glDisableVertexAttribArray(LayerLocation);
     for (const CVertexElement& Element : m_pDeclaration->GetElements())
     {
         const GLuint uLocation = Element.m_uUsage < LocationCount ? UsageLocations[Element.m_uUsage] : 0;
@@ -742,7 +815,8 @@ void CGLRenderer::DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirst
         // The bound stages draw through the program pipeline, one batch at a
         // time; the emulation's program is made current again by the next draw.
         FlushDraws();
-        UseAttributes(m_pVertexBuffer->GetName());
+        UploadSources();
+        UseAttributes(m_pVertexBuffer->GetName(), false);
         BindElementBuffer(m_uIndexBufferName);
         glUseProgram(0);
         m_uCurrentProgram = NoProgram;
@@ -753,20 +827,25 @@ void CGLRenderer::DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirst
         m_bViewportClearOnly = false;
         return;
     }
+    const bool bQuad = IsQuad(_uPrimitiveType, _uFirstIndex, _uIndexCount);
+    if (bQuad && m_uTextureQuads != ~0u && ++m_uTextureQuads > LayeredQuadsMost && m_bLayered)
+        BindOwnTexture();
     if (!ApplyProgramState())
         return;
-    if (IsQuad(_uPrimitiveType, _uFirstIndex, _uIndexCount))
+    if (bQuad)
     {
         // A quad right after the run's last one joins the run.
         if (m_uQuadRunLength > 0 &&
             int64_t(_iFirstVertex) == int64_t(m_iQuadRunFirstVertex) + 4 * int64_t(m_uQuadRunLength))
         {
             ++m_uQuadRunLength;
+            m_QuadRunLayers.push_back(m_fLayer);
             return;
         }
         FlushDraws();
         m_iQuadRunFirstVertex = _iFirstVertex;
         m_uQuadRunLength = 1;
+        m_QuadRunLayers.assign(1, m_fLayer);
         return;
     }
     // Consecutive draws with nothing changed between them go to the device as
@@ -809,12 +888,16 @@ void CGLRenderer::DrawQuadRun()
         return;
     // The quads as a list of triangles without indices, each quad's strip
     // (0, 1, 2, 3) as the same two triangles (0, 1, 2) and (2, 1, 3): a
-    // software rasteriser sets up such rectangles much faster. They go to the
-    // end of the frame's part of the buffer; new storage is taken at the
-    // frame's first run and when the buffer is full, so nothing a draw sent
-    // earlier still reads is overwritten.
-    const uint32_t uBytes = uQuads * 6 * uStride;
-    uint32_t uOffset = RoundUp(m_uExpandUsed, uStride);
+    // software rasteriser sets up such rectangles much faster. Each vertex is
+    // followed by its quad's texture layer. Frames take turns at the two
+    // halves of the buffer, and a frame starts on its half once the device is
+    // done with the frame that wrote there before (BeginExpandFrame), so
+    // nothing a draw still reads is overwritten and the buffer keeps its
+    // storage. A frame that needs more than its half takes new storage, large
+    // enough.
+    const uint32_t uTargetStride = uStride + 4;
+    const uint32_t uBytes = uQuads * 6 * uTargetStride;
+    uint32_t uOffset = RoundUp(m_uExpandUsed, uTargetStride);
     if (m_uExpandBuffer == 0)
     {
         GLuint uName = 0;
@@ -822,13 +905,18 @@ void CGLRenderer::DrawQuadRun()
         m_uExpandBuffer = uName;
     }
     glBindBuffer(GL_ARRAY_BUFFER, m_uExpandBuffer);
-    if (!m_bExpandTaken || uint64_t(uOffset) + uBytes > m_uExpandCapacity)
+    if (uint64_t(uOffset) + uBytes > m_uExpandEnd)
     {
-        if (m_bExpandTaken)
-            m_uExpandCapacity = std::min(m_uExpandCapacity * 2, ExpandMaximum);
-        m_uExpandCapacity = std::max({m_uExpandCapacity, ExpandMinimum, uBytes});
+        const uint64_t uWanted =
+            std::max({uint64_t(m_uExpandCapacity) * 2, uint64_t(ExpandMinimum), uint64_t(uBytes) * 2});
+        if (uWanted > 0x7FFFFFFFu)
+            return;
+        m_uExpandCapacity = uint32_t(uWanted);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_uExpandCapacity), nullptr, GL_STREAM_DRAW);
-        m_bExpandTaken = true;
+        // The new storage is nobody's yet.
+        DropExpandFences();
+        m_uExpandHalf = 0;
+        m_uExpandEnd = m_uExpandCapacity / 2;
         uOffset = 0;
     }
     uint8_t* pTarget = static_cast<uint8_t*>(
@@ -838,16 +926,62 @@ void CGLRenderer::DrawQuadRun()
         return;
     const uint8_t* pQuad = m_pVertexBuffer->GetBytes() + uSource;
     for (uint32_t i = 0; i < uQuads; ++i, pQuad += 4 * uStride)
+    {
+        const float fLayer = m_QuadRunLayers[i];
         for (const uint32_t uCorner : {0u, 1u, 2u, 2u, 1u, 3u})
         {
             std::memcpy(pTarget, pQuad + uCorner * uStride, uStride);
-            pTarget += uStride;
+            std::memcpy(pTarget + uStride, &fLayer, 4);
+            pTarget += uTargetStride;
         }
+    }
     glUnmapBuffer(GL_ARRAY_BUFFER);
     m_uExpandUsed = uOffset + uBytes;
-    UseAttributes(m_uExpandBuffer);
-    glDrawArrays(GL_TRIANGLES, GLint(uOffset / uStride), GLsizei(uQuads * 6));
+    UseAttributes(m_uExpandBuffer, true);
+    glDrawArrays(GL_TRIANGLES, GLint(uOffset / uTargetStride), GLsizei(uQuads * 6));
+
     m_bViewportClearOnly = false;
+}
+
+void CGLRenderer::UploadSources()
+{
+    m_pVertexBuffer->Upload();
+    if (m_pIndexBuffer)
+        m_pIndexBuffer->Upload();
+}
+
+void CGLRenderer::BeginExpandFrame()
+{
+    m_uExpandHalf ^= 1u;
+    const uint32_t uHalf = m_uExpandCapacity / 2;
+    m_uExpandUsed = m_uExpandHalf * uHalf;
+    m_uExpandEnd = m_uExpandUsed + uHalf;
+    if (GLsync pFence = static_cast<GLsync>(m_ExpandFences[m_uExpandHalf]))
+    {
+        glClientWaitSync(pFence, GL_SYNC_FLUSH_COMMANDS_BIT, ExpandWait);
+        glDeleteSync(pFence);
+        m_ExpandFences[m_uExpandHalf] = nullptr;
+    }
+}
+
+void CGLRenderer::EndExpandFrame()
+{
+    // Only a half written to this frame waits for its draws.
+    if (m_uExpandUsed == m_uExpandHalf * (m_uExpandCapacity / 2))
+        return;
+    if (m_ExpandFences[m_uExpandHalf])
+        glDeleteSync(static_cast<GLsync>(m_ExpandFences[m_uExpandHalf]));
+    m_ExpandFences[m_uExpandHalf] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void CGLRenderer::DropExpandFences()
+{
+    for (void*& pFence : m_ExpandFences)
+    {
+        if (pFence)
+            glDeleteSync(static_cast<GLsync>(pFence));
+        pFence = nullptr;
+    }
 }
 
 void CGLRenderer::FlushDraws()
@@ -860,8 +994,10 @@ void CGLRenderer::FlushDraws()
     }
     if (m_PendingCounts.empty())
         return;
-    UseAttributes(m_pVertexBuffer->GetName());
+    UploadSources();
+    UseAttributes(m_pVertexBuffer->GetName(), false);
     BindElementBuffer(m_uIndexBufferName);
+    glVertexAttrib1f(LayerLocation, m_fLayer);
     if (m_PendingCounts.size() == 1)
         glDrawElementsBaseVertex(m_ePendingMode, m_PendingCounts[0], GL_UNSIGNED_INT, m_PendingOffsets[0],
                                  m_PendingBaseVertices[0]);
@@ -879,14 +1015,18 @@ void CGLRenderer::ForgetBindings()
 {
     m_uCurrentProgram = NoProgram;
     m_uBoundTexture = ~0u;
+    m_uBoundArray = ~0u;
+    m_pTexture = nullptr;
+    m_uTextureQuads = ~0u;
     m_uBoundElementBuffer = ~0u;
     m_uAttributeBuffer = 0;
 }
 
 bool CGLRenderer::ApplyProgramState()
 {
-    const uint32_t uWanted =
-        m_bHasTexture && m_iMode == ModeModulate && m_bAlphaModulate ? PlainProgram : GeneralProgram;
+    const bool bPlain = m_bHasTexture && m_iMode == ModeModulate && m_bAlphaModulate;
+    const uint32_t uWanted = m_bLayered ? (bPlain ? PlainLayeredProgram : GeneralLayeredProgram)
+                                        : (bPlain ? PlainProgram : GeneralProgram);
     if (!EnsureProgram(uWanted))
         return false;
     SProgram& Program = m_Programs[uWanted];
@@ -897,7 +1037,7 @@ bool CGLRenderer::ApplyProgramState()
     const int iHasTexture = m_bHasTexture ? 1 : 0;
     const int iAlphaModulate = m_bAlphaModulate ? 1 : 0;
     const bool bSwitches =
-        uWanted == GeneralProgram && (Program.m_iMode != m_iMode || Program.m_iHasTexture != iHasTexture ||
+        !bPlain && (Program.m_iMode != m_iMode || Program.m_iHasTexture != iHasTexture ||
                                       Program.m_iAlphaModulate != iAlphaModulate);
     if (uWanted == m_uCurrentProgram && !bMatrix && !bPixelOffset && !bSwitches)
         return true;
@@ -980,6 +1120,51 @@ void CGLRenderer::SetTexture(CTexture* _pTexture, uint32_t _uStage)
     if (_uStage != 0)
         return;
     CGLTexture* pTexture = Base::DynamicCast<CGLTexture>(_pTexture, true);
+    if (pTexture && pTexture == m_pTexture &&
+        (m_bLayered ? m_pTexturePool->IsCurrent(*pTexture) : pTexture->IsUploaded()))
+        return; // the same texture again: its quads go on counting
+    // A small texture set after one that drew only a few quads is drawn by
+    // the emulation as a layer of a shared array (the shader stages sample
+    // 2D textures): such quads stay in one run whatever their texture. A
+    // software rasteriser samples an array more slowly than a 2D texture, so
+    // a texture that goes on for more quads is bound as itself again
+    // (DrawIndexedPrimitive).
+    const bool bFewQuads = m_uTextureQuads <= LayeredQuadsMost;
+    m_pTexture = pTexture;
+    m_uTextureQuads = 0;
+    if (pTexture && bFewQuads && m_pTexturePool && !UsesPixelShaders() && m_pTexturePool->Accepts(*pTexture))
+    {
+        if (!m_pTexturePool->IsCurrent(*pTexture))
+        {
+            // Its pixels go up (the array may be made anew) after what is queued.
+            FlushDraws();
+            m_uBoundArray = ~0u;
+        }
+        uint32_t uArray = 0;
+        uint32_t uLayer = 0;
+        m_pTexturePool->Place(*pTexture, uArray, uLayer);
+        if (uArray != m_uBoundArray)
+        {
+            FlushDraws();
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, uArray);
+            m_uBoundArray = uArray;
+        }
+        // Other draws than runs of quads take the layer as a constant.
+        if (float(uLayer) != m_fLayer && !m_PendingCounts.empty())
+            FlushDraws();
+        m_fLayer = float(uLayer);
+        m_bLayered = true;
+        m_bHasTexture = true;
+        return;
+    }
+    BindOwnTexture();
+}
+
+void CGLRenderer::BindOwnTexture()
+{
+    CGLTexture* pTexture = m_pTexture;
+    m_bLayered = false;
     // Bound already (and its pixels uploaded): nothing to do.
     if (pTexture ? pTexture->IsUploaded() && pTexture->GetName() == m_uBoundTexture : m_uBoundTexture == 0)
     {

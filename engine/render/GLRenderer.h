@@ -24,15 +24,20 @@
 //
 // The emulation has two programs: the general one above and, for the common
 // state (a texture, colour and alpha modulated), one that only multiplies the
-// texel by the vertex colour, which a software rasteriser shades faster. Each
-// is compiled when a draw first needs it (a screen that is only cleared
+// texel by the vertex colour, which a software rasteriser shades faster; each
+// in two forms, for a 2D texture and for a layer of a texture array. Each is
+// compiled when a draw first needs it (a screen that is only cleared
 // compiles no shader); one that fails to compile is logged and what needs it
 // is not drawn.
 // Device state is set only when it differs from what is set. Consecutive
 // quads (triangle strips of the four indices 0, 1, 2, 3 on consecutive
 // vertices) drawn with the same state become one draw of a triangle list
-// without indices (the same two triangles each, copied to a streaming
-// buffer); other draws in a row with the same state become one multi-draw. CoverViewport is a clear of the
+// without indices (the same two triangles each, copied to a buffer that
+// frames take turns at by halves); other draws in a row with the same state
+// become one multi-draw. A small texture set after a texture that drew at
+// most four quads is drawn from a layer of a shared array (GLTexturePool.h),
+// so quads whose textures keep changing stay one draw; once it has drawn
+// more quads it is bound as itself again. CoverViewport is a clear of the
 // viewport.
 //
 // The context comes from an IGLContext: the game's SDL window (SDLGLContext.h)
@@ -53,6 +58,8 @@
 namespace Engine
 {
 class CGLShaderWrap;
+class CGLTexture;
+class CGLTexturePool;
 
 class CGLVertexDeclaration : public CVertexDeclaration
 {
@@ -62,7 +69,9 @@ class CGLVertexDeclaration : public CVertexDeclaration
 };
 
 // A GL buffer object with a system-memory staging copy: Lock returns the
-// staging bytes, Unlock uploads the locked range.
+// staging bytes; what was written goes to the GL buffer when a draw first
+// reads it there (Upload: runs of quads are drawn from the staging copy, so
+// a frame of quads uploads nothing).
 template <class TBase> class CGLBuffer : public TBase
 {
     ZK_DECLARE_TYPE(CGLBuffer, TBase)
@@ -71,6 +80,10 @@ template <class TBase> class CGLBuffer : public TBase
     ~CGLBuffer() override;
     void* Lock(uint32_t _uOffset, uint32_t _uSize, uint32_t _uFlags) override;
     void Unlock() override;
+    // Uploads the bytes written since the last upload; a write from the
+    // start first gives the buffer new storage, so the upload need not wait
+    // for the draws of the last frame.
+    void Upload();
     uint32_t GetName() const { return m_uName; }
     // The bytes last written through Lock (the buffer's contents).
     const uint8_t* GetBytes() const { return m_Staging.data(); }
@@ -80,6 +93,9 @@ private:
     uint32_t m_uName = 0;
     uint32_t m_uLockOffset = 0;
     uint32_t m_uLockSize = 0;
+    // The bytes written and not uploaded yet (none when begin == end).
+    uint32_t m_uDirtyBegin = 0;
+    uint32_t m_uDirtyEnd = 0;
 };
 
 extern template class CGLBuffer<CVertexBuffer>;
@@ -155,6 +171,8 @@ class CGLRenderer : public CRenderer
     uint32_t GetResetCount() const { return m_uResetCount; }
     bool IsResetPending() const { return m_bResetPending; }
     IGLContext* GetContext() const { return m_pContext.get(); }
+    // The arrays that small textures are drawn from (null without a device).
+    const CGLTexturePool* GetTexturePool() const { return m_pTexturePool.get(); }
 
 private:
     // One of the emulation's programs, with its uniforms as last set.
@@ -176,11 +194,15 @@ private:
         // Its compilation failed: draws that need it are skipped.
         bool m_bFailed = false;
     };
+    // The general and the plain program, each for a 2D texture and for a
+    // layer of a texture array.
     enum ProgramKind : uint32_t
     {
         GeneralProgram = 0,
         PlainProgram = 1,
-        ProgramCount = 2,
+        GeneralLayeredProgram = 2,
+        PlainLayeredProgram = 3,
+        ProgramCount = 4,
         NoProgram = ~0u
     };
 
@@ -188,11 +210,12 @@ private:
     void Reset();
     void BindFramebuffer();
     // Points the vertex attributes at the buffer, with the declaration's
-    // layout and the stream's stride, unless they point there already.
-    void UseAttributes(uint32_t _uBuffer);
+    // layout and the stream's stride (with a texture layer after each vertex
+    // when _bLayers), unless they point there already.
+    void UseAttributes(uint32_t _uBuffer, bool _bLayers);
     // Binds a stage (or none) into the program pipeline.
     void BindStage(bool _bVertex, CGLShaderWrap* _pShader);
-    bool CompileProgram(SProgram& _Program, const char* _pFragmentSource);
+    bool CompileProgram(SProgram& _Program, const char* _pFragmentSource, bool _bLayered);
     // The program made (on first use); false when it cannot be.
     bool EnsureProgram(uint32_t _uKind);
     void DeletePrograms();
@@ -204,9 +227,19 @@ private:
     // calls made outside the replay).
     void ForgetBindings();
     void BindElementBuffer(uint32_t _uName);
+    // Binds the texture last set as a 2D texture (none when null).
+    void BindOwnTexture();
     // True when the draw is one quad: a strip of the four indices 0, 1, 2, 3.
     bool IsQuad(uint32_t _uPrimitiveType, uint32_t _uFirstIndex, uint32_t _uIndexCount) const;
     void DrawQuadRun();
+    // The buffers the current draws read, uploaded.
+    void UploadSources();
+    // A frame's turn at a half of the buffer of quad runs: waits until the
+    // device is done with its last use; the end puts a fence after the
+    // frame's draws.
+    void BeginExpandFrame();
+    void EndExpandFrame();
+    void DropExpandFences();
     // Sends the queued draws.
     void FlushDraws();
     // The viewport in GL's window coordinates (origin at the bottom left).
@@ -235,11 +268,19 @@ private:
     // The state the next draw wants (the programs' uniforms follow it).
     int m_iMode = 0;
     bool m_bHasTexture = false;
+    // The texture last set, and the quads drawn since.
+    CGLTexture* m_pTexture = nullptr;
+    uint32_t m_uTextureQuads = ~0u;
+    // The texture is a layer of an array (m_fLayer).
+    bool m_bLayered = false;
+    float m_fLayer = 0.0f;
     Maths::CMatrix4x4 m_Matrix;
     float m_PixelOffset[2] = {0.0f, 0.0f};
     // Device state as last set, to skip repeated calls.
     bool m_bAdditiveBlend = false;
     uint32_t m_uBoundTexture = ~0u;
+    uint32_t m_uBoundArray = ~0u;
+    std::unique_ptr<CGLTexturePool> m_pTexturePool;
     uint32_t m_uIndexBufferName = 0;
     uint32_t m_uBoundElementBuffer = ~0u;
     // The viewport holds nothing but a clear of this colour since the frame's Clear.
@@ -249,10 +290,15 @@ private:
     uint32_t m_uExpandBuffer = 0;
     uint32_t m_uExpandCapacity = 0;
     uint32_t m_uExpandUsed = 0;
-    // New storage was taken for this frame's runs.
-    bool m_bExpandTaken = false;
+    // The end of the half of the buffer this frame writes to (m_uExpandHalf),
+    // and the fence after the last frame's draws from each half.
+    uint32_t m_uExpandEnd = 0;
+    uint32_t m_uExpandHalf = 0;
+    void* m_ExpandFences[2] = {nullptr, nullptr};
     int32_t m_iQuadRunFirstVertex = 0;
     uint32_t m_uQuadRunLength = 0;
+    // The texture layer of each quad of the run.
+    std::vector<float> m_QuadRunLayers;
     uint32_t m_ePendingMode = 0;
     std::vector<int32_t> m_PendingCounts;
     std::vector<const void*> m_PendingOffsets;

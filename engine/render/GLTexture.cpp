@@ -1,14 +1,28 @@
 #include "engine/render/GLTexture.h"
+#include "engine/render/GLTexturePool.h"
 
 #include <epoxy/gl.h>
 
 namespace Engine
 {
+void SetGLTextureSampling(uint32_t _eTarget)
+{
+    const GLenum eTarget = _eTarget;
+    glTexParameteri(eTarget, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(eTarget, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(eTarget, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(eTarget, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(eTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(eTarget, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
 CGLTexture::CGLTexture(std::weak_ptr<CGLContextToken> _pToken) : m_pToken(std::move(_pToken)) {}
 
 CGLTexture::~CGLTexture()
 {
     const std::shared_ptr<CGLContextToken> pToken = m_pToken.lock();
+    if (pToken && pToken->m_bAlive && pToken->m_pPool)
+        pToken->m_pPool->Remove(*this);
     if (m_uName != 0 && pToken && pToken->m_bAlive)
     {
         const GLuint uName = m_uName;
@@ -33,12 +47,7 @@ bool CGLTexture::Bind()
     if (m_bDirty)
     {
         m_bDirty = false;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        SetGLTextureSampling(GL_TEXTURE_2D);
         const GLsizei iWidth = GLsizei(pSurface->GetWidth());
         const GLsizei iHeight = GLsizei(pSurface->GetHeight());
         if (pSurface->GetFormat() == PixelFormat::RGB24)

@@ -6,7 +6,9 @@
 // as B, G, R, A bytes into RGBA8, format 1 as R, G, B with a row alignment of
 // 1. Rows are uploaded top row first, so v = 0 is the image's top as on the
 // original device. Without a current context nothing is uploaded, so loaders
-// and tools work with it too.
+// and tools work with it too. The renderer may keep a small texture as a
+// layer of a shared array instead (GLTexturePool.h): such a texture has no GL
+// texture of its own until something binds it as one.
 
 #include "engine/render/Texture.h"
 
@@ -14,13 +16,21 @@
 
 namespace Engine
 {
+class CGLTexturePool;
+
 // Shared by a GL renderer and its textures: false once the renderer's context
-// is gone, so late texture destruction does not call GL.
+// is gone, so late texture destruction does not call GL. The renderer's
+// texture arrays, while they exist.
 class CGLContextToken
 {
 public:
     bool m_bAlive = true;
+    CGLTexturePool* m_pPool = nullptr;
 };
+
+// Sets the sampling of the texture bound to the target (GL_TEXTURE_2D or
+// GL_TEXTURE_2D_ARRAY) on the active unit: one level, clamped, linear.
+void SetGLTextureSampling(uint32_t _eTarget);
 
 class CGLTexture : public CMemoryTexture
 {
@@ -38,13 +48,35 @@ class CGLTexture : public CMemoryTexture
     bool IsUploaded() const { return m_uName != 0 && !m_bDirty; }
     // Reads level 0 back from GL (B, G, R, A or R, G, B bytes); false when not uploaded.
     bool ReadBack(Base::CBuffer& _Pixels);
+    // Made by the renderer of this token's context.
+    bool BelongsTo(const std::shared_ptr<CGLContextToken>& _pToken) const
+    {
+        return !m_pToken.owner_before(_pToken) && !_pToken.owner_before(m_pToken);
+    }
+
+    // Where the texture's pixels sit in a texture pool (kept by the pool).
+    struct SPoolPlace
+    {
+        const CGLTexturePool* m_pPool = nullptr;
+        uint32_t m_uArray = 0;
+        uint32_t m_uLayer = 0;
+        // The layer holds the current pixels.
+        bool m_bCurrent = false;
+    };
+    SPoolPlace& GetPoolPlace() { return m_PoolPlace; }
+    const SPoolPlace& GetPoolPlace() const { return m_PoolPlace; }
 
 protected:
-    void OnSurfaceChanged() override { m_bDirty = true; }
+    void OnSurfaceChanged() override
+    {
+        m_bDirty = true;
+        m_PoolPlace.m_bCurrent = false;
+    }
 
 private:
     std::weak_ptr<CGLContextToken> m_pToken;
     uint32_t m_uName = 0;
     bool m_bDirty = false;
+    SPoolPlace m_PoolPlace;
 };
 } // namespace Engine

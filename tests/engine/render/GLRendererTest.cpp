@@ -2,11 +2,13 @@
 // offscreen frame, compared with a tolerance of 1 and away from filtered edges.
 
 #include "engine/render/GLRenderer.h"
+#include "engine/render/GLTexturePool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GeometryBufferManager.h"
 #include "tests/engine/render/PngTestSupport.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -380,4 +382,71 @@ TEST_F(GLRendererTest, ACoveredViewportHasThePixelsOfAnOpaqueQuadOverIt)
     m_pRenderer->CoverViewport(Maths::CColor(0, 0, 0, 1));
     EndFrame();
     ExpectPixel(AtReference(40, 30), {0, 0, 0}, "black");
+}
+
+// Small textures whose quads alternate are drawn from layers of one shared
+// array; what they show is what each texture shows as a 2D texture, also
+// after the array grew and after a texture's pixels changed.
+TEST_F(GLRendererTest, QuadsFromASharedTextureArrayMatchTheirOwnTextures)
+{
+    Start();
+    constexpr int TextureCount = 6; // more than an array's first room
+    std::vector<CTypedResourceHandle<CTexture>> Textures;
+    std::vector<CTypedResourceHandle<CMaterial>> Materials;
+    const auto gradient = [](int _iTexture, int _iShift)
+    {
+        std::vector<uint8_t> Pixels;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                Pixels.insert(Pixels.end(), {uint8_t(_iTexture * 40 + _iShift), uint8_t(y * 31 + _iShift),
+                                             uint8_t(x * 29 + _iTexture * 7), uint8_t(255)});
+        return Pixels;
+    };
+    for (int i = 0; i < TextureCount; ++i)
+    {
+        const std::string strName = "layer" + std::to_string(i);
+        Textures.push_back(RenderTest::MakeTexture(m_Manager, strName + ".png", 8, 8, gradient(i, 0)));
+        Materials.push_back(RenderTest::MakeMaterial(m_Manager, strName + ".tvkmaterial", Textures.back()));
+    }
+    // One opaque quad a texture, magnified (filtered) and 1:1, apart.
+    const auto quadOf = [](int _iTexture)
+    {
+        const float fX = float(1 + (_iTexture % 3) * 21);
+        const float fY = float(1 + (_iTexture / 3) * 21);
+        return _iTexture % 2 ? Maths::CRect(fX, fY, fX + 8, fY + 8) : Maths::CRect(fX, fY, fX + 19, fY + 13);
+    };
+    const Maths::CColor Tint(1.0f, 0.8f, 0.6f, 1.0f);
+    // Each texture's quad once (every texture after the first from the
+    // array), or five times in a row (each texture as itself).
+    const auto drawFrame = [&](int _iRepeats, Base::CBuffer& _Frame)
+    {
+        BeginFrame();
+        for (int i = 0; i < TextureCount; ++i)
+            for (int iRepeat = 0; iRepeat < _iRepeats; ++iRepeat)
+                m_pRenderer->DrawQuad(quadOf(i), Materials[size_t(i)], Tint);
+        EndFrame();
+        _Frame = m_Frame;
+    };
+    const auto expectSameFrames = [&](const char* _pWhen)
+    {
+        Base::CBuffer Layered;
+        Base::CBuffer Own;
+        drawFrame(1, Layered);
+        drawFrame(5, Own);
+        ASSERT_EQ(Layered.GetSize(), Own.GetSize());
+        const auto itDiffers = std::mismatch(Layered.GetData(), Layered.GetData() + Layered.GetSize(),
+                                             Own.GetData());
+        EXPECT_EQ(itDiffers.first, Layered.GetData() + Layered.GetSize())
+            << _pWhen << ": byte " << (itDiffers.first - Layered.GetData());
+    };
+    expectSameFrames("first frame");
+    ASSERT_NE(m_pRenderer->GetTexturePool(), nullptr);
+    EXPECT_EQ(m_pRenderer->GetTexturePool()->GetArrayCount(), 1u);
+    Textures[3]->Create(RenderTest::ToBuffer(gradient(3, 11)));
+    expectSameFrames("after new pixels");
+    // Texture 3's 1:1 quad at (1, 22): its texel (3, 5), tinted.
+    ExpectPixel(AtReference(1 + 3, 22 + 5),
+                {ToByte((3 * 29 + 21) / 255.0f * Packed(1.0f)), ToByte((5 * 31 + 11) / 255.0f * Packed(0.8f)),
+                 ToByte((3 * 40 + 11) / 255.0f * Packed(0.6f))},
+                "a new texel");
 }
