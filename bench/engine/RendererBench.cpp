@@ -74,14 +74,7 @@ double ProcessSeconds()
     return double(Time.tv_sec) + double(Time.tv_nsec) * 1e-9;
 }
 
-double Median(std::vector<double> _Values)
-{
-    if (_Values.empty())
-        return 0.0;
-    std::sort(_Values.begin(), _Values.end());
-    const size_t uHalf = _Values.size() / 2;
-    return _Values.size() % 2 ? _Values[uHalf] : (_Values[uHalf - 1] + _Values[uHalf]) / 2.0;
-}
+using Bench::Median;
 
 double LoadAverage()
 {
