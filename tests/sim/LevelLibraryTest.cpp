@@ -106,8 +106,10 @@ std::string InfoText(const std::string& _strLevel)
     return "ROOT\n{\n\tStepFileName Data/Sim/" + _strLevel + ".tvklevel\n\tCowCount 1\n}\n";
 }
 
-// The test's part of the level program: a line per run of main.
+// The test's part of the level program: a line per run of main, and a hint
+// (a pop-up of a minute, without picture) as the levels show theirs.
 const char* const LevelProgram = "void main()\n{\n    Trace(\"LibraryTest main\");\n    LevelBegin();\n"
+                                 "    CMaterial none;\n    ShowHint(\"PREVIEW_WATCH\", none, 60);\n"
                                  "    LevelStart();\n}\n";
 
 // The copy of the built content set with the three levels and its master
@@ -425,6 +427,13 @@ TEST_F(CLevelLibraryTest, APreviewLevelStartsOnceThePreviewsHaveStopped)
     m_pGame->RunFrames(2 * FramesPerSecond);
     EXPECT_FALSE(pLevel->IsStarted());
 
+    // The hint sits below the preview form's buttons, off the ship's decks
+    // and the barn's shelves.
+    GUI::CForm* pHint = CScreenDriver::Dialog("LevelHint0");
+    ASSERT_NE(pHint, nullptr);
+    const Maths::CRect buttons = CScreenDriver::Child(pForm, "Start")->GetRect();
+    EXPECT_GE(pHint->GetAbsoluteY(), buttons.m_Max.y);
+
     // To the barn; the tesla chosen (element 1, the player's slot 1).
     ClickOn(CScreenDriver::Child(pForm, "Barn"));
     ASSERT_TRUE(RunSeconds([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 5));
@@ -455,6 +464,9 @@ TEST_F(CLevelLibraryTest, APreviewLevelStartsOnceThePreviewsHaveStopped)
     EXPECT_EQ(pLevel->GetBarn(), nullptr);
     EXPECT_EQ(pLevel->GetShip(), nullptr);
     EXPECT_EQ(CScreenDriver::Form("Hud", "PreviewForm"), nullptr);
+    // On the field the hint goes to the top, off the HUD.
+    ASSERT_EQ(CScreenDriver::Dialog("LevelHint0"), pHint);
+    EXPECT_LT(pHint->GetRect().m_Max.y, buttons.m_Min.y);
 
     // The deck and the HUD hold the choice.
     ASSERT_EQ(m_pGame->GetPlayer()->GetDeck()->GetSlotCount(), 1u);
