@@ -21,6 +21,9 @@ Tools::Art::CSkinSpec& Markers(Tools::Art::CSkinSpec& _Skin, const std::string& 
 QM_ART_FAMILY(SceneBarn)
 {
     Tools::Art::CFamily family("Scenes.svg", "Data/Levels/Common/Barn.png");
+    // The back spans the screen's width: a texel less on each side leaves room
+    // for the atlas's padding, so that the scene fits a 1024 x 1024 atlas.
+    family.SetScale(1022.0 / 1024.0);
     Markers(family.AddSkin("Data/Levels/Common/Barn.tvkskin")
                 .Part("Barn.Back")
                 .Part("Barn.LanternL", "Barn.Hook")
