@@ -9,14 +9,19 @@
 //   of the level library) on the first level's Barney, through the script
 //   API; the level is set up but not started.
 //
-// Run them on one core: taskset -c 0 build/release/bench/level_bench
-// --benchmark_filter='LevelLoad|BarneyIdle'.
+// Run them on one core, from the release build (its content target built):
+//
+//   taskset -c 0 nice build/release/bench/level_bench
+//       --benchmark_filter='LevelLoad|BarneyIdle' --benchmark_repetitions=5
+//
+// Goals: a level's load at most 0.5 s, an Update of BarneyIdle at most 2 us.
 
 #include "bench/BenchTime.h"
 #include "tests/sim/LevelSim.h"
 
 #include "tests/support/CheckFailure.h"
 
+#include "towerdefense/actors/TDActorScriptedState.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
@@ -145,6 +150,10 @@ BENCHMARK(BM_LevelLoad)
 void BM_BarneyIdle(benchmark::State& _State)
 {
     CCampaign campaign;
+    if (campaign.Sim().IsReady())
+        // The menus' own loads are over first, as for the loads above (a
+        // level asked for earlier does not set up).
+        campaign.Sim().Steps(120);
     TD::CTDLevelInfo* pInfo = campaign.Sim().IsReady() ? campaign.Info(0) : nullptr;
     if (!pInfo || !campaign.SetUp(*pInfo))
     {
@@ -156,9 +165,10 @@ void BM_BarneyIdle(benchmark::State& _State)
     TD::CLevel* pLevel = campaign.Sim().GetLevel();
     TD::CBarney* pBarney = pLevel ? pLevel->GetBarney() : nullptr;
     Base::CState* pState = pBarney ? pBarney->GetCurrentState() : nullptr;
-    if (!pState)
+    const auto* pScripted = dynamic_cast<const TD::CTDActorScriptedState*>(pState);
+    if (!pScripted || pScripted->GetClassName() != "BarneyIdle")
     {
-        _State.SkipWithError("Barney has no state");
+        _State.SkipWithError("Barney is not in the library's BarneyIdle");
         return;
     }
     for (auto _ : _State)

@@ -40,10 +40,9 @@ QM_ANIMATION_SET(Scenes, 40)
     Tools::Anim::CAnimationBuilder ship(128);
     if (!ship.UseRig("Data/Levels/Common/Ship.tvkskin", _Manager))
         return false;
-    ship.Key(0, "ROOT/Glow", Alpha(0.55f))
-        .Key(64, "ROOT/Glow", Alpha(1.0f))
-        .Key(128, "ROOT/Glow", Alpha(0.55f))
-        .Key(0, "ROOT/BeaconL", Alpha(1.0f))
+    for (const char* pGlow : {"ROOT/Glow0", "ROOT/Glow1", "ROOT/Glow2"})
+        ship.Key(0, pGlow, Alpha(0.55f)).Key(64, pGlow, Alpha(1.0f)).Key(128, pGlow, Alpha(0.55f));
+    ship.Key(0, "ROOT/BeaconL", Alpha(1.0f))
         .Key(31, "ROOT/BeaconL", Alpha(1.0f))
         .Key(32, "ROOT/BeaconL", Alpha(0.15f))
         .Key(127, "ROOT/BeaconL", Alpha(0.15f))

@@ -21,6 +21,9 @@ Tools::Art::CSkinSpec& Markers(Tools::Art::CSkinSpec& _Skin, const std::string& 
 QM_ART_FAMILY(SceneBarn)
 {
     Tools::Art::CFamily family("Scenes.svg", "Data/Levels/Common/Barn.png");
+    // The back spans the screen's width: a texel less on each side leaves room
+    // for the atlas's padding, so that the scene fits a 1024 x 1024 atlas.
+    family.SetScale(1022.0 / 1024.0);
     Markers(family.AddSkin("Data/Levels/Common/Barn.tvkskin")
                 .Part("Barn.Back")
                 .Part("Barn.LanternL", "Barn.Hook")
@@ -32,9 +35,14 @@ QM_ART_FAMILY(SceneBarn)
 QM_ART_FAMILY(SceneShip)
 {
     Tools::Art::CFamily family("Scenes.svg", "Data/Levels/Common/Ship.png");
+    // As the barn's: the back a texel narrower, the glow a part per deck, so
+    // that the scene fits a 1024 x 1024 atlas.
+    family.SetScale(1022.0 / 1024.0);
     Markers(family.AddSkin("Data/Levels/Common/Ship.tvkskin")
                 .Part("Ship.Back")
-                .Part("Ship.Glow")
+                .Part("Ship.Glow0")
+                .Part("Ship.Glow1")
+                .Part("Ship.Glow2")
                 .Part("Ship.BeaconL")
                 .Part("Ship.BeaconR"),
             "Ship", 24);

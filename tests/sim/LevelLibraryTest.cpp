@@ -1,0 +1,477 @@
+// The level library (Data/Scripts/Level/LevelCommon.zkass and Hud.zkass) as
+// the levels run it: headless at check level 2, with the real script
+// compiler, on a copy of the built content set holding three levels on the
+// farm's map (tile (0, 2) made buildable) with the game's own kinds, whose
+// program is the library with a main of the test's:
+//
+// - Quick: no wave, won at once;
+// - Hold: a wave far off, the cannon (10 cogs) and the tesla (28) for 20
+//   cogs, the cow bell the only tool;
+// - Preview: Hold's elements and wave with the alien ship and the barn (the
+//   deck holds one of the two).
+//
+// The player answers the name box, then the test starts the levels as the
+// main menu does; every press goes through the input pump.
+
+#include "tests/sim/FarmBuilder.h"
+
+#include "tools/ContentSteps.h"
+
+#include "towerdefense/actors/Deck.h"
+#include "towerdefense/actors/DeckSlot.h"
+#include "towerdefense/actors/TDActorScriptedState.h"
+#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/formats/PvkSaveLoader.h"
+#include "towerdefense/kinds/Barney.h"
+#include "towerdefense/level/Barn.h"
+#include "towerdefense/level/Level.h"
+#include "towerdefense/level/LevelProgression.h"
+#include "towerdefense/level/Map.h"
+#include "towerdefense/level/SaveManager.h"
+#include "towerdefense/level/TD.h"
+#include "towerdefense/level/TDLevelInfo.h"
+#include "towerdefense/level/TDSaveData.h"
+#include "towerdefense/level/TileFlag.h"
+
+#include "ui/ButtonBase.h"
+#include "ui/Form.h"
+#include "ui/GuiManager.h"
+#include "ui/GuiModule.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+#include "engine/resources/Localizer.h"
+#include "engine/resources/ResourceHeader.h"
+#include "engine/resources/ResourceManager.h"
+
+#include "foundation/Buffer.h"
+#include "foundation/Event.h"
+#include "foundation/CRCString.h"
+#include "foundation/NativePath.h"
+
+#include "tests/support/ActorBuilders.h"
+#include "tests/support/CheckFailure.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace
+{
+using TestSupport::CScreenDriver;
+namespace fs = std::filesystem;
+
+constexpr int FramesPerSecond = 64;
+// The story line's steps.
+constexpr uint32_t Quick = 0;
+constexpr uint32_t Hold = 1;
+constexpr uint32_t Preview = 2;
+
+// A level on the farm's map; the rest of its keys come from the caller.
+std::string LevelText(const std::string& _strMore)
+{
+    return "ROOT\n{\n"
+           "\tCowTemplate Data/Actors/Field/Cow.tvkcowtemplate\n"
+           "\tBarneyTemplate Data/Actors/Field/Barney.tvkbarneytemplate\n"
+           "\tMap Data/Sim/Farm.tvkmap\n"
+           "\tStartingCogsCount 20\n"
+           "\tMusic Data/Music/Level1.ogg\n"
+           "\tScriptProjectFileName Data/Sim/Library.pvkproj\n" +
+           _strMore + "}\n";
+}
+
+// The cannon and the tesla, the cow bell, one grunt after 1000 s.
+const char* const HoldKeys = "\tAvailableElements\n\t{\n"
+                             "\t\tData/Actors/Towers/CannonTower.tvktowertemplate "
+                             "Data/Actors/Towers/CannonTower.tvktowertemplate\n"
+                             "\t\tData/Actors/Towers/Tesla.tvktowertemplate Data/Actors/Towers/Tesla.tvktowertemplate\n"
+                             "\t}\n"
+                             "\tAlienTemplates\n\t{\n\t\t0 Data/Actors/Creeps/Grunt.tvkalientemplate\n\t}\n"
+                             "\tWaves\n\t{\n\t\tWave\n\t\t{\n\t\t\tEntry\n\t\t\t{\n"
+                             "\t\t\t\tTime 1000\n\t\t\t\tEntranceID -1\n\t\t\t\tTemplateID 0\n"
+                             "\t\t\t}\n\t\t}\n\t}\n"
+                             "\tSkills\n\t{\n\t\tBuildTower true\n\t\tUseCowBell true\n"
+                             "\t\tUseScrapper false\n\t\tUseZapper false\n\t}\n";
+
+std::string InfoText(const std::string& _strLevel)
+{
+    return "ROOT\n{\n\tStepFileName Data/Sim/" + _strLevel + ".tvklevel\n\tCowCount 1\n}\n";
+}
+
+// The test's part of the level program: a line per run of main, and a hint
+// (a pop-up of a minute, without picture) as the levels show theirs.
+const char* const LevelProgram = "void main()\n{\n    Trace(\"LibraryTest main\");\n    LevelBegin();\n"
+                                 "    CMaterial none;\n    ShowHint(\"PREVIEW_WATCH\", none, 60);\n"
+                                 "    LevelStart();\n}\n";
+
+// The copy of the built content set with the three levels and its master
+// file made again; the folder.
+std::string MakeContent()
+{
+    const std::string strRoot = TestSupport::MakeTempDir("LevelLibraryContent");
+    fs::copy(std::string(QM_CONTENT_DIR) + "/Data", strRoot + "/Data", fs::copy_options::recursive);
+    fs::create_directories(strRoot + "/Data/Sim");
+    std::ofstream(strRoot + "/Data/Sim/Library.zkass") << LevelProgram;
+
+    TestSupport::CHeadlessGame* pGame = TestSupport::CHeadlessGame::Create();
+    pGame->SetDataRoot(strRoot);
+    pGame->m_bWithGuiManager = true;
+    bool bWritten = pGame->InitDefault();
+    pGame->RunStartUp();
+    Engine::CResourceManager& manager = *pGame->GetResourceManager();
+    {
+        Sim::CFarm farm(manager, Sim::SFarmOptions{});
+        farm.GetMapData()->GetTile(0, 2)->AddFlag(TD::GetTileFlagBuildable());
+        std::string strError;
+        bWritten = bWritten && farm.WriteFiles(strError);
+        EXPECT_EQ(strError, "");
+    }
+    const auto stamp = [&](const std::string& _strFile, const std::string& _strText)
+    { bWritten = Tools::StampText(manager, "Data/Sim/" + _strFile, _strText) && bWritten; };
+    stamp("Library.pvkproj", "ROOT\n{\n\tName LibraryTest\n\tFiles\n\t{\n"
+                             "\t\tFile Data/Scripts/Level/LevelCommon.zkass\n"
+                             "\t\tFile Data/Scripts/Level/Hud.zkass\n"
+                             "\t\tFile Data/Sim/Library.zkass\n\t}\n}\n");
+    stamp("Quick.tvklevel", LevelText("\tDeckSize 2\n"));
+    stamp("Hold.tvklevel", LevelText(std::string("\tDeckSize 2\n") + HoldKeys));
+    stamp("Preview.tvklevel", LevelText(std::string("\tShip Data/Levels/Common/Ship.tvkship\n"
+                                                    "\tBarn Data/Levels/Common/Barn.tvkbarn\n"
+                                                    "\tDeckSize 1\n") +
+                                        HoldKeys));
+    for (const char* pLevel : {"Quick", "Hold", "Preview"})
+        stamp(std::string(pLevel) + ".tvklevelinfo", InfoText(pLevel));
+    bWritten = Tools::StampText(manager, "Data/Levels/StoryLine.tvkprogression",
+                                "ROOT\n{\n\tSteps\n\t{\n\t\tStep Data/Sim/Quick.tvklevelinfo\n"
+                                "\t\tStep Data/Sim/Hold.tvklevelinfo\n\t\tStep Data/Sim/Preview.tvklevelinfo\n"
+                                "\t}\n}\n") &&
+               bWritten;
+    bWritten = bWritten && Tools::WriteMasterFile(Tools::SContentBuild{strRoot, &manager});
+    TestSupport::DestroyHeadlessGame();
+    EXPECT_TRUE(bWritten);
+    return strRoot;
+}
+
+// The profile's save, read as the game reads it.
+bool ReadSave(const fs::path& _Folder, TD::CTDSaveData& _Data)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(_Folder, error))
+    {
+        if (entry.path().extension() != ".pvkvunsave")
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (strBytes.size() < Engine::CResourceHeader::BinarySize)
+            return false;
+        Base::CBuffer data;
+        data.Append(strBytes.data() + Engine::CResourceHeader::BinarySize,
+                    uint32_t(strBytes.size() - Engine::CResourceHeader::BinarySize));
+        TD::CPvkSaveLoader::ReadData(_Data, data);
+        return true;
+    }
+    return false;
+}
+
+class CLevelLibraryTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_strContent = MakeContent(); }
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        fs::remove_all(s_strContent, ignored);
+    }
+
+    void SetUp() override
+    {
+        if (const char* pPrevious = std::getenv("QUILLMOOR_USER_DIR"))
+            m_PreviousUserFolder = pPrevious;
+        m_strUserFolder = TestSupport::MakeTempDir("LevelLibraryUser");
+        setenv("QUILLMOOR_USER_DIR", m_strUserFolder.c_str(), 1);
+
+        m_pGame = TestSupport::CHeadlessGame::Create();
+        m_pGame->SetDataRoot(s_strContent);
+        m_pGame->SetResourceCheck(Engine::ResourceCheck::UseMasterFile);
+        ASSERT_TRUE(m_pGame->InitFull());
+        m_pDriver = std::make_unique<CScreenDriver>(*m_pGame);
+        m_pGame->RunStartUp();
+        ASSERT_TRUE(m_pDriver->WaitFor("Screen VunInputBox"));
+        m_pDriver->Type("Ann");
+        m_pDriver->Click(*CScreenDriver::Child(CScreenDriver::Dialog("InputBox"), "Ok"));
+        ASSERT_TRUE(m_pDriver->WaitFor("Screen MainMenuForm"));
+    }
+    void TearDown() override
+    {
+        m_pDriver.reset();
+        if (m_pGame)
+            TestSupport::DestroyHeadlessGame();
+        if (m_PreviousUserFolder)
+            setenv("QUILLMOOR_USER_DIR", m_PreviousUserFolder->c_str(), 1);
+        else
+            unsetenv("QUILLMOOR_USER_DIR");
+        std::error_code ignored;
+        fs::remove_all(m_strUserFolder, ignored);
+    }
+
+    // Starts the story line's step as the menu does (the menu hidden), and
+    // runs until its program has run main.
+    TD::CLevel* Play(uint32_t _uStep)
+    {
+        CScreenDriver::Form("MainMenu", "MainMenuForm")->Hide();
+        const int iMains = m_Lines.Count("LibraryTest main");
+        m_pGame->SetCurrentLevel(m_pGame->GetStoryLine()->GetLevelInfo(_uStep));
+        if (!m_pGame->RunUntil([&] { return m_Lines.Count("LibraryTest main") > iMains; }, 20 * FramesPerSecond))
+            return nullptr;
+        return m_pGame->GetLevel();
+    }
+    bool RunSeconds(const std::function<bool()>& _Condition, float _fSeconds)
+    {
+        return m_pGame->RunUntil(_Condition, int(_fSeconds * FramesPerSecond));
+    }
+
+    static GUI::CWindow* Hud(const std::string& _strChild)
+    {
+        return CScreenDriver::Child(CScreenDriver::Form("Hud", "HudForm"), _strChild);
+    }
+    static TD::CDeckSlot* DeckSlot(int _iIndex)
+    {
+        return dynamic_cast<TD::CDeckSlot*>(Hud("Deck" + std::to_string(_iIndex)));
+    }
+    static int DeckSlotCount()
+    {
+        int iCount = 0;
+        while (DeckSlot(iCount))
+            ++iCount;
+        return iCount;
+    }
+    static std::string CogsShown()
+    {
+        auto* pText = dynamic_cast<GUI::CText*>(Hud("Cogs"));
+        return pText ? pText->GetText().c_str() : "no counter";
+    }
+    // Presses and releases at a point of the screen (the field's world point).
+    void ClickAt(float _fX, float _fY)
+    {
+        m_pDriver->Click(_fX, _fY);
+        ASSERT_TRUE(m_pDriver->Flush());
+    }
+    void ClickOn(const GUI::CWindow* _pWindow)
+    {
+        ASSERT_NE(_pWindow, nullptr);
+        m_pDriver->Click(*_pWindow);
+        ASSERT_TRUE(m_pDriver->Flush());
+    }
+    std::string Localized(const char* _pId) const
+    {
+        return m_pGame->GetLocalizer()->LocalizeText(Base::CString(_pId)).c_str();
+    }
+
+    static std::string s_strContent;
+    TestSupport::CLogLines m_Lines;
+    TestSupport::CHeadlessGame* m_pGame = nullptr;
+    std::unique_ptr<CScreenDriver> m_pDriver;
+    std::string m_strUserFolder;
+    std::optional<std::string> m_PreviousUserFolder;
+};
+std::string CLevelLibraryTest::s_strContent;
+
+// The centre of the farm's tile (0, 2), made buildable.
+constexpr float BuildableX = 2.5f * 77.0f;
+constexpr float BuildableY = 0.5f * 77.0f;
+} // namespace
+
+TEST_F(CLevelLibraryTest, BarneyTheHudAndBuildingFromADeckSlot)
+{
+    TD::CLevel* pLevel = Play(Hold);
+    ASSERT_NE(pLevel, nullptr);
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 2));
+
+    // Barney idles in the library's state.
+    const auto* pState = dynamic_cast<const TD::CTDActorScriptedState*>(pLevel->GetBarney()->GetCurrentState());
+    ASSERT_NE(pState, nullptr);
+    EXPECT_EQ(pState->GetClassName(), "BarneyIdle");
+
+    // The HUD: a slot per deck slot, the cogs, the tools as the skills say.
+    EXPECT_EQ(DeckSlotCount(), 2);
+    EXPECT_EQ(CogsShown(), "20");
+    for (const auto& [pTool, bLocked] : {std::pair{"Zapper", true}, {"CowBell", false}, {"Scrapper", true}})
+    {
+        auto* pSlot = dynamic_cast<GUI::CButtonBase*>(Hud(pTool));
+        ASSERT_NE(pSlot, nullptr) << pTool;
+        EXPECT_EQ(pSlot->IsLocked(), bLocked) << pTool;
+    }
+
+    // The tesla costs more than the cogs: its press does nothing, and a press
+    // on the tile builds nothing.
+    TD::CMap* pMap = pLevel->GetMap();
+    const uint32_t uTowers = pMap->GetTowerCount();
+    ASSERT_FALSE(DeckSlot(1)->IsEnabled());
+    ClickOn(DeckSlot(1));
+    ClickAt(BuildableX, BuildableY);
+    m_pGame->RunFrames(4);
+    EXPECT_EQ(pMap->GetTowerCount(), uTowers);
+    EXPECT_EQ(m_pGame->GetPlayer()->GetCogCount(), 20u);
+
+    // The cannon: built on the tile, paid, its slot counting down, then
+    // flashing.
+    ClickOn(DeckSlot(0));
+    ClickAt(BuildableX, BuildableY);
+    ASSERT_TRUE(RunSeconds([&] { return pMap->GetTowerCount() == uTowers + 1; }, 2));
+    m_pGame->RunFrame();
+    EXPECT_EQ(CogsShown(), "10");
+    TD::CDeckSlot* pCannon = DeckSlot(0);
+    EXPECT_GT(pCannon->GetRemainingTime(), 0.0f);
+    EXPECT_FLOAT_EQ(pCannon->GetReuseTime(), 2.0f);
+    ASSERT_NE(pCannon->GetFlashImage(), nullptr);
+    EXPECT_FALSE(pCannon->GetFlashImage()->IsVisible());
+    EXPECT_TRUE(
+        RunSeconds([&] { return pCannon->GetRemainingTime() == 0.0f && pCannon->GetFlashImage()->IsVisible(); }, 3));
+
+    // Barney's first gear, one generation delay after the start.
+    EXPECT_TRUE(RunSeconds([&] { return pMap->GetCogCount() > 0; }, 8));
+
+    // A restart runs main again on the cached program, which built its HUD
+    // anew, with no Warning.
+    const int iWarnings = m_Lines.Count("[Warning]");
+    m_pGame->EndCurrentLevelForRestart();
+    ASSERT_TRUE(RunSeconds([&] { return m_Lines.Count("LibraryTest main") == 2; }, 10));
+    ASSERT_TRUE(RunSeconds([&] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }, 2));
+    m_pGame->RunFrames(FramesPerSecond);
+    EXPECT_EQ(DeckSlotCount(), 2);
+    EXPECT_EQ(CogsShown(), "20");
+    EXPECT_EQ(m_Lines.Count("[Warning]"), iWarnings);
+    EXPECT_EQ(m_Lines.Count("[Error]"), 0);
+    // The level is left running: the game's shutdown (TearDown) drops it
+    // without an ending, emptying the deck under the HUD.
+}
+
+TEST_F(CLevelLibraryTest, TheWinSavesShowsTheResultsAndEndsTheLevel)
+{
+    TD::CLevel* pLevel = Play(Quick);
+    ASSERT_NE(pLevel, nullptr);
+    GUI::CForm* pResults = CScreenDriver::Form("MainMenu", "ResultsForm");
+    // At the win (after the library's handler): the results up, the HUD gone.
+    struct CEnded : Base::CEventSubscriber<void(TD::LevelEnding::Type)>
+    {
+        GUI::CForm* m_pResults = nullptr;
+        bool m_bWon = false;
+        bool m_bResultsShown = false;
+        bool m_bHudGone = false;
+        void operator()(TD::LevelEnding::Type _eEnding) override
+        {
+            if (_eEnding != TD::LevelEnding::Win)
+                return;
+            m_bWon = true;
+            m_bResultsShown = m_pResults->IsVisible();
+            m_bHudGone = GUI::GetGuiManager()->GetModule(Base::CCRCString("Hud")) == nullptr;
+        }
+    } ended;
+    ended.m_pResults = pResults;
+    pLevel->RegisterToEventLevelEnded(&ended);
+    ASSERT_TRUE(RunSeconds([&] { return ended.m_bWon; }, 5));
+    EXPECT_TRUE(ended.m_bResultsShown);
+    EXPECT_TRUE(ended.m_bHudGone);
+    // The end it asked for is served in the update that won: the level is
+    // gone after it.
+    EXPECT_EQ(m_pGame->GetLevel(), nullptr);
+    EXPECT_TRUE(pResults->IsVisible());
+    EXPECT_EQ(dynamic_cast<GUI::CText*>(CScreenDriver::Child(pResults, "Title"))->GetText(),
+              Localized("RESULT_WIN_TITLE"));
+    EXPECT_NE(std::string(dynamic_cast<GUI::CText*>(CScreenDriver::Child(pResults, "Text"))->GetText().c_str())
+                  .find(Localized("RESULT_WIN_TEXT")),
+              std::string::npos);
+
+    // The save holds the win.
+    TD::CTDSaveData save;
+    ASSERT_TRUE(ReadSave(fs::path(Base::ToNativePath(m_pGame->GetUserFolder()).c_str()) /
+                             TD::CSaveManager::FolderName,
+                         save));
+    const uint32_t uQuick = Base::CCRCString(Base::CFileName("Data/Sim/Quick.tvklevel").GetFullFileName()).GetValue();
+    bool bFound = false;
+    for (const auto& record : save.m_LevelRecords)
+        if (record.uLevelId == uQuick)
+        {
+            bFound = true;
+            EXPECT_EQ(record.uWonCount, 1u);
+        }
+    EXPECT_TRUE(bFound);
+    EXPECT_EQ(m_Lines.Count("[Warning]"), 0);
+}
+
+TEST_F(CLevelLibraryTest, APreviewLevelStartsOnceThePreviewsHaveStopped)
+{
+    TD::CLevel* pLevel = Play(Preview);
+    ASSERT_NE(pLevel, nullptr);
+    ASSERT_TRUE(pLevel->IsShipAvailable());
+    ASSERT_TRUE(pLevel->IsBarnAvailable());
+    // PreviewsStopped: raised once the view is back on the field (the
+    // library starts the level from it).
+    struct CStopped : Base::CEventSubscriber<void()>
+    {
+        int m_iCount = 0;
+        void operator()() override { ++m_iCount; }
+    } stopped;
+    pLevel->RegisterToEventPreviewsStopped(&stopped);
+
+    GUI::CForm* pForm = CScreenDriver::Form("Hud", "PreviewForm");
+    ASSERT_NE(pForm, nullptr);
+    ASSERT_TRUE(RunSeconds([&] { return pForm->IsVisible(); }, 5));
+    m_pGame->RunFrames(2 * FramesPerSecond);
+    EXPECT_FALSE(pLevel->IsStarted());
+
+    // The hint sits below the preview form's buttons, off the ship's decks
+    // and the barn's shelves.
+    GUI::CForm* pHint = CScreenDriver::Dialog("LevelHint0");
+    ASSERT_NE(pHint, nullptr);
+    const Maths::CRect buttons = CScreenDriver::Child(pForm, "Start")->GetRect();
+    EXPECT_GE(pHint->GetAbsoluteY(), buttons.m_Max.y);
+
+    // To the barn; the tesla chosen (element 1, the player's slot 1).
+    ClickOn(CScreenDriver::Child(pForm, "Barn"));
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 5));
+    m_pGame->RunFrames(FramesPerSecond / 2);
+    TD::CBarn* pBarn = pLevel->GetBarn();
+    std::optional<Maths::CFloat2> tesla;
+    for (float fY = 4.0f; fY < 768.0f && !tesla; fY += 8.0f)
+        for (float fX = 4.0f; fX < 1024.0f && !tesla; fX += 8.0f)
+            if (pBarn->GetDeckElementIndexForPosition(Maths::CFloat2(fX, fY)) == 1)
+                tesla = Maths::CFloat2(fX, fY);
+    ASSERT_TRUE(tesla.has_value());
+    ClickAt(tesla->x, tesla->y);
+
+    // Never started before the previews have stopped (a start during the
+    // travel back would keep them up for good).
+    ClickOn(CScreenDriver::Child(pForm, "Start"));
+    bool bEarlyStart = false;
+    ASSERT_TRUE(RunSeconds(
+        [&]
+        {
+            bEarlyStart = bEarlyStart || (pLevel->IsStarted() && !pLevel->ArePreviewsStopped());
+            return pLevel->IsStarted();
+        },
+        10));
+    pLevel->UnregisterFromEventPreviewsStopped(&stopped);
+    EXPECT_FALSE(bEarlyStart);
+    EXPECT_EQ(stopped.m_iCount, 1);
+    EXPECT_EQ(pLevel->GetBarn(), nullptr);
+    EXPECT_EQ(pLevel->GetShip(), nullptr);
+    EXPECT_EQ(CScreenDriver::Form("Hud", "PreviewForm"), nullptr);
+    // On the field the hint goes to the top, off the HUD.
+    ASSERT_EQ(CScreenDriver::Dialog("LevelHint0"), pHint);
+    EXPECT_LT(pHint->GetRect().m_Max.y, buttons.m_Min.y);
+
+    // The deck and the HUD hold the choice.
+    ASSERT_EQ(m_pGame->GetPlayer()->GetDeck()->GetSlotCount(), 1u);
+    EXPECT_EQ(DeckSlotCount(), 1);
+    EXPECT_EQ(m_pGame->GetPlayer()->GetDeck()->GetSlot(0).GetCost(), 28u);
+    EXPECT_TRUE(CScreenDriver::Form("Hud", "HudForm")->IsVisible());
+    EXPECT_EQ(m_Lines.Count("[Warning]"), 0);
+}
