@@ -191,8 +191,11 @@ void CLogger::WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint3
         if (!m_bFileFailureReported)
         {
             m_bFileFailureReported = true;
-            std::fprintf(stderr, "[][Error] Cannot write the log file %s; log records go to stderr\n",
-                         ToNativePath(_FileName.GetFullFileName()).c_str());
+            // Said on stderr as a record of the program's own category would be.
+            const CLog failure(RegisterCategory("System"), LogLevel::Error,
+                               "Cannot write the log file " + ToNativePath(_FileName.GetFullFileName()) +
+                                   "; log records go to stderr");
+            std::fprintf(stderr, "%s\n", Format(failure).c_str());
         }
         WriteToStandardError(lines);
     }

@@ -35,6 +35,12 @@ read -r -a extra_flags <<< "${QM_FUZZ_FLAGS:-}"
 
 # Other libraries' own leaks are not findings (the test runs suppress them too).
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0}
+# Shallow allocation stacks and a small quarantine: a third less time an
+# input for the text formats, and a quarter of the memory. A finding's report
+# names where it happened; its allocation and release stacks in full come from
+# replaying its input with the <target>_replay binary (the test build's
+# defaults).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=4:quarantine_size_mb=16}
 
 # Every file carries libFuzzer's coverage (the library code the targets call
 # included); only the targets themselves link libFuzzer's main.

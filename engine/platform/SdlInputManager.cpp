@@ -358,10 +358,7 @@ void CSdlInputManager::HandleEvent(const SDL_Event& _Event)
             uMask = MouseButton::MiddleButton;
         if (!uMask)
             break;
-        if (_Event.type == SDL_MOUSEBUTTONDOWN)
-            GetMouse()->Press(uMask);
-        else
-            GetMouse()->Release(uMask);
+        ChangeButton(uMask, _Event.type == SDL_MOUSEBUTTONDOWN);
         GetMouse()->SetPosition(Maths::C2DVector<float>(float(_Event.button.x), float(_Event.button.y)));
         break;
     }
@@ -441,9 +438,30 @@ void CSdlInputManager::ChangeKey(uint32_t _uKey, bool _bPress)
         m_bKeyPressedInPump = true;
 }
 
+void CSdlInputManager::ChangeButton(uint32_t _uMask, bool _bPress)
+{
+    // As keys: a release after a press of this pump, and any change of a
+    // button whose change already waits, wait for the next frame.
+    if ((m_uDeferredButtonMask & _uMask) || (!_bPress && m_bButtonPressedInPump))
+    {
+        m_DeferredButtons.emplace_back(_uMask, _bPress);
+        m_uDeferredButtonMask |= _uMask;
+    }
+    else if (_bPress)
+    {
+        GetMouse()->Press(_uMask);
+    }
+    else
+    {
+        GetMouse()->Release(_uMask);
+    }
+    if (_bPress)
+        m_bButtonPressedInPump = true;
+}
+
 void CSdlInputManager::PumpMessages()
 {
-    // The key changes that waited come first, in their order.
+    // The key and button changes that waited come first, in their order.
     std::vector<std::pair<uint32_t, bool>> deferred;
     deferred.swap(m_DeferredKeys);
     m_DeferredKeySet.reset();
@@ -454,6 +472,17 @@ void CSdlInputManager::PumpMessages()
             GetKeyboard()->Press(uKey);
         else
             GetKeyboard()->Release(uKey);
+    }
+    deferred.clear();
+    deferred.swap(m_DeferredButtons);
+    m_uDeferredButtonMask = 0;
+    m_bButtonPressedInPump = false;
+    for (const auto& [uMask, bPress] : deferred)
+    {
+        if (bPress)
+            GetMouse()->Press(uMask);
+        else
+            GetMouse()->Release(uMask);
     }
     SDL_Event event;
     while (SDL_PollEvent(&event))

@@ -25,6 +25,10 @@
 //   and keypad Enter 13, Escape 27, Ctrl + letter 1 to 26 (not with Alt).
 // - Mouse motion: the position. A button: Press or Release of its bit (left
 //   1, right 4, middle 2; the side buttons are ignored), then the position.
+//   As with keys, once a button has been pressed in a pump, button releases
+//   wait for the next frame (and so does any later change of a button whose
+//   change waits): a quick click whose press and release come in one frame
+//   is a press in that frame and a release in the next, not a release only.
 // - The wheel: its vertical turn in notches, positive away from the user
 //   (negated when the system reports it flipped); a later turn in the same
 //   frame replaces an earlier one.
@@ -79,10 +83,15 @@ protected:
 private:
     // Presses or releases the key now, or in the next frame (see above).
     void ChangeKey(uint32_t _uKey, bool _bPress);
+    // Presses or releases the mouse button (its bit) now, or in the next frame.
+    void ChangeButton(uint32_t _uMask, bool _bPress);
 
     uint32_t m_uWindowId;
     std::vector<std::pair<uint32_t, bool>> m_DeferredKeys;
     std::bitset<256> m_DeferredKeySet;
     bool m_bKeyPressedInPump = false;
+    std::vector<std::pair<uint32_t, bool>> m_DeferredButtons;
+    uint32_t m_uDeferredButtonMask = 0;
+    bool m_bButtonPressedInPump = false;
 };
 } // namespace Engine

@@ -6,6 +6,7 @@
 
 #include "foundation/Buffer.h"
 #include "foundation/File.h"
+#include "foundation/NativePath.h"
 #include "foundation/StreamWriter.h"
 
 
@@ -48,7 +49,7 @@ Base::CCRC32 CResourceSaver::SaveToFile(const CResourceHandle& _Handle, const Ba
     }
     if (!Base::ReplaceFile(strPath, file.GetData(), file.GetSize()))
     {
-        LogResource("Cannot write file " + strPath, Base::LogLevel::Error);
+        LogResource("Cannot write file " + Base::ToNativePath(strPath), Base::LogLevel::Error);
         return Base::CCRC32::Null();
     }
     if (_pbSaved)

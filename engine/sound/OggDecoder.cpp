@@ -5,10 +5,14 @@
 #include "foundation/Stream.h"
 #include "foundation/StreamReader.h"
 
+#include <ogg/ogg.h>
+
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace Engine
 {
@@ -93,6 +97,211 @@ long TellCallback(void* _pDataSource)
 
 const ov_callbacks g_Callbacks = {&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
 
+// Reads a packet's bits, least significant first, as Vorbis packs them.
+class CBitReader
+{
+public:
+    CBitReader(const unsigned char* _pData, long _iSize) : m_pData(_pData), m_uBits(uint64_t(_iSize) * 8) {}
+
+    // False past the end.
+    bool Read(uint32_t _uCount, uint32_t& _uValue)
+    {
+        if (_uCount > 32 || m_uPosition + _uCount > m_uBits)
+            return false;
+        _uValue = 0;
+        for (uint32_t uBit = 0; uBit < _uCount; ++uBit, ++m_uPosition)
+            _uValue |= uint32_t((m_pData[m_uPosition >> 3] >> (m_uPosition & 7)) & 1) << uBit;
+        return true;
+    }
+    bool Skip(uint64_t _uCount)
+    {
+        if (m_uPosition + _uCount > m_uBits)
+            return false;
+        m_uPosition += _uCount;
+        return true;
+    }
+
+private:
+    const unsigned char* m_pData;
+    uint64_t m_uBits;
+    uint64_t m_uPosition = 0;
+};
+
+uint32_t BitsOf(uint32_t _uValue)
+{
+    uint32_t uBits = 0;
+    for (; _uValue; _uValue >>= 1)
+        ++uBits;
+    return uBits;
+}
+
+// The largest value whose _uDim-th power is at most _uEntries (_uDim > 0).
+uint64_t Lookup1Values(uint32_t _uEntries, uint32_t _uDim)
+{
+    const auto fits = [&](uint64_t _uValue)
+    {
+        uint64_t uPower = 1;
+        for (uint32_t i = 0; i < _uDim; ++i)
+        {
+            uPower *= _uValue;
+            if (uPower > _uEntries)
+                return false;
+        }
+        return true;
+    };
+    uint64_t uValue = uint64_t(std::floor(std::pow(double(_uEntries), 1.0 / double(_uDim))));
+    while (uValue > 0 && !fits(uValue))
+        --uValue;
+    while (fits(uValue + 1))
+        ++uValue;
+    return uValue;
+}
+
+// One codebook of a setup header: its codeword lengths must make a whole
+// prefix code (the Kraft sum exactly 1), or a code of at most one used entry,
+// and its dimension must not be 0. The decoding library keeps a codebook that
+// breaks this as an empty one of dimension 0 and divides by that dimension
+// while it decodes the audio: the process ends on a division by zero.
+bool ReadSoundCodebook(CBitReader& _Bits)
+{
+    uint32_t uSync = 0, uDim = 0, uEntries = 0, uOrdered = 0;
+    if (!_Bits.Read(24, uSync) || uSync != 0x564342 || !_Bits.Read(16, uDim) || !_Bits.Read(24, uEntries) ||
+        !_Bits.Read(1, uOrdered) || uDim == 0)
+        return false;
+    constexpr uint64_t Whole = uint64_t(1) << 32;
+    uint64_t uSum = 0;
+    uint32_t uUsed = 0;
+    const auto add = [&](uint32_t _uLength, uint32_t _uCount)
+    {
+        if (_uLength > 32)
+            return false;
+        uSum += uint64_t(_uCount) << (32 - _uLength);
+        uUsed += _uCount;
+        return uSum <= Whole;
+    };
+    if (!uOrdered)
+    {
+        uint32_t uSparse = 0;
+        if (!_Bits.Read(1, uSparse))
+            return false;
+        for (uint32_t uEntry = 0; uEntry < uEntries; ++uEntry)
+        {
+            uint32_t uFlag = 1, uLength = 0;
+            if (uSparse && !_Bits.Read(1, uFlag))
+                return false;
+            if (uFlag && (!_Bits.Read(5, uLength) || !add(uLength + 1, 1)))
+                return false;
+        }
+    }
+    else
+    {
+        uint32_t uLength = 0;
+        if (!_Bits.Read(5, uLength))
+            return false;
+        ++uLength;
+        for (uint32_t uEntry = 0; uEntry < uEntries; ++uLength)
+        {
+            uint32_t uCount = 0;
+            if (!_Bits.Read(BitsOf(uEntries - uEntry), uCount) || uCount > uEntries - uEntry ||
+                (uCount > 0 && !add(uLength, uCount)))
+                return false;
+            uEntry += uCount;
+        }
+    }
+    if (uUsed > 1 && uSum != Whole)
+        return false;
+    uint32_t uLookup = 0;
+    if (!_Bits.Read(4, uLookup) || uLookup > 2)
+        return false;
+    if (uLookup == 0)
+        return true;
+    uint32_t uValueBits = 0, uSequence = 0;
+    if (!_Bits.Skip(64) || !_Bits.Read(4, uValueBits) || !_Bits.Read(1, uSequence))
+        return false;
+    const uint64_t uValues = uLookup == 1 ? Lookup1Values(uEntries, uDim) : uint64_t(uEntries) * uDim;
+    return _Bits.Skip(uValues * (uValueBits + 1));
+}
+
+// The codebooks of a setup header (the rest of it the library checks well).
+bool IsSoundSetup(const ogg_packet& _Packet)
+{
+    if (_Packet.bytes < 7 || std::memcmp(_Packet.packet, "\x05vorbis", 7) != 0)
+        return true; // no setup header: the library refuses the stream itself
+    CBitReader bits(_Packet.packet + 7, _Packet.bytes - 7);
+    uint32_t uBooks = 0;
+    if (!bits.Read(8, uBooks))
+        return false;
+    for (uint32_t uBook = 0; uBook <= uBooks; ++uBook)
+        if (!ReadSoundCodebook(bits))
+            return false;
+    return true;
+}
+
+// Reads the whole stream and checks the setup header of every Vorbis stream
+// in it (a chained file has one per link); the reader is put back where it
+// was.
+bool HasSoundSetups(Base::CStreamReader& _Reader)
+{
+    const uint32_t uStart = _Reader.GetPosition();
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    // The streams whose setup header is still to come, by serial number,
+    // with the count of their packets so far.
+    std::map<int, std::pair<ogg_stream_state, int>> streams;
+    bool bSound = true;
+    for (bool bEnd = false; bSound && !bEnd;)
+    {
+        char* pBuffer = ogg_sync_buffer(&sync, 4096);
+        const uint32_t uRead = pBuffer ? _Reader.ReadBytes(pBuffer, 4096) : 0;
+        bEnd = uRead == 0;
+        ogg_sync_wrote(&sync, long(uRead));
+        ogg_page page;
+        while (bSound && ogg_sync_pageout(&sync, &page) == 1)
+        {
+            const int iSerial = ogg_page_serialno(&page);
+            auto it = streams.find(iSerial);
+            if (ogg_page_bos(&page))
+            {
+                if (it != streams.end())
+                {
+                    ogg_stream_clear(&it->second.first);
+                    streams.erase(it);
+                }
+                it = streams.emplace(iSerial, std::make_pair(ogg_stream_state{}, 0)).first;
+                ogg_stream_init(&it->second.first, iSerial);
+            }
+            if (it == streams.end() || ogg_stream_pagein(&it->second.first, &page) != 0)
+                continue;
+            ogg_packet packet;
+            bool bDone = false;
+            int iResult = 0;
+            while (!bDone && (iResult = ogg_stream_packetout(&it->second.first, &packet)) != 0)
+            {
+                if (iResult < 0)
+                    continue;
+                const int iIndex = it->second.second++;
+                if (iIndex == 0)
+                    bDone = packet.bytes < 7 || std::memcmp(packet.packet, "\x01vorbis", 7) != 0;
+                else if (iIndex == 2)
+                {
+                    bSound = IsSoundSetup(packet);
+                    bDone = true;
+                }
+            }
+            if (bDone)
+            {
+                ogg_stream_clear(&it->second.first);
+                streams.erase(it);
+            }
+        }
+    }
+    for (auto& [iSerial, stream] : streams)
+        ogg_stream_clear(&stream.first);
+    ogg_sync_clear(&sync);
+    _Reader.SetPosition(uStart);
+    return bSound;
+}
+
 bool FailOgg(CSoundInfo*& _pInfo, const char* _pExpression, const char* _pMessage,
              const std::source_location& _Where = std::source_location::current())
 {
@@ -124,6 +333,8 @@ bool COggDecoder::Open(Base::CStreamReader& _Reader, CSoundInfo*& _pInfo)
 {
     COggSoundInfo* pInfo = new COggSoundInfo(&_Reader);
     _pInfo = pInfo;
+    if (!HasSoundSetups(_Reader))
+        return FailOgg(_pInfo, "0", "damaged OGG codebook (its codeword lengths make no whole code)");
     // On failure vorbisfile clears the state itself.
     if (ov_open_callbacks(pInfo, &pInfo->m_File, nullptr, 0, g_Callbacks) < 0)
         return FailOgg(_pInfo, "0", "cannot read OGG header");

@@ -5,6 +5,7 @@
 #include "foundation/Logger.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -12,6 +13,41 @@ namespace Engine
 {
 namespace
 {
+void LogLibraryLine(Base::CString _strLine)
+{
+    while (!_strLine.IsEmpty() && (_strLine.back() == '\n' || _strLine.back() == '\r'))
+        _strLine.pop_back();
+    if (!_strLine.IsEmpty())
+        Base::CLogger::GetInstance().Log("Sound library: " + _strLine);
+}
+
+// The audio library's own messages, those of its mixer thread among them,
+// come at any time and go to stderr unless its settings say otherwise; it
+// reads them once, when the first device opens. Unless the user chose a level
+// or a file for them, the library is told to say nothing while that device
+// opens (the setting is taken away again after it, so that no child process
+// gets it). What the drivers below it write while it looks for a device still
+// reaches the log through WithLibraryOutputLogged.
+class CQuietLibraryWhileOpening
+{
+public:
+    CQuietLibraryWhileOpening()
+        : m_bSet(!std::getenv("ALSOFT_LOGLEVEL") && !std::getenv("ALSOFT_LOGFILE") &&
+                 ::setenv("ALSOFT_LOGLEVEL", "0", 0) == 0)
+    {
+    }
+    ~CQuietLibraryWhileOpening()
+    {
+        if (m_bSet)
+            ::unsetenv("ALSOFT_LOGLEVEL");
+    }
+    CQuietLibraryWhileOpening(const CQuietLibraryWhileOpening&) = delete;
+    CQuietLibraryWhileOpening& operator=(const CQuietLibraryWhileOpening&) = delete;
+
+private:
+    bool m_bSet;
+};
+
 // Runs the call with stderr going to a temporary file, and logs what the
 // audio library (and the drivers below it) wrote there, line by line, at the
 // level Information: their complaints about a missing device belong in the
@@ -30,13 +66,7 @@ template <class TCall> auto WithLibraryOutputLogged(TCall _Call)
         std::rewind(pCapture);
         char szLine[1024];
         while (std::fgets(szLine, sizeof(szLine), pCapture))
-        {
-            Base::CString strLine(szLine);
-            while (!strLine.IsEmpty() && (strLine.back() == '\n' || strLine.back() == '\r'))
-                strLine.pop_back();
-            if (!strLine.IsEmpty())
-                Base::CLogger::GetInstance().Log("Sound library: " + strLine);
-        }
+            LogLibraryLine(Base::CString(szLine));
     }
     if (pCapture)
         std::fclose(pCapture);
@@ -48,7 +78,12 @@ template <class TCall> auto WithLibraryOutputLogged(TCall _Call)
 
 COpenALSoundPlayer::COpenALSoundPlayer()
 {
-    Open(WithLibraryOutputLogged([] { return alcOpenDevice(nullptr); }), nullptr);
+    ALCdevice* pDevice = nullptr;
+    {
+        const CQuietLibraryWhileOpening quiet;
+        pDevice = WithLibraryOutputLogged([] { return alcOpenDevice(nullptr); });
+    }
+    Open(pDevice, nullptr);
 }
 
 COpenALSoundPlayer::COpenALSoundPlayer(ALCdevice* _pDevice, const ALCint* _pContextAttributes)

@@ -7,7 +7,9 @@
 // A machine without a device is no error for the game: the player is not
 // open and Create gives no player, so that the game runs silent; what the
 // audio library writes to stderr while it looks for a device goes to the log
-// ("Sound library: ..." at the level Information). A device that fails later
+// ("Sound library: ..." at the level Information); the library's own
+// messages, which its mixer thread writes at any time, are turned off unless
+// the user set ALSOFT_LOGLEVEL or ALSOFT_LOGFILE. A device that fails later
 // (no context, ...) is logged at the level Error ("Unable to create sound
 // context", ...).
 

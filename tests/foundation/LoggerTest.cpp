@@ -144,7 +144,8 @@ TEST_F(LoggerTest, UnwritableFileGoesToStandardErrorAndTheProgramGoesOn)
     m_Logger.Log("first");
     m_Logger.Log("second");
     const std::string strErrors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(strErrors.find("Cannot write the log file"), std::string::npos);
+    // The logger's own line names its category.
+    EXPECT_EQ(strErrors.rfind("[System][Error] Cannot write the log file ", 0), 0u) << strErrors;
     EXPECT_NE(strErrors.find("[Information] first\n"), std::string::npos);
     EXPECT_NE(strErrors.find("[Information] second\n"), std::string::npos);
     EXPECT_TRUE(m_Logger.GetLogs().empty());

@@ -4,7 +4,7 @@
 // track plays it: its decoder opens the data, reads chunks of whole frames to
 // the end and, looping, from the start again. A file must be refused or give
 // a format the player takes (1 or 2 channels of 8 or 16 bits), never read or
-// write out of bounds, leak or hang.
+// write out of bounds, leak or hang. Its mutator is OggMutator.cpp's.
 
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/LoaderFuzz.h"

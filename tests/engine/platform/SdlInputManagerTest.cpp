@@ -205,6 +205,24 @@ TEST_F(SdlInputManagerTest, MouseButtonsSetTheStateThenThePosition)
     EXPECT_EQ(Frame(), (Records{"down 1 at 56 58", "up 4 at 56 58", "up 2 at 56 58", "move 6 -2"}));
 }
 
+TEST_F(SdlInputManagerTest, AClickWithinOneFrameIsAPressThenAReleaseInTheNextFrame)
+{
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20);
+    EXPECT_EQ(Frame(), (Records{"down 1 at 10 20", "move 10 20"}));
+    EXPECT_EQ(Frame(), (Records{"up 1 at 10 20"}));
+    // A release after another button's press waits too; a press does not.
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20);
+    EXPECT_EQ(Frame(), (Records{"down 4 at 10 20"}));
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 10, 20);
+    EXPECT_EQ(Frame(), (Records{"down 1 at 10 20"}));
+    EXPECT_EQ(Frame(), (Records{"up 4 at 10 20"}));
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20);
+    EXPECT_EQ(Frame(), (Records{"up 1 at 10 20"}));
+    EXPECT_TRUE(Frame().empty());
+}
+
 TEST_F(SdlInputManagerTest, WheelIsInNotchesPositiveAwayFromTheUser)
 {
     Wheel(-1.0f, SDL_MOUSEWHEEL_NORMAL);

@@ -383,6 +383,8 @@ TEST_F(CResourceManagerTest, FailedSaveChangesNothing)
     EXPECT_EQ(handle->GetFileName(), good);
     EXPECT_FALSE(std::filesystem::exists(m_strDir + "/missing"));
     EXPECT_TRUE(LoggedAt("could not be saved", Base::LogLevel::Error));
+    // The file is named as the system names it.
+    EXPECT_TRUE(LoggedAt("Cannot write file " + m_strDir + "/missing/folder/doc.fake", Base::LogLevel::Error));
 }
 
 TEST_F(CResourceManagerTest, ImportMapsTheImportedResource)

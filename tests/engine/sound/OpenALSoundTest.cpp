@@ -514,6 +514,20 @@ TEST(OpenALSoundPlayerDeathTest, WithoutASoundDeviceTheLibraryKeepsOffTheTermina
         testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("lib")));
 }
 
+// The library's own messages come at any time, not only while a device
+// opens: this one when the process ends with a device still open.
+TEST(OpenALSoundPlayerDeathTest, TheLibrarysOwnMessagesStayOffTheTerminal)
+{
+    EXPECT_EXIT(
+        {
+            unsetenv("ALSOFT_LOGFILE");
+            unsetenv("ALSOFT_LOGLEVEL");
+            static COpenALSoundPlayer* s_pKeptOpen = COpenALSoundPlayer::Create();
+            std::exit(s_pKeptOpen && !getenv("ALSOFT_LOGLEVEL") ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("AL lib")));
+}
+
 TEST(OpenALSoundPlayerTest, DefaultDeviceOpens)
 {
     // OpenAL Soft's null output (see the top of this file).
