@@ -240,9 +240,9 @@ protected:
         const Maths::CRect rect = _Window.GetRect();
         return {(rect.m_Min.x + rect.m_Max.x) * 0.5f, (rect.m_Min.y + rect.m_Max.y) * 0.5f};
     }
-    // A move, a press and a release, each read by the game in frames of its
-    // own however slow the frames are (a press before the move misses the
-    // button; a press and a release in one frame count as a release only).
+    // A move, a press and a release, each injected while the game runs its
+    // frames, however slow the frames are (a press before the move reaches
+    // the game would miss the button).
     void Click(const GUI::CWindow& _Window)
     {
         const auto [fX, fY] = Centre(_Window);
