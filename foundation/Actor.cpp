@@ -6,8 +6,9 @@ namespace Base
 {
 namespace
 {
-// The lines of a child fetched ahead while its elder sibling runs.
-constexpr size_t PrefetchedBytes = 512;
+// The lines of a child fetched ahead while its elder sibling runs: the whole
+// of the game's largest actors (a creep is some 900 bytes).
+constexpr size_t PrefetchedBytes = 1024;
 
 void Prefetch(const CActor* _pActor)
 {
