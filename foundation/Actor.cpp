@@ -6,8 +6,16 @@ namespace Base
 {
 namespace
 {
-// The lines of a child fetched ahead while its elder sibling runs.
-constexpr size_t PrefetchedBytes = 512;
+// The lines of a child fetched ahead while its elder sibling runs: the whole
+// of the game's largest actors (a creep is some 900 bytes).
+constexpr size_t PrefetchedBytes = 1024;
+
+void Prefetch(const CActor* _pActor)
+{
+    const char* pBytes = reinterpret_cast<const char*>(_pActor);
+    for (size_t uLine = 0; uLine < PrefetchedBytes; uLine += 64)
+        __builtin_prefetch(pBytes + uLine);
+}
 
 void Erase(std::vector<CActor*>& _List, const CActor* _pActor)
 {
@@ -171,17 +179,31 @@ bool CActor::Update(float _fDt)
     // The next sibling is read after each child ran, so children added during
     // the loop run in this pass; removed and destroyed children stay linked
     // until the loop is over.
-    // While a child runs, the next one's first lines and the node after it
-    // are fetched (a field of many actors does not stay in the caches).
+    // A field of many actors does not stay in the caches: while a child runs,
+    // the first lines of the one after next and the node after that are
+    // fetched, and the top state of the next one, whose lines came in while
+    // its elder sibling ran.
     m_bUpdatingChildren = true;
+    if (const CNodeType* pFirst = m_pNode->GetFirstChild())
+    {
+        Prefetch(pFirst->GetValue());
+        if (const CNodeType* pSecond = pFirst->GetNextSibling())
+            Prefetch(pSecond->GetValue());
+    }
     for (CNodeType* pNode = m_pNode->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
     {
         if (const CNodeType* pNext = pNode->GetNextSibling())
         {
-            const char* pActor = reinterpret_cast<const char*>(pNext->GetValue());
-            for (size_t uLine = 0; uLine < PrefetchedBytes; uLine += 64)
-                __builtin_prefetch(pActor + uLine);
-            __builtin_prefetch(pNext->GetNextSibling());
+            if (const CState* pState = pNext->GetValue()->GetCurrentState())
+            {
+                __builtin_prefetch(pState);
+                __builtin_prefetch(reinterpret_cast<const char*>(pState) + 64);
+            }
+            if (const CNodeType* pAfter = pNext->GetNextSibling())
+            {
+                Prefetch(pAfter->GetValue());
+                __builtin_prefetch(pAfter->GetNextSibling());
+            }
         }
         pNode->GetValue()->Update(_fDt);
     }

@@ -17,8 +17,9 @@
 #include "foundation/State.h"
 #include "foundation/Uncopyable.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <deque>
+#include <memory>
 
 namespace Base
 {
@@ -113,10 +114,46 @@ class CStateMachine : public IUncopyable
     }
 
 private:
+    // A stack of states that holds its first few entries in place: a machine
+    // rarely stacks more than one or two, and its update then finds the top
+    // state without leaving the machine's own memory.
+    template <size_t InPlace> class CStateStack
+    {
+    public:
+        bool empty() const { return m_uSize == 0; }
+        size_t size() const { return m_uSize; }
+        CState* back() const { return Data()[m_uSize - 1]; }
+        void pop_back() { --m_uSize; }
+        void push_back(CState* _pState)
+        {
+            if (m_uSize == Capacity())
+                Grow();
+            Data()[m_uSize++] = _pState;
+        }
+
+    private:
+        CState* const* Data() const { return m_pSpill ? m_pSpill.get() : m_InPlace; }
+        CState** Data() { return m_pSpill ? m_pSpill.get() : m_InPlace; }
+        size_t Capacity() const { return m_pSpill ? m_uSpillCapacity : InPlace; }
+        void Grow()
+        {
+            const size_t uCapacity = Capacity() * 2;
+            std::unique_ptr<CState*[]> pSpill(new CState*[uCapacity]);
+            std::copy(Data(), Data() + m_uSize, pSpill.get());
+            m_pSpill = std::move(pSpill);
+            m_uSpillCapacity = uCapacity;
+        }
+
+        CState* m_InPlace[InPlace] = {};
+        std::unique_ptr<CState*[]> m_pSpill;
+        size_t m_uSize = 0;
+        size_t m_uSpillCapacity = 0;
+    };
+
     void DeletePendingStates();
 
-    std::deque<CState*> m_States;
-    std::deque<CState*> m_PendingDeletions;
+    CStateStack<3> m_States;
+    CStateStack<2> m_PendingDeletions;
     bool m_bActive = false;
     bool m_bUpdating = false;
 };

@@ -319,3 +319,66 @@ TEST_F(StateMachineTest, DestroyingAMachineExitsItsStatesWithoutEnteringOrLeavin
     EXPECT_EQ(TakeCalls(), (Calls{"A.Exit", "O.Exit", "O.Exit"}));
     EXPECT_EQ(g_iAlive, 0);
 }
+
+namespace
+{
+// Named after its parameter: "N<speed>".
+class CNumberedState : public CRecordingState
+{
+    ZK_DECLARE_TYPE(CNumberedState, CRecordingState)
+    std::string Name() const override { return "N" + std::to_string(int(m_fSpeed)); }
+};
+
+// Pops the whole stack, itself included, from inside its update.
+class CPopAllState : public CRecordingState
+{
+    ZK_DECLARE_TYPE(CPopAllState, CRecordingState)
+    std::string Name() const override { return "X"; }
+    bool Update(float) override
+    {
+        GetStateMachine()->PopAllStates();
+        return true;
+    }
+};
+} // namespace
+
+// More states than a machine keeps in place: order, pops and the deletions
+// put off by an update hold as for a shallow stack.
+TEST_F(StateMachineTest, DeepStacksPopInOrderAndPutOffDeletionsDuringAnUpdate)
+{
+    constexpr int Depth = 9;
+    Base::CStateMachine Machine;
+    Machine.Activate();
+    for (int i = 1; i <= Depth; ++i)
+        Machine.PushState<CNumberedState>(CSpeedParams(float(i)));
+    EXPECT_EQ(Machine.GetStateCount(), size_t(Depth));
+    TakeCalls();
+    Machine.PopAllStates();
+    Calls expected;
+    for (int i = Depth; i >= 1; --i)
+    {
+        const std::string strName = "N" + std::to_string(i);
+        const std::string strBelow = i > 1 ? "N" + std::to_string(i - 1) : "null";
+        expected.push_back(strName + ".Leave(" + strBelow + ")");
+        if (i > 1)
+            expected.push_back(strBelow + ".Enter(" + strName + ")");
+        expected.push_back(strName + ".Exit");
+    }
+    EXPECT_EQ(TakeCalls(), expected);
+    EXPECT_EQ(g_iAlive, 0);
+
+    for (int i = 1; i < Depth; ++i)
+        Machine.PushState<CNumberedState>(CSpeedParams(float(i)));
+    Machine.PushState<CPopAllState>(Base::CStateParams());
+    Machine.Update(0.1f);
+    EXPECT_EQ(Machine.GetCurrentState(), nullptr);
+    EXPECT_EQ(g_iAlive, Depth) << "popped during the update: deleted at the next one";
+    TakeCalls();
+    Machine.Update(0.1f);
+    expected.clear();
+    for (int i = 1; i < Depth; ++i)
+        expected.push_back("N" + std::to_string(i) + ".Exit");
+    expected.push_back("X.Exit");
+    EXPECT_EQ(TakeCalls(), expected);
+    EXPECT_EQ(g_iAlive, 0);
+}

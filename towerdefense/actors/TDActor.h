@@ -51,6 +51,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -255,9 +256,12 @@ private:
 
     // Kept by the map the actor is registered on (registration runs at every
     // move, so the map finds the actor's tiles here without a look-up): that
-    // map, and the cells the actor's footprint covers there.
+    // map, and the cells the actor's footprint covers there, with the span of
+    // tiles (first and last column and row) they were taken from.
     friend class CMap;
     const CMap* m_pRegisteredOn = nullptr;
     std::vector<uint32_t> m_RegisteredCells;
+    std::pair<std::pair<uint8_t, uint8_t>, std::pair<uint8_t, uint8_t>> m_RegisteredSpan;
+    bool m_bRegisteredSpanValid = false;
 };
 } // namespace TD

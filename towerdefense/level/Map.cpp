@@ -338,22 +338,23 @@ bool CMap::IsTileFree(uint8_t _uRow, uint8_t _uColumn) const
     return GetActorsOnTile(_uRow, _uColumn).empty();
 }
 
-void CMap::GetFootprintTiles(const CTDActor& _Actor, const Maths::CFloat2& _vPosition,
-                             std::vector<uint32_t>& _Tiles) const
+CMap::FootprintSpan CMap::GetFootprintSpan(const CTDActor& _Actor, const Maths::CFloat2& _vPosition) const
+{
+    if (!_Actor.HasCollisionData())
+    {
+        const TileCoordinates tile = GetTileCoordinates(_Actor.GetPosition(), true);
+        return {tile, tile};
+    }
+    const Maths::CFloat2 vPosition = _vPosition - _Actor.GetPivotPosition();
+    const Maths::CRect box = _Actor.GetBoundingBox();
+    return {GetTileCoordinates(box.m_Min + vPosition, true), GetTileCoordinates(box.m_Max + vPosition, true)};
+}
+
+void CMap::GetFootprintTiles(const FootprintSpan& _Span, std::vector<uint32_t>& _Tiles) const
 {
     _Tiles.clear();
-    TileCoordinates first;
-    TileCoordinates last;
-    if (_Actor.HasCollisionData())
-    {
-        const Maths::CRect box = _Actor.GetBoundingBox();
-        first = GetTileCoordinates(box.m_Min + _vPosition, true);
-        last = GetTileCoordinates(box.m_Max + _vPosition, true);
-    }
-    else
-    {
-        first = last = GetTileCoordinates(_Actor.GetPosition(), true);
-    }
+    const TileCoordinates& first = _Span.first;
+    const TileCoordinates& last = _Span.second;
     const uint32_t uColumns = GetWidth();
     const uint32_t uRows = GetHeight();
     for (uint32_t uColumn = first.first; uColumn <= last.first && uColumn < uColumns; ++uColumn)
@@ -373,6 +374,7 @@ template <class T> bool CMap::AddActor(std::vector<T*>& _List, T* _pActor)
     ZK_CHECK(actor.m_pRegisteredOn == nullptr, "An actor registered on another map is registered on this one");
     actor.m_pRegisteredOn = this;
     actor.m_RegisteredCells.clear();
+    actor.m_bRegisteredSpanValid = false;
     _List.push_back(_pActor);
     m_Actors.push_back(_pActor);
     m_Renderables.push_back(_pActor);
@@ -386,8 +388,15 @@ void CMap::UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloa
     CTDActor& actor = *_pActor;
     if (actor.m_pRegisteredOn != this)
         return;
+    // Most moves stay within the tiles the actor covers already: the span
+    // they were taken from tells without a look at the cells.
+    const FootprintSpan span = GetFootprintSpan(*_pActor, _vPosition);
+    if (actor.m_bRegisteredSpanValid && actor.m_RegisteredSpan == span)
+        return;
+    actor.m_RegisteredSpan = span;
+    actor.m_bRegisteredSpanValid = true;
     std::vector<uint32_t>& tiles = actor.m_RegisteredCells;
-    GetFootprintTiles(*_pActor, _vPosition - _pActor->GetPivotPosition(), m_Footprint);
+    GetFootprintTiles(span, m_Footprint);
     if (tiles == m_Footprint)
         return;
     // Tiles left behind.
@@ -426,6 +435,7 @@ template <class T> bool CMap::RemoveActor(SKindTable<T>& _Table, std::vector<T*>
     }
     actor.m_pRegisteredOn = nullptr;
     actor.m_RegisteredCells.clear();
+    actor.m_bRegisteredSpanValid = false;
     EraseFirst(_List, _pActor);
     EraseFirst(m_Actors, static_cast<CTDActor*>(_pActor));
     RemoveRenderable(_pActor);

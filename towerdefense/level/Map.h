@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Game
@@ -77,6 +78,8 @@ class CMap : public Base::CActor
 
     using MapDataHandle = Engine::CTypedResourceHandle<CMapData>;
     using TileCoordinates = CMapData::TileCoordinates;
+    // An actor's first and last tile (column, row), before the map's edge.
+    using FootprintSpan = std::pair<TileCoordinates, TileCoordinates>;
 
     using PositionChangedEvent = Base::CEvent<void(const Maths::CFloat2&)>;
     using CogGeneratedEvent = Base::CEvent<void()>;
@@ -282,9 +285,10 @@ private:
     void OnMapDataLoaded();
     // The bucket index of the cell; a cell outside the tables fails a check naming it.
     size_t CheckedCell(uint8_t _uRow, uint8_t _uColumn) const;
-    // The tiles covered by the actor at the position (the file comment).
-    void GetFootprintTiles(const CTDActor& _Actor, const Maths::CFloat2& _vPosition,
-                           std::vector<uint32_t>& _Tiles) const;
+    // The first and last tile covered by the actor at the position (the file
+    // comment), and the tiles of that span inside the map.
+    FootprintSpan GetFootprintSpan(const CTDActor& _Actor, const Maths::CFloat2& _vPosition) const;
+    void GetFootprintTiles(const FootprintSpan& _Span, std::vector<uint32_t>& _Tiles) const;
     // Marks the actor registered here and files it in the lists and the renderables;
     // true when it was not registered before (the caller then raises the
     // created events and calls UpdateFootprint).

@@ -340,6 +340,11 @@ TEST_F(MapTest, RegisteringAgainMovesTheActorAndRaisesCreatedOnce)
     EXPECT_TRUE(pMap->GetRenderables().empty());
     EXPECT_TRUE(pMap->GetActors().empty());
     EXPECT_TRUE(pMap->IsTileFree(3, 3));
+    // Back where it left the map: filed on those tiles again.
+    pMap->RegisterTower(&tower, Centre(2, 2) + CFloat2(77.0f, 77.0f));
+    EXPECT_EQ(CellsOf(*pMap, &tower), (std::vector<int>{32, 33, 34}));
+    EXPECT_EQ(pMap->GetTowersOnTile(3, 3), std::vector<TD::CTower*>{&tower});
+    pMap->UnregisterTower(&tower);
     pMap->UnregisterFromEventTowerDestroyed(&destroyed);
 }
 
