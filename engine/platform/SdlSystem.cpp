@@ -179,7 +179,10 @@ CRenderer* CSdlSystem::CreateRenderer()
     auto pContext = std::make_unique<CSDLGLContext>(m_pWindow);
     if (!m_pWindow)
         pContext->SetMissingWindowReason(m_strWindowFailure);
-    return new CGLRenderer(std::move(pContext));
+    auto* pRenderer = new CGLRenderer(std::move(pContext));
+    // An idle screen is not drawn again 60 times a second.
+    pRenderer->SetSkipUnchangedFrames(true);
+    return pRenderer;
 }
 
 CInputManager* CSdlSystem::CreateInputManager()

@@ -29,13 +29,23 @@ public:
     virtual bool IsOffscreen() const = 0;
     // Shows the frame (swap), or finishes it for an offscreen context.
     virtual void Present() = 0;
+    // Keeps the frame last shown on show for one more frame: no swap, but the
+    // same wait as Present (the window's pacing). Nothing by default.
+    virtual void PresentUnchanged() {}
+    // True once after what the window shows was lost or changed from outside
+    // (exposed, resized, shown again): the next frame must be drawn. False
+    // by default.
+    virtual bool TakeDamage() { return false; }
     // The size of the desktop the full-screen mode fills.
     virtual void GetDesktopSize(uint32_t& _uWidth, uint32_t& _uHeight) const = 0;
     // Width and height a window frame adds to a client area (0 when unknown).
     virtual void GetFrameSize(uint32_t& _uWidth, uint32_t& _uHeight) const = 0;
     // The part of the desktop a framed window may cover (without panels); the
     // desktop here.
-    virtual void GetUsableSize(uint32_t& _uWidth, uint32_t& _uHeight) const { GetDesktopSize(_uWidth, _uHeight); }
+    virtual void GetUsableSize(uint32_t& _uWidth, uint32_t& _uHeight) const
+    {
+        GetDesktopSize(_uWidth, _uHeight);
+    }
     // Applies the window mode: full screen on the desktop, or a framed window
     // with a client area of the given size at (0, 0).
     virtual void ApplyWindowMode(bool _bFullscreen, uint32_t _uWidth, uint32_t _uHeight) = 0;

@@ -504,6 +504,7 @@ void CGLRenderer::SetDefaultRenderStates()
 void CGLRenderer::Clear(const CViewport& /*_Viewport*/)
 {
     ResetBatches();
+    m_bReplayPending = false;
     if (!m_bDeviceCreated)
         return;
     FlushDraws();
@@ -583,10 +584,96 @@ void CGLRenderer::EndScene()
     // Whatever GL calls the frame made meanwhile (textures made or filled),
     // the replay binds what it needs.
     ForgetBindings();
+    m_bReplayPending = false;
+    if (m_bSkipUnchanged && m_bDeviceCreated && !UsesVertexShaders())
+    {
+        if (m_pContext->TakeDamage())
+            m_bKeptFrameValid = false;
+        if (IsFrameUnchanged())
+        {
+            m_bReplayPending = true;
+            ++m_uSkippedFrames;
+            return;
+        }
+    }
+    ReplayBatches();
+}
+
+void CGLRenderer::ReplayBatches()
+{
     BeginExpandFrame();
     FlushBatches();
     FlushDraws();
     EndExpandFrame();
+}
+
+bool CGLRenderer::IsFrameUnchanged()
+{
+    std::vector<uint8_t>& Bytes = m_FrameBytes;
+    Bytes.clear();
+    const auto Put = [&Bytes](const void* _pData, size_t _uSize)
+    {
+        const size_t uAt = Bytes.size();
+        Bytes.resize(uAt + _uSize);
+        std::memcpy(Bytes.data() + uAt, _pData, _uSize);
+    };
+    const auto PutWord = [&Put](uint64_t _uWord) { Put(&_uWord, sizeof(_uWord)); };
+
+    const CViewport& Viewport = GetViewport();
+    PutWord(m_pToken ? m_pToken->m_uTextureChanges : 0);
+    PutWord(uint64_t(GetBackBufferWidth()) << 32 | GetBackBufferHeight());
+    PutWord(uint64_t(uint32_t(Viewport.GetX())) << 32 | uint32_t(Viewport.GetY()));
+    PutWord(uint64_t(uint32_t(Viewport.GetWidth())) << 32 | uint32_t(Viewport.GetHeight()));
+    PutWord(uint64_t(PackColor(GetClearColor())) << 32 | GetViewportCoverColor());
+    PutWord(uint64_t(IsViewportCovered()) << 1 | uint64_t(m_bAlphaModulate));
+    const std::vector<CRenderBatch>& Batches = GetBatches();
+    PutWord(Batches.size());
+    for (const CRenderBatch& Batch : Batches)
+    {
+        const int32_t Fields[] = {Batch.m_iDeclaration,
+                                  Batch.m_iVertexBuffer,
+                                  Batch.m_iFirstVertex,
+                                  int32_t(Batch.m_uVertexCount),
+                                  Batch.m_iIndexBuffer,
+                                  Batch.m_iFirstIndex,
+                                  int32_t(Batch.m_uIndexCount),
+                                  int32_t(Batch.m_uMaterialFlags),
+                                  int32_t(Batch.m_uPrimitiveType),
+                                  int32_t(Batch.m_uMatrix)};
+        Put(Fields, sizeof(Fields));
+        // The material and the texture it draws with now (a material may be
+        // given another texture between frames).
+        PutWord(uint64_t(reinterpret_cast<uintptr_t>(Batch.m_pMaterial)));
+        PutWord(uint64_t(reinterpret_cast<uintptr_t>(Batch.m_pMaterial ? Batch.m_pMaterial->GetTexture().Get()
+                                                                       : nullptr)));
+    }
+    const std::vector<Maths::CMatrix4x4>& Matrices = GetFrameMatrices();
+    PutWord(Matrices.size());
+    if (!Matrices.empty())
+        Put(Matrices.data(), Matrices.size() * sizeof(Maths::CMatrix4x4));
+    if (const CGeometryBufferManager* pManager = GetGeometryBufferManager())
+    {
+        for (uint32_t i = 0; i < pManager->GetVertexBufferCount(); ++i)
+        {
+            const uint32_t uUsed = pManager->GetVertexBytesUsed(i);
+            PutWord(uUsed);
+            if (uUsed != 0)
+                Put(pManager->GetVertexBytes(i), uUsed);
+        }
+        for (uint32_t i = 0; i < pManager->GetIndexBufferCount(); ++i)
+        {
+            const uint32_t uUsed = pManager->GetIndexBytesUsed(i);
+            PutWord(uUsed);
+            if (uUsed != 0)
+                Put(pManager->GetIndexBytes(i), uUsed);
+        }
+    }
+
+    if (m_bKeptFrameValid && Bytes == m_KeptFrameBytes)
+        return true;
+    m_KeptFrameBytes.swap(Bytes);
+    m_bKeptFrameValid = true;
+    return false;
 }
 
 void CGLRenderer::Present()
@@ -594,9 +681,17 @@ void CGLRenderer::Present()
     if (!m_bDeviceCreated)
         return;
     FlushDraws();
-    m_pContext->Present();
+    if (m_bReplayPending)
+        m_pContext->PresentUnchanged();
+    else
+        m_pContext->Present();
     if (m_bResetPending || m_bDeviceLost)
+    {
+        // The buffers the frame's batches name are gone: it cannot be replayed.
         Reset();
+        m_bKeptFrameValid = false;
+        m_bReplayPending = false;
+    }
 }
 
 CTexture* CGLRenderer::CreateTexture()
@@ -1036,9 +1131,8 @@ bool CGLRenderer::ApplyProgramState()
                               Program.m_PixelOffset[1] != m_PixelOffset[1];
     const int iHasTexture = m_bHasTexture ? 1 : 0;
     const int iAlphaModulate = m_bAlphaModulate ? 1 : 0;
-    const bool bSwitches =
-        !bPlain && (Program.m_iMode != m_iMode || Program.m_iHasTexture != iHasTexture ||
-                                      Program.m_iAlphaModulate != iAlphaModulate);
+    const bool bSwitches = !bPlain && (Program.m_iMode != m_iMode || Program.m_iHasTexture != iHasTexture ||
+                                       Program.m_iAlphaModulate != iAlphaModulate);
     if (uWanted == m_uCurrentProgram && !bMatrix && !bPixelOffset && !bSwitches)
         return true;
     FlushDraws();
@@ -1224,6 +1318,13 @@ bool CGLRenderer::ReadBackBuffer(Base::CBuffer& _Rgba, uint32_t& _uWidth, uint32
 {
     if (!m_bDeviceCreated)
         return false;
+    // A skipped frame is drawn now: what the back buffer holds is its clear only.
+    if (m_bReplayPending)
+    {
+        m_bReplayPending = false;
+        ForgetBindings();
+        ReplayBatches();
+    }
     FlushDraws();
     _uWidth = GetBackBufferWidth();
     _uHeight = GetBackBufferHeight();

@@ -40,6 +40,16 @@
 // more quads it is bound as itself again. CoverViewport is a clear of the
 // viewport.
 //
+// Skipping unchanged frames (SetSkipUnchangedFrames, which the game turns on):
+// at EndScene the frame is compared with the last one drawn (its batches,
+// vertex and index bytes, matrices, the textures of its materials, the
+// viewport and clear colours); when nothing differs, no texture's pixels
+// changed and the window was not damaged, the frame is not replayed and
+// Present only waits as a swap would (IGLContext::PresentUnchanged): an idle
+// screen costs the game's update and the comparison, not a redraw.
+// ReadBackBuffer replays a skipped frame before reading it (until the next
+// Clear), so an offscreen frame reads back whole.
+//
 // The context comes from an IGLContext: the game's SDL window (SDLGLContext.h)
 // or EGL offscreen (GLContext.h), where the frame is drawn into a framebuffer
 // object of the back-buffer size that ReadBackBuffer reads.
@@ -164,6 +174,18 @@ class CGLRenderer : public CRenderer
     // The stage bound by SetVertexShader (true) or SetPixelShader (false).
     CGLShaderWrap* GetBoundShader(bool _bVertex) const { return _bVertex ? m_pVertexStage : m_pPixelStage; }
 
+    // See the file comment. Off by default.
+    void SetSkipUnchangedFrames(bool _bSkip)
+    {
+        m_bSkipUnchanged = _bSkip;
+        m_bKeptFrameValid = false;
+    }
+    bool IsSkippingUnchangedFrames() const { return m_bSkipUnchanged; }
+    // Frames not drawn again since the renderer was made.
+    uint64_t GetSkippedFrameCount() const { return m_uSkippedFrames; }
+    // The next frame is drawn even when it equals the last one.
+    void InvalidateFrame() { m_bKeptFrameValid = false; }
+
     // Device "loss" for tests: the next Present releases the dynamic buffers
     // and resets, as after a lost device.
     void SimulateDeviceLoss() { m_bDeviceLost = true; }
@@ -242,6 +264,11 @@ private:
     void DropExpandFences();
     // Sends the queued draws.
     void FlushDraws();
+    // Draws the frame's batches.
+    void ReplayBatches();
+    // Describes the frame into m_FrameBytes; true when it equals the kept
+    // description of the last frame drawn (which it replaces otherwise).
+    bool IsFrameUnchanged();
     // The viewport in GL's window coordinates (origin at the bottom left).
     void ClearViewport(uint32_t _uPackedColor);
 
@@ -310,5 +337,16 @@ private:
     uint32_t m_uStride = 0;
     // The buffer the vertex attributes read (0: to be pointed again).
     uint32_t m_uAttributeBuffer = 0;
+
+    // Skipping unchanged frames: the description of this frame and of the
+    // last one drawn (valid while nothing since asks for a redraw), the
+    // texture changes counted when it was drawn, and whether this frame's
+    // replay was skipped.
+    bool m_bSkipUnchanged = false;
+    bool m_bKeptFrameValid = false;
+    bool m_bReplayPending = false;
+    uint64_t m_uSkippedFrames = 0;
+    std::vector<uint8_t> m_FrameBytes;
+    std::vector<uint8_t> m_KeptFrameBytes;
 };
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/render/GLTexture.h"
 #include "engine/render/GLTexturePool.h"
+#include "engine/render/TextureData.h"
+#include "foundation/Assert.h"
 
 #include <epoxy/gl.h>
 
@@ -28,6 +30,15 @@ CGLTexture::~CGLTexture()
         const GLuint uName = m_uName;
         glDeleteTextures(1, &uName);
     }
+}
+
+void CGLTexture::OnSurfaceChanged()
+{
+    m_bDirty = true;
+    m_bPixelsDropped = false;
+    m_PoolPlace.m_bCurrent = false;
+    if (const std::shared_ptr<CGLContextToken> pToken = m_pToken.lock())
+        ++pToken->m_uTextureChanges;
 }
 
 bool CGLTexture::Bind()
@@ -60,6 +71,13 @@ bool CGLTexture::Bind()
         else
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, iWidth, iHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                          pSurface->GetBytes().GetData());
+        // The arrays copy from memory; what they never take keeps GL's copy only.
+        const std::shared_ptr<CGLContextToken> pToken = m_pToken.lock();
+        if (!pToken || !pToken->m_pPool || !pToken->m_pPool->Accepts(*this))
+        {
+            pSurface->GetBytes() = Base::CBuffer();
+            m_bPixelsDropped = true;
+        }
     }
     return true;
 }
@@ -69,7 +87,7 @@ bool CGLTexture::ReadBack(Base::CBuffer& _Pixels)
     if (m_uName == 0 || m_bDirty || !GetSurface())
         return false;
     const CSurface& Surface = *GetSurface();
-    _Pixels.Resize(Surface.GetBytes().GetSize());
+    _Pixels.Resize(Surface.GetPitch() * Surface.GetHeight());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_uName);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -79,5 +97,18 @@ bool CGLTexture::ReadBack(Base::CBuffer& _Pixels)
         glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, _Pixels.GetData());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     return true;
+}
+
+bool CGLTexture::CopyToTextureData(uint32_t _uLevel, CTextureData& _Data)
+{
+    if (!m_bPixelsDropped)
+        return CMemoryTexture::CopyToTextureData(_uLevel, _Data);
+    const std::shared_ptr<CGLContextToken> pToken = m_pToken.lock();
+    auto* pData = Base::DynamicCast<CMemoryTextureData>(&_Data, true);
+    if (_uLevel != 0 || !pToken || !pToken->m_bAlive)
+        return false;
+    const CSurface& Surface = *GetSurface();
+    auto pCopy = std::make_shared<CSurface>(Surface.GetWidth(), Surface.GetHeight(), Surface.GetFormat());
+    return ReadBack(pCopy->GetBytes()) && pData->AttachSurface(pCopy);
 }
 } // namespace Engine

@@ -9,6 +9,11 @@
 // and tools work with it too. The renderer may keep a small texture as a
 // layer of a shared array instead (GLTexturePool.h): such a texture has no GL
 // texture of its own until something binds it as one.
+//
+// Once uploaded, a texture the arrays never take (larger than they hold, or
+// R, G, B) lets go of its pixels in memory: the device's copy is the one
+// kept. Its size and format stay; CopyToTextureData reads the pixels back
+// from GL, and new pixels (Create) are kept until they are uploaded in turn.
 
 #include "engine/render/Texture.h"
 
@@ -26,6 +31,9 @@ class CGLContextToken
 public:
     bool m_bAlive = true;
     CGLTexturePool* m_pPool = nullptr;
+    // Counts the changes of the textures' pixels (a frame that draws the
+    // same quads may still look different).
+    uint64_t m_uTextureChanges = 0;
 };
 
 // Sets the sampling of the texture bound to the target (GL_TEXTURE_2D or
@@ -48,6 +56,10 @@ class CGLTexture : public CMemoryTexture
     bool IsUploaded() const { return m_uName != 0 && !m_bDirty; }
     // Reads level 0 back from GL (B, G, R, A or R, G, B bytes); false when not uploaded.
     bool ReadBack(Base::CBuffer& _Pixels);
+    // Level 0's pixels, from memory or, once dropped, read back from GL.
+    bool CopyToTextureData(uint32_t _uLevel, CTextureData& _Data) override;
+    // The pixels in memory were let go after the upload.
+    bool HasDroppedPixels() const { return m_bPixelsDropped; }
     // Made by the renderer of this token's context.
     bool BelongsTo(const std::shared_ptr<CGLContextToken>& _pToken) const
     {
@@ -67,16 +79,13 @@ class CGLTexture : public CMemoryTexture
     const SPoolPlace& GetPoolPlace() const { return m_PoolPlace; }
 
 protected:
-    void OnSurfaceChanged() override
-    {
-        m_bDirty = true;
-        m_PoolPlace.m_bCurrent = false;
-    }
+    void OnSurfaceChanged() override;
 
 private:
     std::weak_ptr<CGLContextToken> m_pToken;
     uint32_t m_uName = 0;
     bool m_bDirty = false;
+    bool m_bPixelsDropped = false;
     SPoolPlace m_PoolPlace;
 };
 } // namespace Engine

@@ -167,4 +167,14 @@ uint32_t CGeometryBufferManager::GetIndexBytesUsed(uint32_t _uIndex) const
 {
     return _uIndex < m_IndexEntries.size() ? m_IndexEntries[_uIndex]->m_uUsed : 0;
 }
+
+const uint8_t* CGeometryBufferManager::GetVertexBytes(uint32_t _uIndex) const
+{
+    return _uIndex < m_VertexEntries.size() ? m_VertexEntries[_uIndex]->m_pCopy.get() : nullptr;
+}
+
+const uint8_t* CGeometryBufferManager::GetIndexBytes(uint32_t _uIndex) const
+{
+    return _uIndex < m_IndexEntries.size() ? m_IndexEntries[_uIndex]->m_pCopy.get() : nullptr;
+}
 } // namespace Engine

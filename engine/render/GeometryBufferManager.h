@@ -76,6 +76,10 @@ class CGeometryBufferManager : public Base::IUncopyable
     // Bytes put into a buffer this frame (padding included).
     uint32_t GetVertexBytesUsed(uint32_t _uIndex) const;
     uint32_t GetIndexBytesUsed(uint32_t _uIndex) const;
+    // This frame's bytes of a buffer (GetVertexBytesUsed of them), as written
+    // so far: the device buffer gets them at Upload. Null past the last buffer.
+    const uint8_t* GetVertexBytes(uint32_t _uIndex) const;
+    const uint8_t* GetIndexBytes(uint32_t _uIndex) const;
     int32_t GetCurrentVertexBuffer() const { return m_iCurrentVertexBuffer; }
     int32_t GetCurrentIndexBuffer() const { return m_iCurrentIndexBuffer; }
 

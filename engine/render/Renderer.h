@@ -204,6 +204,8 @@ protected:
     // drop it at Shutdown.
     void PushIdentityModelMatrix();
     void DropModelMatrix() { m_Matrices.Pop(); }
+    // The frame's matrices, which batches name by number.
+    const std::vector<Maths::CMatrix4x4>& GetFrameMatrices() const { return m_FrameMatrices; }
     void SetViewport(const CViewport& _Viewport) { m_Viewport = _Viewport; }
     void SetBackBufferSize(uint32_t _uWidth, uint32_t _uHeight)
     {

@@ -21,10 +21,19 @@ void CSDLGLContext::PrepareWindowAttributes()
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-CSDLGLContext::CSDLGLContext(SDL_Window* _pWindow) : m_pWindow(_pWindow) {}
+CSDLGLContext::CSDLGLContext(SDL_Window* _pWindow) : m_pWindow(_pWindow)
+{
+    if (m_pWindow)
+    {
+        SDL_AddEventWatch(&CSDLGLContext::WatchEvents, this);
+        m_bWatching = true;
+    }
+}
 
 CSDLGLContext::~CSDLGLContext()
 {
+    if (m_bWatching)
+        SDL_DelEventWatch(&CSDLGLContext::WatchEvents, this);
     if (m_pContext)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pContext));
 }
@@ -91,6 +100,43 @@ uint64_t CSDLGLContext::GetRefreshPeriod() const
     return 1000000u / uint64_t(iRate);
 }
 
+int CSDLGLContext::WatchEvents(void* _pContext, SDL_Event* _pEvent)
+{
+    auto* pContext = static_cast<CSDLGLContext*>(_pContext);
+    if (_pEvent->type != SDL_WINDOWEVENT || !pContext->m_pWindow ||
+        _pEvent->window.windowID != SDL_GetWindowID(pContext->m_pWindow))
+        return 1;
+    switch (_pEvent->window.event)
+    {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        pContext->m_bDamaged = true;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void CSDLGLContext::WaitRestOfPeriod(uint64_t _uNow)
+{
+    const uint64_t uPeriod = GetRefreshPeriod();
+    if (m_uLastPresent != 0 && _uNow - m_uLastPresent < uPeriod)
+    {
+        const uint64_t uRest = uPeriod - (_uNow - m_uLastPresent);
+        timespec Rest{time_t(uRest / 1000000u), long(uRest % 1000000u) * 1000};
+        while (nanosleep(&Rest, &Rest) != 0)
+        {
+        }
+        _uNow = Base::GetTimeMicroseconds();
+    }
+    m_uLastPresent = _uNow;
+}
+
 void CSDLGLContext::Present()
 {
     if (!m_bPaced)
@@ -100,20 +146,19 @@ void CSDLGLContext::Present()
     }
     const uint64_t uBefore = Base::GetTimeMicroseconds();
     SDL_GL_SwapWindow(m_pWindow);
-    uint64_t uAfter = Base::GetTimeMicroseconds();
+    const uint64_t uAfter = Base::GetTimeMicroseconds();
     // A swap that did not wait for the retrace (much shorter than a refresh
     // period), in a frame shorter than the period: sleep for the rest of it.
-    const uint64_t uPeriod = GetRefreshPeriod();
-    if (m_uLastPresent != 0 && uAfter - uBefore < uPeriod / 2 && uAfter - m_uLastPresent < uPeriod)
-    {
-        const uint64_t uRest = uPeriod - (uAfter - m_uLastPresent);
-        timespec Rest{time_t(uRest / 1000000u), long(uRest % 1000000u) * 1000};
-        while (nanosleep(&Rest, &Rest) != 0)
-        {
-        }
-        uAfter = Base::GetTimeMicroseconds();
-    }
-    m_uLastPresent = uAfter;
+    if (uAfter - uBefore < GetRefreshPeriod() / 2)
+        WaitRestOfPeriod(uAfter);
+    else
+        m_uLastPresent = uAfter;
+}
+
+void CSDLGLContext::PresentUnchanged()
+{
+    if (m_bPaced)
+        WaitRestOfPeriod(Base::GetTimeMicroseconds());
 }
 
 void CSDLGLContext::GetDesktopSize(uint32_t& _uWidth, uint32_t& _uHeight) const

@@ -10,6 +10,11 @@
 // followed by a sleep for the rest of the period, so an idle game does not
 // spin a core. The refresh rate is the display mode's (60 Hz when unknown).
 //
+// A frame equal to the last one shown is not swapped (PresentUnchanged): it
+// waits as long as a swap would. The window events that lose or change what
+// it shows (exposed, resized, shown, restored) are watched, and reported
+// once by TakeDamage.
+//
 // The full-screen mode fills the desktop (SDL_WINDOW_FULLSCREEN_DESKTOP), the
 // windowed mode is a framed window of the back-buffer size at (0, 0). The
 // frame's size is the one measured while the window was last framed (a
@@ -18,7 +23,10 @@
 
 #include "engine/render/GLContext.h"
 
+#include <atomic>
+
 struct SDL_Window;
+union SDL_Event;
 
 namespace Engine
 {
@@ -38,6 +46,8 @@ public:
     bool MakeCurrent() override;
     bool IsOffscreen() const override { return false; }
     void Present() override;
+    void PresentUnchanged() override;
+    bool TakeDamage() override { return m_bDamaged.exchange(false); }
     void GetDesktopSize(uint32_t& _uWidth, uint32_t& _uHeight) const override;
     void GetFrameSize(uint32_t& _uWidth, uint32_t& _uHeight) const override;
     void GetUsableSize(uint32_t& _uWidth, uint32_t& _uHeight) const override;
@@ -57,6 +67,10 @@ private:
     void MeasureFrame() const;
     // Microseconds of one refresh of the window's display.
     uint64_t GetRefreshPeriod() const;
+    // Sleeps until a refresh period has passed since the last Present.
+    void WaitRestOfPeriod(uint64_t _uNow);
+    // SDL's event watch: marks the window damaged on its window events.
+    static int WatchEvents(void* _pContext, SDL_Event* _pEvent);
 
     SDL_Window* m_pWindow;
     void* m_pContext = nullptr;
@@ -68,5 +82,8 @@ private:
     mutable uint32_t m_uFrameHeight = 0;
     // When the last Present returned (0 before the first).
     uint64_t m_uLastPresent = 0;
+    // Set by the event watch (which may run on the thread that pumps events).
+    std::atomic<bool> m_bDamaged{false};
+    bool m_bWatching = false;
 };
 } // namespace Engine

@@ -2,15 +2,18 @@
 // offscreen frame, compared with a tolerance of 1 and away from filtered edges.
 
 #include "engine/render/GLRenderer.h"
-#include "engine/render/GLTexturePool.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLTexturePool.h"
 #include "engine/render/GeometryBufferManager.h"
+#include "engine/render/TextureData.h"
 #include "tests/engine/render/PngTestSupport.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 using namespace Engine;
 
@@ -434,8 +437,8 @@ TEST_F(GLRendererTest, QuadsFromASharedTextureArrayMatchTheirOwnTextures)
         drawFrame(1, Layered);
         drawFrame(5, Own);
         ASSERT_EQ(Layered.GetSize(), Own.GetSize());
-        const auto itDiffers = std::mismatch(Layered.GetData(), Layered.GetData() + Layered.GetSize(),
-                                             Own.GetData());
+        const auto itDiffers =
+            std::mismatch(Layered.GetData(), Layered.GetData() + Layered.GetSize(), Own.GetData());
         EXPECT_EQ(itDiffers.first, Layered.GetData() + Layered.GetSize())
             << _pWhen << ": byte " << (itDiffers.first - Layered.GetData());
     };
@@ -449,4 +452,93 @@ TEST_F(GLRendererTest, QuadsFromASharedTextureArrayMatchTheirOwnTextures)
                 {ToByte((3 * 29 + 21) / 255.0f * Packed(1.0f)), ToByte((5 * 31 + 11) / 255.0f * Packed(0.8f)),
                  ToByte((3 * 40 + 11) / 255.0f * Packed(0.6f))},
                 "a new texel");
+}
+
+TEST_F(GLRendererTest, AnUnchangedFrameIsSkippedAndStillReadsBackWhole)
+{
+    Start();
+    m_pRenderer->SetSkipUnchangedFrames(true);
+    auto Texture =
+        RenderTest::MakeTexture(m_Manager, "skip.png", 4, 4, RenderTest::SolidPixels(4, 4, 0, 0, 200, 255));
+    auto Material = RenderTest::MakeMaterial(m_Manager, "skip.tvkmaterial", Texture);
+    Maths::CColor Tint(1.0f, 1.0f, 1.0f, 1.0f);
+    Maths::CRect Where(8, 8, 24, 24);
+    // Draws the frame; true when it was drawn, false when it was skipped.
+    const auto frame = [&]
+    {
+        const uint64_t uSkipped = m_pRenderer->GetSkippedFrameCount();
+        BeginFrame();
+        m_pRenderer->DrawQuad(Where, Material, Tint);
+        EndFrame();
+        return m_pRenderer->GetSkippedFrameCount() == uSkipped;
+    };
+    EXPECT_TRUE(frame());
+    EXPECT_TRUE(frame()) << "the first Present resets the device";
+    const Base::CBuffer First = m_Frame;
+    EXPECT_FALSE(frame());
+    EXPECT_TRUE(m_Frame == First) << "a skipped frame reads back as the one it repeats";
+    ExpectPixel(AtReference(16, 16), {200, 0, 0}, "the quad");
+
+    // Each change is drawn once, then skipped again.
+    const std::pair<const char*, std::function<void()>> Changes[] = {
+        {"vertex colour", [&] { Tint = Maths::CColor(0.5f, 1.0f, 1.0f, 1.0f); }},
+        {"position", [&] { Where = Maths::CRect(30, 8, 46, 24); }},
+        {"texture pixels",
+         [&] { Texture->Create(RenderTest::ToBuffer(RenderTest::SolidPixels(4, 4, 0, 200, 0, 255))); }},
+        {"clear colour", [&] { m_pRenderer->SetClearColor(Maths::CColor(0.0f, 0.0f, 1.0f, 1.0f)); }},
+        {"asked for", [&] { m_pRenderer->InvalidateFrame(); }},
+        {"device reset",
+         [&]
+         {
+             m_pRenderer->SimulateDeviceLoss();
+             frame();
+         }},
+    };
+    for (const auto& [pWhat, change] : Changes)
+    {
+        change();
+        EXPECT_TRUE(frame()) << pWhat;
+        EXPECT_FALSE(frame()) << pWhat << ", the second time";
+    }
+    ExpectPixel(AtReference(38, 16), {0, 200, 0}, "the last picture: moved and green");
+    ExpectPixel(AtReference(4, 4), {0, 0, 255}, "the last clear colour");
+}
+
+TEST_F(GLRendererTest, ALargeTextureKeepsOnlyTheDevicesCopyOfItsPixels)
+{
+    Start();
+    // 300 x 2 is wider than the arrays take; 4 x 4 goes into them.
+    std::vector<uint8_t> Wide;
+    for (uint32_t i = 0; i < 600; ++i)
+        Wide.insert(Wide.end(), {uint8_t(i), uint8_t(i / 3), uint8_t(255 - i % 256), uint8_t(255)});
+    auto Large = RenderTest::MakeTexture(m_Manager, "wide.png", 300, 2, Wide);
+    auto Small =
+        RenderTest::MakeTexture(m_Manager, "small.png", 4, 4, RenderTest::SolidPixels(4, 4, 1, 2, 3, 255));
+    auto LargeMaterial = RenderTest::MakeMaterial(m_Manager, "wide.tvkmaterial", Large);
+    auto SmallMaterial = RenderTest::MakeMaterial(m_Manager, "small.tvkmaterial", Small);
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 30, 10), LargeMaterial, Maths::CColor(1, 1, 1, 1));
+    m_pRenderer->DrawQuad(Maths::CRect(0, 20, 8, 28), SmallMaterial, Maths::CColor(1, 1, 1, 1));
+    EndFrame();
+
+    auto* pLarge = Base::DynamicCast<CGLTexture>(Large.Get(), true);
+    auto* pSmall = Base::DynamicCast<CGLTexture>(Small.Get(), true);
+    EXPECT_TRUE(pLarge->HasDroppedPixels());
+    EXPECT_EQ(pLarge->GetSurface()->GetBytes().GetSize(), 0u);
+    EXPECT_EQ(pLarge->GetWidth(), 300u);
+    EXPECT_FALSE(pSmall->HasDroppedPixels()) << "the arrays copy from memory";
+    // The pixels come back from the device.
+    CMemoryTextureData Data;
+    ASSERT_TRUE(Large->CopyToTextureData(0, Data));
+    const Base::CBuffer& Copy = Data.GetSurface()->GetBytes();
+    EXPECT_TRUE(std::equal(Wide.begin(), Wide.end(), Copy.GetData(), Copy.GetData() + Copy.GetSize()));
+
+    // New pixels are kept until they are drawn, then drawn.
+    Large->Create(RenderTest::ToBuffer(RenderTest::SolidPixels(300, 2, 200, 200, 200, 255)));
+    EXPECT_FALSE(pLarge->HasDroppedPixels());
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 30, 10), LargeMaterial, Maths::CColor(1, 1, 1, 1));
+    EndFrame();
+    EXPECT_TRUE(pLarge->HasDroppedPixels());
+    ExpectPixel(AtReference(15, 5), {200, 200, 200}, "the new pixels");
 }
