@@ -45,13 +45,14 @@
 #include "engine/resources/ResourceManager.h"
 
 #include "foundation/Buffer.h"
-#include "foundation/Event.h"
 #include "foundation/CRCString.h"
+#include "foundation/Event.h"
 #include "foundation/NativePath.h"
 
 #include "tests/support/ActorBuilders.h"
 #include "tests/support/CheckFailure.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScreenDriver.h"
 
 #include <gtest/gtest.h>
@@ -89,17 +90,18 @@ std::string LevelText(const std::string& _strMore)
 }
 
 // The cannon and the tesla, the cow bell, one grunt after 1000 s.
-const char* const HoldKeys = "\tAvailableElements\n\t{\n"
-                             "\t\tData/Actors/Towers/CannonTower.tvktowertemplate "
-                             "Data/Actors/Towers/CannonTower.tvktowertemplate\n"
-                             "\t\tData/Actors/Towers/Tesla.tvktowertemplate Data/Actors/Towers/Tesla.tvktowertemplate\n"
-                             "\t}\n"
-                             "\tAlienTemplates\n\t{\n\t\t0 Data/Actors/Creeps/Grunt.tvkalientemplate\n\t}\n"
-                             "\tWaves\n\t{\n\t\tWave\n\t\t{\n\t\t\tEntry\n\t\t\t{\n"
-                             "\t\t\t\tTime 1000\n\t\t\t\tEntranceID -1\n\t\t\t\tTemplateID 0\n"
-                             "\t\t\t}\n\t\t}\n\t}\n"
-                             "\tSkills\n\t{\n\t\tBuildTower true\n\t\tUseCowBell true\n"
-                             "\t\tUseScrapper false\n\t\tUseZapper false\n\t}\n";
+const char* const HoldKeys =
+    "\tAvailableElements\n\t{\n"
+    "\t\tData/Actors/Towers/CannonTower.tvktowertemplate "
+    "Data/Actors/Towers/CannonTower.tvktowertemplate\n"
+    "\t\tData/Actors/Towers/Tesla.tvktowertemplate Data/Actors/Towers/Tesla.tvktowertemplate\n"
+    "\t}\n"
+    "\tAlienTemplates\n\t{\n\t\t0 Data/Actors/Creeps/Grunt.tvkalientemplate\n\t}\n"
+    "\tWaves\n\t{\n\t\tWave\n\t\t{\n\t\t\tEntry\n\t\t\t{\n"
+    "\t\t\t\tTime 1000\n\t\t\t\tEntranceID -1\n\t\t\t\tTemplateID 0\n"
+    "\t\t\t}\n\t\t}\n\t}\n"
+    "\tSkills\n\t{\n\t\tBuildTower true\n\t\tUseCowBell true\n"
+    "\t\tUseScrapper false\n\t\tUseZapper false\n\t}\n";
 
 std::string InfoText(const std::string& _strLevel)
 {
@@ -148,11 +150,12 @@ std::string MakeContent()
                                         HoldKeys));
     for (const char* pLevel : {"Quick", "Hold", "Preview"})
         stamp(std::string(pLevel) + ".tvklevelinfo", InfoText(pLevel));
-    bWritten = Tools::StampText(manager, "Data/Levels/StoryLine.tvkprogression",
-                                "ROOT\n{\n\tSteps\n\t{\n\t\tStep Data/Sim/Quick.tvklevelinfo\n"
-                                "\t\tStep Data/Sim/Hold.tvklevelinfo\n\t\tStep Data/Sim/Preview.tvklevelinfo\n"
-                                "\t}\n}\n") &&
-               bWritten;
+    bWritten =
+        Tools::StampText(manager, "Data/Levels/StoryLine.tvkprogression",
+                         "ROOT\n{\n\tSteps\n\t{\n\t\tStep Data/Sim/Quick.tvklevelinfo\n"
+                         "\t\tStep Data/Sim/Hold.tvklevelinfo\n\t\tStep Data/Sim/Preview.tvklevelinfo\n"
+                         "\t}\n}\n") &&
+        bWritten;
     bWritten = bWritten && Tools::WriteMasterFile(Tools::SContentBuild{strRoot, &manager});
     TestSupport::DestroyHeadlessGame();
     EXPECT_TRUE(bWritten);
@@ -192,10 +195,8 @@ protected:
 
     void SetUp() override
     {
-        if (const char* pPrevious = std::getenv("QUILLMOOR_USER_DIR"))
-            m_PreviousUserFolder = pPrevious;
         m_strUserFolder = TestSupport::MakeTempDir("LevelLibraryUser");
-        setenv("QUILLMOOR_USER_DIR", m_strUserFolder.c_str(), 1);
+        m_UserFolderSetting.emplace("QUILLMOOR_USER_DIR", m_strUserFolder.c_str());
 
         m_pGame = TestSupport::CHeadlessGame::Create();
         m_pGame->SetDataRoot(s_strContent);
@@ -213,10 +214,7 @@ protected:
         m_pDriver.reset();
         if (m_pGame)
             TestSupport::DestroyHeadlessGame();
-        if (m_PreviousUserFolder)
-            setenv("QUILLMOOR_USER_DIR", m_PreviousUserFolder->c_str(), 1);
-        else
-            unsetenv("QUILLMOOR_USER_DIR");
+        m_UserFolderSetting.reset();
         std::error_code ignored;
         fs::remove_all(m_strUserFolder, ignored);
     }
@@ -228,7 +226,8 @@ protected:
         CScreenDriver::Form("MainMenu", "MainMenuForm")->Hide();
         const int iMains = m_Lines.Count("LibraryTest main");
         m_pGame->SetCurrentLevel(m_pGame->GetStoryLine()->GetLevelInfo(_uStep));
-        if (!m_pGame->RunUntil([&] { return m_Lines.Count("LibraryTest main") > iMains; }, 20 * FramesPerSecond))
+        if (!m_pGame->RunUntil([&] { return m_Lines.Count("LibraryTest main") > iMains; },
+                               20 * FramesPerSecond))
             return nullptr;
         return m_pGame->GetLevel();
     }
@@ -279,7 +278,7 @@ protected:
     TestSupport::CHeadlessGame* m_pGame = nullptr;
     std::unique_ptr<CScreenDriver> m_pDriver;
     std::string m_strUserFolder;
-    std::optional<std::string> m_PreviousUserFolder;
+    std::optional<TestSupport::CScopedEnv> m_UserFolderSetting;
 };
 std::string CLevelLibraryTest::s_strContent;
 
@@ -295,7 +294,8 @@ TEST_F(CLevelLibraryTest, BarneyTheHudAndBuildingFromADeckSlot)
     ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 2));
 
     // Barney idles in the library's state.
-    const auto* pState = dynamic_cast<const TD::CTDActorScriptedState*>(pLevel->GetBarney()->GetCurrentState());
+    const auto* pState =
+        dynamic_cast<const TD::CTDActorScriptedState*>(pLevel->GetBarney()->GetCurrentState());
     ASSERT_NE(pState, nullptr);
     EXPECT_EQ(pState->GetClassName(), "BarneyIdle");
 
@@ -332,8 +332,8 @@ TEST_F(CLevelLibraryTest, BarneyTheHudAndBuildingFromADeckSlot)
     EXPECT_FLOAT_EQ(pCannon->GetReuseTime(), 2.0f);
     ASSERT_NE(pCannon->GetFlashImage(), nullptr);
     EXPECT_FALSE(pCannon->GetFlashImage()->IsVisible());
-    EXPECT_TRUE(
-        RunSeconds([&] { return pCannon->GetRemainingTime() == 0.0f && pCannon->GetFlashImage()->IsVisible(); }, 3));
+    EXPECT_TRUE(RunSeconds(
+        [&] { return pCannon->GetRemainingTime() == 0.0f && pCannon->GetFlashImage()->IsVisible(); }, 3));
 
     // Barney's first gear, one generation delay after the start.
     EXPECT_TRUE(RunSeconds([&] { return pMap->GetCogCount() > 0; }, 8));
@@ -385,16 +385,17 @@ TEST_F(CLevelLibraryTest, TheWinSavesShowsTheResultsAndEndsTheLevel)
     EXPECT_TRUE(pResults->IsVisible());
     EXPECT_EQ(dynamic_cast<GUI::CText*>(CScreenDriver::Child(pResults, "Title"))->GetText(),
               Localized("RESULT_WIN_TITLE"));
-    EXPECT_NE(std::string(dynamic_cast<GUI::CText*>(CScreenDriver::Child(pResults, "Text"))->GetText().c_str())
-                  .find(Localized("RESULT_WIN_TEXT")),
-              std::string::npos);
+    EXPECT_NE(
+        std::string(dynamic_cast<GUI::CText*>(CScreenDriver::Child(pResults, "Text"))->GetText().c_str())
+            .find(Localized("RESULT_WIN_TEXT")),
+        std::string::npos);
 
     // The save holds the win.
     TD::CTDSaveData save;
-    ASSERT_TRUE(ReadSave(fs::path(Base::ToNativePath(m_pGame->GetUserFolder()).c_str()) /
-                             TD::CSaveManager::FolderName,
-                         save));
-    const uint32_t uQuick = Base::CCRCString(Base::CFileName("Data/Sim/Quick.tvklevel").GetFullFileName()).GetValue();
+    ASSERT_TRUE(ReadSave(
+        fs::path(Base::ToNativePath(m_pGame->GetUserFolder()).c_str()) / TD::CSaveManager::FolderName, save));
+    const uint32_t uQuick =
+        Base::CCRCString(Base::CFileName("Data/Sim/Quick.tvklevel").GetFullFileName()).GetValue();
     bool bFound = false;
     for (const auto& record : save.m_LevelRecords)
         if (record.uLevelId == uQuick)
@@ -436,7 +437,8 @@ TEST_F(CLevelLibraryTest, APreviewLevelStartsOnceThePreviewsHaveStopped)
 
     // To the barn; the tesla chosen (element 1, the player's slot 1).
     ClickOn(CScreenDriver::Child(pForm, "Barn"));
-    ASSERT_TRUE(RunSeconds([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 5));
+    ASSERT_TRUE(
+        RunSeconds([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 5));
     m_pGame->RunFrames(FramesPerSecond / 2);
     TD::CBarn* pBarn = pLevel->GetBarn();
     std::optional<Maths::CFloat2> tesla;

@@ -21,6 +21,7 @@
 #include "tests/support/ActorBuilders.h"
 #include "tests/support/CheckFailure.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScreenDriver.h"
 
 #include <gtest/gtest.h>
@@ -81,20 +82,15 @@ class CMenuFlowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (const char* pPrevious = std::getenv("QUILLMOOR_USER_DIR"))
-            m_PreviousUserFolder = pPrevious;
         m_strUserFolder = TestSupport::MakeTempDir("MenuFlowUser");
-        setenv("QUILLMOOR_USER_DIR", m_strUserFolder.c_str(), 1);
+        m_UserFolderSetting.emplace("QUILLMOOR_USER_DIR", m_strUserFolder.c_str());
     }
     void TearDown() override
     {
         m_pDriver.reset();
         if (m_pGame)
             TestSupport::DestroyHeadlessGame();
-        if (m_PreviousUserFolder)
-            setenv("QUILLMOOR_USER_DIR", m_PreviousUserFolder->c_str(), 1);
-        else
-            unsetenv("QUILLMOOR_USER_DIR");
+        m_UserFolderSetting.reset();
         std::error_code ignored;
         fs::remove_all(m_strUserFolder, ignored);
         if (!m_strContent.empty())
@@ -114,7 +110,7 @@ protected:
     std::unique_ptr<CScreenDriver> m_pDriver;
     std::string m_strUserFolder;
     std::string m_strContent;
-    std::optional<std::string> m_PreviousUserFolder;
+    std::optional<TestSupport::CScopedEnv> m_UserFolderSetting;
 };
 } // namespace
 

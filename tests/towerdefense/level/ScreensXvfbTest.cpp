@@ -26,6 +26,7 @@
 
 #include "tests/support/ActorBuilders.h"
 #include "tests/support/CheckFailure.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/XvfbTest.h"
 
 #include <gtest/gtest.h>
@@ -106,15 +107,11 @@ protected:
         TestSupport::CXvfbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* pName : {"QUILLMOOR_USER_DIR", "QUILLMOOR_WINDOWED", "ALSOFT_DRIVERS"})
-        {
-            const char* pValue = std::getenv(pName);
-            m_Saved.emplace_back(pName, pValue ? std::optional<std::string>(pValue) : std::nullopt);
-        }
         m_strUserFolder = TestSupport::MakeTempDir("ScreensXvfb");
-        setenv("QUILLMOOR_USER_DIR", m_strUserFolder.c_str(), 1);
-        unsetenv("QUILLMOOR_WINDOWED");
-        setenv("ALSOFT_DRIVERS", "null", 1);
+        m_Settings.emplace_back(
+            std::make_unique<TestSupport::CScopedEnv>("QUILLMOOR_USER_DIR", m_strUserFolder.c_str()));
+        m_Settings.emplace_back(std::make_unique<TestSupport::CScopedEnv>("QUILLMOOR_WINDOWED", nullptr));
+        m_Settings.emplace_back(std::make_unique<TestSupport::CScopedEnv>("ALSOFT_DRIVERS", "null"));
         m_Previous = fs::current_path();
         fs::current_path(QM_CONTENT_DIR);
         if (const char* pFolder = std::getenv("QM_SCREENSHOT_DIR"))
@@ -129,13 +126,7 @@ protected:
             fs::current_path(m_Previous, ignored);
             fs::remove_all(m_strUserFolder, ignored);
         }
-        for (const auto& [strName, value] : m_Saved)
-        {
-            if (value)
-                setenv(strName.c_str(), value->c_str(), 1);
-            else
-                unsetenv(strName.c_str());
-        }
+        m_Settings.clear();
     }
 
     // Starts the game and runs it until its first screen.
@@ -229,7 +220,8 @@ protected:
     // queued at its next frame.
     void Input(const std::vector<std::string>& _Arguments)
     {
-        ASSERT_TRUE(m_Xvfb.Inject(_Arguments, [this] { m_pGame->Tick(); }, 4));
+        ASSERT_TRUE(m_Xvfb.Inject(
+            _Arguments, [this] { m_pGame->Tick(); }, 4));
     }
     void MoveTo(float _fX, float _fY)
     {
@@ -275,7 +267,7 @@ protected:
     std::string m_strUserFolder;
     std::string m_strScreenshots;
     fs::path m_Previous;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_Saved;
+    std::vector<std::unique_ptr<TestSupport::CScopedEnv>> m_Settings;
 };
 } // namespace
 
@@ -415,7 +407,8 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
     TD::CTD* pGame = m_pGame;
     ASSERT_TRUE(TickUntil([&] { return pGame->GetLevel() && pGame->GetLevel()->IsStarted(); }, 60));
     ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
-    GUI::CForm* pHud = GUI::GetGuiManager()->GetModule(Base::CCRCString("Hud"))->GetForm(Base::CCRCString("HudForm"));
+    GUI::CForm* pHud =
+        GUI::GetGuiManager()->GetModule(Base::CCRCString("Hud"))->GetForm(Base::CCRCString("HudForm"));
     ASSERT_NE(pHud, nullptr);
     const auto hud = [pHud](const char* _pName) -> GUI::CWindow&
     {
@@ -432,9 +425,13 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
     for (const char* pSlot : {"Deck0", "Deck1", "Deck2", "Deck3", "Deck4"})
     {
         const Maths::CRect rect = Inset(hud(pSlot).GetRect(), 6);
-        EXPECT_GT(level.Share(rect, [](const uint8_t* _p) { return std::abs(int(_p[0]) - int(_p[1])) > 24 ||
-                                                                   std::abs(int(_p[1]) - int(_p[2])) > 24 ||
-                                                                   _p[0] + _p[1] + _p[2] < 240; }),
+        EXPECT_GT(level.Share(rect,
+                              [](const uint8_t* _p)
+                              {
+                                  return std::abs(int(_p[0]) - int(_p[1])) > 24 ||
+                                         std::abs(int(_p[1]) - int(_p[2])) > 24 ||
+                                         _p[0] + _p[1] + _p[2] < 240;
+                              }),
                   0.05)
             << pSlot << ": its picture";
     }
@@ -463,7 +460,8 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
         {
             const uint8_t* pBefore = level.At(x, y);
             const uint8_t* pAfter = built.At(x, y);
-            iChanged += std::abs(int(pBefore[0]) - int(pAfter[0])) + std::abs(int(pBefore[1]) - int(pAfter[1])) +
+            iChanged += std::abs(int(pBefore[0]) - int(pAfter[0])) +
+                                    std::abs(int(pBefore[1]) - int(pAfter[1])) +
                                     std::abs(int(pBefore[2]) - int(pAfter[2])) >
                                 60
                             ? 1

@@ -1,0 +1,40 @@
+#pragma once
+
+// TestSupport::CScopedEnv: sets or unsets an environment variable for as
+// long as it lives, then puts back what was there (the value, or no
+// variable), so a test leaves the environment as it found it.
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace TestSupport
+{
+class CScopedEnv
+{
+public:
+    // A null value unsets the variable.
+    CScopedEnv(const char* _pName, const char* _pValue) : m_strName(_pName)
+    {
+        if (const char* pPrevious = std::getenv(_pName))
+            m_Previous = pPrevious;
+        if (_pValue)
+            setenv(_pName, _pValue, 1);
+        else
+            unsetenv(_pName);
+    }
+    ~CScopedEnv()
+    {
+        if (m_Previous)
+            setenv(m_strName.c_str(), m_Previous->c_str(), 1);
+        else
+            unsetenv(m_strName.c_str());
+    }
+    CScopedEnv(const CScopedEnv&) = delete;
+    CScopedEnv& operator=(const CScopedEnv&) = delete;
+
+private:
+    std::string m_strName;
+    std::optional<std::string> m_Previous;
+};
+} // namespace TestSupport
