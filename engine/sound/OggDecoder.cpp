@@ -158,10 +158,12 @@ uint64_t Lookup1Values(uint32_t _uEntries, uint32_t _uDim)
 }
 
 // One codebook of a setup header: its codeword lengths must make a whole
-// prefix code (the Kraft sum exactly 1), or a code of at most one used entry,
-// and its dimension must not be 0. The decoding library keeps a codebook that
-// breaks this as an empty one of dimension 0 and divides by that dimension
-// while it decodes the audio: the process ends on a division by zero.
+// prefix code (the Kraft sum exactly 1), or be a code of no used entry or of
+// one used entry of length 1, and its dimension must not be 0. The decoding
+// library refuses a codebook that breaks this when it first gets ready to
+// decode, but leaves the codebook behind as an empty one of dimension 0; its
+// next try takes it as it is and divides by that dimension while it decodes
+// the audio: the process ends on a division by zero.
 bool ReadSoundCodebook(CBitReader& _Bits)
 {
     uint32_t uSync = 0, uDim = 0, uEntries = 0, uOrdered = 0;
@@ -208,7 +210,7 @@ bool ReadSoundCodebook(CBitReader& _Bits)
             uEntry += uCount;
         }
     }
-    if (uUsed > 1 && uSum != Whole)
+    if ((uUsed > 1 && uSum != Whole) || (uUsed == 1 && uSum != Whole / 2))
         return false;
     uint32_t uLookup = 0;
     if (!_Bits.Read(4, uLookup) || uLookup > 2)
@@ -237,17 +239,17 @@ bool IsSoundSetup(const ogg_packet& _Packet)
     return true;
 }
 
-// Reads the whole stream and checks the setup header of every Vorbis stream
-// in it (a chained file has one per link); the reader is put back where it
-// was.
+// Reads the whole stream and checks every Vorbis setup header in it (a
+// chained file has one per link); the reader is put back where it was. Every
+// packet of every stream that reads as a setup header is checked, wherever it
+// stands: a damaged page's flags may make the library take a packet as the
+// setup header that does not stand third in its stream.
 bool HasSoundSetups(Base::CStreamReader& _Reader)
 {
     const uint32_t uStart = _Reader.GetPosition();
     ogg_sync_state sync;
     ogg_sync_init(&sync);
-    // The streams whose setup header is still to come, by serial number,
-    // with the count of their packets so far.
-    std::map<int, std::pair<ogg_stream_state, int>> streams;
+    std::map<int, ogg_stream_state> streams;
     bool bSound = true;
     for (bool bEnd = false; bSound && !bEnd;)
     {
@@ -260,43 +262,22 @@ bool HasSoundSetups(Base::CStreamReader& _Reader)
         {
             const int iSerial = ogg_page_serialno(&page);
             auto it = streams.find(iSerial);
-            if (ogg_page_bos(&page))
+            if (it == streams.end())
             {
-                if (it != streams.end())
-                {
-                    ogg_stream_clear(&it->second.first);
-                    streams.erase(it);
-                }
-                it = streams.emplace(iSerial, std::make_pair(ogg_stream_state{}, 0)).first;
-                ogg_stream_init(&it->second.first, iSerial);
+                it = streams.emplace(iSerial, ogg_stream_state{}).first;
+                ogg_stream_init(&it->second, iSerial);
             }
-            if (it == streams.end() || ogg_stream_pagein(&it->second.first, &page) != 0)
+            if (ogg_stream_pagein(&it->second, &page) != 0)
                 continue;
             ogg_packet packet;
-            bool bDone = false;
             int iResult = 0;
-            while (!bDone && (iResult = ogg_stream_packetout(&it->second.first, &packet)) != 0)
-            {
-                if (iResult < 0)
-                    continue;
-                const int iIndex = it->second.second++;
-                if (iIndex == 0)
-                    bDone = packet.bytes < 7 || std::memcmp(packet.packet, "\x01vorbis", 7) != 0;
-                else if (iIndex == 2)
-                {
+            while (bSound && (iResult = ogg_stream_packetout(&it->second, &packet)) != 0)
+                if (iResult > 0 && packet.bytes >= 7 && std::memcmp(packet.packet, "\x05vorbis", 7) == 0)
                     bSound = IsSoundSetup(packet);
-                    bDone = true;
-                }
-            }
-            if (bDone)
-            {
-                ogg_stream_clear(&it->second.first);
-                streams.erase(it);
-            }
         }
     }
     for (auto& [iSerial, stream] : streams)
-        ogg_stream_clear(&stream.first);
+        ogg_stream_clear(&stream);
     ogg_sync_clear(&sync);
     _Reader.SetPosition(uStart);
     return bSound;
