@@ -352,3 +352,23 @@ TEST(SystemSoundFilesTest, DecodeWhole)
         EXPECT_EQ(pcm, reference.m_Pcm);
     }
 }
+
+// The first codebook of tone_22050_mono.ogg rewritten to one used entry: the
+// decoding library takes a codeword of length 1 and refuses any other length
+// when it gets ready to decode, keeping the codebooks behind as empty ones
+// that a later try divides by.
+TEST(OggDecoderTest, ACodebookOfOneEntryOpensOnlyWithACodewordOfLengthOne)
+{
+    for (const auto& [pName, bOpens] : {std::pair{"codebook_one_entry_length1.ogg", true},
+                                        std::pair{"codebook_one_entry_length2.ogg", false}})
+    {
+        Base::CLogger::GetInstance().ClearLogs();
+        const Base::CBuffer file =
+            ToBuffer(ReadFileBytes(TestSupport::DataPath(std::string("sound/") + pName)));
+        Base::CStreamReader reader(file);
+        CSoundInfo* pInfo = nullptr;
+        EXPECT_EQ(COggDecoder::GetInstance().Open(reader, pInfo), bOpens) << pName;
+        std::unique_ptr<CSoundInfo> pOwned(pInfo);
+        EXPECT_EQ(LogHas("damaged OGG codebook"), !bOpens) << pName;
+    }
+}
