@@ -25,6 +25,7 @@ CSDLGLContext::CSDLGLContext(SDL_Window* _pWindow) : m_pWindow(_pWindow)
 {
     if (m_pWindow)
     {
+        m_uWindowID = SDL_GetWindowID(m_pWindow);
         SDL_AddEventWatch(&CSDLGLContext::WatchEvents, this);
         m_bWatching = true;
     }
@@ -103,8 +104,7 @@ uint64_t CSDLGLContext::GetRefreshPeriod() const
 int CSDLGLContext::WatchEvents(void* _pContext, SDL_Event* _pEvent)
 {
     auto* pContext = static_cast<CSDLGLContext*>(_pContext);
-    if (_pEvent->type != SDL_WINDOWEVENT || !pContext->m_pWindow ||
-        _pEvent->window.windowID != SDL_GetWindowID(pContext->m_pWindow))
+    if (_pEvent->type != SDL_WINDOWEVENT || _pEvent->window.windowID != pContext->m_uWindowID)
         return 1;
     switch (_pEvent->window.event)
     {

@@ -85,5 +85,7 @@ private:
     // Set by the event watch (which may run on the thread that pumps events).
     std::atomic<bool> m_bDamaged{false};
     bool m_bWatching = false;
+    // The window's number, kept: the watch never reads the window itself.
+    uint32_t m_uWindowID = 0;
 };
 } // namespace Engine
