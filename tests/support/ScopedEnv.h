@@ -13,13 +13,13 @@ namespace TestSupport
 class CScopedEnv
 {
 public:
-    // A null value unsets the variable.
-    CScopedEnv(const char* _pName, const char* _pValue) : m_strName(_pName)
+    // No value (std::nullopt) unsets the variable.
+    CScopedEnv(const char* _pName, std::optional<std::string> _Value) : m_strName(_pName)
     {
         if (const char* pPrevious = std::getenv(_pName))
             m_Previous = pPrevious;
-        if (_pValue)
-            setenv(_pName, _pValue, 1);
+        if (_Value)
+            setenv(_pName, _Value->c_str(), 1);
         else
             unsetenv(_pName);
     }

@@ -9,6 +9,7 @@
 #include "engine/render/RecordingRenderer.h"
 #include "foundation/Logger.h"
 #include "tests/support/CheckFailure.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -22,36 +23,12 @@
 
 using namespace Engine;
 
+using TestSupport::CScopedEnv;
+
 namespace
 {
 // No test of this program may wait for a click on an error box.
 const int g_iHeadless = setenv("QUILLMOOR_HEADLESS", "1", 1);
-
-// Sets an environment variable for the scope (unset with nullopt).
-class CScopedEnv
-{
-public:
-    CScopedEnv(const char* _pName, std::optional<std::string> _Value) : m_strName(_pName)
-    {
-        if (const char* pOld = std::getenv(_pName))
-            m_Old = pOld;
-        if (_Value)
-            setenv(_pName, _Value->c_str(), 1);
-        else
-            unsetenv(_pName);
-    }
-    ~CScopedEnv()
-    {
-        if (m_Old)
-            setenv(m_strName.c_str(), m_Old->c_str(), 1);
-        else
-            unsetenv(m_strName.c_str());
-    }
-
-private:
-    std::string m_strName;
-    std::optional<std::string> m_Old;
-};
 
 std::string ReadWholeFile(const std::string& _strPath)
 {

@@ -110,7 +110,7 @@ protected:
         m_strUserFolder = TestSupport::MakeTempDir("ScreensXvfb");
         m_Settings.emplace_back(
             std::make_unique<TestSupport::CScopedEnv>("QUILLMOOR_USER_DIR", m_strUserFolder.c_str()));
-        m_Settings.emplace_back(std::make_unique<TestSupport::CScopedEnv>("QUILLMOOR_WINDOWED", nullptr));
+        m_Settings.emplace_back(std::make_unique<TestSupport::CScopedEnv>("QUILLMOOR_WINDOWED", std::nullopt));
         m_Settings.emplace_back(std::make_unique<TestSupport::CScopedEnv>("ALSOFT_DRIVERS", "null"));
         m_Previous = fs::current_path();
         fs::current_path(QM_CONTENT_DIR);
