@@ -158,11 +158,19 @@ for round in $(seq "$rounds"); do
         ;;
     level)
         wait_for_line "$user" "Screen MainMenuForm" 120 "$game" || fail "no main menu (round $round)" "$work/game$round.log"
-        sleep 1
-        # The menu's Play button (its place in the 1024 x 768 layout).
-        click "$window" 512 270
-        # Its script is compiled as it loads; the level plays once loaded.
-        wait_for_line "$user" "Compiling Level" 300 "$game" || fail "the level did not load" "$user/event.log"
+        # The menu's Play button (its place in the 1024 x 768 layout). The
+        # peer's window, shown meanwhile, may have taken the focus and with it
+        # the click: the focus goes back to the game before each try. The
+        # level's script is compiled as it loads (well within a second); the
+        # level plays once loaded.
+        loaded=0
+        for try in 1 2 3; do
+            xdotool windowfocus "$window"
+            sleep 1
+            click "$window" 512 270
+            if wait_for_line "$user" "Compiling Level" 30 "$game"; then loaded=1; break; fi
+        done
+        [ "$loaded" = 1 ] || fail "the level did not load" "$user/event.log"
         ;;
     esac
     sleep "$settle"

@@ -499,6 +499,7 @@ void CGLRenderer::SetDefaultRenderStates()
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_bAdditiveBlend = false;
+    m_bBlendingOff = false;
 }
 
 void CGLRenderer::Clear(const CViewport& /*_Viewport*/)
@@ -915,6 +916,7 @@ void CGLRenderer::DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirst
         BindElementBuffer(m_uIndexBufferName);
         glUseProgram(0);
         m_uCurrentProgram = NoProgram;
+        SetBlending(true);
         glBindProgramPipeline(m_uPipeline);
         glDrawElementsBaseVertex(eMode, GLsizei(_uIndexCount), GL_UNSIGNED_INT,
                                  reinterpret_cast<const void*>(uintptr_t(_uFirstIndex) * 4), _iFirstVertex);
@@ -940,6 +942,11 @@ void CGLRenderer::DrawIndexedPrimitive(uint32_t _uPrimitiveType, int32_t _iFirst
         FlushDraws();
         m_iQuadRunFirstVertex = _iFirstVertex;
         m_uQuadRunLength = 1;
+        // The run's state, as it draws (the next material may be set before the run is sent).
+        m_bQuadRunOpaqueTexture = !m_bAdditiveBlend && !m_bLayered && m_bHasTexture && m_pTexture &&
+                                  m_pTexture->GetSurface() &&
+                                  m_pTexture->GetSurface()->GetFormat() == PixelFormat::RGB24;
+        m_bQuadRunAlphaModulate = m_bAlphaModulate;
         m_QuadRunLayers.assign(1, m_fLayer);
         return;
     }
@@ -1033,9 +1040,41 @@ void CGLRenderer::DrawQuadRun()
     glUnmapBuffer(GL_ARRAY_BUFFER);
     m_uExpandUsed = uOffset + uBytes;
     UseAttributes(m_uExpandBuffer, true);
+    SetBlending(!IsOpaqueRun(m_pVertexBuffer->GetBytes() + uSource, uQuads * 4));
     glDrawArrays(GL_TRIANGLES, GLint(uOffset / uTargetStride), GLsizei(uQuads * 6));
 
     m_bViewportClearOnly = false;
+}
+
+bool CGLRenderer::IsOpaqueRun(const uint8_t* _pVertices, uint32_t _uVertexCount) const
+{
+    if (!m_bQuadRunOpaqueTexture)
+        return false;
+    if (!m_bQuadRunAlphaModulate)
+        return true;
+    for (const CVertexElement& Element : m_pDeclaration->GetElements())
+    {
+        if (Element.m_uUsage != VertexElementUsage::Color)
+            continue;
+        if (Element.m_uType != VertexElementType::Color)
+            return false;
+        // The packed colour's bytes are B, G, R, A.
+        for (uint32_t i = 0; i < _uVertexCount; ++i)
+            if (_pVertices[size_t(i) * m_uStride + Element.m_uOffset + 3] != 0xFF)
+                return false;
+    }
+    return true; // no colour: the constant white
+}
+
+void CGLRenderer::SetBlending(bool _bOn)
+{
+    if (m_bBlendingOff != _bOn)
+        return;
+    m_bBlendingOff = !_bOn;
+    if (_bOn)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
 }
 
 void CGLRenderer::UploadSources()
@@ -1093,6 +1132,7 @@ void CGLRenderer::FlushDraws()
     UseAttributes(m_pVertexBuffer->GetName(), false);
     BindElementBuffer(m_uIndexBufferName);
     glVertexAttrib1f(LayerLocation, m_fLayer);
+    SetBlending(true);
     if (m_PendingCounts.size() == 1)
         glDrawElementsBaseVertex(m_ePendingMode, m_PendingCounts[0], GL_UNSIGNED_INT, m_PendingOffsets[0],
                                  m_PendingBaseVertices[0]);

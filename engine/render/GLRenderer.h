@@ -254,6 +254,14 @@ private:
     // True when the draw is one quad: a strip of the four indices 0, 1, 2, 3.
     bool IsQuad(uint32_t _uPrimitiveType, uint32_t _uFirstIndex, uint32_t _uIndexCount) const;
     void DrawQuadRun();
+    // True when the run of quads (its vertices) covers what is under it
+    // whatever the blending: an R, G, B texture (alpha one), normal blending,
+    // and the alpha left as the texture's or every vertex's alpha 255. Drawn
+    // without blending, such quads give the same pixels at less cost to a
+    // software rasteriser.
+    bool IsOpaqueRun(const uint8_t* _pVertices, uint32_t _uVertexCount) const;
+    // Switches blending on or off (sending nothing queued: called just before a draw).
+    void SetBlending(bool _bOn);
     // The buffers the current draws read, uploaded.
     void UploadSources();
     // A frame's turn at a half of the buffer of quad runs: waits until the
@@ -301,10 +309,15 @@ private:
     // The texture is a layer of an array (m_fLayer).
     bool m_bLayered = false;
     float m_fLayer = 0.0f;
+    // The queued run of quads draws an R, G, B texture with normal blending;
+    // the run's alpha operation.
+    bool m_bQuadRunOpaqueTexture = false;
+    bool m_bQuadRunAlphaModulate = false;
     Maths::CMatrix4x4 m_Matrix;
     float m_PixelOffset[2] = {0.0f, 0.0f};
     // Device state as last set, to skip repeated calls.
     bool m_bAdditiveBlend = false;
+    bool m_bBlendingOff = false;
     uint32_t m_uBoundTexture = ~0u;
     uint32_t m_uBoundArray = ~0u;
     std::unique_ptr<CGLTexturePool> m_pTexturePool;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <epoxy/gl.h>
 #include <functional>
 #include <utility>
 
@@ -261,6 +262,51 @@ TEST_F(GLRendererTest, TwentyFourBitTexturesKeepTheirByteOrder)
     Base::CBuffer ReadBack;
     ASSERT_TRUE(dynamic_cast<CGLTexture*>(Texture.Get())->ReadBack(ReadBack));
     EXPECT_EQ(ReadBack, Rgb);
+}
+
+// An R, G, B texture drawn at full alpha hides what is under it, so it is
+// drawn without blending; the pixels are those blending gives, and whatever
+// can let the background through still blends.
+TEST_F(GLRendererTest, OpaqueQuadsDrawWithoutBlendingAndTheRestStillBlends)
+{
+    Start();
+    m_pRenderer->SetClearColor(Maths::CColor(0.2f, 0.2f, 0.2f, 1.0f));
+    std::vector<uint8_t> Rgb;
+    for (int i = 0; i < 16; ++i)
+        Rgb.insert(Rgb.end(), {200, 100, 50});
+    auto Texture = RenderTest::MakeTexture(m_Manager, "back.png", 4, 4, Rgb, PixelFormat::RGB24);
+    auto Back = RenderTest::MakeMaterial(m_Manager, "back.tvkmaterial", Texture);
+    auto BackAdditive =
+        RenderTest::MakeMaterial(m_Manager, "backadd.tvkmaterial", Texture, MaterialFlag::Additive);
+    auto HalfRed = SolidMaterial("halfred", 255, 0, 0, 128, 0);
+    const Maths::CColor White(1, 1, 1, 1);
+    const int iBack = ToByte(Packed(0.2f));
+    auto Over = [&](int _iTop, float _fAlpha, int _iUnder)
+    { return int(std::lround(_iTop * _fAlpha + _iUnder * (1.0f - _fAlpha))); };
+    BeginFrame();
+    m_pRenderer->DrawQuad(Maths::CRect(0, 0, 16, 16), Back, White);
+    m_pRenderer->DrawQuad(Maths::CRect(16, 0, 32, 16), Back, Maths::CColor(1, 1, 1, 0.5f));
+    m_pRenderer->DrawQuad(Maths::CRect(32, 0, 48, 16), Back, White);
+    m_pRenderer->DrawQuad(Maths::CRect(32, 0, 48, 16), HalfRed, White);
+    m_pRenderer->DrawQuad(Maths::CRect(48, 0, 64, 16), BackAdditive, White);
+    m_pRenderer->DrawQuad(Maths::CRect(0, 16, 64, 48), Back, White);
+    m_pRenderer->EndScene();
+    // The last run covers what is under it: it was drawn without blending.
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    m_pRenderer->Present();
+    ASSERT_TRUE(m_pRenderer->ReadBackBuffer(m_Frame, m_uWidth, m_uHeight));
+    ExpectPixel(AtReference(8, 8), {200, 100, 50}, "opaque");
+    const float fHalf = Packed(0.5f);
+    ExpectPixel(AtReference(24, 8),
+                {Over(200, fHalf, iBack), Over(100, fHalf, iBack), Over(50, fHalf, iBack)},
+                "half alpha from the vertices: blended");
+    const float fTexelHalf = 128 / 255.0f;
+    ExpectPixel(AtReference(40, 8),
+                {Over(255, fTexelHalf, 200), Over(0, fTexelHalf, 100), Over(0, fTexelHalf, 50)},
+                "a half-transparent texture after an opaque quad: blended");
+    ExpectPixel(AtReference(56, 8), {std::min(255, 200 + iBack), 100 + iBack, 50 + iBack},
+                "additive: added to the background");
+    ExpectPixel(AtReference(30, 30), {200, 100, 50}, "opaque again");
 }
 
 TEST_F(GLRendererTest, ResetsHappenAtPresent)
