@@ -499,7 +499,7 @@ void CGLRenderer::SetDefaultRenderStates()
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_bAdditiveBlend = false;
-    m_bBlendingOff = false;
+    m_bBlending = true;
 }
 
 void CGLRenderer::Clear(const CViewport& /*_Viewport*/)
@@ -1068,9 +1068,9 @@ bool CGLRenderer::IsOpaqueRun(const uint8_t* _pVertices, uint32_t _uVertexCount)
 
 void CGLRenderer::SetBlending(bool _bOn)
 {
-    if (m_bBlendingOff != _bOn)
+    if (m_bBlending == _bOn)
         return;
-    m_bBlendingOff = !_bOn;
+    m_bBlending = _bOn;
     if (_bOn)
         glEnable(GL_BLEND);
     else

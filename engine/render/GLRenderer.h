@@ -317,7 +317,7 @@ private:
     float m_PixelOffset[2] = {0.0f, 0.0f};
     // Device state as last set, to skip repeated calls.
     bool m_bAdditiveBlend = false;
-    bool m_bBlendingOff = false;
+    bool m_bBlending = true;
     uint32_t m_uBoundTexture = ~0u;
     uint32_t m_uBoundArray = ~0u;
     std::unique_ptr<CGLTexturePool> m_pTexturePool;

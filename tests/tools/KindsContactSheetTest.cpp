@@ -6,6 +6,7 @@
 // on the recording renderer). The sheet is kept as PNG when QM_SCREENSHOT_DIR
 // names a folder. Without an EGL display the picture part is skipped.
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestGame.h"
 
 #include "tools/kinds/KindFiles.h"
@@ -34,6 +35,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -100,15 +102,12 @@ protected:
         std::filesystem::current_path(QM_CONTENT_DIR);
         std::string strError;
         ASSERT_TRUE(m_Tables.Read(std::filesystem::path(QM_CONTENT_SOURCES) / "Kinds", strError)) << strError;
-        if (const char* pWindowed = std::getenv("QUILLMOOR_WINDOWED"))
-            m_strWindowed = pWindowed;
-        unsetenv("QUILLMOOR_WINDOWED");
+        m_Windowed.emplace("QUILLMOOR_WINDOWED", std::nullopt);
     }
     void TearDown() override
     {
         std::filesystem::current_path(m_Previous);
-        if (!m_strWindowed.empty())
-            setenv("QUILLMOOR_WINDOWED", m_strWindowed.c_str(), 1);
+        m_Windowed.reset();
     }
 
     // The kinds drawn, each with its names, laid out in cells.
@@ -164,7 +163,7 @@ protected:
 
     CKindTables m_Tables;
     std::filesystem::path m_Previous;
-    std::string m_strWindowed;
+    std::optional<TestSupport::CScopedEnv> m_Windowed;
 };
 } // namespace
 

@@ -6,11 +6,13 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/engine/animation/FigureTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace Engine;
@@ -24,9 +26,7 @@ protected:
     {
         // The test main asks for windowed renderers; a full-screen one on a
         // desktop of the reference size draws without bars.
-        if (const char* pWindowed = std::getenv("QUILLMOOR_WINDOWED"))
-            m_strWindowed = pWindowed;
-        unsetenv("QUILLMOOR_WINDOWED");
+        m_Windowed.emplace("QUILLMOOR_WINDOWED", std::nullopt);
         m_pRenderer = std::make_unique<CGLRenderer>(std::make_unique<CEGLOffscreenContext>(64, 48));
         ASSERT_TRUE(m_pRenderer->Init(64, 48));
     }
@@ -35,8 +35,7 @@ protected:
         if (m_pRenderer)
             m_pRenderer->Shutdown();
         m_pRenderer.reset();
-        if (!m_strWindowed.empty())
-            setenv("QUILLMOOR_WINDOWED", m_strWindowed.c_str(), 1);
+        m_Windowed.reset();
     }
 
     // A square of 16 pixels at x on the root joint, every vertex of the colour.
@@ -44,8 +43,9 @@ protected:
     {
         auto Data = m_Manager.GetResource<CSkinData>(_strName);
         FigureTest::AddJoints(*Data->GetSkeleton(), {{"Body", "", _fX, 8}});
-        std::vector<CSkinVertex> Vertices = {FigureTest::Vertex(0, 0, _uColor), FigureTest::Vertex(16, 0, _uColor),
-                                             FigureTest::Vertex(0, 16, _uColor), FigureTest::Vertex(16, 16, _uColor)};
+        std::vector<CSkinVertex> Vertices = {
+            FigureTest::Vertex(0, 0, _uColor), FigureTest::Vertex(16, 0, _uColor),
+            FigureTest::Vertex(0, 16, _uColor), FigureTest::Vertex(16, 16, _uColor)};
         for (CSkinVertex& Vertex : Vertices)
             Vertex.m_pJoint = Data->GetSkeleton()->GetRoot()->GetFirstChild();
         Data->SetVertices(Vertices, true, true, false);
@@ -56,7 +56,7 @@ protected:
 
     CResourceManager m_Manager;
     std::unique_ptr<CGLRenderer> m_pRenderer;
-    std::string m_strWindowed;
+    std::optional<TestSupport::CScopedEnv> m_Windowed;
 };
 } // namespace
 

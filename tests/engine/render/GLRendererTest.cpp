@@ -8,12 +8,14 @@
 #include "engine/render/TextureData.h"
 #include "tests/engine/render/PngTestSupport.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <functional>
+#include <optional>
 #include <utility>
 
 using namespace Engine;
@@ -32,9 +34,7 @@ protected:
     void Start(uint32_t _uDesktopWidth = 64, uint32_t _uDesktopHeight = 48)
     {
         // The test main asks for windowed renderers; these tests start full screen as the game does.
-        if (const char* pWindowed = std::getenv("QUILLMOOR_WINDOWED"))
-            m_strWindowed = pWindowed;
-        unsetenv("QUILLMOOR_WINDOWED");
+        m_Windowed.emplace("QUILLMOOR_WINDOWED", std::nullopt);
         m_pRenderer = std::make_unique<CGLRenderer>(
             std::make_unique<CEGLOffscreenContext>(_uDesktopWidth, _uDesktopHeight));
         ASSERT_TRUE(m_pRenderer->Init(64, 48));
@@ -44,8 +44,7 @@ protected:
         if (m_pRenderer)
             m_pRenderer->Shutdown();
         m_pRenderer.reset();
-        if (!m_strWindowed.empty())
-            setenv("QUILLMOOR_WINDOWED", m_strWindowed.c_str(), 1);
+        m_Windowed.reset();
     }
 
     void BeginFrame()
@@ -91,7 +90,7 @@ protected:
 
     CResourceManager m_Manager;
     std::unique_ptr<CGLRenderer> m_pRenderer;
-    std::string m_strWindowed;
+    std::optional<TestSupport::CScopedEnv> m_Windowed;
     Base::CBuffer m_Frame;
     uint32_t m_uWidth = 0;
     uint32_t m_uHeight = 0;
