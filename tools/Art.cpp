@@ -1,4 +1,6 @@
 #include "tools/Art.h"
+#include "tools/ContentSteps.h"
+#include "tools/SourcePlace.h"
 
 #include "engine/animation/2DCollisionData.h"
 #include "engine/animation/SkinData.h"
@@ -27,11 +29,7 @@ namespace
 // The largest atlas a family may fill.
 constexpr uint32_t MaxAtlasSide = 2048;
 
-bool Fail(const std::string& _strMessage)
-{
-    std::fprintf(stderr, "content_build: %s\n", _strMessage.c_str());
-    return false;
-}
+using Tools::Fail;
 
 // The text after the id's last ".".
 std::string LeafName(const std::string& _strId)
@@ -181,6 +179,7 @@ bool Saved(Engine::CResourceManager& _Manager, const Engine::CResourceHandle& _H
     const bool bSaved =
         _Manager.SaveResource(_Handle, Base::CFileName(_strPath.c_str())) != Base::CCRC32::Null() ||
         std::filesystem::exists(_strPath);
+    NoteSource(_strPath, CurrentSourcePlace());
     return bSaved || Fail("cannot write " + _strPath);
 }
 
@@ -271,6 +270,8 @@ CCollisionSpec& CFamily::AddCollision(const std::string& _strPath, const std::st
 bool Build(const CFamily& _Family, const std::filesystem::path& _ArtFolder,
            Engine::CResourceManager& _Manager)
 {
+    // What fails or is written comes from the family's SVG.
+    CSourceScope scope("Art/" + _Family.GetSvg());
     CSvg svg;
     if (!svg.Open(_ArtFolder / _Family.GetSvg(), _Family.GetScale()))
         return false;

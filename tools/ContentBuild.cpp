@@ -1,14 +1,17 @@
 // content_build: makes the game's Data folder from its sources.
 //
-//     content_build <source folder> <output folder>
+//     content_build [--no-lint] <source folder> <output folder>
 //
 // The source folder holds a Data folder of sources (text trees without
 // resource header, script projects and scripts as the game reads them) and
 // the sources of the generated files (Art/, ...). The tool starts a headless
 // content application (ContentApplication.h) in the output folder, empties
 // <output folder>/Data and runs the steps of ContentSteps.h in order, the
-// master file last. The output depends only on the sources. Any failure ends
-// with status 1 and a message on stderr naming the file.
+// master file last, then runs the content lint (Lint.h) over what it made:
+// any finding fails the build. The output depends only on the sources. Any
+// failure ends with status 1 and a message on stderr naming the source file
+// and line at fault ("tools/content/Kinds/Towers.txt:6: ..."). --no-lint
+// skips the lint (the check that two builds give the same bytes uses it).
 
 #include "tools/ContentApplication.h"
 #include "tools/ContentSteps.h"
@@ -73,9 +76,15 @@ private:
 
 int main(int argc, char** argv)
 {
+    const bool bLint = !(argc == 4 && std::string(argv[1]) == "--no-lint");
+    if (!bLint)
+    {
+        --argc;
+        ++argv;
+    }
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: content_build <source folder> <output folder>\n");
+        std::fprintf(stderr, "usage: content_build [--no-lint] <source folder> <output folder>\n");
         return 2;
     }
     const fs::path sources = fs::absolute(argv[1]);
@@ -110,5 +119,17 @@ int main(int argc, char** argv)
         Tools::CContentApplication::Stop();
     }
     Base::CLogger::GetInstance().UnsubscribeFromLines(&echo);
+    // The lint reports the log's problems itself.
+    if (bBuilt && bLint)
+    {
+        try
+        {
+            bBuilt = Tools::LintBuiltSet(sources);
+        }
+        catch (const std::exception& exception)
+        {
+            bBuilt = Tools::Fail(exception.what());
+        }
+    }
     return bBuilt ? 0 : 1;
 }

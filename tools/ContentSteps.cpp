@@ -1,5 +1,6 @@
 #include "tools/ContentSteps.h"
 
+#include "tools/SourcePlace.h"
 #include "tools/kinds/KindTables.h"
 
 #include "engine/resources/ResourceInfo.h"
@@ -19,7 +20,11 @@ namespace Tools
 {
 bool Fail(const std::string& _strMessage)
 {
-    std::fprintf(stderr, "content_build: %s\n", _strMessage.c_str());
+    const SSourcePlace place = CurrentSourcePlace();
+    if (place.IsKnown())
+        std::fprintf(stderr, "content_build: %s: %s\n", SourceText(place).c_str(), _strMessage.c_str());
+    else
+        std::fprintf(stderr, "content_build: %s\n", _strMessage.c_str());
     return false;
 }
 
@@ -67,10 +72,11 @@ bool Build(const SContentBuild& _Build)
     // The kinds' tables are read from these sources by the art, anims and
     // kinds steps.
     Kinds::SetSourcesFolder(_Build.m_Sources);
+    SetSourceRoot(_Build.m_Sources);
 
     // In order; the master file last.
     using Step = bool (*)(const SContentBuild&);
-    for (const Step step : {&StampTextTrees, &CopySources, &BuildFonts, &BuildArt, &BuildSounds, &BuildAnimations,
+    for (const Step step : {&CheckKindTables, &StampTextTrees, &CopySources, &BuildFonts, &BuildArt, &BuildSounds, &BuildAnimations,
                             &BuildKinds, &BuildMaps})
         if (!step(_Build))
             return false;

@@ -4,6 +4,7 @@
 // runs them in order, inside a started content application
 // (ContentApplication.h), with the output folder as the working folder:
 //
+//   check        kinds/CheckTables.cpp  the kinds' tables against the kinds and their pictures
 //   stamp        StepStamp.cpp       text trees of <sources>/Data, after their headers
 //   copy         StepCopy.cpp        every other file of <sources>/Data
 //   fonts        StepFonts.cpp       the bitmap fonts (FontBaker.h) and their licence
@@ -14,9 +15,13 @@
 //   maps         maps/StepMaps.cpp   the levels' maps, backgrounds and previews (tools/maps/)
 //   master file  StepMasterFile.cpp  last
 //
+// Then content_build runs the content lint (Lint.h) over what it made:
+// LintBuiltSet (StepLint.cpp), once the build's application has stopped.
 // A new step is a function of its own file, declared here and called from
 // Build before the master file. A step returns false after writing a message
-// that names the file at fault on stderr (Fail).
+// that names the file at fault on stderr (Fail): the source file and line of
+// the innermost source scope alive (SourcePlace.h) when there is one, and
+// notes the source of each file it writes (NoteSource).
 
 #include <filesystem>
 #include <string>
@@ -66,6 +71,7 @@ bool ComputeDataCRC(Engine::CResourceManager& _Manager, const std::filesystem::p
 // False, with the message naming _strName, when it does not read or write.
 bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, const std::string& _strText);
 
+bool CheckKindTables(const SContentBuild& _Build);
 bool StampTextTrees(const SContentBuild& _Build);
 bool CopySources(const SContentBuild& _Build);
 bool BuildFonts(const SContentBuild& _Build);
@@ -78,4 +84,10 @@ bool WriteMasterFile(const SContentBuild& _Build);
 
 // The whole build into the working folder's Data (emptied first).
 bool Build(const SContentBuild& _Build);
+
+// The content lint over the working folder's Data, with no application
+// running: each finding is written by Fail, against the source of the built
+// file it names (SourcePlace.h) at the line of its key, followed by the built
+// file. False when there was one.
+bool LintBuiltSet(const std::filesystem::path& _Sources);
 } // namespace Tools

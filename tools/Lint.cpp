@@ -89,9 +89,10 @@ private:
 };
 } // namespace
 
-void CReport::Add(const std::string& _strFile, const std::string& _strProblem)
+void CReport::Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey)
 {
     m_Lines.push_back(_strFile + ": " + OneLine(_strProblem));
+    m_Findings.push_back(SFinding{_strFile, OneLine(_strProblem), _strKey});
 }
 
 bool SContext::HasFile(const std::string& _strFile) const

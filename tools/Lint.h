@@ -33,16 +33,29 @@ class CTvkDocument;
 
 namespace Tools::Lint
 {
+struct SFinding
+{
+    std::string m_strFile;
+    // On one line.
+    std::string m_strProblem;
+    // The word or words at fault as the file's source writes them (a path,
+    // "TemplateID 7"), which content_build looks for to name the source's
+    // line; empty when the finding has none.
+    std::string m_strKey;
+};
+
 class CReport
 {
 public:
     // "<file>: <problem>".
-    void Add(const std::string& _strFile, const std::string& _strProblem);
+    void Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey = {});
     const std::vector<std::string>& GetLines() const { return m_Lines; }
+    const std::vector<SFinding>& GetFindings() const { return m_Findings; }
     bool IsEmpty() const { return m_Lines.empty(); }
 
 private:
     std::vector<std::string> m_Lines;
+    std::vector<SFinding> m_Findings;
 };
 
 struct SContext
@@ -53,9 +66,9 @@ struct SContext
     Engine::CResourceManager* m_pManager = nullptr;
     CReport* m_pReport = nullptr;
 
-    void Add(const std::string& _strFile, const std::string& _strProblem) const
+    void Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey = {}) const
     {
-        m_pReport->Add(_strFile, _strProblem);
+        m_pReport->Add(_strFile, _strProblem, _strKey);
     }
     // True when the file exists under Data with exactly that name.
     bool HasFile(const std::string& _strFile) const;

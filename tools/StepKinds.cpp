@@ -9,6 +9,7 @@
 // after the templates it names.
 
 #include "tools/ContentSteps.h"
+#include "tools/SourcePlace.h"
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
 
@@ -48,9 +49,17 @@ namespace
 using namespace Kinds;
 
 // A failure while filling a template, naming the file at fault.
+// A kind that cannot be made; the message starts with the source place of
+// the kind being made (its table row) when there is one.
 struct SKindError : std::runtime_error
 {
-    using std::runtime_error::runtime_error;
+    explicit SKindError(const std::string& _strMessage) : std::runtime_error(WithPlace(_strMessage)) {}
+
+    static std::string WithPlace(const std::string& _strMessage)
+    {
+        const SSourcePlace place = CurrentSourcePlace();
+        return place.IsKnown() ? SourceText(place) + ": " + _strMessage : _strMessage;
+    }
 };
 
 class CKindsBuilder
@@ -113,6 +122,7 @@ void CKindsBuilder::Save(const Engine::CResourceHandle& _Handle, const std::stri
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(_strFile).parent_path(), error);
     m_Manager.SetLoaded(_Handle);
+    NoteSource(_strFile, CurrentSourcePlace());
     if (m_Manager.SaveResource(_Handle, Base::CFileName(_strFile.c_str())) == Base::CCRC32::Null() &&
         !std::filesystem::exists(_strFile))
         throw SKindError(_strFile + " cannot be written");
@@ -337,7 +347,9 @@ Engine::CResourceHandle CKindsBuilder::Template(const std::string& _strKind)
         throw SKindError("no template of the kind " + _strKind);
     if (!m_InProgress.insert(_strKind).second)
         throw SKindError("the templates of " + _strKind + " name each other in a ring");
-    const Engine::CResourceHandle handle = MakeTemplate(*pKind, Row(_strKind));
+    const SKindRow& row = Row(_strKind);
+    CSourceScope scope(row.m_strSource, row.m_iLine);
+    const Engine::CResourceHandle handle = MakeTemplate(*pKind, row);
     Save(handle, TemplateFile(*pKind));
     m_InProgress.erase(_strKind);
     m_Templates[_strKind] = handle;
@@ -352,6 +364,7 @@ CKindsBuilder::Projectile(const std::string& _strKind)
     if (it != m_Templates.end())
         return Engine::CTypedResourceHandle<TD::CTowerProjectileTemplate>(it->second);
     const SKindRow& row = Row(_strKind);
+    CSourceScope scope(row.m_strSource, row.m_iLine);
     auto projectile = Make<TD::CTowerProjectileTemplate>(strFile);
     projectile->SetMaterial(Load<Engine::CMaterial>(ProjectileMaterial(_strKind)));
     projectile->SetMaxLifeTime(row.GetFloat("MaxLifeTime", 1.0f));
@@ -373,6 +386,7 @@ void CKindsBuilder::Zapper()
 {
     const SKindNames* pKind = FindKindNames("Zapper");
     const SKindRow& row = Row("Zapper");
+    CSourceScope scope(row.m_strSource, row.m_iLine);
     const std::string strFile = TemplateFile(*pKind);
     auto zapper = Make<TD::CZapperTemplate>(strFile);
     zapper->SetSkin(Load<Engine::CSkinData>(SkinFile(*pKind)));

@@ -5,6 +5,7 @@
 
 #include "tools/ContentSteps.h"
 #include "tools/Lint.h"
+#include "tools/SourcePlace.h"
 #include "tools/Wave.h"
 
 #include "foundation/FileName.h"
@@ -162,5 +163,88 @@ TEST_F(ContentBuildTest, TheLintPassesOnABuiltSetAndNamesEachPlantedFault)
                 << Case.m_pFault << ": \"" << strExpected << "\" in\n"
                 << strReport;
     }
+}
+
+// A level designer's mistakes fail the build, each named by its source file
+// and line: a typo in a kinds' table and a colour that no longer follows its
+// picture stop the build at once; a misspelt creep in a level and a wave
+// entry of no listed creep are found by the lint that ends the build.
+TEST_F(ContentBuildTest, EachPlantedMistakeFailsTheBuildNamingItsSourceAndLine)
+{
+    const std::filesystem::path real = QM_CONTENT_SOURCES;
+    const std::string strTowers = ReadFile(real / "Kinds" / "Towers.txt");
+    const int iCannon = Tools::FindLine(strTowers, "CannonTower");
+    const int iColour = Tools::FindLine(strTowers, "Colour", iCannon);
+    ASSERT_GT(iCannon, 0);
+    ASSERT_GT(iColour, iCannon);
+
+    std::string strTypo = strTowers;
+    strTypo.replace(strTypo.find("\tCannonTower\n"), 13, "\tCanonTower\n");
+    std::string strRecoloured = strTowers;
+    strRecoloured.replace(strRecoloured.find("Colour ", strRecoloured.find("\tCannonTower\n")), 14, "Colour #ff00ff");
+
+    const std::string strLevel = "ROOT\n{\n\tDeckSize 1\n\tAlienTemplates\n\t{\n"
+                                 "\t\t0 Data/Actors/Creeps/Grnut.tvkalientemplate\n\t}\n"
+                                 "\tWaves\n\t{\n\t\tWave\n\t\t{\n"
+                                 "\t\t\tEntry\n\t\t\t{\n\t\t\t\tTime 1\n\t\t\t\tEntranceID -1\n\t\t\t\tTemplateID 0\n\t\t\t}\n"
+                                 "\t\t\tEntry\n\t\t\t{\n\t\t\t\tTime 2\n\t\t\t\tEntranceID -1\n\t\t\t\tTemplateID 7\n\t\t\t}\n"
+                                 "\t\t}\n\t}\n}\n";
+    const std::string strLevelFile = "Data/Levels/L09/L09.tvklevel";
+
+    struct SCase
+    {
+        const char* m_pMistake;
+        std::map<std::string, std::string> m_Planted;
+        bool m_bLint;
+        std::vector<std::string> m_Expected;
+    };
+    const auto kinds = [&](const std::string& _strTowers)
+    {
+        std::map<std::string, std::string> files = CleanSources();
+        for (const char* pTable : {"Creeps.txt", "Objects.txt", "Field.txt", "Tools.txt"})
+            files[std::string("Kinds/") + pTable] = ReadFile(real / "Kinds" / pTable);
+        files["Kinds/Towers.txt"] = _strTowers;
+        files["Art/Towers.svg"] = ReadFile(real / "Art" / "Towers.svg");
+        return files;
+    };
+    std::map<std::string, std::string> level = CleanSources();
+    level[strLevelFile] = strLevel;
+    const std::string strSources = (m_Dir / "Sources").generic_string() + "/";
+    const SCase Cases[] = {
+        {"a misspelt row in a kinds' table",
+         kinds(strTypo),
+         false,
+         {strSources + "Kinds/Towers.txt:" + std::to_string(iCannon) + ": CanonTower is no kind of the game (is it "
+                                                                        "CannonTower?)",
+          "the kind CannonTower has no row"}},
+        {"a colour no longer in its picture",
+         kinds(strRecoloured),
+         false,
+         {strSources + "Kinds/Towers.txt:" + std::to_string(iColour) + ": CannonTower's Colour #ff00ff",
+          strSources + "Art/Towers.svg: when the picture is recoloured, set Colour"}},
+        {"a misspelt creep and an id out of range in a level",
+         level,
+         true,
+         {strSources + strLevelFile + ":6: names the missing creep Data/Actors/Creeps/Grnut.tvkalientemplate",
+          strSources + strLevelFile + ":22: has a wave entry with TemplateID 7"}},
+    };
+    StopApplication();
+    for (const SCase& Case : Cases)
+    {
+        std::filesystem::remove_all(m_Dir / "Sources");
+        StartApplication();
+        testing::internal::CaptureStderr();
+        bool bBuilt = BuildSources(Case.m_Planted);
+        StopApplication();
+        if (bBuilt && Case.m_bLint)
+            bBuilt = Tools::LintBuiltSet(m_Dir / "Sources");
+        const std::string strError = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(bBuilt) << Case.m_pMistake;
+        for (const std::string& strExpected : Case.m_Expected)
+            EXPECT_NE(strError.find(strExpected), std::string::npos)
+                << Case.m_pMistake << ": \"" << strExpected << "\" in\n"
+                << strError;
+    }
+    StartApplication();
 }
 } // namespace ToolTest

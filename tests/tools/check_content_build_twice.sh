@@ -8,8 +8,8 @@ tool=$1
 sources=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$tool" "$sources" "$work/a"
-"$tool" "$sources" "$work/b"
+"$tool" --no-lint "$sources" "$work/a"
+"$tool" --no-lint "$sources" "$work/b"
 if ! diff -r "$work/a/Data" "$work/b/Data"; then
   echo "two builds of the content set differ" >&2
   exit 1

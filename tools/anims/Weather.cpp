@@ -5,6 +5,7 @@
 // from its own height, swaying, and comes back in at the top.
 
 #include "tools/AnimationBuilder.h"
+#include "tools/ContentSteps.h"
 
 #include "engine/animation/Joint.h"
 #include "engine/animation/Skeleton.h"
@@ -42,11 +43,7 @@ float Pick(uint32_t& _uState)
     return float(_uState >> 8) / float(1u << 24);
 }
 
-bool Fail(const std::string& _strMessage)
-{
-    std::fprintf(stderr, "content_build: %s\n", _strMessage.c_str());
-    return false;
-}
+using Tools::Fail;
 } // namespace
 
 QM_ANIMATION_SET(Weather, 45)

@@ -1,5 +1,7 @@
 #include "tools/kinds/KindTables.h"
 
+#include "tools/SourcePlace.h"
+
 #include "engine/resources/TvkDocument.h"
 
 #include "foundation/Buffer.h"
@@ -29,6 +31,31 @@ std::vector<std::string> Split(const std::string& _strText)
         uStart = uEnd + 1;
     }
     return items;
+}
+
+// The lines of the top-level nodes' names (the rows), in order.
+std::vector<int> RowLines(const std::string& _strText)
+{
+    std::vector<int> lines;
+    int iDepth = 0;
+    int iLine = 0;
+    size_t uStart = 0;
+    while (uStart < _strText.size())
+    {
+        const size_t uEnd = std::min(_strText.find('\n', uStart), _strText.size());
+        std::string strLine = _strText.substr(uStart, uEnd - uStart);
+        uStart = uEnd + 1;
+        ++iLine;
+        strLine.erase(0, strLine.find_first_not_of(" \t\r"));
+        strLine.erase(std::min(strLine.find_last_not_of(" \t\r") + 1, strLine.size()));
+        if (strLine == "{")
+            ++iDepth;
+        else if (strLine == "}")
+            --iDepth;
+        else if (iDepth == 1 && !strLine.empty())
+            lines.push_back(iLine);
+    }
+    return lines;
 }
 } // namespace
 
@@ -86,12 +113,16 @@ bool CKindTables::Read(const std::filesystem::path& _Folder, std::string& _strEr
         Engine::CTvkDocument document;
         Base::CStreamReader reader(buffer);
         document.Read(reader);
+        const std::vector<int> lines = RowLines(strText);
+        size_t uRow = 0;
         for (const Engine::CTvkNode* pKind = document.GetRoot()->GetFirstChild(); pKind;
-             pKind = pKind->GetNextSibling())
+             pKind = pKind->GetNextSibling(), ++uRow)
         {
             SKindRow row;
             row.m_strKind = pKind->GetName().c_str();
             row.m_eFamily = eFamily;
+            row.m_strSource = std::string("Kinds/") + pFile;
+            row.m_iLine = uRow < lines.size() ? lines[uRow] : 0;
             row.m_strArt = row.m_strKind;
             for (const Engine::CTvkNode* pKey = pKind->GetFirstChild(); pKey; pKey = pKey->GetNextSibling())
             {
@@ -106,7 +137,8 @@ bool CKindTables::Read(const std::filesystem::path& _Folder, std::string& _strEr
             }
             if (Find(row.m_strKind))
             {
-                _strError = path.string() + ": the kind " + row.m_strKind + " has two rows";
+                _strError = Tools::SourceText(Tools::SSourcePlace{row.m_strSource, row.m_iLine}) + ": the kind " +
+                            row.m_strKind + " has two rows";
                 return false;
             }
             m_Rows.push_back(row);
@@ -121,6 +153,35 @@ const SKindRow* CKindTables::Find(const std::string& _strKind) const
         if (row.m_strKind == _strKind)
             return &row;
     return nullptr;
+}
+
+int CKindTables::KeyLine(const SKindRow& _Row, const std::string& _strKey)
+{
+    std::string strText;
+    std::ifstream file(g_Sources / _Row.m_strSource, std::ios::binary);
+    if (!file)
+        return _Row.m_iLine;
+    // The key's line within the row: before the next row's name.
+    std::string strLine;
+    int iLine = 0;
+    int iDepth = 0;
+    while (std::getline(file, strLine))
+    {
+        ++iLine;
+        if (iLine <= _Row.m_iLine)
+            continue;
+        const size_t uFirst = strLine.find_first_not_of(" \t\r");
+        if (uFirst == std::string::npos)
+            continue;
+        const std::string strWord = strLine.substr(uFirst, strLine.find_first_of(" \t\r", uFirst) - uFirst);
+        if (strWord == "{")
+            ++iDepth;
+        else if (strWord == "}" && --iDepth <= 0)
+            break;
+        else if (strWord == _strKey)
+            return iLine;
+    }
+    return _Row.m_iLine;
 }
 
 void SetSourcesFolder(const std::filesystem::path& _Sources)

@@ -29,6 +29,9 @@ struct SKindRow
 {
     std::string m_strKind;
     EFamily m_eFamily = EFamily::Creeps;
+    // Where the row is written: "Kinds/Towers.txt" and the line of its name.
+    std::string m_strSource;
+    int m_iLine = 0;
     // The SVG group of its pictures ("Art", else the kind).
     std::string m_strArt;
     // The parts, back to front.
@@ -50,12 +53,14 @@ class CKindTables
 {
 public:
     // Reads Towers.txt, Creeps.txt, Objects.txt, Field.txt and Tools.txt from
-    // the folder. False with the reason.
+    // the folder. False with the reason, which names the file and line.
     bool Read(const std::filesystem::path& _Folder, std::string& _strError);
 
     const std::vector<SKindRow>& GetRows() const { return m_Rows; }
     // The row of that kind, or null.
     const SKindRow* Find(const std::string& _strKind) const;
+    // The line of the row's key (its name's line when the row lacks it).
+    static int KeyLine(const SKindRow& _Row, const std::string& _strKey);
 
 private:
     std::vector<SKindRow> m_Rows;

@@ -365,16 +365,34 @@ void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _st
 
     // What it brings.
     std::set<std::string> previewed;
+    std::set<std::string> ids;
     if (const Engine::CTvkNode* pCreeps = pRoot->FindNode("AlienTemplates"))
         for (const Engine::CTvkNode* pNode = pCreeps->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
         {
             const std::string strTemplate = Value(pNode);
+            ids.insert(pNode->GetName().c_str());
+            if (!_Context.HasFile(strTemplate))
+            {
+                _Context.Add(_strLevel, "names the missing creep " + strTemplate, strTemplate);
+                continue;
+            }
             _Facts.m_Creeps.insert(_Trees.ClassOf(strTemplate));
             const Engine::CTvkNode* pTemplate = _Trees.Root(strTemplate);
             const Engine::CTvkNode* pPreview = pTemplate ? pTemplate->FindNode("AppearsInPreview") : nullptr;
             if (!pPreview || Base::ConvertToBool(pPreview->GetValue()))
                 previewed.insert(strTemplate);
         }
+    // Each wave's entries name a creep of "AlienTemplates".
+    if (const Engine::CTvkNode* pWaves = pRoot->FindNode("Waves"))
+        for (const Engine::CTvkNode* pWave = pWaves->GetFirstChild(); pWave; pWave = pWave->GetNextSibling())
+            for (const Engine::CTvkNode* pEntry = pWave->GetFirstChild(); pEntry; pEntry = pEntry->GetNextSibling())
+            {
+                const std::string strId = Value(pEntry->FindChild("TemplateID"));
+                if (!ids.count(strId))
+                    _Context.Add(_strLevel, "has a wave entry with TemplateID " + strId +
+                                                ", which \"AlienTemplates\" does not list",
+                                 "TemplateID " + strId);
+            }
     uint32_t uElements = 0;
     if (const Engine::CTvkNode* pElements = pRoot->FindNode("AvailableElements"))
         for (const Engine::CTvkNode* pNode = pElements->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())

@@ -5,6 +5,7 @@
 // composed from Art/Tiles.svg (MapPicture.h).
 
 #include "tools/ContentSteps.h"
+#include "tools/SourcePlace.h"
 #include "tools/maps/MapPicture.h"
 #include "tools/maps/MapSource.h"
 
@@ -33,6 +34,7 @@ bool SaveThrough(Engine::CResourceManager& _Manager, const Engine::CResourceHand
 {
     const bool bSaved = _Manager.SaveResource(_Handle, Base::CFileName(_strPath.c_str())) != Base::CCRC32::Null() ||
                         fs::exists(_strPath);
+    NoteSource(_strPath, CurrentSourcePlace());
     return bSaved || Fail("cannot write " + _strPath);
 }
 
@@ -46,6 +48,7 @@ bool WritePicture(Engine::CResourceManager& _Manager, const std::string& _strSvg
         return Fail(_strPng + ": " + strError);
     if (!Engine::CPngWriter::Save(_strPng.c_str(), rgb.data(), _uWidth, _uHeight, 3))
         return Fail("cannot write " + _strPng);
+    NoteSource(_strPng, CurrentSourcePlace());
     Engine::CTypedResourceHandle<Engine::CMaterial> material =
         _Manager.GetResource<Engine::CMaterial>(_strMaterial.c_str());
     material->SetTexture(_Manager.GetResource<Engine::CTexture>(_strPng.c_str()));
@@ -129,25 +132,30 @@ bool BuildMaps(const SContentBuild& _Build)
         if (relative.extension() != ".txt" || relative.filename() == "Palettes.txt")
             continue;
         const fs::path sourceFile = mapsFolder / relative;
+        const std::string strSourceName = SourceText(SSourcePlace{"Maps/" + relative.generic_string(), 0});
+        CSourceScope scope("Maps/" + relative.generic_string());
         std::string strText;
         Maps::SMapSource source;
         source.m_strName = relative.stem().string();
         if (!ReadBytes(sourceFile, strText))
             return Fail("cannot read " + sourceFile.string());
-        if (!Maps::ParseMapSource(strText, sourceFile.string(), source, strError))
+        if (!Maps::ParseMapSource(strText, strSourceName, source, strError))
+        {
+            CSourceScope none("");
             return Fail(strError);
+        }
         const Maps::Palette* pPalette = nullptr;
         static const Maps::Palette NoPalette;
         if (!source.m_strPalette.empty())
         {
             auto found = palettes.find(source.m_strPalette);
             if (found == palettes.end())
-                return Fail(sourceFile.string() + ": no palette " + source.m_strPalette + " in Palettes.txt");
+                return Fail("no palette " + source.m_strPalette + " in Palettes.txt");
             pPalette = &found->second;
         }
         for (const std::string& strPiece : source.m_Scenery)
             if (strDefs.find("id=\"" + strPiece + "\"") == std::string::npos)
-                return Fail(sourceFile.string() + ": Tiles.svg has no piece " + strPiece);
+                return Fail("Tiles.svg has no piece " + strPiece);
 
         const std::string strFolder = "Data/Levels/" + source.m_strName + "/";
         fs::create_directories(strFolder);
