@@ -10,6 +10,7 @@
 #include "towerdefense/actors/TDActorFromDeckTemplate.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/level/Barn.h"
+#include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/TDLevelInfo.h"
@@ -46,6 +47,8 @@ constexpr uint32_t LeftButton = Engine::MouseButton::LeftButton;
 constexpr uint32_t RightButton = Engine::MouseButton::RightButton;
 // Frames a gear must lie still before it is pressed.
 constexpr int GearStillFrames = 8;
+// A late player's wait for a gear, in seconds.
+constexpr float LateGearSeconds = 5.0f;
 
 std::vector<std::string> SplitList(const std::string& _strText)
 {
@@ -161,7 +164,11 @@ bool ReadPlayPlan(const std::string& _strFile, SPlayPlan& _Plan, std::string& _s
     const Engine::CTvkNode* pRoot = document.GetRoot();
     _Plan = SPlayPlan();
     if (const Engine::CTvkNode* pGears = pRoot->FindChild("Gears"))
-        _Plan.m_bGears = Base::ConvertToBool(pGears->GetValue());
+    {
+        const std::string strGears = pGears->GetValue().c_str();
+        _Plan.m_bGears = strGears == "late" || Base::ConvertToBool(pGears->GetValue());
+        _Plan.m_fGearDelay = strGears == "late" ? LateGearSeconds : 0.0f;
+    }
     if (const Engine::CTvkNode* pBarn = pRoot->FindChild("Barn"))
         _Plan.m_Barn = SplitList(pBarn->GetValue().c_str());
     if (const Engine::CTvkNode* pZap = pRoot->FindChild("Zap"))
@@ -180,6 +187,8 @@ bool ReadPlayPlan(const std::string& _strFile, SPlayPlan& _Plan, std::string& _s
         }
         if (const Engine::CTvkNode* p = pNode->FindChild("At"))
             action.m_fAt = Base::ConvertToFloat(p->GetValue());
+        if (const Engine::CTvkNode* p = pNode->FindChild("Wave"))
+            action.m_uWave = Base::ConvertToUInt(p->GetValue());
         if (const Engine::CTvkNode* p = pNode->FindChild("Cogs"))
             action.m_uCogs = Base::ConvertToUInt(p->GetValue());
         if (const Engine::CTvkNode* p = pNode->FindChild("Element"))
@@ -419,6 +428,15 @@ uint32_t CScriptedPlayer::Cogs() const
     return pPlayer ? pPlayer->GetCogCount() : 0u;
 }
 
+uint32_t CScriptedPlayer::WavesCome() const
+{
+    TD::CLevel* pLevel = m_Sim.GetLevel();
+    TD::CCreepAssault* pAssault = pLevel ? pLevel->GetCurrentAssault() : nullptr;
+    if (!pAssault)
+        return pLevel && pLevel->GetLaunchedAssaultCount() > 0 ? ~0u : 0u;
+    return pAssault->GetNextWaveIndex();
+}
+
 // The brain: one frame's input.
 
 void CScriptedPlayer::FollowLevel()
@@ -564,7 +582,8 @@ bool CScriptedPlayer::PlanNext()
         // over): gears are collected meanwhile.
         GUI::CWindow* pSlot = action.m_strKind == "Build" ? DeckSlotOf(m_Sim, action.m_strElement) : nullptr;
         const bool bSlotReady = action.m_strKind != "Build" || (pSlot && IsShown(pSlot) && TakesPress(pSlot));
-        if (PlaySeconds() >= action.m_fAt && Cogs() >= action.m_uCogs && bSlotReady)
+        if (PlaySeconds() >= action.m_fAt && WavesCome() >= action.m_uWave && Cogs() >= action.m_uCogs &&
+            bSlotReady)
         {
             ++m_uNextAction;
             const int iColumn = action.m_iColumn;
@@ -685,7 +704,7 @@ bool CScriptedPlayer::PlanNext()
             int& iStill = m_GearStill[pGear];
             iStill = known == position ? iStill + 1 : 0;
             known = position;
-            if (iStill < GearStillFrames)
+            if (iStill < std::max(GearStillFrames, int(m_pPlan->m_fGearDelay * StepsPerSecond)))
                 continue;
             m_PressedGears.push_back(pGear);
             const float fX = position.first;

@@ -10,24 +10,29 @@
 //
 // Menus are driven by the test: Click, Type and Key queue steps; Idle tells
 // when they have run. Levels are played by their plan (a play file,
-// tests/sim/plays/<level>.play, a text tree):
+// tests/sim/plays/<player>/<level>.play, a text tree):
 //
 //   Gears true                      press each gear once it lies on the field
+//                                   ("late": once it has lain there 5 s)
 //   Barn Mortar,Tesla,...           the barn's elements chosen (class names)
 //   Zap NinjaLog,Portal             zap any actor of these classes (its tile) when idle
 //   Actions                         done in order, each once its conditions hold
 //   {
-//       Build  { At 2  Cogs 10  Element CannonTower  Tile 4 2 }
-//       Zap    { At 30  Tile 5 3  Seconds 2 }
-//       Ring   { At 40  Tile 10 3 }
+//       Build  { Wave 1  Cogs 10  Element CannonTower  Tile 4 2 }
+//       Zap    { Wave 2  Tile 5 3  Seconds 2 }
+//       Ring   { Wave 3  Tile 10 3 }
 //       Scrap  { At 50  Tile 3 2 }
 //       Key    { At 60  Code Escape }
 //   }
 //
-// "At" counts seconds of play from the level's start, "Cogs" waits for that
-// many cogs. Without a plan (the idle player) it presses the preview form's
-// Start when it shows, choosing nothing, and gives no other input. Each action
-// goes into the harness's log ("Action ...") with what it touched.
+// The conditions are the game's state, as a player sees it: "Wave" waits
+// until that many waves have come (1: the first), "Cogs" for that many cogs,
+// and a build for its slot to take the press (cogs enough, its wait over).
+// "At" (seconds of play from the level's start) is a lower bound for the
+// rare action that is about time. Without a plan (the idle player) it
+// presses the preview form's Start when it shows, choosing nothing, and gives
+// no other input. Each action goes into the harness's log ("Action ...")
+// with what it touched.
 
 #include "tests/sim/LevelSim.h"
 
@@ -54,6 +59,7 @@ struct SPlayAction
 {
     std::string m_strKind;
     float m_fAt = 0.0f;
+    uint32_t m_uWave = 0;
     uint32_t m_uCogs = 0;
     std::string m_strElement;
     int m_iColumn = -1;
@@ -65,6 +71,8 @@ struct SPlayAction
 struct SPlayPlan
 {
     bool m_bGears = false;
+    // Seconds a gear lies still before it is pressed.
+    float m_fGearDelay = 0.0f;
     std::vector<std::string> m_Barn;
     std::vector<std::string> m_ZapClasses;
     std::vector<SPlayAction> m_Actions;
@@ -126,6 +134,8 @@ private:
     bool TileCenter(int _iColumn, int _iRow, float& _fX, float& _fY) const;
     float PlaySeconds() const;
     uint32_t Cogs() const;
+    // The waves the level's assault has launched.
+    uint32_t WavesCome() const;
 
     CLevelSim& m_Sim;
     std::deque<Step> m_Steps;

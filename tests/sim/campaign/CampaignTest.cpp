@@ -216,13 +216,15 @@ protected:
             fs::remove_all(m_UserFolder, ignored);
     }
 
-    void LoadPlans()
+    // The play files of the player ("sensible", "weak": plays/<player>/).
+    void LoadPlans(const std::string& _strPlayer = "sensible")
     {
         for (const SLevel& level : Levels)
         {
             Sim::SPlayPlan plan;
             std::string strError;
-            ASSERT_TRUE(Sim::ReadPlayPlan(std::string(QM_PLAYS_DIR) + "/" + level.m_pName + ".play", plan, strError))
+            ASSERT_TRUE(Sim::ReadPlayPlan(std::string(QM_PLAYS_DIR) + "/" + _strPlayer + "/" + level.m_pName + ".play",
+                                          plan, strError))
                 << strError;
             m_pPlayer->SetPlan(LevelFile(level), plan);
         }
