@@ -68,11 +68,11 @@ std::string SourceText(const SSourcePlace& _Place)
 {
     std::string strText;
     if (g_Root.filename() == "content" && g_Root.parent_path().filename() == "tools")
-        strText = "tools/content/" + _Place.m_strFile;
+        strText = (std::filesystem::path("tools/content") / _Place.m_strFile).generic_string();
     else
         strText = (g_Root / _Place.m_strFile).generic_string();
     if (_Place.m_iLine > 0)
-        strText += ":" + std::to_string(_Place.m_iLine);
+        strText.append(":").append(std::to_string(_Place.m_iLine));
     return strText;
 }
 

@@ -24,7 +24,8 @@ void Put32(std::vector<uint8_t>& _Bytes, uint32_t _uValue)
 
 void PutTag(std::vector<uint8_t>& _Bytes, const char* _pTag)
 {
-    _Bytes.insert(_Bytes.end(), _pTag, _pTag + 4);
+    for (int i = 0; i < 4; ++i)
+        _Bytes.push_back(uint8_t(_pTag[i]));
 }
 } // namespace
 

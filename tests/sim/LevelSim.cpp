@@ -554,7 +554,7 @@ bool CLevelSim::StartLevel(TD::CTDLevelInfo& _LevelInfo, int _iSeed)
 void CLevelSim::Step()
 {
     ++m_iStep;
-    m_pGame->Update(StepTime);
+    m_pGame->Update(m_fStepTime);
     m_pGame->Render();
     if (m_pWatch)
         WatchAfterStep();

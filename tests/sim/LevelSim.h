@@ -135,6 +135,9 @@ public:
         std::string m_strUserFolder;
         // The seed of the shared generator at each new level.
         int m_iSeed = DefaultSeed;
+        // The time of a step (another than StepTime shows what depends on
+        // the frame rate; the steps are still counted 64 a second).
+        float m_fStepTime = StepTime;
     };
     explicit CLevelSim(const SFullStartUp& _Options);
     bool IsFullStartUp() const { return m_pWatch != nullptr; }
@@ -238,6 +241,7 @@ private:
     TD::CLevel* m_pFollowedLevel = nullptr;
     TD::CMap* m_pFollowedMap = nullptr;
     int m_iStep = 0;
+    float m_fStepTime = StepTime;
     bool m_bReady = false;
     CGameWatch* m_pWatch = nullptr;
 };

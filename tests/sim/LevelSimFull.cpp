@@ -289,6 +289,7 @@ void CLevelSim::StartFull(const SFullStartUp& _Options)
     fs::create_directories(_Options.m_strUserFolder, error);
     setenv("QUILLMOOR_USER_DIR", _Options.m_strUserFolder.c_str(), 1);
 
+    m_fStepTime = _Options.m_fStepTime;
     m_pWatch = new CGameWatch(*this, _Options.m_iSeed);
     m_pGame = TestSupport::CHeadlessGame::Create();
     try

@@ -9,6 +9,7 @@
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorFromDeckTemplate.h"
 #include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/kinds/Tower.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/Level.h"
@@ -187,6 +188,8 @@ bool ReadPlayPlan(const std::string& _strFile, SPlayPlan& _Plan, std::string& _s
         }
         if (const Engine::CTvkNode* p = pNode->FindChild("At"))
             action.m_fAt = Base::ConvertToFloat(p->GetValue());
+        if (const Engine::CTvkNode* p = pNode->FindChild("Down"))
+            action.m_bDown = Base::ConvertToBool(p->GetValue());
         if (const Engine::CTvkNode* p = pNode->FindChild("Wave"))
             action.m_uWave = Base::ConvertToUInt(p->GetValue());
         if (const Engine::CTvkNode* p = pNode->FindChild("Cogs"))
@@ -428,6 +431,23 @@ uint32_t CScriptedPlayer::Cogs() const
     return pPlayer ? pPlayer->GetCogCount() : 0u;
 }
 
+bool CScriptedPlayer::TowerDownAt(int _iColumn, int _iRow) const
+{
+    TD::CMap* pMap = m_Sim.GetMap();
+    if (!pMap)
+        return false;
+    for (TD::CTDActor* pActor : pMap->GetActors())
+    {
+        const TD::CTower* pTower = Base::DynamicCast<TD::CTower>(pActor, false);
+        if (!pTower || !pTower->IsDown())
+            continue;
+        const TD::CMap::TileCoordinates cell = pMap->GetTileCoordinates(pTower->GetPosition(), true);
+        if (cell.first == _iColumn && cell.second == _iRow)
+            return true;
+    }
+    return false;
+}
+
 uint32_t CScriptedPlayer::WavesCome() const
 {
     TD::CLevel* pLevel = m_Sim.GetLevel();
@@ -451,6 +471,7 @@ void CScriptedPlayer::FollowLevel()
     m_pLevel = pLevel;
     m_LevelSteps.clear();
     m_uNextAction = 0;
+    m_iRetryStep = 0;
     m_iStartStep = -1;
     m_bPreviewDone = false;
     m_PressedGears.clear();
@@ -582,8 +603,9 @@ bool CScriptedPlayer::PlanNext()
         // over): gears are collected meanwhile.
         GUI::CWindow* pSlot = action.m_strKind == "Build" ? DeckSlotOf(m_Sim, action.m_strElement) : nullptr;
         const bool bSlotReady = action.m_strKind != "Build" || (pSlot && IsShown(pSlot) && TakesPress(pSlot));
-        if (PlaySeconds() >= action.m_fAt && WavesCome() >= action.m_uWave && Cogs() >= action.m_uCogs &&
-            bSlotReady)
+        if (m_Sim.GetStep() >= m_iRetryStep && PlaySeconds() >= action.m_fAt && WavesCome() >= action.m_uWave &&
+            Cogs() >= action.m_uCogs &&
+            bSlotReady && (!action.m_bDown || TowerDownAt(action.m_iColumn, action.m_iRow)))
         {
             ++m_uNextAction;
             const int iColumn = action.m_iColumn;
@@ -603,11 +625,32 @@ bool CScriptedPlayer::PlanNext()
                                                                                                   : EResult::Wait;
                     });
                 QueueLog(m_LevelSteps, "Action", "Build " + strElement + " " + CellText(iColumn, iRow));
+                // A build pays its price: when the cogs did not go down, the
+                // tile did not take it (a creep stood on it): again in a second.
+                auto pCogsBefore = std::make_shared<uint32_t>(0);
+                m_LevelSteps.push_back(
+                    [this, pCogsBefore](AppTest::CTestInputManager&)
+                    {
+                        *pCogsBefore = Cogs();
+                        return EResult::Done;
+                    });
                 QueueClickAt(m_LevelSteps, [&sim, strElement](float& _fX, float& _fY)
                              { return Centre(DeckSlotOf(sim, strElement), _fX, _fY); });
                 QueueMove(m_LevelSteps, tile);
                 QueueClickAt(m_LevelSteps, tile);
                 QueueDropTool(m_LevelSteps);
+                QueueWaitFrames(m_LevelSteps, 2);
+                const size_t uAction = m_uNextAction - 1;
+                m_LevelSteps.push_back(
+                    [this, pCogsBefore, uAction, strElement](AppTest::CTestInputManager&)
+                    {
+                        if (Cogs() < *pCogsBefore)
+                            return EResult::Done;
+                        m_Sim.RecordLine("Action", "Build " + strElement + " not taken, again later");
+                        m_uNextAction = uAction;
+                        m_iRetryStep = m_Sim.GetStep() + StepsPerSecond;
+                        return EResult::Done;
+                    });
             }
             else if (action.m_strKind == "Zap")
             {

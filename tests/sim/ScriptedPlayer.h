@@ -21,13 +21,17 @@
 //       Build  { Wave 1  Cogs 10  Element CannonTower  Tile 4 2 }
 //       Zap    { Wave 2  Tile 5 3  Seconds 2 }
 //       Ring   { Wave 3  Tile 10 3 }
-//       Scrap  { At 50  Tile 3 2 }
+//       Scrap  { Wave 4  Tile 3 2 }
+//       Build  { Down true  Element WaterCan  Tile 6 3 }
 //       Key    { At 60  Code Escape }
 //   }
 //
 // The conditions are the game's state, as a player sees it: "Wave" waits
 // until that many waves have come (1: the first), "Cogs" for that many cogs,
-// and a build for its slot to take the press (cogs enough, its wait over).
+// "Down" until the tower on the action's tile is down, and a build for its
+// slot to take the press (cogs enough, its wait over). A build the tile does
+// not take (a creep stands on it: no cogs were paid) is tried again a second
+// later.
 // "At" (seconds of play from the level's start) is a lower bound for the
 // rare action that is about time. Without a plan (the idle player) it
 // presses the preview form's Start when it shows, choosing nothing, and gives
@@ -60,6 +64,7 @@ struct SPlayAction
     std::string m_strKind;
     float m_fAt = 0.0f;
     uint32_t m_uWave = 0;
+    bool m_bDown = false;
     uint32_t m_uCogs = 0;
     std::string m_strElement;
     int m_iColumn = -1;
@@ -136,6 +141,8 @@ private:
     uint32_t Cogs() const;
     // The waves the level's assault has launched.
     uint32_t WavesCome() const;
+    // A tower stands on the tile and is down.
+    bool TowerDownAt(int _iColumn, int _iRow) const;
 
     CLevelSim& m_Sim;
     std::deque<Step> m_Steps;
@@ -144,6 +151,8 @@ private:
     const SPlayPlan* m_pPlan = nullptr;
     const void* m_pLevel = nullptr;
     size_t m_uNextAction = 0;
+    // No action before this step (a build the tile did not take waits).
+    int m_iRetryStep = 0;
     int m_iStartStep = -1;
     bool m_bPreviewDone = false;
     // Gears pressed already (by address, for the level).

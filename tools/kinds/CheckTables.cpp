@@ -151,7 +151,7 @@ SPalette PaletteOf(const std::string& _strSvg, const std::string& _strId)
             if (strWord.size() != 6 || !std::all_of(strWord.begin(), strWord.end(), [](unsigned char _c)
                                                      { return std::isxdigit(_c) != 0; }))
                 continue;
-            const std::string strColour = "#" + Lower(strWord);
+            const std::string strColour = std::string(1, '#').append(Lower(strWord));
             palette.m_Colours.insert(strColour);
             if (bGradient && !strPrevious.empty())
                 palette.m_Segments.emplace_back(strPrevious, strColour);

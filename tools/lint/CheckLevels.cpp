@@ -229,7 +229,10 @@ void CheckMap(const SContext& _Context, const std::string& _strLevel, const std:
         return pTile && pTile->HasFlag(_Flag);
     };
     const auto cell = [](int _iColumn, int _iRow)
-    { return "(" + std::to_string(_iColumn) + ", " + std::to_string(_iRow) + ")"; };
+    {
+        std::string strText(1, '(');
+        return strText.append(std::to_string(_iColumn)).append(", ").append(std::to_string(_iRow)).append(")");
+    };
 
     // Flag -> template key.
     const std::pair<const TD::CTileFlag*, const char*> Templated[] = {

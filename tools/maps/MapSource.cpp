@@ -79,7 +79,8 @@ bool ReadCells(const std::string& _strText, std::vector<Cell>& _Cells)
 
 std::string CellText(const Cell& _Cell)
 {
-    return "(" + std::to_string(_Cell.first) + ", " + std::to_string(_Cell.second) + ")";
+    std::string strText(1, '(');
+    return strText.append(std::to_string(_Cell.first)).append(", ").append(std::to_string(_Cell.second)).append(")");
 }
 
 // The rules of one path: corners in a straight line from one to the next,

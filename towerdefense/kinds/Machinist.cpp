@@ -119,9 +119,11 @@ bool CMachinistEndSkillState::Update(float _fDt)
     machinist.SetSkillOn(false);
     if (machinist.IsAtOpenPortal())
         ChangeToMachinist<CMachinistTeleportInState>();
-    else if (machinist.IsAtEndOfInboundPath())
+    else
+        // At the end of its path, or its portal closed meanwhile: it walks on
+        // to the cows (waiting for a portal that may never open again would
+        // keep the level from ending).
         machinist.ChangeState<CCreepGoToCowState>(CCreepStateParams(&machinist));
-    // Neither (its portal closed meanwhile): it waits here.
     return true;
 }
 

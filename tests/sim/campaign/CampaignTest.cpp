@@ -9,6 +9,11 @@
 //   level's end (the repeat's reference);
 // - the lost runs: each level, from the save made just before it, played by
 //   the idle player and lost, the loss recorded in the save;
+// - the weak runs: each story level, from the save before it, played by the
+//   weak player (plays/weak/): the first won, the third on lost;
+// - the perturbed runs: the levels whose plays once hung on the campaign
+//   run's exact frames, won again from the save before them with another
+//   seed and another frame step, every action of their plays done;
 // - the repeat: the first level's won run again gives the same log, byte for
 //   byte.
 //
@@ -46,6 +51,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -192,17 +198,41 @@ void CopyFolder(const fs::path& _From, const fs::path& _To)
         fs::copy(_From, _To, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
 }
 
+// What a level's end says, from the log after the line index: the cows kept
+// and the seconds from its start to its end.
+struct SResult
+{
+    int m_iCows = -1;
+    float m_fSeconds = 0.0f;
+};
+SResult ResultOf(Sim::CLevelSim& _Sim, size_t _uFrom)
+{
+    SResult result;
+    const auto& entries = _Sim.GetLog().GetEntries();
+    const int iCows = FindLine(_Sim.GetLog(), "CowsKept", "", _uFrom);
+    const int iStarted = FindLine(_Sim.GetLog(), "LevelStarted", "", _uFrom);
+    if (iCows >= 0)
+    {
+        const std::string& strLine = entries[size_t(iCows)].m_strLine;
+        result.m_iCows = std::stoi(strLine.substr(strLine.rfind(' ') + 1));
+        if (iStarted >= 0)
+            result.m_fSeconds = float(entries[size_t(iCows)].m_iStep - entries[size_t(iStarted)].m_iStep) /
+                                float(Sim::StepsPerSecond);
+    }
+    return result;
+}
+
 // The full start-up on the built content with a user folder of the test's.
 class CCampaignTest : public ::testing::Test
 {
 protected:
-    void Start(const fs::path& _SavesToCopy)
+    void Start(const fs::path& _SavesToCopy, int _iSeed = Sim::DefaultSeed, float _fStepTime = Sim::StepTime)
     {
         m_UserFolder = TestSupport::MakeTempDir("CampaignUser");
         if (!_SavesToCopy.empty())
             CopyFolder(_SavesToCopy, m_UserFolder / "Saves");
         m_pSim = std::make_unique<Sim::CLevelSim>(
-            Sim::CLevelSim::SFullStartUp{QM_CONTENT_DIR, m_UserFolder.string(), Sim::DefaultSeed});
+            Sim::CLevelSim::SFullStartUp{QM_CONTENT_DIR, m_UserFolder.string(), _iSeed, _fStepTime});
         ASSERT_TRUE(m_pSim->IsReady());
         m_pPlayer = std::make_unique<Sim::CScriptedPlayer>(*m_pSim);
     }
@@ -262,9 +292,36 @@ protected:
         return m_pSim->GetEndings()[uEndings];
     }
 
+    // Starts the game on the save the campaign run made before the level (the
+    // name box answered when there was none), with the player's plans (none:
+    // the idle player), and makes the level the current one from the main
+    // menu. The save before is read into m_Before (m_bHadSave false: none).
+    void StartBefore(const SLevel& _Level, const std::string& _strPlayer, int _iSeed = Sim::DefaultSeed,
+                     float _fStepTime = Sim::StepTime)
+    {
+        const fs::path before = CampaignFolder() / _Level.m_pName;
+        ASSERT_TRUE(fs::is_directory(before)) << "the campaign run made no save before " << _Level.m_pName;
+        std::string strError;
+        m_bHadSave = ReadSave(before, m_Before, strError);
+        Start(before, _iSeed, _fStepTime);
+        if (!_strPlayer.empty())
+            LoadPlans(_strPlayer);
+        if (!m_bHadSave)
+            AnswerNameBox();
+        ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
+        TD::CTDLevelInfo* pInfo = LevelInfo(*m_pSim, _Level);
+        ASSERT_NE(pInfo, nullptr);
+        ASSERT_FALSE(pInfo->IsLocked());
+        if (GUI::CForm* pMenu = MenuForm("MainMenuForm"))
+            pMenu->Hide();
+        m_pSim->Game().SetCurrentLevel(pInfo);
+    }
+
     std::unique_ptr<Sim::CLevelSim> m_pSim;
     std::unique_ptr<Sim::CScriptedPlayer> m_pPlayer;
     fs::path m_UserFolder;
+    TD::CTDSaveData m_Before;
+    bool m_bHadSave = false;
 };
 
 TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
@@ -396,22 +453,7 @@ class CCampaignLostTest : public CCampaignTest, public ::testing::WithParamInter
 TEST_P(CCampaignLostTest, TheIdlePlayerLosesTheLevel)
 {
     const SLevel& level = GetParam();
-    const fs::path before = CampaignFolder() / level.m_pName;
-    ASSERT_TRUE(fs::is_directory(before)) << "the campaign run made no save before " << level.m_pName;
-    TD::CTDSaveData start;
-    std::string strError;
-    const bool bHadSave = ReadSave(before, start, strError);
-    Start(before);
-    if (!bHadSave)
-        AnswerNameBox();
-    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
-
-    TD::CTDLevelInfo* pInfo = LevelInfo(*m_pSim, level);
-    ASSERT_NE(pInfo, nullptr);
-    ASSERT_FALSE(pInfo->IsLocked());
-    if (GUI::CForm* pMenu = MenuForm("MainMenuForm"))
-        pMenu->Hide();
-    m_pSim->Game().SetCurrentLevel(pInfo);
+    ASSERT_NO_FATAL_FAILURE(StartBefore(level, ""));
     ASSERT_EQ(PlayToTheEnd(level), TD::LevelEnding::Lose) << m_pSim->Dump();
     const int iCows = FindLine(m_pSim->GetLog(), "CowsKept", "");
     ASSERT_GE(iCows, 0);
@@ -419,10 +461,11 @@ TEST_P(CCampaignLostTest, TheIdlePlayerLosesTheLevel)
     EXPECT_EQ(FormText("ResultsForm", "Text"), Localized(*m_pSim, "RESULT_LOSE_TEXT"));
 
     TD::CTDSaveData after;
+    std::string strError;
     ASSERT_TRUE(ReadSave(m_UserFolder / "Saves", after, strError)) << strError;
     const TD::CTDSaveData::CLevelRecord* pAfter = Record(after, LevelFile(level));
     ASSERT_NE(pAfter, nullptr);
-    const TD::CTDSaveData::CLevelRecord* pBefore = bHadSave ? Record(start, LevelFile(level)) : nullptr;
+    const TD::CTDSaveData::CLevelRecord* pBefore = m_bHadSave ? Record(m_Before, LevelFile(level)) : nullptr;
     const TD::CTDSaveData::CLevelRecord none;
     const TD::CTDSaveData::CLevelRecord& was = pBefore ? *pBefore : none;
     EXPECT_EQ(pAfter->uPlayCount, was.uPlayCount + 1);
@@ -432,6 +475,61 @@ TEST_P(CCampaignLostTest, TheIdlePlayerLosesTheLevel)
 
 INSTANTIATE_TEST_SUITE_P(Level, CCampaignLostTest, ::testing::ValuesIn(Levels),
                          [](const ::testing::TestParamInfo<SLevel>& _Info) { return std::string(_Info.param.m_pName); });
+
+// The sensible player's plays hold when the run is not the campaign run's to
+// the frame: another seed and another frame step (60 a second) still win the
+// level with every action of its play done, from the save made before it.
+class CCampaignPerturbedTest : public CCampaignTest, public ::testing::WithParamInterface<SLevel>
+{
+};
+
+TEST_P(CCampaignPerturbedTest, TheSensiblePlayerStillWins)
+{
+    const SLevel& level = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartBefore(level, "sensible", Sim::DefaultSeed + 7919, 1.0f / 60.0f));
+    ASSERT_EQ(PlayToTheEnd(level), TD::LevelEnding::Win) << m_pSim->Dump();
+    EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u) << m_pSim->GetLog().Tail(40);
+    EXPECT_GE(ResultOf(*m_pSim, 0).m_iCows, 2);
+}
+
+// The levels whose plays used to hang on the run's exact frames.
+const SLevel Perturbed[] = {{"L05", 4, false}, {"C02", 1, true}};
+INSTANTIATE_TEST_SUITE_P(Level, CCampaignPerturbedTest, ::testing::ValuesIn(Perturbed),
+                         [](const ::testing::TestParamInfo<SLevel>& _Info) { return std::string(_Info.param.m_pName); });
+
+// The weak player (half the sensible player's builds, no tool, gears
+// collected late) wins the first level and loses from the third on; the
+// second goes either way.
+enum class EWeak
+{
+    Wins,
+    Either,
+    Loses
+};
+struct SWeakCase
+{
+    SLevel m_Level;
+    EWeak m_eResult;
+};
+class CCampaignWeakTest : public CCampaignTest, public ::testing::WithParamInterface<SWeakCase>
+{
+};
+
+TEST_P(CCampaignWeakTest, TheWeakPlayerWinsOnlyTheFirstLevels)
+{
+    const SWeakCase& weak = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartBefore(weak.m_Level, "weak"));
+    const TD::LevelEnding::Type eEnding = PlayToTheEnd(weak.m_Level);
+    ASSERT_TRUE(eEnding == TD::LevelEnding::Win || eEnding == TD::LevelEnding::Lose) << m_pSim->Dump();
+    if (weak.m_eResult != EWeak::Either)
+        EXPECT_EQ(eEnding, weak.m_eResult == EWeak::Wins ? TD::LevelEnding::Win : TD::LevelEnding::Lose);
+}
+
+const SWeakCase WeakCases[] = {{Levels[0], EWeak::Wins},  {Levels[1], EWeak::Either}, {Levels[2], EWeak::Loses},
+                               {Levels[3], EWeak::Loses}, {Levels[4], EWeak::Loses}};
+INSTANTIATE_TEST_SUITE_P(Level, CCampaignWeakTest, ::testing::ValuesIn(WeakCases),
+                         [](const ::testing::TestParamInfo<SWeakCase>& _Info)
+                         { return std::string(_Info.param.m_Level.m_pName); });
 
 TEST_F(CCampaignTest, TheFirstLevelsWonRunRepeatsByteForByte)
 {
@@ -461,9 +559,10 @@ TEST_F(CCampaignTest, TheFirstLevelsWonRunRepeatsByteForByte)
 namespace
 {
 // A tool for writing play files and tuning levels, not run by ctest: plays
-// one level (QM_PLAY_LEVEL, default L01) with its play file on a fresh
-// profile, the level unlocked by hand, and writes the log to QM_PLAY_LOG when
-// set. With QM_PLAY_IDLE set the idle player plays it and should lose.
+// one level (QM_PLAY_LEVEL, default L01) with the play file of a player
+// (QM_PLAY_PLAYER, default sensible) on a fresh profile, the level unlocked by
+// hand, and writes the log to QM_PLAY_LOG when set. With QM_PLAY_IDLE set the
+// idle player plays it. It prints the level's ending, cows kept and seconds.
 //   QM_PLAY_LEVEL=L03 campaign_tests --gtest_also_run_disabled_tests
 //       --gtest_filter='*DISABLED_PlayOneLevel'
 TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
@@ -476,9 +575,10 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
             pLevel = &level;
     ASSERT_NE(pLevel, nullptr) << strName;
     const bool bIdle = std::getenv("QM_PLAY_IDLE") != nullptr;
+    const char* pPlayer = std::getenv("QM_PLAY_PLAYER");
     Start({});
     if (!bIdle)
-        LoadPlans();
+        LoadPlans(pPlayer ? pPlayer : "sensible");
     AnswerNameBox();
     ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
     TD::CTDLevelInfo* pInfo = LevelInfo(*m_pSim, *pLevel);
@@ -490,7 +590,10 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     const TD::LevelEnding::Type eEnding = PlayToTheEnd(*pLevel);
     if (const char* pLog = std::getenv("QM_PLAY_LOG"))
         std::ofstream(pLog, std::ios::binary) << m_pSim->GetLog().Text() << "\n" << m_pSim->Dump();
-    EXPECT_EQ(eEnding, bIdle ? TD::LevelEnding::Lose : TD::LevelEnding::Win);
-    EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u);
+    const SResult result = ResultOf(*m_pSim, 0);
+    std::cout << strName << " " << (bIdle ? "idle" : pPlayer ? pPlayer : "sensible") << ": "
+              << (eEnding == TD::LevelEnding::Win ? "won" : "lost") << ", " << result.m_iCows << " cows kept, "
+              << result.m_fSeconds << " s of play, " << m_pPlayer->GetPendingActions() << " actions pending"
+              << std::endl;
 }
 } // namespace

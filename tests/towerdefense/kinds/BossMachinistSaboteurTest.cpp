@@ -10,6 +10,7 @@
 #include "towerdefense/kinds/Boss.h"
 #include "towerdefense/kinds/Defiler.h"
 #include "towerdefense/kinds/Machinist.h"
+#include "towerdefense/kinds/Portal.h"
 
 #include "foundation/WeakPtr.h"
 
@@ -147,6 +148,20 @@ TEST_F(BossMachinistSaboteurTest, AMachinistComesOutAtTheLastOtherPortalTile)
     // The cooldown started when it came out (and has run one frame since).
     EXPECT_GE(pMachinist->GetPortalCooldown(), 0.0f);
     EXPECT_LE(pMachinist->GetPortalCooldown(), 0.05f);
+}
+
+TEST_F(BossMachinistSaboteurTest, AMachinistWhosePortalClosesWalksOnToTheCows)
+{
+    m_Data->GetTile(0, 4)->AddFlag(TD::GetTileFlagPortalDummy());
+    TD::CPortal* pPortal = PutPortal(0, 2, true);
+    TD::CCreep* pMachinist = PutCreep(CreepTemplate(
+        "ClosedMachinist", 100.0f, 10.0f, 3.0f,
+        {{"StartSkill", 0.1f}, {"EndSkill", 0.1f}, {"TeleportIn", 0.1f}, {"TeleportOut", 0.1f}}, "Machinist"));
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CMachinistEndSkillState>(pMachinist); }));
+    pPortal->Close();
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepGoToCowState>(pMachinist); }, 0.05f, 10));
+    const float fX = pMachinist->GetPosition().x;
+    ASSERT_TRUE(RunUntil([&] { return pMachinist->GetPosition().x != fX; }, 0.05f, 10)) << "it stays at the portal";
 }
 
 class SaboteurTest : public CCreepKindsTest
