@@ -522,7 +522,9 @@ TEST_P(CCampaignWeakTest, TheWeakPlayerWinsOnlyTheFirstLevels)
     const TD::LevelEnding::Type eEnding = PlayToTheEnd(weak.m_Level);
     ASSERT_TRUE(eEnding == TD::LevelEnding::Win || eEnding == TD::LevelEnding::Lose) << m_pSim->Dump();
     if (weak.m_eResult != EWeak::Either)
+    {
         EXPECT_EQ(eEnding, weak.m_eResult == EWeak::Wins ? TD::LevelEnding::Win : TD::LevelEnding::Lose);
+    }
 }
 
 const SWeakCase WeakCases[] = {{Levels[0], EWeak::Wins},  {Levels[1], EWeak::Either}, {Levels[2], EWeak::Loses},
