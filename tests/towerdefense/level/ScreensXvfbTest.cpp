@@ -28,6 +28,7 @@
 
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SDLGLContext.h"
+#include "engine/sound/SoundPlayer.h"
 
 #include "foundation/Buffer.h"
 #include "foundation/CRCString.h"
@@ -267,6 +268,13 @@ protected:
         if (!m_strScreenshots.empty())
             Renderer().SaveScreenshot((m_strScreenshots + "/" + _strName + ".png").c_str());
         return frame;
+    }
+
+    // The instances of the sound the game's player is playing.
+    uint32_t Playing(const char* _pFile) const
+    {
+        Engine::CSoundPlayer* pPlayer = m_pGame->GetSoundPlayer();
+        return pPlayer ? pPlayer->GetInstanceCount(Base::CFileName(_pFile).GetFullFileName()) : 0u;
     }
 
     std::string SaveFile(const char* _pName) const
@@ -689,6 +697,11 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
         },
         60));
     EXPECT_FALSE(bShownUnderLoading);
+    // The hints come with the pop-up's chime.
+    ASSERT_TRUE(TickUntil(
+        [] { GUI::CForm* pHint = GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("LevelHint0"));
+             return pHint && pHint->IsVisible(); }, 10));
+    EXPECT_GT(Playing("Data/Sounds/Ui/Popup.wav"), 0u);
     ASSERT_TRUE(WaitFor("Screen PreviewForm", 60));
     GUI::CForm* pPreview =
         GUI::GetGuiManager()->GetModule(Base::CCRCString("Hud"))->GetForm(Base::CCRCString("PreviewForm"));
@@ -800,6 +813,12 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     pLevel->Win();
     ASSERT_TRUE(WaitFor("Achievement FirstWin"));
     ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+    // Once the level has gone (its tear-down stops every sound): the won
+    // jingle, and the achievement's chime with it.
+    ASSERT_TRUE(WaitFor("Jingle true", 10));
+    EXPECT_EQ(pGame->GetLevel(), nullptr);
+    EXPECT_GT(Playing("Data/Music/Won.ogg"), 0u);
+    EXPECT_GT(Playing("Data/Sounds/Ui/Popup.wav"), 0u);
     for (int i = 0; i < 8; ++i)
         m_pGame->Tick();
     MoveTo(20, 740);
@@ -836,6 +855,9 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     ASSERT_NE(pLevel, nullptr);
     pLevel->Lose();
     ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+    ASSERT_TRUE(WaitFor("Jingle false", 10));
+    EXPECT_GT(Playing("Data/Music/Lost.ogg"), 0u);
+    EXPECT_EQ(Playing("Data/Music/Won.ogg"), 0u);
     MoveTo(20, 740);
     Screenshot("ResultsLost");
     EXPECT_FALSE(Child("ResultsForm", "Next").IsVisible());
