@@ -16,6 +16,7 @@
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/actors/TDActorTemplate.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/Decoy.h"
 #include "towerdefense/kinds/Frost.h"
 #include "towerdefense/kinds/ShockWave.h"
 #include "towerdefense/level/Map.h"
@@ -221,4 +222,54 @@ TEST_F(KindsGalleryTest, EveryKindPlaysEveryNameOfItsTable)
     m_pSim->Steps(Sim::StepsPerSecond);
     const Engine::CVfxManager& effects = *m_pSim->Game().GetVfxManager();
     EXPECT_EQ(effects.GetLiveCount() + effects.GetQueuedCount(), 0u);
+}
+
+// The decoy as its code plays it: let go once per use, it names its animations
+// with its use count, and let go for the last time it breaks with the
+// "Destroyed" of its last use; each name its code asks for is in its template
+// and plays for a while.
+TEST_F(KindsGalleryTest, TheDecoyPlaysEveryUseItsCodeCounts)
+{
+    TestSupport::CLogLines lines;
+    TD::CMap* pMap = m_pSim->GetMap();
+    ASSERT_NE(pMap, nullptr);
+    const SKindNames* pKind = FindKindNames("Decoy");
+    ASSERT_NE(pKind, nullptr);
+    const Engine::CResourceHandle handle =
+        m_pSim->Manager().LoadResource(Base::CFileName(TemplateFile(*pKind).c_str()));
+    ASSERT_TRUE(handle.IsValid() && handle.Get()->IsLoaded());
+    auto* pDecoy = Base::DynamicCast<TD::CDecoy>(m_pSim->Game().GetActorManager()->CreateActor(handle), true);
+    pMap->AddChild(pDecoy);
+    pDecoy->SetMap(pMap);
+    pDecoy->SetPosition(pMap->GetTileCenter(1, 2));
+    pDecoy->Activate();
+    ASSERT_GE(pDecoy->GetMaxUses(), 1u);
+    const auto expectPlayed = [&](const char* _pName)
+    {
+        const Base::CString strAsked = pDecoy->GetVariantName(_pName);
+        const Engine::CTypedResourceHandle<Engine::CAnimation> animation =
+            pDecoy->GetTemplate()->GetAnimation(strAsked);
+        ASSERT_TRUE(animation.IsValid()) << strAsked << " is missing";
+        EXPECT_GT(pDecoy->SetAnimation(_pName), 0.0f) << strAsked;
+        EXPECT_EQ(pDecoy->GetAnimationName(), strAsked);
+    };
+    for (uint32_t uUse = 0; uUse < pDecoy->GetMaxUses(); ++uUse)
+    {
+        SCOPED_TRACE(uUse);
+        for (const char* pName : {"Idle", "Grabbed", "Carried", "Dropped"})
+            expectPlayed(pName);
+        pDecoy->OnReleased();
+    }
+    // Used up: let go again, the carried state breaks it.
+    ASSERT_EQ(pDecoy->GetUseCount(), pDecoy->GetMaxUses());
+    const Base::CString strLast = pDecoy->GetVariantName("Destroyed");
+    EXPECT_EQ(std::string(strLast.c_str()), "DestroyedUsedLevel" + std::to_string(pDecoy->GetMaxUses()));
+    ASSERT_TRUE(pDecoy->GetTemplate()->GetAnimation(strLast).IsValid()) << strLast << " is missing";
+    pDecoy->ChangeState<TD::CDecoyCarriedState>(TD::CDecoyStateParams(pDecoy));
+    m_pSim->Step();
+    m_pSim->Step();
+    EXPECT_EQ(pDecoy->GetAnimationName(), strLast);
+    EXPECT_GT(pDecoy->GetAnimationLength(), float(2.0 / Sim::StepsPerSecond));
+    Destroy(pDecoy, *pKind);
+    EXPECT_EQ(lines.Count("", "Warning") + lines.Count("", "Error"), 0);
 }

@@ -535,7 +535,18 @@ bool CScriptedPlayer::PlanNext()
                     return *pStill >= StepsPerSecond / 4 ? EResult::Done : EResult::Wait;
                 });
         };
-        if (m_pPlan && !m_pPlan->m_Barn.empty() && pLevel->IsBarnAvailable())
+        // The plan's choice; without one, the barn's first element (Start
+        // waits for a choice).
+        std::vector<std::string> barn;
+        if (m_pPlan && !m_pPlan->m_Barn.empty())
+            barn = m_pPlan->m_Barn;
+        else if (pLevel->IsBarnAvailable() && pLevel->GetBarn() && pLevel->GetBarn()->GetElementCount() > 0)
+        {
+            const TD::CTDActorFromDeck* pFirst = pLevel->GetBarn()->GetDeckElementForIndex(0);
+            if (pFirst && pFirst->GetDeckTemplate().IsValid())
+                barn.push_back(pFirst->GetDeckTemplate()->GetClassName().c_str());
+        }
+        if (!barn.empty() && pLevel->IsBarnAvailable())
         {
             queueRest("Barn");
             QueueLog(m_LevelSteps, "Action", "Click Hud/PreviewForm/Barn");
@@ -552,7 +563,7 @@ bool CScriptedPlayer::PlanNext()
                                : EResult::Wait;
                 });
             QueueWaitFrames(m_LevelSteps, 8);
-            for (const std::string& strElement : m_pPlan->m_Barn)
+            for (const std::string& strElement : barn)
             {
                 QueueLog(m_LevelSteps, "Action", "Barn " + strElement);
                 QueueClickAt(m_LevelSteps,

@@ -3,8 +3,9 @@
 // Soft's loopback device; one-shots are short, peaks stay at -1 dBFS, no DC
 // offset; looping sounds run on from their last sample into their first; the
 // music decodes through the Ogg loader; and the built sound mix gives a shot
-// its entry's volume and type and refuses a fifth shot of a four-instance
-// entry.
+// its entry's volume and type and refuses a fourth shot of a three-instance
+// entry. At a level's busiest the mix keeps its headroom, and a creep's death
+// is heard over the impacts.
 
 #include "tests/engine/sound/SoundTestSupport.h"
 
@@ -178,8 +179,8 @@ TEST_F(KindSoundsTest, TheMixGivesAShotItsVolumeAndKeepsItsInstances)
     const auto shot = LoadSound("Data/Sounds/Towers/CannonShoot.wav");
     const Base::CString strPath = Engine::CSoundPlayer::GetSoundPath(*shot);
     const Engine::CSoundMixEntry& entry = m_pPlayer->GetSoundMixer()->GetMixEntry(strPath);
-    ASSERT_EQ(entry.m_uMaxInstance, 4u);
-    for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(entry.m_uMaxInstance, 3u);
+    for (int i = 0; i < 3; ++i)
     {
         const Engine::CSoundTrack* pTrack = m_pPlayer->Play(shot, false, 0.0f);
         ASSERT_NE(pTrack, nullptr);
@@ -188,4 +189,107 @@ TEST_F(KindSoundsTest, TheMixGivesAShotItsVolumeAndKeepsItsInstances)
     }
     EXPECT_EQ(m_pPlayer->Play(shot, false, 0.0f), nullptr);
     RenderToEnd(int64_t(2.0 * Rate));
+}
+
+namespace
+{
+// The loudness of a sound as the mix plays it: the RMS of its samples (-1..1)
+// times its entry's volume.
+double MixedLoudness(const SoundTest::Bytes& _Pcm, float _fVolume)
+{
+    double fSum = 0.0;
+    const size_t uCount = _Pcm.size() / 2;
+    for (size_t i = 0; i < uCount; ++i)
+    {
+        const double fSample = int16_t(uint16_t(_Pcm[2 * i] | (_Pcm[2 * i + 1] << 8))) / 32768.0;
+        fSum += fSample * fSample;
+    }
+    return uCount ? std::sqrt(fSum / double(uCount)) * _fVolume : 0.0;
+}
+} // namespace
+
+// The first level at its busiest, as the built mix plays it: its music, every
+// tower firing and hitting, bombs and mines going off, creeps dying and
+// escaping, gears coming and going, a tower built and one scrapped, each
+// sound started as often as its entry lets it play at once, the starts spread
+// over two seconds. No sample of the three seconds recorded goes above
+// -1 dBFS.
+TEST_F(KindSoundsTest, TheBusiestMomentOfALevelKeepsItsHeadroom)
+{
+    const Engine::CTypedResourceHandle<Engine::CSoundMixData> mix(
+        m_pManager->LoadResource(Base::CFileName("Data/Sounds/Game.tvksoundmixdata")));
+    ASSERT_TRUE(mix.IsValid() && mix->IsLoaded());
+    Engine::CSoundMixer& mixer = *m_pPlayer->GetSoundMixer();
+    mixer.LoadSoundMix(mix);
+    const auto music = LoadSound("Data/Music/Level1.ogg");
+    ASSERT_NE(m_pPlayer->Play(music, true, 0.0f), nullptr);
+
+    const char* const Busy[] = {
+        "Towers/CannonShoot",   "Towers/CannonImpact", "Towers/MortarShoot", "Towers/GeneratorShoot",
+        "Towers/Build",         "Towers/Destroy",      "Objects/Explosion",  "Objects/SmallExplosion",
+        "Objects/Fuse",         "Objects/MineArm",     "Objects/MineBeep",   "Objects/Place",
+        "Creeps/Die",           "Creeps/DieBig",       "Creeps/Spawn",       "Creeps/Escape",
+        "Field/GearSpawn",      "Field/GearPick",      "Field/GearRegister", "Field/GraveRumble",
+        "Field/Moo",            "Field/HayRustle",     "Tools/Scrap",
+    };
+    // (start in 735-frame blocks, sound) in start order.
+    std::vector<std::pair<int, Engine::CTypedResourceHandle<Engine::CSound>>> starts;
+    int iSound = 0;
+    for (const char* pName : Busy)
+    {
+        const auto sound = LoadSound(std::string("Data/Sounds/") + pName + ".wav");
+        ASSERT_TRUE(sound.IsValid() && sound->IsLoaded()) << pName;
+        const uint32_t uInstances = mixer.GetMixEntry(Engine::CSoundPlayer::GetSoundPath(*sound)).m_uMaxInstance;
+        ASSERT_GT(uInstances, 0u) << pName;
+        for (uint32_t k = 0; k < uInstances; ++k)
+            starts.emplace_back((iSound * 7 + int(k) * 23) % 120, sound);
+        ++iSound;
+    }
+    std::stable_sort(starts.begin(), starts.end(),
+                     [](const auto& _A, const auto& _B) { return _A.first < _B.first; });
+
+    float fPeak = 0.0f;
+    size_t uNext = 0;
+    std::vector<float> block(Block * 2);
+    for (int iBlock = 0; iBlock < 180; ++iBlock)
+    {
+        for (; uNext < starts.size() && starts[uNext].first <= iBlock; ++uNext)
+            m_pPlayer->Play(starts[uNext].second, false, 0.0f);
+        m_pPlayer->Update(float(Block) / Rate);
+        m_pRenderSamples(m_pPlayer->GetDevice(), block.data(), Block);
+        for (const float fSample : block)
+            fPeak = std::max(fPeak, std::fabs(fSample));
+    }
+    RecordProperty("PeakDbfs", std::to_string(20.0 * std::log10(fPeak)));
+    EXPECT_LE(20.0 * std::log10(fPeak), -1.0) << "the loudest sample";
+    EXPECT_GT(20.0 * std::log10(fPeak), -12.0) << "the busiest moment is hardly heard";
+}
+
+// A creep's death is heard over the hit that killed it: each death sound plays
+// louder in the mix than any impact.
+TEST_F(KindSoundsTest, ACreepsDeathStandsOutOverTheImpacts)
+{
+    const Engine::CTypedResourceHandle<Engine::CSoundMixData> mix(
+        m_pManager->LoadResource(Base::CFileName("Data/Sounds/Game.tvksoundmixdata")));
+    ASSERT_TRUE(mix.IsValid() && mix->IsLoaded());
+    Engine::CSoundMixer& mixer = *m_pPlayer->GetSoundMixer();
+    mixer.LoadSoundMix(mix);
+    const auto loudness = [&](const std::string& _strFile)
+    {
+        const auto sound = LoadSound(_strFile);
+        EXPECT_TRUE(sound.IsValid() && sound->IsLoaded()) << _strFile;
+        Base::CStreamReader reader(sound->GetData());
+        Engine::CSoundInfo* pInfo = nullptr;
+        EXPECT_TRUE(sound->GetDecoder()->Open(reader, pInfo));
+        std::unique_ptr<Engine::CSoundInfo> pOwned(pInfo);
+        return MixedLoudness(SoundTest::DecodeAll(*sound->GetDecoder(), reader, pInfo),
+                             mixer.GetMixEntry(Engine::CSoundPlayer::GetSoundPath(*sound)).m_fVolume);
+    };
+    double fLoudestImpact = 0.0;
+    for (const Tools::Kinds::SSoundFile& file : Tools::Kinds::GetSoundFiles())
+        if (file.m_strPath.find("Impact") != std::string::npos)
+            fLoudestImpact = std::max(fLoudestImpact, loudness(file.m_strPath));
+    ASSERT_GT(fLoudestImpact, 0.0);
+    for (const char* pDeath : {"Data/Sounds/Creeps/Die.wav", "Data/Sounds/Creeps/DieBig.wav"})
+        EXPECT_GT(loudness(pDeath), fLoudestImpact * 1.4) << pDeath << " is masked by the impacts";
 }

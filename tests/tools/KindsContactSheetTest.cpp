@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -258,6 +259,36 @@ TEST_F(KindsContactSheetTest, EveryKindShowsInItsCellInItsOwnColours)
             for (size_t j = i + 1; j < family.size(); ++j)
                 EXPECT_GE(Distance(family[i].second, family[j].second), MinimumColourDistance)
                     << family[i].first << " and " << family[j].first << " look alike";
+
+    // A "Plus" kind wears its mark: its cell is not its base kind's picture.
+    int iPlus = 0;
+    for (const SCell& plus : cells)
+    {
+        const std::string& strKind = plus.m_pKind->m_strKind;
+        if (strKind.size() <= 4 || strKind.compare(strKind.size() - 4, 4, "Plus") != 0)
+            continue;
+        const std::string strBase = strKind.substr(0, strKind.size() - 4);
+        const auto base = std::find_if(cells.begin(), cells.end(), [&](const SCell& _Cell)
+                                       { return _Cell.m_pKind->m_strKind == strBase && _Cell.m_strName == plus.m_strName; });
+        ASSERT_NE(base, cells.end()) << strKind << " without its base " << strBase;
+        ++iPlus;
+        int iAll = 0;
+        int iDiffering = 0;
+        for (int dy = -CellSize * 3 / 4; dy < CellSize / 4; ++dy)
+            for (int dx = -CellSize / 2; dx < CellSize / 2; ++dx, ++iAll)
+            {
+                const uint8_t* pPlus = frames[0].GetData() + (size_t(plus.m_iY + dy) * SheetWidth + size_t(plus.m_iX + dx)) * 4;
+                const uint8_t* pBase =
+                    frames[0].GetData() + (size_t(base->m_iY + dy) * SheetWidth + size_t(base->m_iX + dx)) * 4;
+                iDiffering += std::abs(int(pPlus[0]) - int(pBase[0])) + std::abs(int(pPlus[1]) - int(pBase[1])) +
+                                          std::abs(int(pPlus[2]) - int(pBase[2])) >
+                                      60
+                                  ? 1
+                                  : 0;
+            }
+        EXPECT_GT(iDiffering, iAll / 20) << strKind << " " << plus.m_strName << " looks like " << strBase;
+    }
+    EXPECT_GT(iPlus, 0) << "no Plus kind on the sheet";
 }
 
 TEST_F(KindsContactSheetTest, EachKindDrawsFromItsFamilysOneAtlas)

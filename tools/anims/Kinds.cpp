@@ -798,13 +798,18 @@ SClip TowerClip(const SKindNames& _Kind, const SAnimationName& _Name, const CRig
                         f.m_Figure.m_Color = DownTint;
                     });
     if (strMotion == "Disassembled")
-        return Clip(0.5,
+    {
+        // Scrapped: the tower shakes apart with a crash of metal.
+        clip = Clip(0.5,
                     [](double, double u, SFrame& f)
                     {
                         f.m_Figure.m_fX = float(1.5 * Sin(u, 4.0));
                         f["Barrel"].m_fDegrees = float(6.0 * Sin(u, 3.0));
                         f["Barrel"].m_fY = float(-2.0 * std::fabs(Sin(u, 2.0)));
                     });
+        clip.m_Messages = {Sound(0.0, "Towers/Destroy")};
+        return clip;
+    }
     if (strMotion == "Destroy")
     {
         clip = Clip(0.75,

@@ -14,7 +14,7 @@ namespace
 // clang-format off
 const char* const Pictures[] = {
     // Screens.
-    "PanelLarge", "HudPanel", "Backdrop", "PanelDialog", "PanelMenu", "Banner",
+    "PanelLarge", "HudPanel", "Backdrop", "PanelDialog", "PanelMenu", "Banner", "InfoPanel",
     // List rows, the slider, the text box and the pop-up.
     "ListNormal", "ListOver", "ListDown", "ListLocked", "ListCurrent", "ListCurrentOver",
     "SliderTrack", "SliderBar", "InputBack", "PopupPanel", "ScrollTrack",
@@ -23,7 +23,9 @@ const char* const Pictures[] = {
     "DialogButtonNormal", "DialogButtonOver", "DialogButtonDown", "DialogButtonDisabled", "DialogButtonLocked",
     // The HUD.
     "GaugeBack", "GaugeBar", "SlotFrame", "SlotFrameOver", "SlotFrameDown", "SlotFrameLocked",
-    "SlotFrameDisabled", "Flash", "CogIcon",
+    "SlotFrameDisabled", "Flash", "CogIcon", "CostBadge", "HeatIcon",
+    // The barn's and the ship's information panel, the barn's chosen marks.
+    "ChosenFrame", "ChosenTick",
     // Tool icons and the trophy.
     "ToolZapper", "ToolCowBell", "ToolScrapper", "ToolWrench", "Trophy",
     // Small pieces: square buttons, scroll bar, check boxes, radio buttons.

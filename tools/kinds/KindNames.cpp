@@ -233,13 +233,15 @@ std::vector<SKindNames> MakeTable()
             "Destroyed", "DestroyedByBoss", "CarriedTeleportIn", "CarriedTeleportOut", "RocketJump"};
         SKindNames kind = DeckObject("Decoy", {"Setup"});
         AddPlain(kind, names);
-        // Game parameter 43 (three uses): used once and twice.
+        // Game parameter 43 (three uses): used once and twice; let go the
+        // third time, it breaks ("DestroyedUsedLevel3").
         for (int iUse = 1; iUse < 3; ++iUse)
         {
             AddVariant(kind, names, "UsedLevel" + std::to_string(iUse), EVariant::UsedLevel, iUse);
             AddVariant(kind, {"BeingVacuumed", "Destroy"}, "UsedLevel" + std::to_string(iUse),
                        EVariant::UsedLevel, iUse);
         }
+        AddVariant(kind, {"Destroyed"}, "UsedLevel3", EVariant::UsedLevel, 3);
         kinds.push_back(kind);
     }
     kinds.push_back(DeckObject("AcidTrap", {"Setup", "Idle", "Explosion"}));

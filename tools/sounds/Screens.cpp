@@ -1,6 +1,7 @@
 // The screens' sounds: the interface sounds (Data/Sounds/Ui: Click, Back,
-// Error and Popup) and the menu music (Data/Music/Menu.ogg, a country tune
-// that loops without a seam).
+// Error and Popup), the menu music (Data/Music/Menu.ogg, a country tune that
+// loops without a seam) and the results' jingles (Data/Music/Won.ogg,
+// Lost.ogg, played once).
 
 #include "tools/DefaultSounds.h"
 #include "tools/OggVorbisEncoder.h"
@@ -122,6 +123,26 @@ public:
             m_Left[uStart + i] += float(_Mono[i] * fLeft);
             m_Right[uStart + i] += float(_Mono[i] * fRight);
         }
+    }
+
+    // The first seconds as they are (a tune that does not loop), its end
+    // faded, at the same peak as the loop.
+    std::vector<float> Range(double _fSeconds) const
+    {
+        const size_t uCount = std::min(m_Left.size(), size_t(_fSeconds * MusicRate));
+        float fPeak = 0.0f;
+        for (size_t i = 0; i < uCount; ++i)
+            fPeak = std::max({fPeak, std::fabs(m_Left[i]), std::fabs(m_Right[i])});
+        const float fGain = fPeak > 0.0f ? 0.7f / fPeak : 1.0f;
+        const size_t uFade = std::min<size_t>(uCount, MusicRate / 4);
+        std::vector<float> interleaved(uCount * 2);
+        for (size_t i = 0; i < uCount; ++i)
+        {
+            const float fFade = i + uFade >= uCount ? float(uCount - i) / float(uFade) : 1.0f;
+            interleaved[i * 2] = m_Left[i] * fGain * fFade;
+            interleaved[i * 2 + 1] = m_Right[i] * fGain * fFade;
+        }
+        return interleaved;
     }
 
     std::vector<float> Loop() const
@@ -272,6 +293,58 @@ std::vector<float> MakeMenuMusic()
     return mix.Loop();
 }
 
+// --- The results' jingles: a few seconds each, in the menu music's voices.
+// The win: a plucked G major arpeggio rising to a whistled, held tonic over
+// a strummed chord. The loss: a whistled line sliding down a minor third
+// twice, over a low plucked E minor, ending on a soft low note.
+
+constexpr double JingleSeconds = 3.2;
+
+std::vector<float> MakeWonJingle()
+{
+    CMix mix;
+    CRandom random(20240777u);
+    const int Arpeggio[] = {67, 71, 74, 79, 83};
+    for (int i = 0; i < 5; ++i)
+        mix.Add(Pluck(MidiHz(Arpeggio[i]), 1.4, 0.993, random), 0.11 * i, 0.45, 0.35 + 0.07 * i);
+    for (int n : {55, 59, 62, 67})
+        mix.Add(Pluck(MidiHz(n), 2.4, 0.996, random), 0.6 + (n - 55) * 0.002, 0.3, 0.45);
+    mix.Add(Pluck(MidiHz(43), 2.6, 0.997, random), 0.6, 0.55, 0.5);
+    mix.Add(Whistle(MidiHz(86), 0.22), 0.58, 0.28, 0.6);
+    mix.Add(Whistle(MidiHz(91), 1.7), 0.8, 0.34, 0.6);
+    return mix.Range(JingleSeconds);
+}
+
+std::vector<float> MakeLostJingle()
+{
+    CMix mix;
+    CRandom random(20240778u);
+    mix.Add(Pluck(MidiHz(40), 2.8, 0.997, random), 0.0, 0.55, 0.5);
+    for (int n : {52, 55, 59})
+        mix.Add(Pluck(MidiHz(n), 1.2, 0.99, random), 0.02 + (n - 52) * 0.003, 0.22, 0.55);
+    const SNote Line[] = {{71, 0.5}, {67, 0.75}, {69, 0.5}, {66, 0.75}, {64, 2.0}};
+    double fAt = 0.15;
+    for (const SNote& note : Line)
+    {
+        const double fLength = note.m_fBeats * BeatSeconds;
+        mix.Add(Whistle(MidiHz(note.m_iMidi), fLength * 0.92), fAt, 0.3, 0.45);
+        fAt += fLength;
+    }
+    mix.Add(Pluck(MidiHz(35), 1.8, 0.997, random), 1.5, 0.45, 0.5);
+    return mix.Range(JingleSeconds);
+}
+
+bool WriteMusic(const char* _pPath, const std::vector<float>& _Music)
+{
+    const std::vector<uint8_t> music = Tools::EncodeOggVorbis(_Music, 2, MusicRate, 0.3f, 2, "content_build");
+    if (music.empty())
+    {
+        std::fprintf(stderr, "content_build: cannot encode %s\n", _pPath);
+        return false;
+    }
+    return Tools::WriteBytes(_pPath, music);
+}
+
 } // namespace
 } // namespace Tools
 
@@ -285,12 +358,7 @@ QM_SOUND_SET(Screens)
         !Tools::WriteSoundEffect("Data/Sounds/Ui/Error.wav", Tools::MakeError()) ||
         !Tools::WriteSoundEffect("Data/Sounds/Ui/Popup.wav", Tools::MakePopup()))
         return false;
-    const std::vector<uint8_t> music =
-        Tools::EncodeOggVorbis(Tools::MakeMenuMusic(), 2, Tools::MusicRate, 0.3f, 2, "content_build");
-    if (music.empty())
-    {
-        std::fprintf(stderr, "content_build: cannot encode Data/Music/Menu.ogg\n");
-        return false;
-    }
-    return Tools::WriteBytes("Data/Music/Menu.ogg", music);
+    return Tools::WriteMusic("Data/Music/Menu.ogg", Tools::MakeMenuMusic()) &&
+           Tools::WriteMusic("Data/Music/Won.ogg", Tools::MakeWonJingle()) &&
+           Tools::WriteMusic("Data/Music/Lost.ogg", Tools::MakeLostJingle());
 }

@@ -263,6 +263,9 @@ template <class T> void RegisterApplicationMethods(CPass& _Pass, CType<T>& _Type
         "bool ApplicationMouseButtonEvent(const CMouseInfo@, MouseButton, bool)", "CApplicationMouseButtonEventHandler");
     _Pass.Handler<bool(const Engine::CKeyboard&, Engine::KeyScanCode::Value, bool)>(
         "bool ApplicationKeyEvent(const CKeyboardInfo@, ScanCode, bool)", "CApplicationKeyEventHandler");
+    _Pass.Handler<bool(const Engine::CMouse&, const Maths::C2DVector<float>&, bool)>(
+        "bool ApplicationMouseMoveEvent(const CMouseInfo@, const CFloat2&in, bool)",
+        "CApplicationMouseMoveEventHandler");
     _Type.Method("CRtcPlayer@ GetRtcPlayer() const", &App::GetRtcPlayer)
         .Method("CSoundPlayer@ GetSoundPlayer() const", &App::GetSoundPlayer)
         .Method("void LoadLocalizedTexts(const CFileName&in)", &App::LoadLocalizedTexts)
@@ -273,6 +276,9 @@ template <class T> void RegisterApplicationMethods(CPass& _Pass, CType<T>& _Type
         .Method("void RegisterToEventMouseButtonUp(CApplicationMouseButtonEventHandler@+)",
                 &App::RegisterToEventMouseButtonUp)
         .Method("void RegisterToEventKeyDown(CApplicationKeyEventHandler@+)", &App::RegisterToEventKeyDown)
+        .Method("void RegisterToEventMouseMove(CApplicationMouseMoveEventHandler@+)", &App::RegisterToEventMouseMove)
+        .Method("void UnregisterFromEventMouseMove(CApplicationMouseMoveEventHandler@+)",
+                &App::UnregisterFromEventMouseMove)
         .Method("void UnregisterFromEventMouseButtonDown(CApplicationMouseButtonEventHandler@+)",
                 &App::UnregisterFromEventMouseButtonDown)
         .Method("void UnregisterFromEventMouseButtonUp(CApplicationMouseButtonEventHandler@+)",

@@ -5,11 +5,19 @@
 // back. Screens are read back from the renderer and checked by region; with
 // QM_SCREENSHOT_DIR naming a folder they are written there as PNG.
 
+#include "towerdefense/actors/Deck.h"
+#include "towerdefense/actors/DeckSlot.h"
+#include "towerdefense/actors/TDActorFromDeck.h"
+#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/level/Barn.h"
 #include "towerdefense/level/Level.h"
+#include "towerdefense/level/LevelProgression.h"
+#include "towerdefense/level/TDLevelInfo.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/TD.h"
 
+#include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/FadeForm.h"
 #include "ui/Form.h"
@@ -20,6 +28,7 @@
 
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SDLGLContext.h"
+#include "engine/sound/SoundPlayer.h"
 
 #include "foundation/Buffer.h"
 #include "foundation/CRCString.h"
@@ -31,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -80,6 +90,11 @@ struct SFrame
     }
 };
 
+// Light letters (any of the styles' text colours) on the dark panels.
+bool IsLight(const uint8_t* _p)
+{
+    return _p[0] + _p[1] + _p[2] > 420;
+}
 // The style's cream text and the panels' dark green.
 bool IsCream(const uint8_t* _p)
 {
@@ -253,6 +268,13 @@ protected:
         if (!m_strScreenshots.empty())
             Renderer().SaveScreenshot((m_strScreenshots + "/" + _strName + ".png").c_str());
         return frame;
+    }
+
+    // The instances of the sound the game's player is playing.
+    uint32_t Playing(const char* _pFile) const
+    {
+        Engine::CSoundPlayer* pPlayer = m_pGame->GetSoundPlayer();
+        return pPlayer ? pPlayer->GetInstanceCount(Base::CFileName(_pFile).GetFullFileName()) : 0u;
     }
 
     std::string SaveFile(const char* _pName) const
@@ -436,6 +458,32 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
             << pSlot << ": its picture";
     }
     EXPECT_GT(level.Share(hud("Cogs").GetRect(), IsCream), 0.02) << "the cog counter's figures";
+    // Each cost in light figures on its dark badge, inside the slot.
+    for (const char* pSlot : {"Deck0", "Deck1", "Deck2", "Deck3", "Deck4"})
+    {
+        GUI::CWindow& slot = hud(pSlot);
+        const Maths::CRect cost = slot.GetChild(Base::CCRCString("Text"))->GetRect();
+        const Maths::CRect badge = slot.GetChild(Base::CCRCString("CostBack"))->GetRect();
+        EXPECT_TRUE(badge.m_Min.x <= cost.m_Min.x && badge.m_Min.y <= cost.m_Min.y &&
+                    cost.m_Max.x <= badge.m_Max.x && cost.m_Max.y <= badge.m_Max.y + 1)
+            << pSlot << "'s cost on its badge";
+        EXPECT_GT(level.Share(Inset(badge, 3), [](const uint8_t* _p) { return _p[0] + _p[1] + _p[2] < 120; }), 0.3)
+            << pSlot << "'s badge";
+        EXPECT_GT(level.Share(cost, IsLight), 0.03) << pSlot << "'s figures";
+    }
+    // The zapper is locked here: its slot shows the padlock, its heat hides.
+    const auto padlock = [](const uint8_t* _p)
+    { return std::abs(int(_p[0]) - 201) < 30 && std::abs(int(_p[1]) - 194) < 30 && std::abs(int(_p[2]) - 173) < 30; };
+    const auto centre = [](const GUI::CWindow& _Slot)
+    {
+        const Maths::CRect rect = _Slot.GetRect();
+        const float fX = (rect.m_Min.x + rect.m_Max.x) * 0.5f;
+        const float fY = (rect.m_Min.y + rect.m_Max.y) * 0.5f;
+        return Maths::CRect(fX - 9, fY - 6, fX + 9, fY + 12);
+    };
+    EXPECT_GT(level.Share(centre(hud("Zapper")), padlock), 0.2) << "the locked zapper's padlock";
+    for (const char* pHeat : {"Heat", "HeatIcon", "HeatLabel"})
+        EXPECT_FALSE(hud(pHeat).IsVisible()) << pHeat;
 
     // A press on the cannon's slot, then on a buildable tile: the tower
     // stands there, its picture over the tile.
@@ -450,6 +498,12 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
     Input({"mouseup", "1"});
     EXPECT_EQ(pMap->GetTowerCount(), uTowers + 1);
     MoveTo(20, 700);
+    // The cannon's slot cools down: the running shade, no padlock.
+    const SFrame cooling = Screenshot("Cooling");
+    EXPECT_GT(static_cast<TD::CDeckSlot&>(hud("Deck0")).GetRemainingTime(), 0.0f);
+    EXPECT_LT(cooling.Share(centre(hud("Deck0")), padlock), 0.05) << "a cooling slot shows no padlock";
+    EXPECT_LT(cooling.Brightness(Inset(hud("Deck0").GetRect(), 12)), level.Brightness(Inset(hud("Deck0").GetRect(), 12)) - 10)
+        << "the shade over the cooling slot";
     for (int i = 0; i < 32; ++i)
         m_pGame->Tick();
     const SFrame built = Screenshot("TowerBuilt");
@@ -476,4 +530,337 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
     Click(Child("PauseForm", "Menu"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
     EXPECT_TRUE(TickUntil([&] { return pGame->GetLevel() == nullptr; }, 10));
+}
+
+namespace
+{
+bool Overlap(const Maths::CRect& _A, const Maths::CRect& _B)
+{
+    return _A.m_Min.x < _B.m_Max.x && _B.m_Min.x < _A.m_Max.x && _A.m_Min.y < _B.m_Max.y &&
+           _B.m_Min.y < _A.m_Max.y;
+}
+bool Inside(const Maths::CRect& _Inner, const Maths::CRect& _Outer, float _fMargin)
+{
+    return _Inner.m_Min.x >= _Outer.m_Min.x + _fMargin && _Inner.m_Min.y >= _Outer.m_Min.y + _fMargin &&
+           _Inner.m_Max.x <= _Outer.m_Max.x - _fMargin && _Inner.m_Max.y <= _Outer.m_Max.y - _fMargin;
+}
+std::string Describe(const Maths::CRect& _Rect)
+{
+    return "(" + std::to_string(int(_Rect.m_Min.x)) + ", " + std::to_string(int(_Rect.m_Min.y)) + ") - (" +
+           std::to_string(int(_Rect.m_Max.x)) + ", " + std::to_string(int(_Rect.m_Max.y)) + ")";
+}
+// The visible ones of the buttons lie in one row centred on the panel.
+void ExpectCentred(const std::vector<GUI::CWindow*>& _Buttons, const Maths::CRect& _Panel)
+{
+    float fLeft = 1e9f;
+    float fRight = -1e9f;
+    for (const GUI::CWindow* pButton : _Buttons)
+        if (pButton->IsVisible())
+        {
+            fLeft = std::min(fLeft, pButton->GetRect().m_Min.x);
+            fRight = std::max(fRight, pButton->GetRect().m_Max.x);
+        }
+    ASSERT_LT(fLeft, fRight) << "no button shows";
+    EXPECT_NEAR((fLeft + fRight) * 0.5f, (_Panel.m_Min.x + _Panel.m_Max.x) * 0.5f, 1.0f)
+        << "buttons " << fLeft << " to " << fRight << " on the panel " << Describe(_Panel);
+}
+} // namespace
+
+// The level selection in English and French: the padlock of a locked row lies
+// beside its word, never over it; the rows sit in the middle of the panel.
+TEST_F(CScreensXvfbTest, LockedLevelsShowTheirWordBesideThePadlockInEnglishAndFrench)
+{
+    for (const char* pLanguage : {"en_GB.UTF-8", "fr_FR.UTF-8"})
+    {
+        SCOPED_TRACE(pLanguage);
+        TestSupport::CScopedEnv language("LANG", pLanguage);
+        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
+        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
+        fs::remove_all(m_strUserFolder + "/Saves");
+        ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+        Type("Ann");
+        Click(DialogChild("InputBox", "Ok"));
+        ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+        Click(Child("MainMenuForm", "Levels"));
+        ASSERT_TRUE(WaitFor("Screen LevelSelectForm"));
+        MoveTo(20, 740);
+        const SFrame frame = Screenshot(std::string("Levels-") + std::string(pLanguage).substr(0, 2));
+        const Maths::CRect panel = Child("LevelSelectForm", "Panel").GetRect();
+        int iLocked = 0;
+        float fRowsLeft = 1e9f;
+        float fRowsRight = -1e9f;
+        for (GUI::CWindow* pRow = Child("LevelSelectForm", "List").GetFirstChild(); pRow;
+             pRow = pRow->GetNextSibling())
+        {
+            const Maths::CRect row = pRow->GetRect();
+            GUI::CWindow* pScore = pRow->GetChild(Base::CCRCString("Score"));
+            if (row.m_Max.y > panel.m_Max.y || !pScore)
+                continue;
+            fRowsLeft = std::min(fRowsLeft, row.m_Min.x);
+            fRowsRight = std::max(fRowsRight, row.m_Max.x);
+            if (static_cast<GUI::CText*>(pScore)->GetText().empty() ||
+                !static_cast<GUI::CButton*>(pRow)->IsLocked())
+                continue;
+            ++iLocked;
+            // The padlock of the locked row's picture: 14 texels wide, centred
+            // 22 texels from its right end.
+            const Maths::CRect padlock(row.m_Max.x - 31, row.m_Min.y + 8, row.m_Max.x - 13, row.m_Max.y - 8);
+            EXPECT_FALSE(Overlap(pScore->GetRect(), padlock))
+                << static_cast<GUI::CText*>(pScore)->GetText() << " at " << Describe(pScore->GetRect());
+            // The word's letters show left of the padlock.
+            const Maths::CRect word(padlock.m_Min.x - 80, row.m_Min.y + 8, padlock.m_Min.x - 2, row.m_Max.y - 8);
+            EXPECT_GT(frame.Share(word, [](const uint8_t* _p) { return _p[0] + _p[1] + _p[2] > 330; }), 0.02)
+                << "the end of the word";
+        }
+        EXPECT_GE(iLocked, 4) << "the story's later levels are locked";
+        EXPECT_NEAR((fRowsLeft + fRowsRight) * 0.5f, (panel.m_Min.x + panel.m_Max.x) * 0.5f, 2.0f)
+            << "the rows in the middle of the panel";
+
+        // The credits: five paragraphs, a blank line between each two.
+        Click(Child("LevelSelectForm", "Back"));
+        ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+        Click(Child("MainMenuForm", "Credits"));
+        ASSERT_TRUE(WaitFor("Screen CreditsForm"));
+        MoveTo(20, 740);
+        const SFrame credits = Screenshot(std::string("Credits-") + std::string(pLanguage).substr(0, 2));
+        const Maths::CRect text(Child("CreditsForm", "Game").GetRect().m_Min.x,
+                                Child("CreditsForm", "Game").GetRect().m_Min.y,
+                                Child("CreditsForm", "Content").GetRect().m_Max.x,
+                                Child("CreditsForm", "Back").GetRect().m_Min.y);
+        // Rows holding letters, gathered into lines, and the lines into
+        // paragraphs wherever a gap is taller than a line's spacing.
+        std::vector<std::pair<int, int>> lines;
+        for (int y = int(text.m_Min.y); y < int(text.m_Max.y); ++y)
+            if (credits.Share(Maths::CRect(text.m_Min.x, float(y), text.m_Max.x, float(y + 1)), IsLight) > 0.0)
+            {
+                if (!lines.empty() && y - lines.back().second <= 3)
+                    lines.back().second = y;
+                else
+                    lines.emplace_back(y, y);
+            }
+        int iParagraphs = lines.empty() ? 0 : 1;
+        int iSmallestGap = 1000;
+        for (size_t i = 1; i < lines.size(); ++i)
+        {
+            const int iGap = lines[i].first - lines[i - 1].second;
+            if (iGap > 12)
+            {
+                ++iParagraphs;
+                iSmallestGap = std::min(iSmallestGap, iGap);
+            }
+        }
+        EXPECT_EQ(iParagraphs, 5) << "the credits' paragraphs apart";
+        EXPECT_GE(iSmallestGap, 18) << "a blank line between paragraphs";
+        Stop();
+    }
+}
+
+// The last story level's barn: Start waits for a choice, an element under the
+// pointer shows its panel, chosen elements wear their mark and keep their
+// colours; then a win and its results with their statistics and the
+// achievement's pop-up, and a loss whose two buttons sit in the middle.
+TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
+{
+    ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+    Type("Ann");
+    Click(DialogChild("InputBox", "Ok"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    TD::CTD* pGame = m_pGame;
+    // The story's last level, opened for the test, from the level selection.
+    TD::CTDLevelInfo* pLast = pGame->GetStoryLine()->GetLevelInfo(4);
+    ASSERT_NE(pLast, nullptr);
+    pLast->Unlock();
+    Click(Child("MainMenuForm", "Levels"));
+    ASSERT_TRUE(WaitFor("Screen LevelSelectForm"));
+    GUI::CWindow* pRow = nullptr;
+    for (GUI::CWindow* pChild = Child("LevelSelectForm", "List").GetFirstChild(); pChild;
+         pChild = pChild->GetNextSibling())
+        if (pChild->GetTag() == 5)
+            pRow = pChild;
+    ASSERT_NE(pRow, nullptr);
+    Click(*pRow);
+    ASSERT_TRUE(WaitFor("Screen LoadingForm"));
+    // Nothing of the level shows before the loading screen has gone.
+    GUI::CForm* pLoading =
+        GUI::GetGuiManager()->GetModule(Base::CCRCString("MainMenu"))->GetForm(Base::CCRCString("LoadingForm"));
+    bool bShownUnderLoading = false;
+    ASSERT_TRUE(TickUntil(
+        [&]
+        {
+            GUI::CGuiModule* pHud = GUI::GetGuiManager()->GetModule(Base::CCRCString("Hud"));
+            GUI::CForm* pForm = pHud ? pHud->GetForm(Base::CCRCString("PreviewForm")) : nullptr;
+            GUI::CForm* pHint = GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("LevelHint0"));
+            if (pLoading->IsVisible())
+                bShownUnderLoading = bShownUnderLoading || (pForm && pForm->IsVisible() && pHud->IsVisible()) ||
+                                     (pHint && pHint->IsVisible());
+            return pForm && pForm->IsVisible() && !pLoading->IsVisible();
+        },
+        60));
+    EXPECT_FALSE(bShownUnderLoading);
+    // The hints come with the pop-up's chime.
+    ASSERT_TRUE(TickUntil(
+        [] { GUI::CForm* pHint = GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("LevelHint0"));
+             return pHint && pHint->IsVisible(); }, 10));
+    EXPECT_GT(Playing("Data/Sounds/Ui/Popup.wav"), 0u);
+    ASSERT_TRUE(WaitFor("Screen PreviewForm", 60));
+    GUI::CForm* pPreview =
+        GUI::GetGuiManager()->GetModule(Base::CCRCString("Hud"))->GetForm(Base::CCRCString("PreviewForm"));
+    ASSERT_NE(pPreview, nullptr);
+    const auto preview = [pPreview](const char* _pName) -> GUI::CWindow&
+    {
+        GUI::CWindow* pWindow = pPreview->GetChild(Base::CCRCString(_pName));
+        if (!pWindow)
+            throw std::runtime_error(std::string("no preview window ") + _pName);
+        return *pWindow;
+    };
+    TD::CLevel* pLevel = pGame->GetLevel();
+    ASSERT_TRUE(TickUntil([&] { return preview("Barn").IsVisible() && !GUI::GetFadeForm()->IsVisible(); }, 20));
+    Click(preview("Barn"));
+    ASSERT_TRUE(TickUntil([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 10));
+    for (int i = 0; i < 16; ++i)
+        m_pGame->Tick();
+
+    // Nothing chosen: Start is disabled and its hint says why.
+    auto& start = static_cast<GUI::CButton&>(preview("Start"));
+    MoveTo(1000, 740);
+    const SFrame none = Screenshot("BarnNone");
+    EXPECT_FALSE(start.IsEnabled());
+    EXPECT_TRUE(preview("Hint").IsVisible());
+    EXPECT_GT(none.Share(preview("Hint").GetRect(), IsLight), 0.002) << "the hint's letters";
+    EXPECT_TRUE(Inside(preview("Hint").GetRect(), preview("Banner").GetRect(), 6.0f)) << "the hint on the banner";
+    EXPECT_FALSE(Overlap(preview("Hint").GetRect(), start.GetRect()));
+    Click(start);
+    EXPECT_FALSE(pLevel->ArePreviewsStopped()) << "Start with nothing chosen";
+
+    // A point of each of the first three elements (their hit test).
+    TD::CBarn* pBarn = pLevel->GetBarn();
+    std::vector<Maths::CFloat2> points(3, Maths::CFloat2(-1.0f, -1.0f));
+    for (float fY = 4.0f; fY < 600.0f; fY += 4.0f)
+        for (float fX = 4.0f; fX < 1024.0f; fX += 4.0f)
+        {
+            const int iIndex = pBarn->GetDeckElementIndexForPosition(Maths::CFloat2(fX, fY));
+            if (iIndex >= 0 && iIndex < 3 && points[size_t(iIndex)].x < 0.0f)
+                points[size_t(iIndex)] = Maths::CFloat2(fX + 8.0f, fY + 16.0f);
+        }
+    for (const Maths::CFloat2& vPoint : points)
+        ASSERT_GE(vPoint.x, 0.0f);
+
+    // Hovered: the panel beside the pointer with the element's name, cost,
+    // description and figures, no text over the cog or out of the panel.
+    MoveTo(points[0].x, points[0].y);
+    MoveTo(points[0].x + 1, points[0].y);
+    GUI::CWindow& info = preview("Info");
+    ASSERT_TRUE(info.IsVisible()) << "the panel under the pointer";
+    const SFrame hovered = Screenshot("BarnHover");
+    const Maths::CRect panel = info.GetRect();
+    EXPECT_FALSE(panel.m_Min.x <= points[0].x && points[0].x <= panel.m_Max.x && panel.m_Min.y <= points[0].y &&
+                 points[0].y <= panel.m_Max.y)
+        << "the panel leaves the pointer's element free";
+    const auto infoChild = [&info](const char* _pName) -> GUI::CWindow&
+    { return *info.GetChild(Base::CCRCString(_pName)); };
+    for (const char* pText : {"Name", "Cost", "Description", "StatsLeft", "StatsRight"})
+    {
+        EXPECT_FALSE(static_cast<GUI::CText&>(infoChild(pText)).GetText().empty()) << pText;
+        EXPECT_TRUE(Inside(infoChild(pText).GetRect(), panel, 10.0f)) << pText << " in the panel";
+        if (std::string(pText) != "Cost")
+        {
+            EXPECT_FALSE(Overlap(infoChild(pText).GetRect(), infoChild("Cog").GetRect())) << pText << " and the cog";
+        }
+        EXPECT_GT(hovered.Share(infoChild(pText).GetRect(), IsLight), 0.01) << pText << "'s letters";
+    }
+    EXPECT_EQ(static_cast<GUI::CText&>(infoChild("Cost")).GetText(),
+              std::to_string(pBarn->GetDeckElementForIndex(0)->GetCost()));
+    for (const char* pA : {"StatsLeft", "StatsRight", "Description"})
+        for (const char* pB : {"StatsLeft", "StatsRight", "Description", "Name"})
+            if (std::string(pA) != pB)
+            {
+                EXPECT_FALSE(Overlap(infoChild(pA).GetRect(), infoChild(pB).GetRect())) << pA << " and " << pB;
+            }
+
+    // Three chosen: each wears its frame and tick and is no darker than
+    // before; the counter says 3.
+    for (const Maths::CFloat2& vPoint : points)
+    {
+        MoveTo(vPoint.x, vPoint.y);
+        Input({"mousedown", "1"});
+        Input({"mouseup", "1"});
+    }
+    MoveTo(1000, 740);
+    for (int i = 0; i < 4; ++i)
+        m_pGame->Tick();
+    const SFrame chosen = Screenshot("BarnChosen");
+    EXPECT_TRUE(start.IsEnabled());
+    EXPECT_FALSE(preview("Hint").IsVisible());
+    EXPECT_NE(static_cast<GUI::CText&>(preview("Text")).GetText().find("3 / 6"), std::string::npos);
+    for (int i = 0; i < 3; ++i)
+    {
+        GUI::CWindow& mark = preview(("Chosen" + std::to_string(i)).c_str());
+        EXPECT_TRUE(mark.IsVisible()) << i;
+        const Maths::CRect inner = Inset(mark.GetRect(), 16);
+        EXPECT_GE(chosen.Brightness(inner), none.Brightness(inner) - 4.0) << "element " << i << " darker once chosen";
+        const Maths::CRect edge(mark.GetRect().m_Min.x + 1, mark.GetRect().m_Max.y - 6, mark.GetRect().m_Max.x - 1,
+                                mark.GetRect().m_Max.y - 2);
+        EXPECT_GT(chosen.Share(edge, [](const uint8_t* _p) { return _p[0] > 180 && _p[1] > 120 && _p[2] < 120; }),
+                  0.15)
+            << "element " << i << "'s gold frame";
+    }
+    EXPECT_FALSE(preview("Chosen3").IsVisible());
+
+    // Start: the level plays with the three; a win shows the results.
+    Click(start);
+    ASSERT_TRUE(TickUntil([&] { return pLevel->IsStarted(); }, 20));
+    EXPECT_EQ(pGame->GetPlayer()->GetDeck()->GetSlotCount(), 3u);
+    pLevel->Win();
+    ASSERT_TRUE(WaitFor("Achievement FirstWin"));
+    ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+    // Once the level has gone (its tear-down stops every sound): the won
+    // jingle, and the achievement's chime with it.
+    ASSERT_TRUE(WaitFor("Jingle true", 10));
+    EXPECT_EQ(pGame->GetLevel(), nullptr);
+    EXPECT_GT(Playing("Data/Music/Won.ogg"), 0u);
+    EXPECT_GT(Playing("Data/Sounds/Ui/Popup.wav"), 0u);
+    for (int i = 0; i < 8; ++i)
+        m_pGame->Tick();
+    MoveTo(20, 740);
+    const SFrame won = Screenshot("ResultsWon");
+    const Maths::CRect resultsPanel = Child("ResultsForm", "Panel").GetRect();
+    ExpectCentred({&Child("ResultsForm", "Next"), &Child("ResultsForm", "Retry"), &Child("ResultsForm", "Menu")},
+                  resultsPanel);
+    for (const char* pText : {"Title", "Text", "StatsLeft", "StatsRight"})
+    {
+        EXPECT_GT(won.Share(Child("ResultsForm", pText).GetRect(), IsLight), 0.01) << pText << "'s letters";
+        for (const char* pButton : {"Next", "Retry", "Menu"})
+            EXPECT_FALSE(Overlap(Child("ResultsForm", pText).GetRect(), Child("ResultsForm", pButton).GetRect()))
+                << pText << " and " << pButton;
+    }
+    EXPECT_NE(static_cast<GUI::CText&>(Child("ResultsForm", "StatsRight")).GetText().find("/ "), std::string::npos)
+        << "the best score";
+    GUI::CForm* pPopup = GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("AchievementPopup"));
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_TRUE(pPopup->IsVisible());
+    GUI::CWindow& popupText = *pPopup->GetChild(Base::CCRCString("Text"));
+    const std::string strPopup = static_cast<GUI::CText&>(popupText).GetText().c_str();
+    EXPECT_NE(strPopup.find('\n'), std::string::npos) << "the achievement's name and description: " << strPopup;
+    const Maths::CRect popupRect = pPopup->GetRect();
+    EXPECT_TRUE(Inside(popupText.GetRect(), popupRect, 10.0f));
+    EXPECT_FALSE(Overlap(popupText.GetRect(), pPopup->GetChild(Base::CCRCString("Image"))->GetRect()));
+    const Maths::CRect lowerHalf(popupText.GetRect().m_Min.x, (popupRect.m_Min.y + popupRect.m_Max.y) * 0.5f + 2,
+                                 popupText.GetRect().m_Max.x, popupRect.m_Max.y - 12);
+    EXPECT_GT(won.Share(lowerHalf, IsLight), 0.01) << "the description on the pop-up's second line";
+
+    // A loss: Retry and Menu in the middle.
+    Click(Child("ResultsForm", "Retry"));
+    ASSERT_TRUE(WaitFor("Screen PreviewForm", 60));
+    pLevel = pGame->GetLevel();
+    ASSERT_NE(pLevel, nullptr);
+    pLevel->Lose();
+    ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+    ASSERT_TRUE(WaitFor("Jingle false", 10));
+    EXPECT_GT(Playing("Data/Music/Lost.ogg"), 0u);
+    EXPECT_EQ(Playing("Data/Music/Won.ogg"), 0u);
+    MoveTo(20, 740);
+    Screenshot("ResultsLost");
+    EXPECT_FALSE(Child("ResultsForm", "Next").IsVisible());
+    ExpectCentred({&Child("ResultsForm", "Next"), &Child("ResultsForm", "Retry"), &Child("ResultsForm", "Menu")},
+                  Child("ResultsForm", "Panel").GetRect());
 }
