@@ -13,8 +13,8 @@
 // and line at fault ("tools/content/Kinds/Towers.txt:6: ..."). --no-lint
 // skips the lint (the check that two builds give the same bytes uses it).
 
-#include "tools/ContentApplication.h"
-#include "tools/ContentSteps.h"
+#include "tools/core/ContentApplication.h"
+#include "tools/core/ContentSteps.h"
 
 #include "engine/resources/ResourceManager.h"
 

@@ -4,7 +4,7 @@
 //
 // Prints every problem found, one per line, then exits 1 when there was one.
 
-#include "tools/Lint.h"
+#include "tools/lint/Lint.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 // The Vorbis files depend on the encoder's version; tests compare the decoded
 // PCM with what vorbisfile reports for the same file, never with fixed numbers.
 
-#include "tools/OggVorbisEncoder.h"
-#include "tools/Wave.h"
+#include "tools/sounds/OggVorbisEncoder.h"
+#include "tools/sounds/Wave.h"
 
 #include <algorithm>
 #include <cmath>

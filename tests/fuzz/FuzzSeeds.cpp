@@ -22,7 +22,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/LoaderFuzz.h"
 
-#include "tools/OggVorbisEncoder.h"
+#include "tools/sounds/OggVorbisEncoder.h"
 
 #include "towerdefense/formats/ResourceRows.h"
 

@@ -15,7 +15,7 @@
 
 #include "tests/sim/FarmBuilder.h"
 
-#include "tools/ContentSteps.h"
+#include "tools/core/ContentSteps.h"
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/DeckSlot.h"

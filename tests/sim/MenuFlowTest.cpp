@@ -6,7 +6,7 @@
 
 #include "tests/sim/FarmBuilder.h"
 
-#include "tools/ContentSteps.h"
+#include "tools/core/ContentSteps.h"
 
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/TD.h"

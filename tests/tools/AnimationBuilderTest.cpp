@@ -4,9 +4,9 @@
 
 #include "tests/tools/ContentToolTestSupport.h"
 
-#include "tools/AnimationBuilder.h"
-#include "tools/Art.h"
-#include "tools/Wave.h"
+#include "tools/anims/AnimationBuilder.h"
+#include "tools/art/Art.h"
+#include "tools/sounds/Wave.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/resources/ResourceManager.h"

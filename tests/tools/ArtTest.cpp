@@ -4,7 +4,7 @@
 
 #include "tests/tools/ContentToolTestSupport.h"
 
-#include "tools/Art.h"
+#include "tools/art/Art.h"
 
 #include "engine/animation/2DCollisionData.h"
 #include "engine/animation/SkinData.h"

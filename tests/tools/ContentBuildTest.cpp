@@ -3,10 +3,10 @@
 
 #include "tests/tools/ContentToolTestSupport.h"
 
-#include "tools/ContentSteps.h"
-#include "tools/Lint.h"
-#include "tools/SourcePlace.h"
-#include "tools/Wave.h"
+#include "tools/core/ContentSteps.h"
+#include "tools/lint/Lint.h"
+#include "tools/core/SourcePlace.h"
+#include "tools/sounds/Wave.h"
 
 #include "foundation/FileName.h"
 

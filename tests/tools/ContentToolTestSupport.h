@@ -1,9 +1,9 @@
 #pragma once
 
-// A content application (tools/ContentApplication.h) started in a fresh
+// A content application (tools/core/ContentApplication.h) started in a fresh
 // temporary folder, the working folder while the test runs.
 
-#include "tools/ContentApplication.h"
+#include "tools/core/ContentApplication.h"
 
 #include "tests/support/CheckFailure.h"
 

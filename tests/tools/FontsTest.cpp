@@ -4,7 +4,7 @@
 // a line's ink stays within the width its rectangles give, and that width is
 // FreeType's advances for the same text.
 
-#include "tools/FontBaker.h"
+#include "tools/fonts/FontBaker.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/GLContext.h"

@@ -9,8 +9,8 @@
 
 #include "tests/engine/sound/SoundTestSupport.h"
 
-#include "tools/Wave.h"
-#include "tools/kinds/KindSounds.h"
+#include "tools/sounds/Wave.h"
+#include "tools/sounds/KindSounds.h"
 
 #include "engine/sound/OpenALSoundPlayer.h"
 #include "engine/sound/SoundMixData.h"

@@ -5,8 +5,8 @@
 
 #include "tests/tools/ContentToolTestSupport.h"
 
-#include "tools/ContentSteps.h"
-#include "tools/Lint.h"
+#include "tools/core/ContentSteps.h"
+#include "tools/lint/Lint.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // The one WAV writer and the sound recipe kit.
 
-#include "tools/SoundRecipes.h"
-#include "tools/Wave.h"
+#include "tools/sounds/Synth.h"
+#include "tools/sounds/Wave.h"
 
 #include <gtest/gtest.h>
 

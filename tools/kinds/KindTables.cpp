@@ -1,6 +1,6 @@
 #include "tools/kinds/KindTables.h"
 
-#include "tools/SourcePlace.h"
+#include "tools/core/SourcePlace.h"
 
 #include "engine/resources/TvkDocument.h"
 

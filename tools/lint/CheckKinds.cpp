@@ -9,7 +9,7 @@
 // need; every modifier's Type is one the game makes; every identifier a
 // template names has its English and French texts.
 
-#include "tools/Lint.h"
+#include "tools/lint/Lint.h"
 #include "tools/kinds/KindFiles.h"
 
 #include "towerdefense/actors/BarneyTemplate.h"

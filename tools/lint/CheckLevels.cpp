@@ -4,7 +4,8 @@
 // line, the challenge categories and the unlock between them; and every kind
 // of the game in some level.
 
-#include "tools/Lint.h"
+#include "tools/kinds/KindNames.h"
+#include "tools/lint/Lint.h"
 
 #include "towerdefense/level/MapData.h"
 #include "towerdefense/level/Tile.h"
@@ -28,15 +29,6 @@
 namespace
 {
 using Tools::Lint::SContext;
-
-// The creeps, towers and deck objects every campaign shows somewhere.
-const char* const CreepClasses[] = {"Grunt", "Mook", "Skeleton", "Zombie", "NinjaBlue", "Clown",
-                                    "Maid", "NinjaRed", "Freeze", "MetalHead", "Professor", "Incognito",
-                                    "Roadie", "Soldier", "TeleportUser", "Machinist", "Saboteur", "LikeABoss"};
-const char* const ElementClasses[] = {"CannonTower", "CannonTowerPlus", "Mortar", "Barbecue", "PoisonSplasher",
-                                      "Fridge", "Radiator", "Sprinkler", "Generator", "BombGenerator",
-                                      "FlameThrower", "Tesla", "Bomb", "Mine", "ExplosiveBarrel", "Decoy",
-                                      "AcidTrap", "Drill", "Helicowpter", "WaterCan"};
 
 // Barney's place and where his gears fall (game parameters 18 to 21); the
 // field ends above the HUD.
@@ -549,12 +541,20 @@ QM_LINT_CHECK(Levels, 80)
         obstacles.insert(levelFacts.m_Obstacles.begin(), levelFacts.m_Obstacles.end());
         bFrost = bFrost || levelFacts.m_bFrost;
     }
-    for (const char* pClass : CreepClasses)
-        if (!creeps.count(pClass))
-            _Context.Add("Data/Levels", std::string("no level brings the creep ") + pClass);
-    for (const char* pClass : ElementClasses)
-        if (!elements.count(pClass))
-            _Context.Add("Data/Levels", std::string("no level offers ") + pClass);
+    // The creeps, towers and deck objects of the kinds' list: every campaign
+    // shows each somewhere.
+    std::set<std::string> creepClasses, elementClasses;
+    for (const Tools::Kinds::SKindNames& kind : Tools::Kinds::GetKindNames())
+        if (kind.m_bDeckElement)
+            elementClasses.insert(kind.m_strClassName);
+        else if (kind.m_strExtension == "tvkalientemplate")
+            creepClasses.insert(kind.m_strClassName);
+    for (const std::string& strClass : creepClasses)
+        if (!creeps.count(strClass))
+            _Context.Add("Data/Levels", "no level brings the creep " + strClass);
+    for (const std::string& strClass : elementClasses)
+        if (!elements.count(strClass))
+            _Context.Add("Data/Levels", "no level offers " + strClass);
     for (const char* pKey : {"HaystackTemplate", "RockTemplate", "MushroomsTemplate", "PortalTemplate"})
         if (!obstacles.count(pKey))
             _Context.Add("Data/Levels", std::string("no map has a tile for the ") + pKey);

@@ -3,8 +3,8 @@
 // an Error or a Warning. Files without a loader row (the fonts' licence text)
 // are only listed in the master file (CheckMasterFile.cpp).
 
-#include "tools/ContentSteps.h"
-#include "tools/Lint.h"
+#include "tools/core/ContentSteps.h"
+#include "tools/lint/Lint.h"
 
 #include "engine/resources/ResourceHandle.h"
 

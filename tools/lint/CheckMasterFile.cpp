@@ -1,8 +1,8 @@
 // The master file lists exactly the other files of Data, each with the data
 // CRC of the file as it is.
 
-#include "tools/ContentSteps.h"
-#include "tools/Lint.h"
+#include "tools/core/ContentSteps.h"
+#include "tools/lint/Lint.h"
 
 #include "engine/resources/MasterFileData.h"
 #include "engine/resources/ResourceManager.h"

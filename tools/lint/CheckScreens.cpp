@@ -15,7 +15,7 @@
 // - TextCharacters: every localized text holds only characters that every
 //   font of the style sheet has.
 
-#include "tools/Lint.h"
+#include "tools/lint/Lint.h"
 
 #include "towerdefense/script/TDScriptAPI.h"
 

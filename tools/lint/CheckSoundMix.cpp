@@ -2,7 +2,7 @@
 // existing sound by its path with backslashes, as the game keys it, and every
 // sound under Data (.wav, .ogg) has an entry.
 
-#include "tools/Lint.h"
+#include "tools/lint/Lint.h"
 
 #include "engine/resources/TvkDocument.h"
 #include "engine/resources/TvkNode.h"

@@ -1,7 +1,7 @@
 // The localized texts (Data/Texts/Game.tvklocalizedtexts): every identifier
 // exists in English and in French.
 
-#include "tools/Lint.h"
+#include "tools/lint/Lint.h"
 
 #include "engine/resources/Language.h"
 #include "engine/resources/LocalizedTexts.h"

@@ -4,8 +4,8 @@
 // Back.tvkmaterial, and the small Preview.png with Preview.tvkmaterial, all
 // composed from Art/Tiles.svg (MapPicture.h).
 
-#include "tools/ContentSteps.h"
-#include "tools/SourcePlace.h"
+#include "tools/core/ContentSteps.h"
+#include "tools/core/SourcePlace.h"
 #include "tools/maps/MapPicture.h"
 #include "tools/maps/MapSource.h"
 

@@ -1,0 +1,503 @@
+#include "tools/art/Art.h"
+#include "tools/core/ContentSteps.h"
+#include "tools/core/SourcePlace.h"
+
+#include "engine/animation/2DCollisionData.h"
+#include "engine/animation/SkinData.h"
+#include "engine/render/Material.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/ResourceManager.h"
+
+#include "foundation/2DBinPacker.h"
+#include "foundation/CRC32.h"
+#include "foundation/FileName.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace Tools::Art
+{
+namespace
+{
+// The largest atlas a family may fill.
+constexpr uint32_t MaxAtlasSide = 2048;
+
+using Tools::Fail;
+
+// The text after the id's last ".".
+std::string LeafName(const std::string& _strId)
+{
+    const size_t uDot = _strId.rfind('.');
+    return uDot == std::string::npos ? _strId : _strId.substr(uDot + 1);
+}
+
+struct SBox
+{
+    double m_fX0 = 0, m_fY0 = 0, m_fX1 = 0, m_fY1 = 0;
+    double CenterX() const { return (m_fX0 + m_fX1) / 2; }
+    double CenterY() const { return (m_fY0 + m_fY1) / 2; }
+};
+
+// An open SVG file whose elements are measured and drawn at the family's
+// scale: the viewBox (or the width and height) is mapped so that a user unit
+// is _fScale pixels and user point (x, y) is pixel (x, y) x _fScale.
+class CSvg
+{
+public:
+    ~CSvg()
+    {
+        if (m_pHandle)
+            g_object_unref(m_pHandle);
+    }
+
+    bool Open(const std::filesystem::path& _Path, double _fScale)
+    {
+        m_strName = _Path.filename().string();
+        m_fScale = _fScale;
+        GError* pError = nullptr;
+        m_pHandle = rsvg_handle_new_from_file(_Path.c_str(), &pError);
+        if (!m_pHandle)
+        {
+            const std::string strWhy = pError ? pError->message : "unknown error";
+            if (pError)
+                g_error_free(pError);
+            return Fail("cannot read " + _Path.string() + ": " + strWhy);
+        }
+        gboolean bHasWidth = false, bHasHeight = false, bHasViewBox = false;
+        RsvgLength width{}, height{};
+        RsvgRectangle viewBox{};
+        rsvg_handle_get_intrinsic_dimensions(m_pHandle, &bHasWidth, &width, &bHasHeight, &height,
+                                             &bHasViewBox, &viewBox);
+        if (!bHasViewBox)
+        {
+            if (!bHasWidth || !bHasHeight || width.unit != RSVG_UNIT_PX || height.unit != RSVG_UNIT_PX)
+                return Fail(_Path.string() + " has neither a viewBox nor a width and height in user units");
+            viewBox = RsvgRectangle{0, 0, width.length, height.length};
+        }
+        m_Viewport = RsvgRectangle{viewBox.x * _fScale, viewBox.y * _fScale, viewBox.width * _fScale,
+                                   viewBox.height * _fScale};
+        return true;
+    }
+
+    // The element's drawn extent (ink, in pixels) and geometry (logical, in
+    // user units). False (with the message) when the id is missing.
+    bool Measure(const std::string& _strId, SBox& _InkPixels, SBox& _LogicalUnits) const
+    {
+        const std::string strRef = "#" + _strId;
+        RsvgRectangle ink{}, logical{};
+        GError* pError = nullptr;
+        if (!rsvg_handle_has_sub(m_pHandle, strRef.c_str()) ||
+            !rsvg_handle_get_geometry_for_layer(m_pHandle, strRef.c_str(), &m_Viewport, &ink, &logical,
+                                                &pError))
+        {
+            if (pError)
+                g_error_free(pError);
+            return Fail(m_strName + ": no element with the id " + _strId);
+        }
+        // librsvg gives the geometry in user units whatever the viewport,
+        // while it draws at the viewport's scale.
+        _InkPixels = SBox{ink.x * m_fScale, ink.y * m_fScale, (ink.x + ink.width) * m_fScale,
+                          (ink.y + ink.height) * m_fScale};
+        _LogicalUnits = SBox{logical.x, logical.y, logical.x + logical.width, logical.y + logical.height};
+        return true;
+    }
+
+    // Draws the element into a straight RGBA picture of the pixel rectangle.
+    bool Render(const std::string& _strId, int _iX0, int _iY0, int _iWidth, int _iHeight,
+                std::vector<uint8_t>& _Rgba) const
+    {
+        cairo_surface_t* pSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, _iWidth, _iHeight);
+        cairo_t* pCairo = cairo_create(pSurface);
+        cairo_translate(pCairo, -_iX0, -_iY0);
+        const std::string strRef = "#" + _strId;
+        GError* pError = nullptr;
+        const bool bDrawn = rsvg_handle_render_layer(m_pHandle, pCairo, strRef.c_str(), &m_Viewport, &pError);
+        if (pError)
+            g_error_free(pError);
+        cairo_destroy(pCairo);
+        cairo_surface_flush(pSurface);
+        if (bDrawn)
+        {
+            // Cairo's ARGB32: premultiplied, one native-endian 32-bit word per pixel.
+            const unsigned char* pData = cairo_image_surface_get_data(pSurface);
+            const int iStride = cairo_image_surface_get_stride(pSurface);
+            _Rgba.assign(size_t(_iWidth) * size_t(_iHeight) * 4, 0);
+            for (int y = 0; y < _iHeight; ++y)
+            {
+                const auto* pRow = reinterpret_cast<const uint32_t*>(pData + size_t(y) * size_t(iStride));
+                for (int x = 0; x < _iWidth; ++x)
+                {
+                    const uint32_t uPixel = pRow[x];
+                    const uint32_t uAlpha = uPixel >> 24;
+                    uint8_t* pOut = &_Rgba[(size_t(y) * size_t(_iWidth) + size_t(x)) * 4];
+                    if (uAlpha == 0)
+                        continue;
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        const uint32_t uPremultiplied = (uPixel >> (16 - 8 * c)) & 0xFF;
+                        pOut[c] =
+                            uint8_t(std::min<uint32_t>(255, (uPremultiplied * 255 + uAlpha / 2) / uAlpha));
+                    }
+                    pOut[3] = uint8_t(uAlpha);
+                }
+            }
+        }
+        cairo_surface_destroy(pSurface);
+        return bDrawn || Fail(m_strName + ": the element " + _strId + " cannot be drawn");
+    }
+
+    const std::string& GetName() const { return m_strName; }
+
+private:
+    RsvgHandle* m_pHandle = nullptr;
+    RsvgRectangle m_Viewport{};
+    std::string m_strName;
+    double m_fScale = 1.0;
+};
+
+// A rasterised element and its place in the atlas.
+struct SPiece
+{
+    std::string m_strId;
+    int m_iX0 = 0, m_iY0 = 0, m_iWidth = 0, m_iHeight = 0;
+    std::vector<uint8_t> m_Rgba;
+    Base::C2DBinRect m_Place;
+};
+
+bool Saved(Engine::CResourceManager& _Manager, const Engine::CResourceHandle& _Handle,
+           const std::string& _strPath)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(_strPath).parent_path(), error);
+    const bool bSaved =
+        _Manager.SaveResource(_Handle, Base::CFileName(_strPath.c_str())) != Base::CCRC32::Null() ||
+        std::filesystem::exists(_strPath);
+    NoteSource(_strPath, CurrentSourcePlace());
+    return bSaved || Fail("cannot write " + _strPath);
+}
+
+// The point of a marker in user units.
+bool MarkerPoint(const CSvg& _Svg, const std::string& _strId, double& _fX, double& _fY)
+{
+    SBox ink, logical;
+    if (!_Svg.Measure(_strId, ink, logical))
+        return false;
+    _fX = logical.CenterX();
+    _fY = logical.CenterY();
+    return true;
+}
+
+std::map<std::string, FamilyFunction>& Registry()
+{
+    static std::map<std::string, FamilyFunction> s_Registry;
+    return s_Registry;
+}
+} // namespace
+
+CSkinSpec& CSkinSpec::Part(const std::string& _strId, const std::string& _strAnchorId)
+{
+    m_Entries.push_back(SEntry{_strId, _strAnchorId, true});
+    return *this;
+}
+
+CSkinSpec& CSkinSpec::Marker(const std::string& _strId)
+{
+    m_Entries.push_back(SEntry{_strId, std::string(), false});
+    return *this;
+}
+
+CCollisionSpec& CCollisionSpec::Rect(float _fMinX, float _fMinY, float _fMaxX, float _fMaxY)
+{
+    m_Shapes.push_back(SShape{false, std::string(), {_fMinX, _fMinY, _fMaxX, _fMaxY}});
+    return *this;
+}
+
+CCollisionSpec& CCollisionSpec::Disk(float _fCenterX, float _fCenterY, float _fRadius)
+{
+    m_Shapes.push_back(SShape{true, std::string(), {_fCenterX, _fCenterY, _fRadius, 0}});
+    return *this;
+}
+
+CCollisionSpec& CCollisionSpec::RectOf(const std::string& _strId)
+{
+    m_Shapes.push_back(SShape{false, _strId, {0, 0, 0, 0}});
+    return *this;
+}
+
+CCollisionSpec& CCollisionSpec::DiskOf(const std::string& _strId)
+{
+    m_Shapes.push_back(SShape{true, _strId, {0, 0, 0, 0}});
+    return *this;
+}
+
+CFamily::CFamily(std::string _strSvg, std::string _strAtlas)
+    : m_strSvg(std::move(_strSvg)), m_strAtlas(std::move(_strAtlas))
+{
+}
+
+std::string CFamily::GetAtlasMaterial() const
+{
+    return std::filesystem::path(m_strAtlas).replace_extension(".tvkmaterial").generic_string();
+}
+
+void CFamily::AddPicture(const std::string& _strId, const std::string& _strMaterialPath)
+{
+    m_Pictures.push_back(SPicture{_strId, _strMaterialPath});
+}
+
+CSkinSpec& CFamily::AddSkin(const std::string& _strSkinPath)
+{
+    m_Skins.emplace_back();
+    m_Skins.back().m_strPath = _strSkinPath;
+    return m_Skins.back();
+}
+
+CCollisionSpec& CFamily::AddCollision(const std::string& _strPath, const std::string& _strOriginId)
+{
+    m_Collisions.emplace_back();
+    m_Collisions.back().m_strPath = _strPath;
+    m_Collisions.back().m_strOriginId = _strOriginId;
+    return m_Collisions.back();
+}
+
+bool Build(const CFamily& _Family, const std::filesystem::path& _ArtFolder,
+           Engine::CResourceManager& _Manager)
+{
+    // What fails or is written comes from the family's SVG.
+    CSourceScope scope("Art/" + _Family.GetSvg());
+    CSvg svg;
+    if (!svg.Open(_ArtFolder / _Family.GetSvg(), _Family.GetScale()))
+        return false;
+    const double fScale = _Family.GetScale();
+
+    // Every picture and part once, in the order first named.
+    std::vector<SPiece> pieces;
+    std::map<std::string, size_t> pieceIndex;
+    auto addPiece = [&](const std::string& _strId)
+    {
+        if (pieceIndex.count(_strId))
+            return true;
+        SBox ink, logical;
+        if (!svg.Measure(_strId, ink, logical))
+            return false;
+        SPiece piece;
+        piece.m_strId = _strId;
+        piece.m_iX0 = int(std::floor(ink.m_fX0));
+        piece.m_iY0 = int(std::floor(ink.m_fY0));
+        piece.m_iWidth = int(std::ceil(ink.m_fX1)) - piece.m_iX0;
+        piece.m_iHeight = int(std::ceil(ink.m_fY1)) - piece.m_iY0;
+        if (piece.m_iWidth <= 0 || piece.m_iHeight <= 0)
+            return Fail(svg.GetName() + ": the element " + _strId + " draws nothing");
+        if (uint32_t(piece.m_iWidth) + 2 > MaxAtlasSide || uint32_t(piece.m_iHeight) + 2 > MaxAtlasSide)
+            return Fail(svg.GetName() + ": the element " + _strId + " is larger than an atlas");
+        if (!svg.Render(_strId, piece.m_iX0, piece.m_iY0, piece.m_iWidth, piece.m_iHeight, piece.m_Rgba))
+            return false;
+        pieceIndex[_strId] = pieces.size();
+        pieces.push_back(std::move(piece));
+        return true;
+    };
+    for (const CFamily::SPicture& picture : _Family.GetPictures())
+        if (!addPiece(picture.m_strId))
+            return false;
+    for (const CSkinSpec& skin : _Family.GetSkins())
+        for (const CSkinSpec::SEntry& entry : skin.m_Entries)
+            if (entry.m_bPart && !addPiece(entry.m_strId))
+                return false;
+    if (pieces.empty())
+        return Fail(svg.GetName() + ": the family " + _Family.GetAtlas() + " has no picture");
+
+    // The atlas: a transparent texel around every piece, texel (0, 0) free.
+    Base::C2DBinPacker packer(64, 64);
+    packer.SetPadding(Base::BinPadding::Everywhere, 1, 1);
+    packer.SetMaxSize(MaxAtlasSide, MaxAtlasSide);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        packer.Add(int(i), uint32_t(pieces[i].m_iWidth), uint32_t(pieces[i].m_iHeight));
+    if (packer.GetBinCount() != 1)
+        return Fail(svg.GetName() + ": the pictures do not fit one " + std::to_string(MaxAtlasSide) + " x " +
+                    std::to_string(MaxAtlasSide) + " atlas");
+    const Base::C2DBinSize atlasSize = packer.GetBinSize(0);
+    std::vector<uint8_t> atlas(size_t(atlasSize.m_uWidth) * atlasSize.m_uHeight * 4, 0);
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        SPiece& piece = pieces[i];
+        packer.GetBin(0)->GetItemRect(int(i), &piece.m_Place);
+        for (int y = 0; y < piece.m_iHeight; ++y)
+            std::copy_n(&piece.m_Rgba[size_t(y) * size_t(piece.m_iWidth) * 4], size_t(piece.m_iWidth) * 4,
+                        &atlas[((size_t(piece.m_Place.m_uY0) + size_t(y)) * atlasSize.m_uWidth +
+                                piece.m_Place.m_uX0) *
+                               4]);
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(_Family.GetAtlas()).parent_path(), error);
+    if (!Engine::CPngWriter::Save(_Family.GetAtlas().c_str(), atlas.data(), atlasSize.m_uWidth,
+                                  atlasSize.m_uHeight, 4))
+        return Fail("cannot write " + _Family.GetAtlas());
+
+    const float fAtlasWidth = float(atlasSize.m_uWidth);
+    const float fAtlasHeight = float(atlasSize.m_uHeight);
+    auto uvOf = [&](const SPiece& _Piece, Maths::CFloat2& _TopLeft, Maths::CFloat2& _BottomRight)
+    {
+        _TopLeft = Maths::CFloat2(float(_Piece.m_Place.m_uX0) / fAtlasWidth,
+                                  float(_Piece.m_Place.m_uY0) / fAtlasHeight);
+        _BottomRight = Maths::CFloat2(float(_Piece.m_Place.m_uX1) / fAtlasWidth,
+                                      float(_Piece.m_Place.m_uY1) / fAtlasHeight);
+    };
+
+    Engine::CTypedResourceHandle<Engine::CTexture> texture =
+        _Manager.GetResource<Engine::CTexture>(_Family.GetAtlas().c_str());
+    for (const CFamily::SPicture& picture : _Family.GetPictures())
+    {
+        Engine::CTypedResourceHandle<Engine::CMaterial> material =
+            _Manager.GetResource<Engine::CMaterial>(picture.m_strMaterialPath.c_str());
+        material->SetTexture(texture);
+        Maths::CFloat2 topLeft, bottomRight;
+        uvOf(pieces[pieceIndex[picture.m_strId]], topLeft, bottomRight);
+        material->SetUVTopLeft(topLeft);
+        material->SetUVBottomRight(bottomRight);
+        if (!Saved(_Manager, material, picture.m_strMaterialPath))
+            return false;
+    }
+
+    if (!_Family.GetSkins().empty())
+    {
+        Engine::CTypedResourceHandle<Engine::CMaterial> atlasMaterial =
+            _Manager.GetResource<Engine::CMaterial>(_Family.GetAtlasMaterial().c_str());
+        atlasMaterial->SetTexture(texture);
+        atlasMaterial->SetUVTopLeft(Maths::CFloat2(0, 0));
+        atlasMaterial->SetUVBottomRight(Maths::CFloat2(1, 1));
+        if (!Saved(_Manager, atlasMaterial, _Family.GetAtlasMaterial()))
+            return false;
+
+        for (const CSkinSpec& skin : _Family.GetSkins())
+        {
+            // The origin: the skin's "Pivot" marker.
+            double fOriginX = 0, fOriginY = 0;
+            for (const CSkinSpec::SEntry& entry : skin.m_Entries)
+                if (!entry.m_bPart && LeafName(entry.m_strId) == "Pivot" &&
+                    !MarkerPoint(svg, entry.m_strId, fOriginX, fOriginY))
+                    return false;
+
+            Engine::CTypedResourceHandle<Engine::CSkinData> data =
+                _Manager.GetResource<Engine::CSkinData>(skin.m_strPath.c_str());
+            Engine::CJoint* pRoot = data->GetSkeleton()->GetRoot();
+            std::set<std::string> jointNames;
+            std::vector<Engine::CSkinVertex> vertices;
+            std::vector<uint32_t> indices;
+            for (const CSkinSpec::SEntry& entry : skin.m_Entries)
+            {
+                const std::string strJoint = "ROOT/" + LeafName(entry.m_strId);
+                if (!jointNames.insert(strJoint).second)
+                    return Fail(svg.GetName() + ": two joints " + strJoint + " in " + skin.m_strPath +
+                                " (at " + entry.m_strId + ")");
+                double fX = 0, fY = 0;
+                const SPiece* pPiece = entry.m_bPart ? &pieces[pieceIndex[entry.m_strId]] : nullptr;
+                if (!entry.m_bPart)
+                {
+                    if (!MarkerPoint(svg, entry.m_strId, fX, fY))
+                        return false;
+                }
+                else if (!entry.m_strAnchorId.empty())
+                {
+                    if (!MarkerPoint(svg, entry.m_strAnchorId, fX, fY))
+                        return false;
+                }
+                else
+                {
+                    fX = (pPiece->m_iX0 + pPiece->m_iWidth / 2.0) / fScale;
+                    fY = (pPiece->m_iY0 + pPiece->m_iHeight / 2.0) / fScale;
+                }
+                Engine::CJoint* pJoint = pRoot->AddNewChild();
+                pJoint->SetName(Base::CHierarchicalName(strJoint.c_str()));
+                pJoint->SetPosition(Maths::CFloat3(float(fX - fOriginX), float(fY - fOriginY), 0.0f));
+                if (!pPiece)
+                    continue;
+
+                // The quad covers the piece's texels exactly, in the joint's space.
+                const float fLeft = float(pPiece->m_iX0 / fScale - fX);
+                const float fTop = float(pPiece->m_iY0 / fScale - fY);
+                const float fRight = float((pPiece->m_iX0 + pPiece->m_iWidth) / fScale - fX);
+                const float fBottom = float((pPiece->m_iY0 + pPiece->m_iHeight) / fScale - fY);
+                Maths::CFloat2 topLeft, bottomRight;
+                uvOf(*pPiece, topLeft, bottomRight);
+                const uint32_t uFirst = uint32_t(vertices.size());
+                const float Corners[4][4] = {{fLeft, fTop, topLeft.x, topLeft.y},
+                                             {fRight, fTop, bottomRight.x, topLeft.y},
+                                             {fRight, fBottom, bottomRight.x, bottomRight.y},
+                                             {fLeft, fBottom, topLeft.x, bottomRight.y}};
+                for (const auto& corner : Corners)
+                {
+                    Engine::CSkinVertex vertex;
+                    vertex.m_vPosition = Maths::CFloat3(corner[0], corner[1], 0.0f);
+                    vertex.m_vUV = Maths::CFloat2(corner[2], corner[3]);
+                    vertex.m_pJoint = pJoint;
+                    vertices.push_back(vertex);
+                }
+                for (const uint32_t uIndex : {0u, 1u, 2u, 0u, 2u, 3u})
+                    indices.push_back(uFirst + uIndex);
+            }
+            data->SetVertices(vertices, true, true, false);
+            data->SetIndices(indices);
+            data->SetMaterial(atlasMaterial);
+            if (!Saved(_Manager, data, skin.m_strPath))
+                return false;
+        }
+    }
+
+    for (const CCollisionSpec& collision : _Family.GetCollisions())
+    {
+        double fOriginX = 0, fOriginY = 0;
+        if (!collision.m_strOriginId.empty() &&
+            !MarkerPoint(svg, collision.m_strOriginId, fOriginX, fOriginY))
+            return false;
+        Engine::CTypedResourceHandle<Engine::C2DCollisionData> data =
+            _Manager.GetResource<Engine::C2DCollisionData>(collision.m_strPath.c_str());
+        for (const CCollisionSpec::SShape& shape : collision.m_Shapes)
+        {
+            float Values[4] = {shape.m_Values[0], shape.m_Values[1], shape.m_Values[2], shape.m_Values[3]};
+            if (!shape.m_strId.empty())
+            {
+                SBox ink, box;
+                if (!svg.Measure(shape.m_strId, ink, box))
+                    return false;
+                if (shape.m_bDisk)
+                {
+                    Values[0] = float(box.CenterX() - fOriginX);
+                    Values[1] = float(box.CenterY() - fOriginY);
+                    Values[2] = float(std::min(box.m_fX1 - box.m_fX0, box.m_fY1 - box.m_fY0) / 2);
+                }
+                else
+                {
+                    Values[0] = float(box.m_fX0 - fOriginX);
+                    Values[1] = float(box.m_fY0 - fOriginY);
+                    Values[2] = float(box.m_fX1 - fOriginX);
+                    Values[3] = float(box.m_fY1 - fOriginY);
+                }
+            }
+            if (shape.m_bDisk)
+                data->AddDisk(Engine::CCollisionDisk(Values[0], Values[1], Values[2]));
+            else
+                data->AddRect(Engine::CCollisionRect(Values[0], Values[1], Values[2], Values[3]));
+        }
+        if (!Saved(_Manager, data, collision.m_strPath))
+            return false;
+    }
+    return true;
+}
+
+SFamilyRegistrar::SFamilyRegistrar(const char* _pName, FamilyFunction _pFunction)
+{
+    Registry()[_pName] = _pFunction;
+}
+
+std::vector<std::pair<std::string, FamilyFunction>> GetRegisteredFamilies()
+{
+    return std::vector<std::pair<std::string, FamilyFunction>>(Registry().begin(), Registry().end());
+}
+} // namespace Tools::Art

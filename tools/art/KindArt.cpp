@@ -1,0 +1,178 @@
+// The art families of the kinds: towers, creeps, deck objects, the field's
+// actors, the effects and the tools' cursors, each one atlas drawn from its
+// SVG (tools/content/Art). Every kind of the names table gets its skin (a
+// quad per part on a joint at the part's hinge marker, the Pivot and the
+// family's markers), its collision data and its picture; the parts come from
+// the kind tables (tools/content/Kinds).
+
+#include "tools/art/Art.h"
+#include "tools/kinds/KindFiles.h"
+#include "tools/kinds/KindTables.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace
+{
+using namespace Tools::Kinds;
+
+// "Rect x0 y0 x1 y1" or "Disk cx cy r", in skin units about the pivot.
+void AddShape(Tools::Art::CCollisionSpec& _Collision, const std::string& _strShape)
+{
+    std::istringstream words(_strShape);
+    std::string strType;
+    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    words >> strType;
+    for (float& fValue : values)
+    {
+        std::string strWord;
+        if (words >> strWord)
+            std::from_chars(strWord.data(), strWord.data() + strWord.size(), fValue);
+    }
+    if (strType == "Disk")
+        _Collision.Disk(values[0], values[1], values[2]);
+    else
+        _Collision.Rect(values[0], values[1], values[2], values[3]);
+}
+
+// The skin and collision of a kind drawn in the family's SVG.
+void AddKind(Tools::Art::CFamily& _Family, const SKindNames& _Kind, const std::vector<std::string>& _Markers,
+             const std::string& _strDefaultShape)
+{
+    const SKindRow* pRow = GetKindTables().Find(_Kind.m_strKind);
+    if (!pRow)
+        return;
+    const std::string strArt = ArtOf(_Kind);
+    Tools::Art::CSkinSpec& skin = _Family.AddSkin(SkinFile(_Kind));
+    for (const std::string& strPart : pRow->m_Parts)
+        skin.Part(strArt + "." + strPart, strArt + "." + strPart + "Hinge");
+    skin.Marker(strArt + ".Pivot");
+    for (const std::string& strMarker : _Markers)
+        skin.Marker(strArt + "." + strMarker);
+    if (_Kind.m_eFamily != EFamily::Tools)
+        AddShape(_Family.AddCollision(CollisionFile(_Kind), strArt + ".Pivot"),
+                 pRow->Get("Collision", _strDefaultShape));
+}
+
+// Two texels a unit: the pictures stay sharp when the game is shown larger
+// than its 1024 x 768 reference.
+constexpr double TexelsPerUnit = 2.0;
+
+// Every kind of the family that has its own art (NinjaBlueReturn shares).
+template <class TAdd> void ForEachDrawnKind(EFamily _eFamily, TAdd _Add)
+{
+    for (const SKindNames& kind : GetKindNames())
+        if (kind.m_eFamily == _eFamily && ArtOf(kind) == kind.m_strKind)
+            _Add(kind);
+}
+} // namespace
+
+QM_ART_FAMILY(Towers)
+{
+    Tools::Art::CFamily family("Towers.svg", AtlasFile(EFamily::Towers));
+    family.SetScale(TexelsPerUnit);
+    ForEachDrawnKind(EFamily::Towers,
+                     [&](const SKindNames& _Kind)
+                     {
+                         if (_Kind.m_bDeckElement)
+                         {
+                             family.AddPicture(_Kind.m_strKind, PictureMaterial(_Kind));
+                             AddKind(family, _Kind, {"DUMMY_FIRE"}, "Rect -28 -36 28 12");
+                         }
+                         else
+                         {
+                             AddKind(family, _Kind, {}, "Rect -30 -36 30 12");
+                         }
+                     });
+    for (const auto& [strTower, strProjectile] : GetProjectiles())
+        family.AddPicture(strProjectile, ProjectileMaterial(strProjectile));
+    return family;
+}
+
+QM_ART_FAMILY(Creeps)
+{
+    Tools::Art::CFamily family("Creeps.svg", AtlasFile(EFamily::Creeps));
+    family.SetScale(TexelsPerUnit);
+    const std::vector<std::string> damages = DamageMaterials();
+    for (size_t i = 0; i < damages.size(); ++i)
+        family.AddPicture("Crack" + std::to_string(i + 1), damages[i]);
+    ForEachDrawnKind(EFamily::Creeps,
+                     [&](const SKindNames& _Kind)
+                     {
+                         if (_Kind.m_strClassName == "Shield")
+                         {
+                             AddKind(family, _Kind, {}, "Disk 0 0 30");
+                             return;
+                         }
+                         family.AddPicture(_Kind.m_strKind, PictureMaterial(_Kind));
+                         AddKind(family, _Kind,
+                                 {"DUMMY_DAMAGE_0", "DUMMY_DAMAGE_1", "DUMMY_DAMAGE_2", "DUMMY_DAMAGE_3"},
+                                 "Disk 0 -20 16");
+                     });
+    return family;
+}
+
+QM_ART_FAMILY(Objects)
+{
+    Tools::Art::CFamily family("DeckObjects.svg", AtlasFile(EFamily::Objects));
+    family.SetScale(TexelsPerUnit);
+    ForEachDrawnKind(EFamily::Objects,
+                     [&](const SKindNames& _Kind)
+                     {
+                         if (_Kind.m_bDeckElement)
+                             family.AddPicture(_Kind.m_strKind, PictureMaterial(_Kind));
+                         AddKind(family, _Kind, {}, "Rect -22 -30 22 12");
+                     });
+    return family;
+}
+
+QM_ART_FAMILY(Field)
+{
+    Tools::Art::CFamily family("Field.svg", AtlasFile(EFamily::Field));
+    family.SetScale(TexelsPerUnit);
+    ForEachDrawnKind(EFamily::Field,
+                     [&](const SKindNames& _Kind) { AddKind(family, _Kind, {}, "Rect -28 -30 28 14"); });
+    return family;
+}
+
+QM_ART_FAMILY(Effects)
+{
+    Tools::Art::CFamily family("Effects.svg", EffectsAtlasFile());
+    family.SetScale(TexelsPerUnit);
+    // Each effect's parts, back to front.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> effects = {
+        {"AcidZone", {"Pool", "Bubbles"}},
+        {"Explosion", {"Smoke", "Fire"}},
+        {"Flame0", {"Jet"}},
+        {"Flame1", {"Jet"}},
+        {"Flame2", {"Jet"}},
+        {"Impact", {"Burst"}},
+        {"Puff", {"Cloud"}},
+        {"TeslaArc", {"Arc"}},
+        {"TeslaBolt1", {"Bolt"}},
+        {"TeslaBolt2", {"Bolt"}},
+        {"ZapperInteraction", {"Glow", "Sparks"}},
+        {"ZapperNoInteraction", {"Fizz"}},
+    };
+    for (const auto& [strEffect, parts] : effects)
+    {
+        Tools::Art::CSkinSpec& skin = family.AddSkin(EffectSkinFile(strEffect));
+        for (const std::string& strPart : parts)
+            skin.Part(strEffect + "." + strPart, strEffect + "." + strPart + "Hinge");
+        skin.Marker(strEffect + ".Pivot");
+    }
+    family.AddPicture("ZapperTrail", TrailMaterial());
+    // The weather's pieces, for the levels' weather effects.
+    for (const char* pPiece : {"Snow", "Rain", "Leaf"})
+        family.AddPicture(std::string("Weather.") + pPiece,
+                          std::string("Data/Vfx/Weather") + pPiece + ".tvkmaterial");
+    return family;
+}
+
+QM_ART_FAMILY(Tools)
+{
+    Tools::Art::CFamily family("Tools.svg", "Data/Tools/Tools.png");
+    family.SetScale(TexelsPerUnit);
+    ForEachDrawnKind(EFamily::Tools, [&](const SKindNames& _Kind) { AddKind(family, _Kind, {}, ""); });
+    return family;
+}

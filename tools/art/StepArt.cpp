@@ -1,0 +1,16 @@
+// The art step: every art family registered with QM_ART_FAMILY (tools/art/),
+// in the order of their names, from the SVG files of <sources>/Art.
+
+#include "tools/art/Art.h"
+#include "tools/core/ContentSteps.h"
+
+namespace Tools
+{
+bool BuildArt(const SContentBuild& _Build)
+{
+    for (const auto& [strName, pFunction] : Art::GetRegisteredFamilies())
+        if (!Art::Build(pFunction(), _Build.m_Sources / "Art", *_Build.m_pManager))
+            return Fail("the art family " + strName + " is not built");
+    return true;
+}
+} // namespace Tools

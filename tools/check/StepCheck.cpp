@@ -1,0 +1,258 @@
+// The first step of the build: the kinds' tables (tools/content/Kinds) read
+// and held against the kinds the game has and against their pictures, so that
+// a typo fails at once, naming the table's file and line, and not later as a
+// missing skin or template.
+//
+// - every row names a kind of the names table (KindNames.h), in its family's
+//   file, and every kind with pictures of its own has a row;
+// - a row's "Colour" (the colour the contact sheet test looks for) is one of
+//   the colours its SVG group paints with (fills, strokes, the stops of the
+//   gradients it uses, or a colour between two stops of one of them, give or
+//   take a little): a picture recoloured in its SVG asks for the row's Colour
+//   to follow, and the message says so.
+
+#include "tools/core/ContentSteps.h"
+#include "tools/core/SourcePlace.h"
+#include "tools/kinds/KindFiles.h"
+#include "tools/kinds/KindTables.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace Tools
+{
+namespace
+{
+using namespace Kinds;
+
+std::string ArtFileOf(EFamily _eFamily)
+{
+    return _eFamily == EFamily::Objects ? "DeckObjects.svg" : FamilyName(_eFamily) + ".svg";
+}
+
+std::string Lower(std::string _strText)
+{
+    std::transform(_strText.begin(), _strText.end(), _strText.begin(),
+                   [](unsigned char _c) { return char(std::tolower(_c)); });
+    return _strText;
+}
+
+// The text of the element with the id, up to its closing tag (a group's
+// nested groups included); empty when the SVG has none.
+std::string ElementText(const std::string& _strSvg, const std::string& _strId)
+{
+    const size_t uId = _strSvg.find("id=\"" + _strId + "\"");
+    if (uId == std::string::npos)
+        return std::string();
+    const size_t uOpen = _strSvg.rfind('<', uId);
+    const size_t uNameEnd = _strSvg.find_first_of(" \t\r\n>", uOpen);
+    const std::string strTag = _strSvg.substr(uOpen + 1, uNameEnd - uOpen - 1);
+    const size_t uTagEnd = _strSvg.find('>', uId);
+    if (uTagEnd == std::string::npos)
+        return std::string();
+    if (_strSvg[uTagEnd - 1] == '/')
+        return _strSvg.substr(uOpen, uTagEnd + 1 - uOpen);
+    int iDepth = 1;
+    size_t uAt = uTagEnd + 1;
+    while (iDepth > 0)
+    {
+        const size_t uNext = _strSvg.find('<', uAt);
+        if (uNext == std::string::npos)
+            return _strSvg.substr(uOpen);
+        const size_t uEnd = _strSvg.find('>', uNext);
+        if (uEnd == std::string::npos)
+            return _strSvg.substr(uOpen);
+        const std::string strInner = _strSvg.substr(uNext + 1, uEnd - uNext - 1);
+        if (strInner.rfind("/" + strTag, 0) == 0)
+            --iDepth;
+        else if (strInner.rfind(strTag, 0) == 0 && strInner.back() != '/')
+            ++iDepth;
+        uAt = uEnd + 1;
+    }
+    return _strSvg.substr(uOpen, uAt - uOpen);
+}
+
+struct SRgb
+{
+    double r = 0.0, g = 0.0, b = 0.0;
+};
+
+SRgb Rgb(const std::string& _strHex)
+{
+    const unsigned long uValue = std::stoul(_strHex.substr(1), nullptr, 16);
+    return SRgb{double((uValue >> 16) & 0xFF), double((uValue >> 8) & 0xFF), double(uValue & 0xFF)};
+}
+
+// How far the colour lies from the segment between two colours (a gradient's
+// two stops; the same colour twice for a plain one).
+double Distance(const SRgb& _C, const SRgb& _A, const SRgb& _B)
+{
+    const SRgb ab{_B.r - _A.r, _B.g - _A.g, _B.b - _A.b};
+    const double fLength = ab.r * ab.r + ab.g * ab.g + ab.b * ab.b;
+    double fT = fLength > 0.0 ? ((_C.r - _A.r) * ab.r + (_C.g - _A.g) * ab.g + (_C.b - _A.b) * ab.b) / fLength : 0.0;
+    fT = std::clamp(fT, 0.0, 1.0);
+    const SRgb d{_C.r - (_A.r + fT * ab.r), _C.g - (_A.g + fT * ab.g), _C.b - (_A.b + fT * ab.b)};
+    return std::sqrt(d.r * d.r + d.g * d.g + d.b * d.b);
+}
+
+// A colour this close to a picture's colours is one of them.
+constexpr double ColourTolerance = 24.0;
+
+// The "#rrggbb" colours the element paints with (lower case), and the
+// segments between the successive stops of the gradients it uses.
+struct SPalette
+{
+    std::set<std::string> m_Colours;
+    std::vector<std::pair<std::string, std::string>> m_Segments;
+
+    bool Holds(const std::string& _strColour) const
+    {
+        const SRgb colour = Rgb(_strColour);
+        for (const std::string& strOne : m_Colours)
+            if (Distance(colour, Rgb(strOne), Rgb(strOne)) <= ColourTolerance)
+                return true;
+        for (const auto& [strA, strB] : m_Segments)
+            if (Distance(colour, Rgb(strA), Rgb(strB)) <= ColourTolerance)
+                return true;
+        return false;
+    }
+};
+
+SPalette PaletteOf(const std::string& _strSvg, const std::string& _strId)
+{
+    SPalette palette;
+    std::set<std::string> seen;
+    std::vector<std::string> pending = {_strId};
+    while (!pending.empty())
+    {
+        const std::string strId = pending.back();
+        pending.pop_back();
+        if (!seen.insert(strId).second)
+            continue;
+        const std::string strText = ElementText(_strSvg, strId);
+        const bool bGradient = strText.rfind("<linearGradient", 0) == 0 || strText.rfind("<radialGradient", 0) == 0;
+        std::string strPrevious;
+        for (size_t uAt = strText.find('#'); uAt != std::string::npos; uAt = strText.find('#', uAt + 1))
+        {
+            size_t uEnd = uAt + 1;
+            while (uEnd < strText.size() && (std::isalnum(static_cast<unsigned char>(strText[uEnd])) ||
+                                             strText[uEnd] == '_' || strText[uEnd] == '-' || strText[uEnd] == '.'))
+                ++uEnd;
+            const std::string strWord = strText.substr(uAt + 1, uEnd - uAt - 1);
+            if (uAt >= 4 && strText.compare(uAt - 4, 4, "url(") == 0)
+            {
+                pending.push_back(strWord);
+                continue;
+            }
+            if (strWord.size() != 6 || !std::all_of(strWord.begin(), strWord.end(), [](unsigned char _c)
+                                                     { return std::isxdigit(_c) != 0; }))
+                continue;
+            const std::string strColour = std::string(1, '#').append(Lower(strWord));
+            palette.m_Colours.insert(strColour);
+            if (bGradient && !strPrevious.empty())
+                palette.m_Segments.emplace_back(strPrevious, strColour);
+            strPrevious = strColour;
+        }
+    }
+    return palette;
+}
+
+// The number of edits between two names (for "did you mean").
+size_t Distance(const std::string& _strA, const std::string& _strB)
+{
+    std::vector<size_t> row(_strB.size() + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= _strA.size(); ++i)
+    {
+        size_t uDiagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= _strB.size(); ++j)
+        {
+            const size_t uAbove = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, uDiagonal + (_strA[i - 1] == _strB[j - 1] ? 0 : 1)});
+            uDiagonal = uAbove;
+        }
+    }
+    return row.back();
+}
+
+bool CheckRowName(const SKindRow& _Row)
+{
+    CSourceScope scope(_Row.m_strSource, _Row.m_iLine);
+    const SKindNames* pKind = FindKindNames(_Row.m_strKind);
+    // The towers' shells have rows of their own.
+    for (const auto& [strTower, strProjectile] : GetProjectiles())
+        if (strProjectile == _Row.m_strKind)
+            return _Row.m_eFamily == EFamily::Towers || Fail(_Row.m_strKind + " belongs in Kinds/Towers.txt");
+    if (!pKind)
+    {
+        std::string strClosest;
+        size_t uBest = 4;
+        for (const SKindNames& kind : GetKindNames())
+            if (const size_t uDistance = Distance(kind.m_strKind, _Row.m_strKind); uDistance < uBest)
+            {
+                uBest = uDistance;
+                strClosest = kind.m_strKind;
+            }
+        return Fail(_Row.m_strKind + " is no kind of the game" +
+                    (strClosest.empty() ? std::string() : " (is it " + strClosest + "?)"));
+    }
+    if (pKind->m_eFamily != _Row.m_eFamily)
+        return Fail(_Row.m_strKind + " belongs in Kinds/" + FamilyName(pKind->m_eFamily) + ".txt");
+    return true;
+}
+
+bool CheckColour(const SKindRow& _Row, const std::string& _strSvg, const std::string& _strSvgFile)
+{
+    if (!_Row.Has("Colour"))
+        return true;
+    const std::string strColour = Lower(_Row.Get("Colour"));
+    const SPalette palette = PaletteOf(_strSvg, _Row.m_strArt);
+    CSourceScope scope(_Row.m_strSource, CKindTables::KeyLine(_Row, "Colour"));
+    if (strColour.size() != 7 || strColour[0] != '#' ||
+        !std::all_of(strColour.begin() + 1, strColour.end(), [](unsigned char _c) { return std::isxdigit(_c) != 0; }))
+        return Fail(_Row.m_strKind + "'s Colour " + strColour + " is not a colour \"#rrggbb\"");
+    if (palette.m_Colours.empty() || palette.Holds(strColour))
+        return true;
+    std::string strList;
+    for (const std::string& strOne : palette.m_Colours)
+        strList += (strList.empty() ? "" : " ") + strOne;
+    return Fail(_Row.m_strKind + "'s Colour " + strColour + " is not a colour of its picture, the group " +
+                _Row.m_strArt + " in " + SourceText(SSourcePlace{"Art/" + _strSvgFile, 0}) +
+                ": when the picture is recoloured, set Colour to its main colour, one of " + strList);
+}
+} // namespace
+
+bool CheckKindTables(const SContentBuild& _Build)
+{
+    // A content set without kind tables has no kinds.
+    if (!fs::is_directory(_Build.m_Sources / "Kinds"))
+        return true;
+    CKindTables tables;
+    std::string strError;
+    if (!tables.Read(_Build.m_Sources / "Kinds", strError))
+        return Fail(strError);
+    bool bClean = true;
+    for (const SKindRow& row : tables.GetRows())
+        bClean = CheckRowName(row) && bClean;
+    for (const SKindNames& kind : GetKindNames())
+        if (ArtOf(kind) == kind.m_strKind && !tables.Find(kind.m_strKind))
+        {
+            CSourceScope scope("Kinds/" + FamilyName(kind.m_eFamily) + ".txt");
+            bClean = Fail("the kind " + kind.m_strKind + " has no row") && bClean;
+        }
+    for (const SKindRow& row : tables.GetRows())
+    {
+        const std::string strSvgFile = ArtFileOf(row.m_eFamily);
+        std::string strSvg;
+        if (ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg))
+            bClean = CheckColour(row, strSvg, strSvgFile) && bClean;
+    }
+    return bClean;
+}
+} // namespace Tools

@@ -1,0 +1,85 @@
+#include "tools/core/ContentSteps.h"
+
+#include "tools/core/SourcePlace.h"
+#include "tools/kinds/KindTables.h"
+
+#include "engine/resources/ResourceInfo.h"
+#include "engine/resources/ResourceLoaderManager.h"
+#include "engine/resources/ResourceManager.h"
+
+#include "foundation/FileName.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace Tools
+{
+bool Fail(const std::string& _strMessage)
+{
+    const SSourcePlace place = CurrentSourcePlace();
+    if (place.IsKnown())
+        std::fprintf(stderr, "content_build: %s: %s\n", SourceText(place).c_str(), _strMessage.c_str());
+    else
+        std::fprintf(stderr, "content_build: %s\n", _strMessage.c_str());
+    return false;
+}
+
+bool ReadBytes(const fs::path& _Path, std::string& _strBytes)
+{
+    std::ifstream file(_Path, std::ios::binary);
+    if (!file)
+        return false;
+    _strBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+std::vector<fs::path> ListFiles(const fs::path& _Root, const fs::path& _Folder)
+{
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(_Folder))
+        if (entry.is_regular_file())
+            files.push_back(fs::relative(entry.path(), _Root));
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& _A, const fs::path& _B)
+              { return _A.generic_string() < _B.generic_string(); });
+    return files;
+}
+
+const Engine::CResourceInfo* FindRecord(Engine::CResourceManager& _Manager, const std::string& _strName)
+{
+    return _Manager.GetLoaderManager()->GetResourceInfo(Base::CFileName(_strName.c_str()));
+}
+
+bool IsTextTree(const Engine::CResourceInfo* _pInfo)
+{
+    return _pInfo && !_pInfo->IsBinary() && !_pInfo->m_strFormat.IsEmpty();
+}
+
+bool Build(const SContentBuild& _Build)
+{
+    if (!fs::is_directory(_Build.m_Sources / "Data"))
+        return Fail("no Data folder in " + _Build.m_Sources.string());
+    std::error_code error;
+    fs::remove_all("Data", error);
+    if (error)
+        return Fail("cannot empty Data: " + error.message());
+    fs::create_directories("Data", error);
+
+    // The kinds' tables are read from these sources by the art, anims and
+    // kinds steps.
+    Kinds::SetSourcesFolder(_Build.m_Sources);
+    SetSourceRoot(_Build.m_Sources);
+
+    // In order; the master file last.
+    using Step = bool (*)(const SContentBuild&);
+    for (const Step step : {&CheckKindTables, &StampTextTrees, &CopySources, &BuildFonts, &BuildArt, &BuildSounds, &BuildAnimations,
+                            &BuildKinds, &BuildMaps})
+        if (!step(_Build))
+            return false;
+    return WriteMasterFile(_Build);
+}
+} // namespace Tools

@@ -1,0 +1,207 @@
+#include "tools/lint/Lint.h"
+
+#include "tools/core/ContentApplication.h"
+#include "tools/core/ContentSteps.h"
+
+#include "engine/resources/ResourceHandle.h"
+#include "engine/resources/ResourceHeader.h"
+#include "engine/resources/ResourceInfo.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/resources/TvkDocument.h"
+
+#include "foundation/Assert.h"
+#include "foundation/Buffer.h"
+#include "foundation/FileName.h"
+#include "foundation/Logger.h"
+#include "foundation/StreamReader.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <tuple>
+
+namespace fs = std::filesystem;
+
+namespace Tools::Lint
+{
+namespace
+{
+class CFailedCheck : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void ThrowFailedCheck(const char* _pReport)
+{
+    throw CFailedCheck(_pReport);
+}
+
+// The Error and Warning lines logged while it lives.
+class CProblemLines : public Base::CLogger::LineSubscriber
+{
+public:
+    CProblemLines() { Base::CLogger::GetInstance().SubscribeToLines(this); }
+    ~CProblemLines() override { Base::CLogger::GetInstance().UnsubscribeFromLines(this); }
+    void operator()(const Base::CString& _strLine) override
+    {
+        if (_strLine.find("[Error]") != std::string::npos ||
+            _strLine.find("[Warning]") != std::string::npos ||
+            _strLine.find("[Critical Error]") != std::string::npos)
+            m_Lines.push_back(_strLine.c_str());
+    }
+    std::vector<std::string> m_Lines;
+};
+
+// One line of a report text (a failed check's report spans lines).
+std::string OneLine(std::string _strText)
+{
+    std::replace(_strText.begin(), _strText.end(), '\n', ' ');
+    std::replace(_strText.begin(), _strText.end(), '\r', ' ');
+    return _strText;
+}
+
+using Entry = std::tuple<int, std::string, CheckFunction>;
+std::vector<Entry>& Registry()
+{
+    static std::vector<Entry> s_Registry;
+    return s_Registry;
+}
+
+// Restores the working folder and the failed-check handler.
+class CRunScope
+{
+public:
+    explicit CRunScope(const fs::path& _Root)
+        : m_Previous(fs::current_path()), m_pPreviousHandler(Base::SetFailedCheckHandler(&ThrowFailedCheck))
+    {
+        fs::current_path(_Root);
+    }
+    ~CRunScope()
+    {
+        std::error_code ignored;
+        fs::current_path(m_Previous, ignored);
+        Base::SetFailedCheckHandler(m_pPreviousHandler);
+    }
+
+private:
+    fs::path m_Previous;
+    Base::FailedCheckHandler m_pPreviousHandler;
+};
+} // namespace
+
+void CReport::Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey)
+{
+    m_Lines.push_back(_strFile + ": " + OneLine(_strProblem));
+    m_Findings.push_back(SFinding{_strFile, OneLine(_strProblem), _strKey});
+}
+
+bool SContext::HasFile(const std::string& _strFile) const
+{
+    return std::binary_search(m_Files.begin(), m_Files.end(), _strFile);
+}
+
+bool SContext::Load(const std::string& _strFile, Engine::CResourceHandle* _pHandle) const
+{
+    CProblemLines problems;
+    try
+    {
+        Engine::CResourceHandle handle = m_pManager->LoadResource(Base::CFileName(_strFile.c_str()));
+        if (_pHandle)
+            *_pHandle = handle;
+    }
+    catch (const std::exception& exception)
+    {
+        Add(_strFile, exception.what());
+        return false;
+    }
+    for (const std::string& strLine : problems.m_Lines)
+        Add(_strFile, strLine);
+    return problems.m_Lines.empty();
+}
+
+bool SContext::ReadTextTree(const std::string& _strFile, Engine::CTvkDocument& _Document) const
+{
+    std::string strBytes;
+    if (!ReadBytes(_strFile, strBytes))
+    {
+        Add(_strFile, "cannot be read");
+        return false;
+    }
+    Base::CBuffer buffer;
+    buffer.Append(reinterpret_cast<const uint8_t*>(strBytes.data()), strBytes.size());
+    Base::CStreamReader reader(buffer);
+    try
+    {
+        const Engine::CResourceInfo* pInfo = FindRecord(*m_pManager, _strFile);
+        if (pInfo && pInfo->HasHeader())
+        {
+            Engine::CResourceHeader header(true);
+            header.Read(reader);
+        }
+        if (_Document.Read(reader))
+            return true;
+    }
+    catch (const std::exception& exception)
+    {
+        Add(_strFile, exception.what());
+        return false;
+    }
+    Add(_strFile, "does not read as a text tree");
+    return false;
+}
+
+SCheckRegistrar::SCheckRegistrar(int _iOrder, const char* _pName, CheckFunction _pFunction)
+{
+    Registry().emplace_back(_iOrder, _pName, _pFunction);
+}
+
+bool Run(const fs::path& _Root, CReport& _Report)
+{
+    if (!fs::is_directory(_Root / "Data"))
+    {
+        _Report.Add("Data", "no Data folder in " + _Root.string());
+        return false;
+    }
+    CRunScope scope(_Root);
+    SContext context;
+    context.m_pReport = &_Report;
+    for (const fs::path& relative : ListFiles(fs::current_path(), "Data"))
+        context.m_Files.push_back(relative.generic_string());
+
+    std::string strError;
+    CContentApplication* pApplication =
+        CContentApplication::Start(Engine::ResourceCheck::UseMasterFile, &strError);
+    if (!pApplication)
+    {
+        _Report.Add("Data/MasterFile.pvkmasterfile", "the game does not start at check level 2: " + strError);
+        return false;
+    }
+    context.m_pManager = pApplication->GetResourceManager();
+
+    std::vector<Entry> checks = Registry();
+    std::sort(
+        checks.begin(), checks.end(),
+        [](const Entry& _A, const Entry& _B)
+        { return std::tie(std::get<0>(_A), std::get<1>(_A)) < std::tie(std::get<0>(_B), std::get<1>(_B)); });
+    for (const auto& [iOrder, strName, pFunction] : checks)
+    {
+        try
+        {
+            pFunction(context);
+        }
+        catch (const std::exception& exception)
+        {
+            _Report.Add("check " + strName, exception.what());
+        }
+    }
+    try
+    {
+        CContentApplication::Stop();
+    }
+    catch (const std::exception& exception)
+    {
+        _Report.Add("the lint's application", exception.what());
+    }
+    return _Report.IsEmpty();
+}
+} // namespace Tools::Lint

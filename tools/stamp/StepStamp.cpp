@@ -1,0 +1,151 @@
+// The stamp step: every text tree under <sources>/Data (a file whose
+// extension's loader record is a text format, "tvk..." or "pvkproj") is read
+// and written again with CR LF line ends, after its record's resource header
+// when it has one. A file that does not read (unbalanced braces, a value the
+// format cannot hold) stops the build.
+//
+// Localized texts are written as Latin-1, the game's characters: the UTF-8
+// source's characters up to U+00FF become single bytes; a character above
+// stops the build naming the text's identifier.
+
+#include "tools/core/ContentSteps.h"
+
+#include "game/ResourceRows.h"
+
+#include "engine/resources/ResourceInfo.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/resources/TvkDocument.h"
+#include "engine/resources/TvkNode.h"
+
+#include "foundation/Buffer.h"
+#include "foundation/FileName.h"
+#include "foundation/StreamReader.h"
+
+namespace fs = std::filesystem;
+
+namespace Tools
+{
+namespace
+{
+// Braces must pair up, one per line, and nothing may follow the root's block.
+bool HasBalancedBlocks(const std::string& _strText)
+{
+    int iDepth = 0;
+    bool bClosed = false;
+    size_t uStart = 0;
+    while (uStart < _strText.size())
+    {
+        size_t uEnd = _strText.find('\n', uStart);
+        if (uEnd == std::string::npos)
+            uEnd = _strText.size();
+        std::string strLine = _strText.substr(uStart, uEnd - uStart);
+        uStart = uEnd + 1;
+        const size_t uFirst = strLine.find_first_not_of(" \t\r");
+        if (uFirst == std::string::npos)
+            continue;
+        strLine = strLine.substr(uFirst, strLine.find_last_not_of(" \t\r") - uFirst + 1);
+        if (bClosed)
+            return false;
+        if (strLine == "{")
+            ++iDepth;
+        else if (strLine == "}")
+        {
+            if (--iDepth < 0)
+                return false;
+            bClosed = iDepth == 0;
+        }
+    }
+    return iDepth == 0 && bClosed;
+}
+
+// The UTF-8 text as Latin-1; false on a character above U+00FF or a broken
+// sequence.
+bool ToLatin1(const std::string& _strUtf8, std::string& _strLatin1)
+{
+    _strLatin1.clear();
+    for (size_t i = 0; i < _strUtf8.size(); ++i)
+    {
+        const unsigned char uByte = static_cast<unsigned char>(_strUtf8[i]);
+        if (uByte < 0x80)
+        {
+            _strLatin1 += char(uByte);
+            continue;
+        }
+        // Two-byte sequences of U+0080 to U+00FF only: C2 or C3, then a continuation.
+        if ((uByte != 0xC2 && uByte != 0xC3) || i + 1 >= _strUtf8.size())
+            return false;
+        const unsigned char uNext = static_cast<unsigned char>(_strUtf8[i + 1]);
+        if ((uNext & 0xC0) != 0x80)
+            return false;
+        _strLatin1 += char(((uByte & 0x03) << 6) | (uNext & 0x3F));
+        ++i;
+    }
+    return true;
+}
+
+// Every value of the tree as Latin-1; the name of the first one that is not.
+bool ConvertToLatin1(Engine::CTvkNode* _pNode, std::string& _strFaulty)
+{
+    for (; _pNode; _pNode = _pNode->GetNextSibling())
+    {
+        std::string strLatin1;
+        if (!ToLatin1(_pNode->GetValue().c_str(), strLatin1))
+        {
+            const Engine::CTvkNode* pParent = _pNode->GetParent();
+            const Engine::CTvkNode* pIdentifier = pParent ? pParent->FindChild("Identifier") : nullptr;
+            _strFaulty = pIdentifier ? pIdentifier->GetValue().c_str() : _pNode->GetName().c_str();
+            return false;
+        }
+        _pNode->SetValue(strLatin1.c_str());
+        if (!ConvertToLatin1(_pNode->GetFirstChild(), _strFaulty))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, const std::string& _strText)
+{
+    const Engine::CResourceInfo* pInfo = FindRecord(_Manager, _strName);
+    if (!IsTextTree(pInfo))
+        return Fail(_strName + " is not a text tree of a registered format");
+    if (!HasBalancedBlocks(_strText))
+        return Fail(_strName + " does not read as a text tree (its braces do not pair up)");
+
+    Base::CBuffer buffer;
+    buffer.Append(reinterpret_cast<const uint8_t*>(_strText.data()), _strText.size());
+    Engine::CTvkDocument document;
+    {
+        Base::CStreamReader reader(buffer);
+        document.Read(reader);
+    }
+    const std::string strExtension = fs::path(_strName).extension().string().substr(1);
+    std::string strFaulty;
+    if (strExtension == "tvklocalizedtexts" && !ConvertToLatin1(document.GetRoot(), strFaulty))
+        return Fail(_strName + ": the text " + strFaulty +
+                    " holds a character above U+00FF (or is not UTF-8); texts are Latin-1");
+    const Game::SLoaderRow row{strExtension.c_str(), pInfo->m_strFormat.c_str(), pInfo->m_strTypeName.c_str(),
+                               pInfo->m_iEncoding,   pInfo->HasHeader(),         nullptr};
+    if (!Game::WriteTextResource(document, row, Base::CFileName(_strName.c_str())))
+        return Fail(_strName + " holds a value the text format cannot write, or cannot be written");
+    return true;
+}
+
+bool StampTextTrees(const SContentBuild& _Build)
+{
+    for (const fs::path& relative : ListFiles(_Build.m_Sources, _Build.m_Sources / "Data"))
+    {
+        const std::string strName = relative.generic_string();
+        if (!IsTextTree(FindRecord(*_Build.m_pManager, strName)))
+            continue;
+        std::string strText;
+        if (!ReadBytes(_Build.m_Sources / relative, strText))
+            return Fail("cannot read " + (_Build.m_Sources / relative).string());
+        fs::create_directories(relative.parent_path());
+        if (!StampText(*_Build.m_pManager, strName, strText))
+            return false;
+    }
+    return true;
+}
+} // namespace Tools
