@@ -1,8 +1,12 @@
 #include "ui/Form.h"
 
+#include "ui/Button.h"
 #include "ui/GuiModule.h"
 
+#include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
+
+#include <functional>
 
 namespace GUI
 {
@@ -25,6 +29,57 @@ void CForm::OnShow()
 void CForm::OnHide()
 {
     ReleaseFocus();
+}
+
+bool CForm::CanPress(const CButton* _pButton) const
+{
+    if (!_pButton || !_pButton->IsEnabled())
+        return false;
+    for (const CWindow* pWindow = _pButton; pWindow && pWindow != this; pWindow = pWindow->GetParent())
+    {
+        if (!pWindow->IsVisible())
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+CButton* FindEscapeButton(const CWindow& _Window, const std::function<bool(const CButton*)>& _CanPress)
+{
+    static const Base::CCRCString Back("Back");
+    static const Base::CCRCString Cancel("Cancel");
+    for (CWindow* pChild = _Window.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (!pChild->IsVisible())
+            continue;
+        auto* pButton = Base::DynamicCast<CButton>(pChild, false);
+        if (pButton && (pChild->GetName() == Back || pChild->GetName() == Cancel) && _CanPress(pButton))
+            return pButton;
+        if (CButton* pFound = FindEscapeButton(*pChild, _CanPress))
+            return pFound;
+    }
+    return nullptr;
+}
+} // namespace
+
+CButton* CForm::GetEscapeButton() const
+{
+    return FindEscapeButton(*this, [this](const CButton* _pButton) { return CanPress(_pButton); });
+}
+
+bool CForm::PressKeyButton(Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey)
+{
+    CButton* pButton = nullptr;
+    if (_eKey == Engine::KeyScanCode::Return && !_Keyboard.IsKeyDown(Engine::KeyScanCode::LeftAlt) &&
+        !_Keyboard.IsKeyDown(Engine::KeyScanCode::RightAlt))
+        pButton = GetReturnButton();
+    else if (_eKey == Engine::KeyScanCode::Escape)
+        pButton = GetEscapeButton();
+    if (!CanPress(pButton))
+        return false;
+    pButton->OnClick();
+    return true;
 }
 
 void CForm::RequestFocus()
@@ -50,6 +105,8 @@ bool CForm::OnKeyDown(Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _
     if (CFrame::OnKeyDown(_Keyboard, _eKey))
         return true;
     HandleKeyDown(_Keyboard, _eKey);
+    if (PressKeyButton(_Keyboard, _eKey))
+        return true;
     const bool bListened = m_EventKeyDown.HasSubscribers();
     m_EventKeyDown.Raise(_Keyboard, _eKey);
     return bListened;

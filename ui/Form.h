@@ -24,6 +24,13 @@
 //                                          hook, MouseMove
 //   wheel        focused, else false       hook, MouseWheel      true
 //
+// Keys for the whole form: a key down that neither the children nor the hook
+// took, Return (without Alt) clicks the form's Return button and Escape its
+// Escape button, when there is one, visible and enabled; the key is then
+// taken and KeyDown is not raised. A plain form has no Return button; its
+// Escape button is its first visible, enabled button named "Back" or
+// "Cancel" (depth first). Dialogs choose their own.
+//
 // A form belongs to at most one module (GetModule; set and cleared by the
 // module). A form deleted while a module holds it leaves the module first.
 
@@ -33,6 +40,7 @@
 
 namespace GUI
 {
+class CButton;
 class CGuiModule;
 
 class CForm : public CFrame
@@ -57,6 +65,10 @@ class CForm : public CFrame
     // RequestFocus, and ReleaseFocus.
     void OnShow() override;
     void OnHide() override;
+
+    // The buttons Return and Escape click (see the file comment), or null.
+    virtual CButton* GetReturnButton() const { return nullptr; }
+    virtual CButton* GetEscapeButton() const;
 
     // Hooks for forms with behaviour of their own; they run after the
     // children and before the event, and their results are ignored.
@@ -114,8 +126,15 @@ class CForm : public CFrame
     ZK_EVENT_ACCESSORS(MouseWheel, MouseWheelSubscriber)
     ZK_EVENT_ACCESSORS(FocusChanged, FocusSubscriber)
 
+protected:
+    // The button is visible with every ancestor up to the form, and enabled.
+    bool CanPress(const CButton* _pButton) const;
+
 private:
     friend class CGuiModule;
+
+    // Clicks the Return or Escape button for the key; false when none.
+    bool PressKeyButton(Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey);
 
     KeyEvent m_EventKeyDown;
     KeyEvent m_EventKeyUp;

@@ -14,6 +14,7 @@
 #include "ui/StyleLoader.h"
 
 #include "engine/app/Application.h"
+#include "engine/platform/InputManager.h"
 #include "engine/platform/Mouse.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Viewport.h"
@@ -157,6 +158,16 @@ bool CGuiManager::Update(float _fDt)
         return false;
     if (m_pSystemModule)
         m_pSystemModule->Update(_fDt);
+    if (m_bPointerRefreshPending && m_bPointerSeen)
+    {
+        Engine::CApplication* pApplication = Engine::CApplication::GetInstance();
+        Engine::CInputManager* pInput = pApplication ? pApplication->GetInputManager() : nullptr;
+        if (Engine::CMouse* pMouse = pInput ? pInput->GetMouse() : nullptr)
+        {
+            pApplication->ConvertMousePosition(*pMouse, nullptr);
+            TakePointer(*pMouse, true);
+        }
+    }
     return true;
 }
 
@@ -205,18 +216,32 @@ template <class F> bool CGuiManager::Route(F&& _Offer)
     return false;
 }
 
+void CGuiManager::TakePointer(Engine::CMouse& _Mouse, bool _bOnlyWhenPending)
+{
+    const bool bNewPosition = !m_bPointerSeen || _Mouse.GetPosition() != m_LastPointer;
+    if (!m_bPointerRefreshPending && (_bOnlyWhenPending || !bNewPosition))
+        return;
+    Maths::C2DVector<float> Still(0.0f, 0.0f);
+    OnMouseMove(_Mouse, Still);
+}
+
 bool CGuiManager::OnMouseButtonDown(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton)
 {
+    TakePointer(_Mouse, false);
     return Route([&](CGuiModule& _Module) { return _Module.OnMouseButtonDown(_Mouse, _eButton); });
 }
 
 bool CGuiManager::OnMouseButtonUp(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton)
 {
+    TakePointer(_Mouse, false);
     return Route([&](CGuiModule& _Module) { return _Module.OnMouseButtonUp(_Mouse, _eButton); });
 }
 
 bool CGuiManager::OnMouseMove(Engine::CMouse& _Mouse, Maths::C2DVector<float>& _Movement)
 {
+    m_LastPointer = _Mouse.GetPosition();
+    m_bPointerSeen = true;
+    m_bPointerRefreshPending = false;
     if (m_pCursor)
         m_pCursor->SetPosition(_Mouse.GetPosition());
     return Route([&](CGuiModule& _Module) { return _Module.OnMouseMove(_Mouse, _Movement); });
@@ -224,6 +249,7 @@ bool CGuiManager::OnMouseMove(Engine::CMouse& _Mouse, Maths::C2DVector<float>& _
 
 bool CGuiManager::OnMouseWheel(Engine::CMouse& _Mouse, float _fDelta)
 {
+    TakePointer(_Mouse, false);
     return Route([&](CGuiModule& _Module) { return _Module.OnMouseWheel(_Mouse, _fDelta); });
 }
 

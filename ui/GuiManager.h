@@ -36,6 +36,15 @@
 // windows and modules destroyed by handlers are deleted only when it is done
 // (CGuiDispatchScope).
 //
+// The pointer: when a window is shown or hidden (RefreshPointer), the GUI
+// takes the pointer's position again as if it had moved (a move of (0, 0)
+// routed to the modules): at the end of the update, from the application's
+// mouse, and before a button or wheel input that comes first. A button or
+// wheel input at a position the GUI has not seen as a move yet (a press in
+// the frame the pointer moved, whose movement is dispatched after it) is
+// preceded by that move too. So a press under a pointer that rests where a
+// screen has just appeared finds the button under it hovered.
+//
 // The manager is the application's GUI manager when it starts (windows take
 // their size from it). The reference size is the size in pixels that
 // top-level windows are laid out against (SetReferenceSize copies the GUI viewport's); windows that
@@ -105,6 +114,11 @@ class CGuiManager : public Base::CActor, public Engine::IGuiManager
     bool OnKeyHeld(Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey) override;
     bool OnChar(Engine::CKeyboard& _Keyboard, uint8_t _uCharacter) override;
 
+    // A window appeared or went: the pointer's position is taken again (see
+    // the file comment).
+    void RefreshPointer() { m_bPointerRefreshPending = true; }
+    bool IsPointerRefreshPending() const { return m_bPointerRefreshPending; }
+
     // A new module of that name (input off), a child actor of the manager; a
     // name in use fails the check "A module called '<name>' already exists".
     CGuiModule* CreateModule(const Base::CString& _strName);
@@ -165,6 +179,9 @@ private:
     // Offers the input to the system module, then to the modules from the
     // last to the first.
     template <class F> bool Route(F&& _Offer);
+    // Routes a move of (0, 0) at the mouse's position when a refresh is
+    // pending or the GUI has not seen that position yet.
+    void TakePointer(Engine::CMouse& _Mouse, bool _bOnlyWhenPending);
 
     Base::CEventMemberSubscriber<CGuiManager, void()> m_StyleLoadedSubscriber;
     StyleLoadedEvent m_EventStyleLoaded;
@@ -182,6 +199,11 @@ private:
     // The style whose Loaded event the manager listens to, or null.
     CStyle* m_pPendingStyle = nullptr;
     bool m_bInterpreterStarted = false;
+    // The last position routed as a move, whether there was one, and whether
+    // a window was shown or hidden since.
+    Maths::C2DVector<float> m_LastPointer;
+    bool m_bPointerSeen = false;
+    bool m_bPointerRefreshPending = false;
     bool m_bLoadersRegistered = false;
 };
 

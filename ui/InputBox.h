@@ -13,6 +13,8 @@
 // the module holding it to destroy it (deleted at the end of that module's
 // next update; a box that no module holds is left to its owner).
 //
+// Keys: Return clicks Ok and Escape Cancel (the text box lets both through).
+//
 // ShowInputBox builds a fresh box from an instruction set (the built-in
 // "InputBox" when the name is empty), named "InputBox", sets the texts, the
 // Ok caption, the initial input and, when given, the Cancel caption (an empty
@@ -60,6 +62,9 @@ class CInputBox : public CDialogForm
     CButton* GetOkButton() const { return GetAnswerButton(InputBox::Result::Ok); }
     CButton* GetCancelButton() const { return GetAnswerButton(InputBox::Result::Cancel); }
     InputBox::Result::Type GetResult() const { return InputBox::Result::Type(GetResultValue()); }
+
+    CButton* GetReturnButton() const override { return GetOkButton(); }
+    CButton* GetEscapeButton() const override { return GetCancelButton(); }
 
 protected:
     // Reports the result and the whole text of the text box.

@@ -12,6 +12,20 @@ CMessageBox::CMessageBox(const Base::CCRCString& _Name)
 {
 }
 
+CButton* CMessageBox::GetReturnButton() const
+{
+    return CanPress(GetOkButton()) ? GetOkButton() : GetYesButton();
+}
+
+CButton* CMessageBox::GetEscapeButton() const
+{
+    if (CanPress(GetCancelButton()))
+        return GetCancelButton();
+    if (CanPress(GetNoButton()))
+        return GetNoButton();
+    return CanPress(GetYesButton()) ? nullptr : GetOkButton();
+}
+
 void CMessageBox::RaiseClosed()
 {
     m_EventClosed.Raise(GetResult());

@@ -13,6 +13,9 @@
 // (deleted at the end of that module's next update; a box that no module
 // holds is left to its owner).
 //
+// Keys: Return clicks the default button, Ok (else Yes); Escape clicks
+// Cancel (else No; a box whose only button is Ok closes with Ok).
+//
 // ShowMessageBox builds a fresh box from an instruction set (the built-in
 // "MessageBox" when the name is empty), named "MessageBox", sets the texts,
 // shows the buttons that have a caption (hiding the others), puts the box in
@@ -56,6 +59,9 @@ class CMessageBox : public CDialogForm
     CButton* GetYesButton() const { return GetAnswerButton(MessageBox::Result::Yes); }
     CButton* GetNoButton() const { return GetAnswerButton(MessageBox::Result::No); }
     MessageBox::Result::Type GetResult() const { return MessageBox::Result::Type(GetResultValue()); }
+
+    CButton* GetReturnButton() const override;
+    CButton* GetEscapeButton() const override;
 
 protected:
     void RaiseClosed() override;

@@ -226,7 +226,7 @@ bool CTextBox::OnMouseButtonDown(Engine::CMouse& _Mouse, Engine::MouseButton::Ty
 
 bool CTextBox::OnKeyDown(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::Value _eKey)
 {
-    if (!m_bFocused)
+    if (!m_bFocused || _eKey == Engine::KeyScanCode::Return || _eKey == Engine::KeyScanCode::Escape)
         return false;
     const uint32_t uLength = uint32_t(m_strText.size());
     bool bChanged = false;

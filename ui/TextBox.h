@@ -11,9 +11,9 @@
 // text box of a form is focused: a box that takes the focus takes it from the
 // other text boxes of its form (its nearest form ancestor, else its root).
 //
-// Keys (only while focused; a focused box takes every key of its form, Escape
-// and Return included): Home, LeftArrow, RightArrow, End move the caret,
-// Suppr erases the character after it.
+// Keys (only while focused; a focused box takes every key of its form but
+// Return and Escape, which its form answers): Home, LeftArrow, RightArrow,
+// End move the caret, Suppr erases the character after it.
 // Characters (only while focused, answered false so other children still see
 // them): Backspace (8) erases the character before the caret; any other
 // character is inserted at the caret unless the text would reach the maximum

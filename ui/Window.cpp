@@ -3,6 +3,7 @@
 #include "ui/GuiManager.h"
 #include "ui/StyleClass.h"
 
+#include "engine/app/Application.h"
 #include "foundation/Assert.h"
 
 #include <cmath>
@@ -20,6 +21,29 @@ float Ratio(float _fPart, float _fWhole)
 bool Near(float _fValue, float _fTarget)
 {
     return std::fabs(_fValue - _fTarget) <= 1e-6f;
+}
+
+// Over and Down leave every window of the subtree that has them.
+void ClearPointerStates(CWindow& _Window)
+{
+    constexpr uint32_t Bits = WindowState::Over | WindowState::Down;
+    if ((_Window.GetState() & Bits) != 0)
+    {
+        _Window.RemoveState(Bits);
+        return;
+    }
+    for (CWindow* pChild = _Window.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        ClearPointerStates(*pChild);
+}
+
+// What lies under the pointer changed: the GUI takes its position again.
+void RefreshPointer()
+{
+    Engine::CApplication* pApplication = Engine::CApplication::GetInstance();
+    if (!pApplication)
+        return;
+    if (CGuiManager* pManager = Base::DynamicCast<CGuiManager>(pApplication->GetGuiManager(), false))
+        pManager->RefreshPointer();
 }
 } // namespace
 
@@ -98,7 +122,9 @@ void CWindow::Show()
     if (m_bVisible)
         return;
     m_bVisible = true;
+    ClearPointerStates(*this);
     OnShow();
+    RefreshPointer();
     m_EventShowed.Raise(this);
 }
 
@@ -107,7 +133,9 @@ void CWindow::Hide()
     if (!m_bVisible)
         return;
     m_bVisible = false;
+    ClearPointerStates(*this);
     OnHide();
+    RefreshPointer();
     m_EventHidden.Raise(this);
 }
 

@@ -88,7 +88,10 @@ class CWindow : public Base::CNode<CWindow>, public Engine::IRenderable
     void SetTag(uint32_t _uTag) { m_uTag = _uTag; }
 
     // Show a hidden window: OnShow, then Showed. Hide a visible one: OnHide,
-    // then Hidden. Otherwise nothing, and nothing is raised.
+    // then Hidden. Otherwise nothing, and nothing is raised. Either first
+    // clears Over and Down in the subtree (what the pointer hovered when it
+    // went is not hovered when it comes back), then asks the GUI manager to
+    // take the pointer's position again (RefreshPointer).
     void Show();
     void Hide();
     bool IsVisible() const { return m_bVisible; }

@@ -181,6 +181,9 @@ public:
     CDisplayTree* GetDisplayTree() const override { return m_pDisplayTree; }
     CSystem* GetSystem() const { return m_pSystem; }
     CInputManager* GetInputManager() const { return m_pInputManager; }
+    // The position (and the movement) from window pixels to render coordinates,
+    // once per new position.
+    void ConvertMousePosition(CMouse& _Mouse, Maths::C2DVector<float>* _pMovement) const;
     Base::CNetworkManager* GetNetworkManager() const { return m_pNetworkManager; }
     CCamera* GetSceneCamera() const { return m_pSceneCamera; }
     void SetSceneCamera(CCamera* _pCamera) { m_pSceneCamera = _pCamera; }
@@ -211,6 +214,9 @@ public:
     bool IsFullScreen() const;
     // The renderer's switch; nothing without a renderer.
     void SetFullScreen(bool _bFullScreen);
+    // The renderer's: a window was asked for this run (QUILLMOOR_WINDOWED) and
+    // the player has not gone full screen since; false without a renderer.
+    bool IsWindowedForRun() const;
 
     // Loads the table through the resource manager, hands it to the localizer
     // and sets the system's default language; nothing unless both the resource
@@ -248,9 +254,6 @@ protected:
     // Takes the sound player off the main actor and deletes it (closing its
     // device); nothing without one.
     void CloseSoundPlayer();
-    // The position (and the movement) from window pixels to render coordinates,
-    // once per new position.
-    void ConvertMousePosition(CMouse& _Mouse, Maths::C2DVector<float>* _pMovement) const;
 
     Base::CActor* m_pRunningActor = nullptr;
     CCamera* m_pSceneCamera = nullptr;

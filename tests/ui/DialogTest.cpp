@@ -315,3 +315,55 @@ TEST_F(DialogTest, PopupsShowOneAfterTheOther)
     ShowPopup("NoSuchSet", "Other", "A", {}, 1.0f);
     EXPECT_EQ(Log.Count("[Error] ShowPopup"), 1u);
 }
+
+TEST_F(DialogTest, ReturnAndEscapeAnswerTheBoxes)
+{
+    struct SCase
+    {
+        const char *m_pOk, *m_pYes, *m_pNo, *m_pCancel;
+        int m_iReturn, m_iEscape;
+    };
+    // Ok 0, Yes 1, No 2, Cancel 3.
+    const SCase Cases[] = {
+        {"Ok", "", "", "Cancel", 0, 3},
+        {"", "Yes", "No", "", 1, 2},
+        {"", "Save", "Discard", "Back", 1, 3},
+        {"Close", "", "", "", 0, 0},
+    };
+    for (const SCase& Case : Cases)
+    {
+        SCOPED_TRACE(std::string(Case.m_pOk) + Case.m_pYes + Case.m_pNo + Case.m_pCancel);
+        for (const auto eKey : {Engine::KeyScanCode::Return, Engine::KeyScanCode::Escape})
+        {
+            ShowMessageBox("TestMessageBox", "T", "X", Case.m_pOk, Case.m_pYes, Case.m_pNo, Case.m_pCancel,
+                           &m_Messages);
+            EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, eKey));
+            ASSERT_FALSE(m_Messages.m_Results.empty());
+            EXPECT_EQ(m_Messages.m_Results.back(),
+                      eKey == Engine::KeyScanCode::Return ? Case.m_iReturn : Case.m_iEscape);
+            EXPECT_EQ(LastMessageBox(), nullptr);
+            m_Messages.m_Results.clear();
+        }
+    }
+
+    // The name box: typing goes to its text box, Return confirms, Escape cancels.
+    CInputBox* pBox = ShowInputBox("TestInputBox", "Name", "", "", "Ok", "Cancel", &m_Inputs);
+    ASSERT_NE(pBox, nullptr);
+    Type("Bob");
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    ShowInputBox("TestInputBox", "Name", "", "Ann", "Ok", "Cancel", &m_Inputs);
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Escape));
+    EXPECT_EQ(m_Inputs.m_Results, (std::vector<int>{0, 1}));
+    EXPECT_EQ(m_Inputs.m_Texts, (std::vector<std::string>{"Bob", "Ann"}));
+
+    // Alt+Return belongs to the full-screen switch.
+    ShowMessageBox("TestMessageBox", "T", "X", "Ok", "", "", "", &m_Messages);
+    m_Keyboard.Press(Engine::KeyScanCode::LeftAlt);
+    EXPECT_FALSE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    m_Keyboard.Release(Engine::KeyScanCode::LeftAlt);
+    EXPECT_TRUE(m_Messages.m_Results.empty());
+    EXPECT_NE(LastMessageBox(), nullptr);
+    LastMessageBox()->Hide();
+    m_pGui->Update(0.016f);
+    EXPECT_EQ(Live(), 1u);
+}

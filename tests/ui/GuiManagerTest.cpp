@@ -304,3 +304,79 @@ TEST_F(GuiManagerTest, AFormFromFilesIsClickedAndDrawn)
     EXPECT_EQ(iGlyphs, 4) << "P, l, a, y";
     pPlay->UnregisterFromEventClick(&Clicks);
 }
+
+TEST_F(GuiManagerTest, APointerAtRestIsTakenWhenAScreenAppearsAndHoverGoesWithTheScreen)
+{
+    m_pGui->ChangeStyleFromFile(Base::CFileName(UiTest::WriteGuiFiles(m_Manager).m_strStyle));
+    m_pGui->FadeOut(0.0f, nullptr);
+    CGuiModule* pMenu = m_pGui->CreateModule("Menu");
+    pMenu->ActivateInputHandle();
+    CForm* pForm = Factory().CreateComponentAs<CForm>("TestForm", "Main");
+    ASSERT_NE(pForm, nullptr);
+    pMenu->AddForm(pForm);
+    auto* pPlay = Base::DynamicCast<CButton>(pForm->GetChild(Base::CCRCString("Play")), true);
+    CClickCount Clicks;
+    pPlay->RegisterToEventClick(&Clicks);
+    const Maths::CRect Rect = pPlay->GetRect();
+    const float fX = (Rect.m_Min.x + Rect.m_Max.x) / 2;
+    const float fY = (Rect.m_Min.y + Rect.m_Max.y) / 2;
+    const auto PressAndRelease = [&]
+    {
+        m_pGui->OnMouseButtonDown(m_Mouse, Engine::MouseButton::LeftButton);
+        m_pGui->OnMouseButtonUp(m_Mouse, Engine::MouseButton::LeftButton);
+    };
+
+    // The pointer rests where the button appears: the first click is taken.
+    MoveTo(fX, fY);
+    pForm->Show();
+    EXPECT_TRUE(m_pGui->IsPointerRefreshPending());
+    PressAndRelease();
+    EXPECT_EQ(Clicks.m_iClicks, 1);
+    EXPECT_TRUE(pPlay->IsOver());
+
+    // Hidden, the form keeps no hover; shown again away from the pointer, none.
+    pForm->Hide();
+    EXPECT_FALSE(pPlay->IsOver());
+    MoveTo(10, 10);
+    pForm->Show();
+    EXPECT_FALSE(pPlay->IsOver());
+
+    // A press dispatched before the move of its own frame still finds the button.
+    m_Mouse.SetPosition(Maths::CFloat2(fX, fY));
+    PressAndRelease();
+    EXPECT_EQ(Clicks.m_iClicks, 2);
+    pPlay->UnregisterFromEventClick(&Clicks);
+}
+
+TEST_F(GuiManagerTest, EscapeClicksTheFormsBackOrCancelButton)
+{
+    CGuiModule* pMenu = m_pGui->CreateModule("Menu");
+    pMenu->ActivateInputHandle();
+    auto* pForm = new CForm(Base::CCRCString("Options"));
+    // A picture named Back and a hidden Cancel come first: neither is pressed.
+    auto* pPicture = new CImage(Base::CCRCString("Back"));
+    auto* pCancel = new CButton(Base::CCRCString("Cancel"));
+    auto* pBack = new CButton(Base::CCRCString("Back"));
+    for (CWindow* pChild : std::initializer_list<CWindow*>{pPicture, pCancel, pBack})
+        pForm->AddChild(pChild);
+    pCancel->Hide();
+    pMenu->AddForm(pForm);
+    pForm->Show();
+    CClickCount Backs;
+    CClickCount Cancels;
+    pBack->RegisterToEventClick(&Backs);
+    pCancel->RegisterToEventClick(&Cancels);
+
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Escape));
+    EXPECT_EQ(Backs.m_iClicks, 1);
+    EXPECT_EQ(Cancels.m_iClicks, 0);
+    // A plain form has no default button; a disabled Back is not pressed.
+    EXPECT_FALSE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    pBack->Disable();
+    EXPECT_FALSE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Escape));
+    EXPECT_EQ(Backs.m_iClicks, 1);
+
+    pBack->UnregisterFromEventClick(&Backs);
+    pCancel->UnregisterFromEventClick(&Cancels);
+    CComponentFactory::DestroyComponent(pForm);
+}

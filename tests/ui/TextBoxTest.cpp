@@ -98,10 +98,11 @@ TEST_F(TextBoxTest, EditingKeysAndCaret)
     Type(Box, "\b");
     EXPECT_EQ(Box.GetText(), "a");
 
-    // A focused box takes every key (Escape and Return included); an
-    // unfocused one takes none and no characters.
-    EXPECT_TRUE(Key(Box, Engine::KeyScanCode::Escape));
-    EXPECT_TRUE(Key(Box, Engine::KeyScanCode::Return));
+    // A focused box takes every key but Escape and Return, which its form
+    // answers; an unfocused one takes none and no characters.
+    EXPECT_TRUE(Key(Box, Engine::KeyScanCode::Tabulation));
+    EXPECT_FALSE(Key(Box, Engine::KeyScanCode::Escape));
+    EXPECT_FALSE(Key(Box, Engine::KeyScanCode::Return));
     Box.RemoveFocus();
     EXPECT_FALSE(Key(Box, Engine::KeyScanCode::Home));
     Type(Box, "z");
