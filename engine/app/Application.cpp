@@ -445,6 +445,11 @@ void CApplication::SetFullScreen(bool _bFullScreen)
         m_pRenderer->SetFullscreen(_bFullScreen);
 }
 
+bool CApplication::IsWindowedForRun() const
+{
+    return m_pRenderer && m_pRenderer->IsWindowedForRun();
+}
+
 void CApplication::LoadLocalizedTexts(const Base::CFileName& _FileName)
 {
     if (!m_pResourceManager || !m_pLocalizer)

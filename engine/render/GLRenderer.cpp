@@ -281,10 +281,12 @@ bool CGLRenderer::CreateDevice()
     ForgetBindings();
 
     const char* pWindowed = std::getenv("QUILLMOOR_WINDOWED");
-    if (pWindowed && *pWindowed && std::strcmp(pWindowed, "0") != 0 && IsFullscreen())
+    const bool bWindowed = pWindowed && *pWindowed && std::strcmp(pWindowed, "0") != 0;
+    if (bWindowed && IsFullscreen())
         SetFullscreen(false); // computes the display mode
     else
         ComputeAndStoreDisplayMode();
+    SetWindowedForRun(bWindowed);
     BindFramebuffer();
     // The first Present resets once and sizes the window.
     m_bResetPending = true;

@@ -55,7 +55,8 @@
 // object of the back-buffer size that ReadBackBuffer reads.
 //
 // Setting the environment variable QUILLMOOR_WINDOWED to a value other than
-// "0" starts the renderer windowed instead of full screen.
+// "0" starts the renderer windowed instead of full screen, for the whole run
+// unless the player goes full screen (IsWindowedForRun).
 
 #include "engine/render/GLContext.h"
 #include "engine/render/GLTexture.h"

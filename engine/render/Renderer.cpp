@@ -107,6 +107,8 @@ void CRenderer::PushIdentityModelMatrix()
 
 void CRenderer::SetFullscreen(bool _bFullscreen)
 {
+    if (_bFullscreen)
+        m_bWindowedForRun = false;
     if (_bFullscreen == m_bFullscreen)
         return;
     m_bFullscreen = _bFullscreen;

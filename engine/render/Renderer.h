@@ -80,7 +80,8 @@ class CRenderer : public Base::IUncopyable
     virtual bool Init(uint32_t _uWidth, uint32_t _uHeight);
     // 4: batches, declarations, buffer manager, device, shader manager.
     virtual void Shutdown();
-    // 5: stores the value and calls ApplyDisplayMode when it differs.
+    // 5: stores the value and calls ApplyDisplayMode when it differs. Full
+    // screen ends the windowed mode asked for this run.
     virtual void SetFullscreen(bool _bFullscreen);
     virtual void SetDefaultRenderStates() = 0;
     // Back ends start Clear with ResetBatches.
@@ -137,6 +138,11 @@ class CRenderer : public Base::IUncopyable
     virtual void DestroyIndexBuffer(CIndexBuffer* _pBuffer) = 0;
 
     bool IsFullscreen() const { return m_bFullscreen; }
+    // A window was asked for this run (QUILLMOOR_WINDOWED): a profile's
+    // choice of mode is neither applied nor changed until the player goes
+    // full screen.
+    bool IsWindowedForRun() const { return m_bWindowedForRun; }
+    void SetWindowedForRun(bool _bWindowed) { m_bWindowedForRun = _bWindowed; }
     void SetClearColor(const Maths::CColor& _Color) { m_ClearColor = _Color; }
     const Maths::CColor& GetClearColor() const { return m_ClearColor; }
     CShaderManager* GetShaderManager() const { return m_pShaderManager; }
@@ -258,6 +264,7 @@ private:
     uint32_t m_uBackBufferWidth = 0;
     uint32_t m_uBackBufferHeight = 0;
     bool m_bFullscreen = true;
+    bool m_bWindowedForRun = false;
     bool m_bVertexShaders = false;
     bool m_bPixelShaders = false;
     std::vector<CRenderBatch> m_Batches;

@@ -223,9 +223,16 @@ void CSDLGLContext::ApplyWindowMode(bool _bFullscreen, uint32_t _uWidth, uint32_
         SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
+    // The window is never moved: a window that stays framed stays where the
+    // player put it, and one back from full screen goes where it was (the
+    // window manager, or SDL without one, puts it back; a move made while
+    // the frame comes back would put the frame off the screen).
     SDL_SetWindowFullscreen(m_pWindow, 0);
     SDL_SetWindowBordered(m_pWindow, SDL_TRUE);
-    SDL_SetWindowSize(m_pWindow, int(_uWidth), int(_uHeight));
-    SDL_SetWindowPosition(m_pWindow, 0, 0);
+    int iWidth = 0;
+    int iHeight = 0;
+    SDL_GetWindowSize(m_pWindow, &iWidth, &iHeight);
+    if (iWidth != int(_uWidth) || iHeight != int(_uHeight))
+        SDL_SetWindowSize(m_pWindow, int(_uWidth), int(_uHeight));
 }
 } // namespace Engine

@@ -16,10 +16,12 @@
 // once by TakeDamage.
 //
 // The full-screen mode fills the desktop (SDL_WINDOW_FULLSCREEN_DESKTOP), the
-// windowed mode is a framed window of the back-buffer size at (0, 0). The
-// frame's size is the one measured while the window was last framed (a
-// full-screen window has none), and the windowed mode fits the desktop's
-// usable area (without panels).
+// windowed mode is a framed window of the back-buffer size. Applying a mode
+// never moves the window: a framed window keeps its place (a mode applied
+// again, a profile applied), and one back from full screen goes where it was
+// before. The frame's size is the one measured while the window was last
+// framed (a full-screen window has none), and the windowed mode fits the
+// desktop's usable area (without panels).
 
 #include "engine/render/GLContext.h"
 

@@ -155,7 +155,9 @@ void CTDSave::StoreFromGame()
         data.m_fMusicVolume = pSound->GetSoundMixer()->GetGeneralVolume(Engine::SoundType::Music);
         data.m_fFxVolume = pSound->GetSoundMixer()->GetGeneralVolume(Engine::SoundType::FX);
     }
-    data.m_bFullScreen = pGame->IsFullScreen();
+    // A window asked for this run leaves the profile's choice as it was.
+    if (!pGame->IsWindowedForRun())
+        data.m_bFullScreen = pGame->IsFullScreen();
 
     data.m_LevelRecords.clear();
     for (CTDLevelInfo* pLevel : LevelsOf(pGame->GetStoryLine()))
@@ -213,7 +215,8 @@ void CTDSave::ApplyToGame()
         pSound->GetSoundMixer()->SetGeneralVolume(Engine::SoundType::Music, data.m_fMusicVolume);
         pSound->GetSoundMixer()->SetGeneralVolume(Engine::SoundType::FX, data.m_fFxVolume);
     }
-    pGame->SetFullScreen(data.m_bFullScreen);
+    if (!pGame->IsWindowedForRun())
+        pGame->SetFullScreen(data.m_bFullScreen);
 
     if (CLevelProgression* pStory = pGame->GetStoryLine())
     {

@@ -9,6 +9,8 @@
 // TD::CTDSave: one profile over its save data (TDSaveData.h); it stores the
 // game into the data (options, unlocked levels and their counters, unlocked
 // achievements, running time, statistics) and applies the data to the game.
+// While a window is asked for the run (CApplication::IsWindowedForRun), the
+// profile's full-screen choice is neither applied nor stored over.
 
 #include "towerdefense/level/TDSaveData.h"
 

@@ -1,5 +1,6 @@
 // Profiles of the game: new profiles and their file names, refused names,
-// and a profile saved by one run and applied by the next.
+// and a profile saved by one run and applied by the next; a window asked for
+// the run over a profile's full-screen choice.
 
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/SaveManager.h"
@@ -9,6 +10,7 @@
 #include "game/Achievement.h"
 #include "game/ResourceRows.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/sound/SoundMixer.h"
 #include "engine/sound/SoundPlayer.h"
 
@@ -128,6 +130,31 @@ TEST_F(SaveManagerTest, ANewProfileIsWrittenAtOnceWithTheDefaults)
     ASSERT_EQ(Saves().GetProfileCount(), 1u);
     EXPECT_EQ(Saves().GetSave(0)->GetName(), "A");
     EXPECT_EQ(Saves().GetCurrentProfile(), nullptr);
+}
+
+TEST_F(SaveManagerTest, AWindowAskedForTheRunWinsOverTheProfileAndLeavesItAsItWas)
+{
+    // As QUILLMOOR_WINDOWED starts the renderer.
+    Engine::CRenderer* pRenderer = m_pGame->GetRenderer();
+    ASSERT_NE(pRenderer, nullptr);
+    pRenderer->SetFullscreen(false);
+    pRenderer->SetWindowedForRun(true);
+    Game::IProfile* pProfile = Saves().CreateNewSave("A");
+    ASSERT_NE(pProfile, nullptr);
+    const TD::CTDSaveData& data = *static_cast<TD::CTDSave*>(pProfile)->GetData();
+    ASSERT_TRUE(data.m_bFullScreen);
+
+    pProfile->ApplyToGame();
+    EXPECT_FALSE(m_pGame->IsFullScreen()) << "the run's window wins";
+    pProfile->StoreFromGame();
+    EXPECT_TRUE(data.m_bFullScreen) << "the profile keeps its choice";
+
+    // The player's own switch is the profile's again.
+    m_pGame->SetFullScreen(true);
+    EXPECT_FALSE(m_pGame->IsWindowedForRun());
+    m_pGame->SetFullScreen(false);
+    pProfile->StoreFromGame();
+    EXPECT_FALSE(data.m_bFullScreen);
 }
 
 TEST_F(SaveManagerTest, FileNamesComeFromTheAlphabetOnly)
