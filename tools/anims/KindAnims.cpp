@@ -857,9 +857,11 @@ SClip FrostClip(const SAnimationName& _Name)
 }
 
 // ---------------------------------------------------------------------------
-// Deck objects: their motions are text (tools/content/Kinds/Motions/Objects.txt).
+// Deck objects and tools: their motions are text (tools/content/Kinds/Motions).
+// A motion without a block plays the kind's Idle; the deck's animations are
+// the Idle seen through or tinted.
 
-SClip ObjectClip(const CMotionSource& _Motions, const SKindNames& _Kind, const SAnimationName& _Name)
+SClip SourceClip(const CMotionSource& _Motions, const SKindNames& _Kind, const SAnimationName& _Name)
 {
     // A kind without an Idle block holds still for a second.
     const std::shared_ptr<const SMotionBlock> pIdle = _Motions.Find(_Kind.m_strKind, "Idle");
@@ -1290,89 +1292,6 @@ SClip FieldClip(const SKindNames& _Kind, const SAnimationName& _Name)
 }
 
 // ---------------------------------------------------------------------------
-// Tools.
-
-SClip ToolClip(const SKindNames& _Kind, const SAnimationName& _Name)
-{
-    const std::string& strMotion = _Name.m_strMotion;
-    SClip clip;
-    if (_Kind.m_strKind == "CowBell")
-    {
-        if (strMotion == "CursorRing")
-        {
-            clip = Clip(0.5,
-                        [](double, double u, SFrame& f)
-                        {
-                            const double swing = 25.0 * Sin(u, 2.0) * (1.0 - u);
-                            f["Bell"].m_fDegrees = float(swing);
-                            f["Clapper"].m_fDegrees = float(-swing * 0.6);
-                            f["Clapper"].m_fX = float(-swing * 0.25);
-                        });
-            clip.m_Messages = {Sound(0.0, "Tools/BellRing")};
-            return clip;
-        }
-        return Clip(1.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Bell"].m_fDegrees = float(4.0 * Sin(u));
-                        f["Clapper"].m_fDegrees = float(4.0 * Sin(u));
-                    });
-    }
-    if (_Kind.m_strKind == "Scrapper")
-        return Clip(1.0, [](double, double u, SFrame& f)
-                    { f["Jaw"].m_fDegrees = float(u > 0.7 ? -20.0 * Sin((u - 0.7) / 0.3, 0.5) : 0.0); });
-    // The zapper.
-    if (strMotion == "Pickup" || strMotion == "Drop")
-    {
-        const bool bPick = strMotion == "Pickup";
-        return Clip(0.25,
-                    [bPick](double, double u, SFrame& f)
-                    {
-                        const double s = bPick ? 0.6 + 0.4 * Ease(u) : 1.0 - 0.4 * Ease(u);
-                        f.m_Figure.m_fScaleX = float(s);
-                        f.m_Figure.m_fScaleY = float(s);
-                    });
-    }
-    if (strMotion == "Fire")
-        return Clip(0.25,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Body"].m_fX = float(1.0 * Sin(u, 2.0));
-                        f["Coil"].m_fScaleX = float(1.3 + 0.2 * Sin(u, 2.0));
-                        f["Coil"].m_fScaleY = f["Coil"].m_fScaleX;
-                    });
-    if (strMotion == "OverHeating" || strMotion == "OverHeatingPlus")
-    {
-        const bool bPlus = strMotion == "OverHeatingPlus";
-        return Clip(bPlus ? 0.25 : 0.5,
-                    [bPlus](double, double u, SFrame& f)
-                    {
-                        const double p = 0.5 + 0.5 * Sin(u);
-                        f["Body"].m_Color =
-                            LerpColor(bPlus ? Color(1.0, 0.55, 0.45) : Color(1.0, 0.8, 0.65), White, 0.4 * p);
-                        if (bPlus)
-                            f.m_Figure.m_fX = float(1.0 * Sin(u, 2.0));
-                        f["Coil"].m_fScaleX = float(1.0 + 0.15 * p);
-                        f["Coil"].m_fScaleY = f["Coil"].m_fScaleX;
-                    });
-    }
-    if (strMotion == "Broken")
-        return Clip(1.0,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_Color = Color(0.55, 0.55, 0.6);
-                        f.m_Figure.m_fDegrees = 20.0f;
-                        f["Coil"].m_Color = Color(1.0, 1.0, 1.0, u > 0.85 ? 1.0 : 0.3);
-                    });
-    return Clip(1.0,
-                [](double, double u, SFrame& f)
-                {
-                    f["Coil"].m_fScaleX = float(1.0 + 0.1 * Sin(u));
-                    f["Coil"].m_fScaleY = f["Coil"].m_fScaleX;
-                });
-}
-
-// ---------------------------------------------------------------------------
 // The steps.
 
 using ClipMaker = std::function<SClip(const SKindNames&, const SAnimationName&, const CRig&)>;
@@ -1421,6 +1340,16 @@ bool ReadMotions(EFamily _eFamily, CMotionSource& _Motions)
     const std::string strName = "Kinds/Motions/" + FamilyName(_eFamily) + ".txt";
     std::string strError;
     return _Motions.Read(GetSourcesFolder() / strName, strName, strError) || Tools::Fail(strError);
+}
+
+// A family whose motions are all text.
+bool SaveSourceFamily(EFamily _eFamily, Engine::CResourceManager& _Manager)
+{
+    CMotionSource motions;
+    return ReadMotions(_eFamily, motions) &&
+           SaveFamily(_eFamily, _Manager,
+                      [&motions](const SKindNames& _Kind, const SAnimationName& _Name, const CRig&)
+                      { return SourceClip(motions, _Kind, _Name); });
 }
 } // namespace
 
@@ -1535,11 +1464,7 @@ QM_ANIMATION_SET(Creeps, 21)
 
 QM_ANIMATION_SET(Objects, 22)
 {
-    CMotionSource motions;
-    return ReadMotions(EFamily::Objects, motions) &&
-           SaveFamily(EFamily::Objects, _Manager,
-                      [&motions](const SKindNames& _Kind, const SAnimationName& _Name, const CRig&)
-                      { return ObjectClip(motions, _Kind, _Name); });
+    return SaveSourceFamily(EFamily::Objects, _Manager);
 }
 
 QM_ANIMATION_SET(Field, 23)
@@ -1551,7 +1476,5 @@ QM_ANIMATION_SET(Field, 23)
 
 QM_ANIMATION_SET(Tools, 24)
 {
-    return SaveFamily(EFamily::Tools, _Manager,
-                      [](const SKindNames& _Kind, const SAnimationName& _Name, const CRig&)
-                      { return ToolClip(_Kind, _Name); });
+    return SaveSourceFamily(EFamily::Tools, _Manager);
 }
