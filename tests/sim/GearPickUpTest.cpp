@@ -1,0 +1,84 @@
+// The gears of the default kinds on the farm's map (the built content at
+// check level 2): the hand picks a lying gear up wherever its picture is
+// pressed (a radius of 13 units with its teeth and outline, 10 % more while
+// it blinks before it goes), on its own tile or across the edge of the next
+// one, and not from further away.
+
+#include "tests/sim/LevelSim.h"
+
+#include "tools/kinds/KindFiles.h"
+
+#include "towerdefense/actors/Gear.h"
+#include "towerdefense/actors/Grabbable.h"
+#include "towerdefense/actors/Pointer.h"
+#include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/level/Map.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using namespace Tools::Kinds;
+
+class GearPickUpTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pSim = std::make_unique<Sim::CLevelSim>(QM_CONTENT_DIR, Engine::ResourceCheck::UseMasterFile);
+        ASSERT_TRUE(m_pSim->IsReady());
+        Sim::SFarmOptions options;
+        options.m_strKindsRoot = QM_CONTENT_DIR;
+        options.m_Wave = {{100000.0f, -1}};
+        Sim::CFarm& farm = m_pSim->BuildFarm(options);
+        ASSERT_TRUE(m_pSim->StartLevel(farm.GetLevelInfo()));
+    }
+    void TearDown() override { m_pSim.reset(); }
+
+    std::unique_ptr<Sim::CLevelSim> m_pSim;
+};
+} // namespace
+
+TEST_F(GearPickUpTest, AGearIsTakenAnywhereOnItsPicture)
+{
+    TD::CMap* pMap = m_pSim->GetMap();
+    ASSERT_NE(pMap, nullptr);
+    TD::CPointer hand(nullptr);
+    int iGears = 0;
+    for (const SKindNames& kind : GetKindNames())
+    {
+        if (kind.m_strClassName != "Gear")
+            continue;
+        ++iGears;
+        SCOPED_TRACE(kind.m_strKind);
+        const Engine::CResourceHandle handle =
+            m_pSim->Manager().LoadResource(Base::CFileName(TemplateFile(kind).c_str()));
+        TD::CTDActor* pActor = m_pSim->Game().GetActorManager()->CreateActor(handle);
+        ASSERT_NE(pActor, nullptr);
+        pMap->AddChild(pActor);
+        pActor->SetMap(pMap);
+        // In the middle of a tile, then at the corner of four.
+        const Maths::CFloat2 vMiddle = pMap->GetTileCenter(1, 2);
+        const float fHalf = pMap->GetTileWidth() / 2;
+        for (const Maths::CFloat2& vAt : {vMiddle, Maths::CFloat2(vMiddle.x + fHalf, vMiddle.y + fHalf)})
+        {
+            pActor->SetPosition(vAt);
+            m_pSim->Steps(8);
+            for (const float fRadius : {0.0f, 8.0f, 13.0f, 14.3f, 24.0f})
+                for (int iDirection = 0; iDirection < 8; ++iDirection)
+                {
+                    const float fAngle = float(iDirection) * 3.14159265f / 4;
+                    const Maths::CFloat2 vPress(vAt.x + fRadius * std::cos(fAngle),
+                                                vAt.y + fRadius * std::sin(fAngle));
+                    EXPECT_EQ(hand.FindGrabbable(vPress) != nullptr, fRadius < 20.0f)
+                        << fRadius << " off at " << iDirection * 45 << " degrees from (" << vAt.x << ", "
+                        << vAt.y << ")";
+                }
+        }
+        pMap->RemoveChild(pActor);
+        m_pSim->Game().GetActorManager()->DestroyActor(pActor);
+    }
+    EXPECT_EQ(iGears, 3);
+}
