@@ -24,6 +24,7 @@
 #                           more for one suite).
 
 option(QM_UNITY_BUILD "Compile layers and test suites in batches of files" OFF)
+option(QM_RELEASE_WARNINGS "Compile the content tool once more as the release build does, for its warnings" OFF)
 set(QM_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
 option(QM_PRECOMPILED_HEADERS "Precompile the headers every test includes" OFF)
 
@@ -135,4 +136,35 @@ function(qm_add_test_suite name)
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   # The longest entry: started first, so a parallel run does not wait for it at the end.
   set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${environment}" COST 100000)
+endfunction()
+
+# qm_release_warnings(<name> <target>...): with QM_RELEASE_WARNINGS (the asan
+# preset), the sources of the targets compile once more into the object
+# library <name> with the release preset's optimisation and without the
+# sanitizers. Some warnings (-Wstringop-overflow, -Warray-bounds, -Wrestrict,
+# the unused results of asserts) come only from the optimiser's view of the
+# code, which the sanitizers and -O1 change: the build that runs the tests
+# then shows, and with QM_WERROR fails on, every warning the release build
+# prints. Nothing links the objects.
+function(qm_release_warnings name)
+  if(NOT QM_RELEASE_WARNINGS)
+    return()
+  endif()
+  set(sources "")
+  set(libraries "")
+  foreach(target IN LISTS ARGN)
+    get_target_property(target_sources ${target} SOURCES)
+    get_target_property(target_libraries ${target} LINK_LIBRARIES)
+    list(APPEND sources ${target_sources})
+    if(target_libraries)
+      list(APPEND libraries ${target_libraries})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES sources)
+  list(REMOVE_ITEM libraries ${ARGN})
+  list(REMOVE_DUPLICATES libraries)
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${libraries})
+  target_compile_options(${name} PRIVATE -O3 -DNDEBUG -fno-sanitize=all)
 endfunction()

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# The include check on a scratch tree with the real Code map: it passes on a
-# downward include, fails naming file and line on a planted upward include,
-# and fails on an exception that no include needs.
+# The include check on a copy of the tree: the copy passes as it is; each
+# planted fault fails, named by file and line, and is gone again before the
+# next one is planted:
+#   - a relative include that climbs to a higher folder;
+#   - an angle-bracket include of a higher folder;
+#   - a header of a higher folder next to the one header an exception allows;
+#   - an exception that names a folder rather than a header;
+#   - an exception that no include needs.
 #
 #     check_includes_selftest.sh <top of the checkout>
 set -euo pipefail
@@ -10,29 +15,63 @@ check="$source_root/tests/layers/check_includes.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cp "$source_root/README.md" "$work/README.md"
-mkdir -p "$work/engine/resources" "$work/engine/app"
-printf '#include "engine/resources/Resource.h"\n' > "$work/engine/app/Down.cpp"
-: > "$work/exceptions.txt"
+# The copy: the README's table and every folder the check reads.
+tree="$work/tree"
+mkdir "$tree"
+cp "$source_root/README.md" "$tree/"
+for folder in foundation engine ui scripting game towerdefense app tools samples bench; do
+  cp -r "$source_root/$folder" "$tree/"
+done
+mkdir -p "$tree/tests/layers"
+cp "$source_root/tests/layers/include_exceptions.txt" "$tree/tests/layers/"
+exceptions="$tree/tests/layers/include_exceptions.txt"
+cp "$exceptions" "$work/exceptions.orig"
 
 fail() { echo "$*" >&2; exit 1; }
+run() { bash "$check" "$tree" > "$work/out" 2>&1; }
+passes() { run || fail "$1: $(cat "$work/out")"; }
+# fails <what> <pattern the report must hold>
+fails() {
+  if run; then fail "$1 passed"; fi
+  grep -q -- "$2" "$work/out" || fail "$1: the report does not say '$2': $(cat "$work/out")"
+}
+# plant <file> <line>: appends the line; unplant puts the file back.
+plant() { cp "$tree/$1" "$work/saved"; planted=$1; printf '%s\n' "$2" >> "$tree/$1"; }
+unplant() { cp "$work/saved" "$tree/$planted"; cp "$work/exceptions.orig" "$exceptions"; }
+line_count() { wc -l < "$tree/$1" | tr -d ' '; }
 
-bash "$check" "$work" "$work/exceptions.txt" > "$work/out" 2>&1 || fail "a downward include failed: $(cat "$work/out")"
+passes "the copy of the tree"
 
-printf '#include "engine/resources/Resource.h"\n\n#include "engine/app/Application.h"\n' \
-  > "$work/engine/resources/Planted.cpp"
-if bash "$check" "$work" "$work/exceptions.txt" > "$work/out" 2>&1; then
-  fail "the planted upward include passed"
+lines=$(line_count engine/render/Font.cpp)
+plant engine/render/Font.cpp '#include "../app/Application.h"'
+fails "a relative upward include" "^engine/render/Font.cpp:$((lines + 1)): includes ../app/Application.h (engine/app/Application.h)"
+unplant
+
+lines=$(line_count engine/render/Font.cpp)
+plant engine/render/Font.cpp '#include <engine/app/Application.h>'
+fails "an angle-bracket upward include" "^engine/render/Font.cpp:$((lines + 1)): includes engine/app/Application.h"
+unplant
+
+# An exception for one header covers that header only.
+lines=$(line_count engine/resources/ResourceManager.cpp)
+plant engine/resources/ResourceManager.cpp '#include "engine/app/Application.h"'
+printf '#include "engine/app/InitActions.h"\n' >> "$tree/engine/resources/ResourceManager.cpp"
+printf '[a reason]\nengine/resources/ResourceManager.cpp -> engine/app/Application.h\n' >> "$exceptions"
+fails "a header beside the one an exception allows" \
+  "^engine/resources/ResourceManager.cpp:$((lines + 2)): includes engine/app/InitActions.h"
+if grep -q "ResourceManager.cpp:$((lines + 1)):" "$work/out"; then
+  fail "the header the exception allows is refused: $(cat "$work/out")"
 fi
-grep -q '^engine/resources/Planted.cpp:3: includes engine/app/Application.h' "$work/out" ||
-  fail "the report does not name the file and line: $(cat "$work/out")"
+unplant
 
-printf '[a reason]\nengine/resources/Planted.cpp -> engine/app/\n' > "$work/exceptions.txt"
-bash "$check" "$work" "$work/exceptions.txt" > "$work/out" 2>&1 || fail "a listed exception failed: $(cat "$work/out")"
+plant engine/resources/ResourceManager.cpp '#include "engine/app/Application.h"'
+printf '[a reason]\nengine/resources/ResourceManager.cpp -> engine/app/\n' >> "$exceptions"
+fails "an exception naming a folder" "names the header it allows, not a folder"
+unplant
 
-rm "$work/engine/resources/Planted.cpp"
-if bash "$check" "$work" "$work/exceptions.txt" > "$work/out" 2>&1; then
-  fail "a stale exception passed"
-fi
-grep -q 'drop the exception' "$work/out" || fail "the stale exception is not named: $(cat "$work/out")"
-echo "downward passes; planted upward include named by file and line; stale exception refused"
+printf '[a reason]\nengine/resources/ResourceManager.cpp -> engine/app/Application.h\n' >> "$exceptions"
+fails "a stale exception" "drop the exception"
+unplant
+
+passes "the copy put back"
+echo "relative, angle-bracket and unlisted upward includes named by file and line; folder and stale exceptions refused"

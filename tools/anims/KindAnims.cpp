@@ -299,89 +299,10 @@ FrameFunction WithItem(const CRig& _Rig, FrameFunction _Frame)
     };
 }
 
-SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const SGait& _Gait)
+// The jumps, the portal, the machinist's and the saboteur's skills.
+SClip CreepMoveSkill(const std::string& _strKind, const SAnimationName& _Name, const SGait& _Gait)
 {
     const std::string& strMotion = _Name.m_strMotion;
-    if (_strKind == "MetalHead")
-    {
-        SClip clip = Clip(1.0,
-                          [](double, double u, SFrame& f)
-                          {
-                              f["Head"].m_fDegrees = float(22.0 * Sin(u, 4.0));
-                              f["ArmR"].m_fDegrees = float(-25.0 + 20.0 * Sin(u, 8.0));
-                              f["ArmL"].m_fDegrees = float(40.0);
-                              f.m_Figure.m_fY = float(-1.5 * (0.5 - 0.5 * Cos(u, 4.0)));
-                          });
-        clip.m_Messages = {Sound(0.0, "Creeps/Riff")};
-        return clip;
-    }
-    if (_strKind == "Freeze")
-    {
-        SClip clip = Clip(0.75,
-                          [](double, double u, SFrame& f)
-                          {
-                              const double up = Ease(u, 0.0, 0.35) * (1.0 - Ease(u, 0.8, 1.0));
-                              ArmsUp(140.0 * up, f);
-                              f.m_Figure.m_fScaleY = float(1.0 + 0.08 * up);
-                              f.m_Figure.m_Color = LerpColor(White, Color(0.75, 0.95, 1.0), up);
-                          });
-        clip.m_Messages = {Sound(0.3, "Creeps/FreezeSkill")};
-        return clip;
-    }
-    if (_strKind == "Professor")
-    {
-        SClip clip = Clip(0.75,
-                          [](double, double u, SFrame& f)
-                          {
-                              const double up = Ease(u, 0.0, 0.3) * (1.0 - Ease(u, 0.75, 1.0));
-                              f["ArmR"].m_fDegrees = float(-110.0 * up);
-                              f["Head"].m_fDegrees = float(-8.0 * up + 4.0 * Sin(u, 3.0));
-                              f.m_Figure.m_Color = LerpColor(White, Color(0.85, 0.95, 1.0), up);
-                          });
-        clip.m_Messages = {Sound(0.3, "Creeps/ShieldSkill")};
-        return clip;
-    }
-    if (_strKind == "Incognito")
-    {
-        // Uncovered: a jump of surprise, arms up.
-        SClip clip = Clip(0.75,
-                          [](double, double u, SFrame& f)
-                          {
-                              f.m_Figure.m_fY = float(-12.0 * Sin(std::min(u / 0.6, 1.0), 0.5));
-                              ArmsUp(120.0 * Sin(std::min(u / 0.8, 1.0), 0.5), f);
-                          });
-        clip.m_Messages = {Sound(0.0, "Creeps/Uncover"), Effect(0.0, "Puff", "Front")};
-        return clip;
-    }
-    if (_strKind == "Roadie")
-    {
-        // Sent berserk: it swells, flexes and shakes.
-        SClip clip = Clip(0.75,
-                          [](double, double u, SFrame& f)
-                          {
-                              const double g = Ease(u, 0.0, 0.4);
-                              f.m_Figure.m_fScaleX = float(1.0 + 0.12 * g);
-                              f.m_Figure.m_fScaleY = float(1.0 + 0.12 * g);
-                              f.m_Figure.m_fX = float(1.2 * Sin(u, 9.0) * (1.0 - Ease(u, 0.7, 1.0)));
-                              ArmsUp(100.0 * g * (1.0 - 0.4 * Ease(u, 0.7, 1.0)), f);
-                          });
-        clip.m_Messages = {Sound(0.0, "Creeps/Berserk")};
-        return clip;
-    }
-    if (_strKind == "Soldier" && strMotion == "Skill")
-    {
-        // The crouch before the rocket jump.
-        SClip clip = Clip(0.5,
-                          [](double, double u, SFrame& f)
-                          {
-                              const double c = Sin(u, 0.5);
-                              f.m_Figure.m_fScaleY = float(1.0 - 0.15 * c);
-                              f.m_Figure.m_fScaleX = float(1.0 + 0.1 * c);
-                              ArmsUp(30.0 * c, f);
-                          });
-        clip.m_Messages = {Sound(0.35, "Creeps/RocketJump")};
-        return clip;
-    }
     if (strMotion == "Jumping")
     {
         return Clip(0.25,
@@ -480,6 +401,133 @@ SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const
                 });
 }
 
+SClip CreepSkill(const std::string& _strKind, const SAnimationName& _Name, const SGait& _Gait)
+{
+    const std::string& strMotion = _Name.m_strMotion;
+    if (_strKind == "MetalHead")
+    {
+        SClip clip = Clip(1.0,
+                          [](double, double u, SFrame& f)
+                          {
+                              f["Head"].m_fDegrees = float(22.0 * Sin(u, 4.0));
+                              f["ArmR"].m_fDegrees = float(-25.0 + 20.0 * Sin(u, 8.0));
+                              f["ArmL"].m_fDegrees = float(40.0);
+                              f.m_Figure.m_fY = float(-1.5 * (0.5 - 0.5 * Cos(u, 4.0)));
+                          });
+        clip.m_Messages = {Sound(0.0, "Creeps/Riff")};
+        return clip;
+    }
+    if (_strKind == "Freeze")
+    {
+        SClip clip = Clip(0.75,
+                          [](double, double u, SFrame& f)
+                          {
+                              const double up = Ease(u, 0.0, 0.35) * (1.0 - Ease(u, 0.8, 1.0));
+                              ArmsUp(140.0 * up, f);
+                              f.m_Figure.m_fScaleY = float(1.0 + 0.08 * up);
+                              f.m_Figure.m_Color = LerpColor(White, Color(0.75, 0.95, 1.0), up);
+                          });
+        clip.m_Messages = {Sound(0.3, "Creeps/FreezeSkill")};
+        return clip;
+    }
+    if (_strKind == "Professor")
+    {
+        SClip clip = Clip(0.75,
+                          [](double, double u, SFrame& f)
+                          {
+                              const double up = Ease(u, 0.0, 0.3) * (1.0 - Ease(u, 0.75, 1.0));
+                              f["ArmR"].m_fDegrees = float(-110.0 * up);
+                              f["Head"].m_fDegrees = float(-8.0 * up + 4.0 * Sin(u, 3.0));
+                              f.m_Figure.m_Color = LerpColor(White, Color(0.85, 0.95, 1.0), up);
+                          });
+        clip.m_Messages = {Sound(0.3, "Creeps/ShieldSkill")};
+        return clip;
+    }
+    if (_strKind == "Incognito")
+    {
+        // Uncovered: a jump of surprise, arms up.
+        SClip clip = Clip(0.75,
+                          [](double, double u, SFrame& f)
+                          {
+                              f.m_Figure.m_fY = float(-12.0 * Sin(std::min(u / 0.6, 1.0), 0.5));
+                              ArmsUp(120.0 * Sin(std::min(u / 0.8, 1.0), 0.5), f);
+                          });
+        clip.m_Messages = {Sound(0.0, "Creeps/Uncover"), Effect(0.0, "Puff", "Front")};
+        return clip;
+    }
+    if (_strKind == "Roadie")
+    {
+        // Sent berserk: it swells, flexes and shakes.
+        SClip clip = Clip(0.75,
+                          [](double, double u, SFrame& f)
+                          {
+                              const double g = Ease(u, 0.0, 0.4);
+                              f.m_Figure.m_fScaleX = float(1.0 + 0.12 * g);
+                              f.m_Figure.m_fScaleY = float(1.0 + 0.12 * g);
+                              f.m_Figure.m_fX = float(1.2 * Sin(u, 9.0) * (1.0 - Ease(u, 0.7, 1.0)));
+                              ArmsUp(100.0 * g * (1.0 - 0.4 * Ease(u, 0.7, 1.0)), f);
+                          });
+        clip.m_Messages = {Sound(0.0, "Creeps/Berserk")};
+        return clip;
+    }
+    if (_strKind == "Soldier" && strMotion == "Skill")
+    {
+        // The crouch before the rocket jump.
+        SClip clip = Clip(0.5,
+                          [](double, double u, SFrame& f)
+                          {
+                              const double c = Sin(u, 0.5);
+                              f.m_Figure.m_fScaleY = float(1.0 - 0.15 * c);
+                              f.m_Figure.m_fScaleX = float(1.0 + 0.1 * c);
+                              ArmsUp(30.0 * c, f);
+                          });
+        clip.m_Messages = {Sound(0.35, "Creeps/RocketJump")};
+        return clip;
+    }
+    return CreepMoveSkill(_strKind, _Name, _Gait);
+}
+
+// Escaping, teleporting and the skills.
+SClip CreepLeaveClip(const std::string& _strKind, const SAnimationName& _Name, const SGait& _Gait)
+{
+    const std::string& strKind = _strKind;
+    const SGait& gait = _Gait;
+    const std::string& strMotion = _Name.m_strMotion;
+    if (strMotion == "Escape")
+    {
+        SClip clip = Clip(1.0,
+                          [](double, double u, SFrame& f)
+                          {
+                              f.m_Figure.m_fY = float(-70.0 * Ease(u));
+                              f.m_Figure.m_fScaleX = float(1.0 - 0.6 * u);
+                              f.m_Figure.m_fScaleY = float(1.0 - 0.6 * u);
+                              f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.5, 1.0));
+                              f["LegL"].m_fDegrees = float(20.0 * Sin(u, 4.0));
+                              f["LegR"].m_fDegrees = float(-20.0 * Sin(u, 4.0));
+                          });
+        clip.m_Messages = {Sound(0.0, "Creeps/Escape")};
+        return clip;
+    }
+    if (strMotion == "TeleportIn" || strMotion == "TeleportOut")
+    {
+        const bool bIn = strMotion == "TeleportIn";
+        SClip clip = Clip(0.5,
+                          [bIn](double, double u, SFrame& f)
+                          {
+                              const double v = bIn ? u : 1.0 - u;
+                              f.m_Figure.m_fScaleX = float(Cos(v, 1.5) * (1.0 - 0.6 * v));
+                              f.m_Figure.m_fScaleY = float(1.0 - 0.6 * v);
+                              f.m_Figure.m_Color = Color(1.0, 1.0 - 0.4 * v, 1.0, 1.0 - v);
+                          });
+        clip.m_Messages = {Sound(0.0, "Creeps/Teleport")};
+        return clip;
+    }
+    SClip clip = CreepSkill(strKind, _Name, gait);
+    if (_Name.m_bDoEvent)
+        clip.m_Messages.push_back(Event(Seconds(clip) * 0.5));
+    return clip;
+}
+
 SClip CreepClip(const SKindNames& _Kind, const SAnimationName& _Name)
 {
     const std::string& strKind = ArtOf(_Kind);
@@ -551,39 +599,7 @@ SClip CreepClip(const SKindNames& _Kind, const SAnimationName& _Name)
         }
         return clip;
     }
-    if (strMotion == "Escape")
-    {
-        SClip clip = Clip(1.0,
-                          [](double, double u, SFrame& f)
-                          {
-                              f.m_Figure.m_fY = float(-70.0 * Ease(u));
-                              f.m_Figure.m_fScaleX = float(1.0 - 0.6 * u);
-                              f.m_Figure.m_fScaleY = float(1.0 - 0.6 * u);
-                              f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.5, 1.0));
-                              f["LegL"].m_fDegrees = float(20.0 * Sin(u, 4.0));
-                              f["LegR"].m_fDegrees = float(-20.0 * Sin(u, 4.0));
-                          });
-        clip.m_Messages = {Sound(0.0, "Creeps/Escape")};
-        return clip;
-    }
-    if (strMotion == "TeleportIn" || strMotion == "TeleportOut")
-    {
-        const bool bIn = strMotion == "TeleportIn";
-        SClip clip = Clip(0.5,
-                          [bIn](double, double u, SFrame& f)
-                          {
-                              const double v = bIn ? u : 1.0 - u;
-                              f.m_Figure.m_fScaleX = float(Cos(v, 1.5) * (1.0 - 0.6 * v));
-                              f.m_Figure.m_fScaleY = float(1.0 - 0.6 * v);
-                              f.m_Figure.m_Color = Color(1.0, 1.0 - 0.4 * v, 1.0, 1.0 - v);
-                          });
-        clip.m_Messages = {Sound(0.0, "Creeps/Teleport")};
-        return clip;
-    }
-    SClip clip = CreepSkill(strKind, _Name, gait);
-    if (_Name.m_bDoEvent)
-        clip.m_Messages.push_back(Event(Seconds(clip) * 0.5));
-    return clip;
+    return CreepLeaveClip(strKind, _Name, gait);
 }
 
 SClip ShieldClip(const SAnimationName& _Name)
@@ -704,6 +720,65 @@ double FireSeconds(const std::string& _strKind)
 const Maths::CColor OverclockTint = Color(1.0, 0.68, 0.5);
 const Maths::CColor DownTint = Color(0.55, 0.55, 0.6);
 
+// Down, scrapped, destroyed.
+SClip TowerDownClip(const std::string& _strMotion, const SClip& _Idle)
+{
+    const std::string& strMotion = _strMotion;
+    const SClip& idle = _Idle;
+    SClip clip;
+    if (strMotion == "BeginDown" || strMotion == "EndDown")
+    {
+        const bool bBegin = strMotion == "BeginDown";
+        clip = Clip(0.5,
+                    [bBegin](double, double u, SFrame& f)
+                    {
+                        const double d = bBegin ? Ease(u) : 1.0 - Ease(u);
+                        f["Barrel"].m_fDegrees = float(25.0 * d);
+                        f["Barrel"].m_fY = float(3.0 * d);
+                        f.m_Figure.m_Color = LerpColor(White, DownTint, d);
+                    });
+        if (bBegin)
+            clip.m_Messages = {Sound(0.0, "Towers/Down"), Effect(0.1, "Puff", "Front")};
+        return clip;
+    }
+    if (strMotion == "Down")
+        return Clip(1.0,
+                    [](double, double u, SFrame& f)
+                    {
+                        f["Barrel"].m_fDegrees = float(25.0 + 2.0 * Sin(u));
+                        f["Barrel"].m_fY = 3.0f;
+                        f.m_Figure.m_Color = DownTint;
+                    });
+    if (strMotion == "Disassembled")
+    {
+        // Scrapped: the tower shakes apart with a crash of metal.
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
+                    {
+                        f.m_Figure.m_fX = float(1.5 * Sin(u, 4.0));
+                        f["Barrel"].m_fDegrees = float(6.0 * Sin(u, 3.0));
+                        f["Barrel"].m_fY = float(-2.0 * std::fabs(Sin(u, 2.0)));
+                    });
+        clip.m_Messages = {Sound(0.0, "Towers/Destroy")};
+        return clip;
+    }
+    if (strMotion == "Destroy")
+    {
+        clip = Clip(0.75,
+                    [](double, double u, SFrame& f)
+                    {
+                        f["Barrel"].m_fY = float(-24.0 * Ease(u));
+                        f["Barrel"].m_fDegrees = float(120.0 * u);
+                        f.m_Figure.m_fScaleY = float(1.0 - 0.7 * Ease(u));
+                        f.m_Figure.m_fScaleX = float(1.0 + 0.2 * Ease(u));
+                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.3, 1.0));
+                    });
+        clip.m_Messages = {Sound(0.0, "Tools/Scrap"), Effect(0.2, "Puff", "Front")};
+        return clip;
+    }
+    return idle;
+}
+
 SClip TowerClip(const SKindNames& _Kind, const SAnimationName& _Name, const CRig& _Rig)
 {
     const std::string strKind = _Kind.m_strKind;
@@ -774,57 +849,7 @@ SClip TowerClip(const SKindNames& _Kind, const SAnimationName& _Name, const CRig
                         f.m_Figure.m_Color = LerpColor(OverclockTint, Color(1.0, 0.82, 0.66), p);
                         f.m_Figure.m_fX = float(0.6 * Sin(u, 4.0));
                     });
-    if (strMotion == "BeginDown" || strMotion == "EndDown")
-    {
-        const bool bBegin = strMotion == "BeginDown";
-        clip = Clip(0.5,
-                    [bBegin](double, double u, SFrame& f)
-                    {
-                        const double d = bBegin ? Ease(u) : 1.0 - Ease(u);
-                        f["Barrel"].m_fDegrees = float(25.0 * d);
-                        f["Barrel"].m_fY = float(3.0 * d);
-                        f.m_Figure.m_Color = LerpColor(White, DownTint, d);
-                    });
-        if (bBegin)
-            clip.m_Messages = {Sound(0.0, "Towers/Down"), Effect(0.1, "Puff", "Front")};
-        return clip;
-    }
-    if (strMotion == "Down")
-        return Clip(1.0,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Barrel"].m_fDegrees = float(25.0 + 2.0 * Sin(u));
-                        f["Barrel"].m_fY = 3.0f;
-                        f.m_Figure.m_Color = DownTint;
-                    });
-    if (strMotion == "Disassembled")
-    {
-        // Scrapped: the tower shakes apart with a crash of metal.
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fX = float(1.5 * Sin(u, 4.0));
-                        f["Barrel"].m_fDegrees = float(6.0 * Sin(u, 3.0));
-                        f["Barrel"].m_fY = float(-2.0 * std::fabs(Sin(u, 2.0)));
-                    });
-        clip.m_Messages = {Sound(0.0, "Towers/Destroy")};
-        return clip;
-    }
-    if (strMotion == "Destroy")
-    {
-        clip = Clip(0.75,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Barrel"].m_fY = float(-24.0 * Ease(u));
-                        f["Barrel"].m_fDegrees = float(120.0 * u);
-                        f.m_Figure.m_fScaleY = float(1.0 - 0.7 * Ease(u));
-                        f.m_Figure.m_fScaleX = float(1.0 + 0.2 * Ease(u));
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.3, 1.0));
-                    });
-        clip.m_Messages = {Sound(0.0, "Tools/Scrap"), Effect(0.2, "Puff", "Front")};
-        return clip;
-    }
-    return idle;
+    return TowerDownClip(strMotion, idle);
 }
 
 SClip FrostClip(const SAnimationName& _Name)
@@ -912,171 +937,12 @@ SClip Explode(const std::string& _strSound)
     return clip;
 }
 
-SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
+// The decoy, a wooden cow.
+SClip DecoyClip(const std::string& _strMotion, const SClip& _Idle)
 {
-    const std::string strKind = _Kind.m_strKind;
-    const std::string& strMotion = _Name.m_strMotion;
-    const SClip idle = ObjectIdle(strKind);
+    const std::string& strMotion = _strMotion;
+    const SClip& idle = _Idle;
     SClip clip;
-    if (DeckClip(strMotion, idle, clip))
-        return clip;
-    if (strKind == "ShockWave")
-    {
-        // "Idle" + dx + dy: the wave points its way.
-        double fDegrees = 0.0;
-        if (strMotion == "Idle-10")
-            fDegrees = 180.0;
-        else if (strMotion == "Idle0-1")
-            fDegrees = -90.0;
-        else if (strMotion == "Idle01")
-            fDegrees = 90.0;
-        return Clip(0.25,
-                    [fDegrees](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fDegrees = float(fDegrees);
-                        f["Wave"].m_fScaleY = float(1.0 + 0.12 * Sin(u));
-                        f["Wave"].m_Color = Color(1.0, 1.0, 1.0, 0.8 + 0.2 * Sin(u));
-                    });
-    }
-    if (strMotion == "Setup")
-    {
-        clip = Clip(0.5, [](double, double u, SFrame& f) { DropIn(u, f); });
-        clip.m_Messages = {Sound(0.25, "Objects/Place")};
-        return clip;
-    }
-    if (strMotion == "Destroy")
-    {
-        clip = Clip(0.5, [](double, double u, SFrame& f) { Vanish(u, f); });
-        clip.m_Messages = {Sound(0.0, "Tools/Scrap"), Effect(0.1, "Puff", "Front")};
-        return clip;
-    }
-    if (strMotion == "BeingVacuumed")
-    {
-        clip = Clip(0.5, [](double, double u, SFrame& f) { Vacuumed(u, f); });
-        clip.m_Messages = {Sound(0.0, "Objects/Vacuum")};
-        return clip;
-    }
-    if (strMotion == "Idle")
-        return idle;
-    if (strMotion == "Explosion")
-        return Explode(strKind == "ExplosiveBarrel" ? "Objects/ShockWave"
-                       : strKind == "AcidTrap"      ? "Objects/AcidPop"
-                                                    : "Objects/Explosion");
-    if (strMotion == "Ticking")
-    {
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Body"].m_fScaleX = float(1.0 + 0.06 * Sin(u, 2.0));
-                        f["Body"].m_fScaleY = f["Body"].m_fScaleX;
-                        f["Body"].m_Color = Color(1.0, 0.85 + 0.15 * Cos(u, 2.0), 0.85 + 0.15 * Cos(u, 2.0));
-                        f["Fuse"].m_fScaleX = float(0.9 + 0.2 * Sin(u, 4.0));
-                        f["Fuse"].m_fScaleY = f["Fuse"].m_fScaleX;
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/Fuse")};
-        return clip;
-    }
-    if (strMotion == "Activating" && strKind == "Mine")
-    {
-        clip = Clip(0.5, [](double, double u, SFrame& f)
-                    { f["Light"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.4); });
-        clip.m_Messages = {Sound(0.0, "Objects/MineArm")};
-        return clip;
-    }
-    if (strMotion == "Rising")
-    {
-        clip = Clip(0.375,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fY = float(-6.0 * Sin(u, 0.5));
-                        f.m_Figure.m_fScaleX = float(1.0 + 0.1 * Sin(u, 0.5));
-                        f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/MineBeep")};
-        return clip;
-    }
-    if (strMotion == "Activated" && strKind == "Mine")
-        return Clip(0.25,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Light"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.3);
-                        f["Light"].m_fScaleX = float(u < 0.5 ? 1.2 : 1.0);
-                        f["Light"].m_fScaleY = f["Light"].m_fScaleX;
-                    });
-    if (strMotion == "Zapped")
-    {
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        Shake(u, 1.5, f);
-                        f.m_Figure.m_Color =
-                            u < 0.25 || (u >= 0.5 && u < 0.75) ? Color(1.0, 0.7, 0.7) : White;
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/BarrelZap")};
-        return clip;
-    }
-    if (strMotion == "Destruction")
-    {
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fScaleY = float(1.0 - 0.6 * Ease(u));
-                        f.m_Figure.m_fScaleX = float(1.0 + 0.3 * Ease(u));
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u));
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/SmallExplosion"), Effect(0.0, "Puff", "Front")};
-        return clip;
-    }
-    if (strMotion == "Drilling")
-    {
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Body"].m_fY = float(1.0 * Sin(u, 8.0));
-                        f["Bit"].m_fScaleX = float(Cos(u, 4.0));
-                        f["Bit"].m_fY = float(2.0 + 1.0 * Sin(u, 8.0));
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/Drill")};
-        return clip;
-    }
-    if (strMotion == "Activating" || strMotion == "Activated")
-    {
-        // The helicowpter's rotor spins up, then it hovers.
-        const bool bHover = strMotion == "Activated";
-        clip = Clip(bHover ? 0.25 : 0.5,
-                    [bHover](double, double u, SFrame& f)
-                    {
-                        f["Rotor"].m_fScaleX = float(Cos(u, bHover ? 2.0 : 2.0));
-                        if (bHover)
-                            f.m_Figure.m_fY = float(-2.0 - 1.0 * Sin(u));
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/Rotor")};
-        return clip;
-    }
-    if (strMotion == "Deploy")
-    {
-        clip = Clip(1.0,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Rotor"].m_fScaleX = float(Cos(u, 12.0));
-                        f.m_Figure.m_fY = float(-90.0 * Ease(u));
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.7, 1.0));
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/Deploy")};
-        return clip;
-    }
-    if (strMotion == "Water")
-    {
-        clip = Clip(1.25,
-                    [](double, double u, SFrame& f)
-                    {
-                        const double tilt = Ease(u, 0.0, 0.25) * (1.0 - Ease(u, 0.8, 1.0));
-                        f.m_Figure.m_fDegrees = float(30.0 * tilt);
-                        f.m_Figure.m_fY = float(-8.0 * tilt);
-                    });
-        clip.m_Messages = {Sound(0.2, "Objects/Water")};
-        return clip;
-    }
     // The decoy, a wooden cow.
     if (strMotion == "Grabbed")
         return Clip(0.375,
@@ -1160,6 +1026,194 @@ SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
     return idle;
 }
 
+// The barrel zapped or destroyed, the drill, the helicowpter, the watering can.
+SClip ObjectWorkClip(const std::string& _strMotion, const SClip& _Idle)
+{
+    const std::string& strMotion = _strMotion;
+    const SClip& idle = _Idle;
+    SClip clip;
+    if (strMotion == "Zapped")
+    {
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
+                    {
+                        Shake(u, 1.5, f);
+                        f.m_Figure.m_Color =
+                            u < 0.25 || (u >= 0.5 && u < 0.75) ? Color(1.0, 0.7, 0.7) : White;
+                    });
+        clip.m_Messages = {Sound(0.0, "Objects/BarrelZap")};
+        return clip;
+    }
+    if (strMotion == "Destruction")
+    {
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
+                    {
+                        f.m_Figure.m_fScaleY = float(1.0 - 0.6 * Ease(u));
+                        f.m_Figure.m_fScaleX = float(1.0 + 0.3 * Ease(u));
+                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u));
+                    });
+        clip.m_Messages = {Sound(0.0, "Objects/SmallExplosion"), Effect(0.0, "Puff", "Front")};
+        return clip;
+    }
+    if (strMotion == "Drilling")
+    {
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
+                    {
+                        f["Body"].m_fY = float(1.0 * Sin(u, 8.0));
+                        f["Bit"].m_fScaleX = float(Cos(u, 4.0));
+                        f["Bit"].m_fY = float(2.0 + 1.0 * Sin(u, 8.0));
+                    });
+        clip.m_Messages = {Sound(0.0, "Objects/Drill")};
+        return clip;
+    }
+    if (strMotion == "Activating" || strMotion == "Activated")
+    {
+        // The helicowpter's rotor spins up, then it hovers.
+        const bool bHover = strMotion == "Activated";
+        clip = Clip(bHover ? 0.25 : 0.5,
+                    [bHover](double, double u, SFrame& f)
+                    {
+                        f["Rotor"].m_fScaleX = float(Cos(u, bHover ? 2.0 : 2.0));
+                        if (bHover)
+                            f.m_Figure.m_fY = float(-2.0 - 1.0 * Sin(u));
+                    });
+        clip.m_Messages = {Sound(0.0, "Objects/Rotor")};
+        return clip;
+    }
+    if (strMotion == "Deploy")
+    {
+        clip = Clip(1.0,
+                    [](double, double u, SFrame& f)
+                    {
+                        f["Rotor"].m_fScaleX = float(Cos(u, 12.0));
+                        f.m_Figure.m_fY = float(-90.0 * Ease(u));
+                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.7, 1.0));
+                    });
+        clip.m_Messages = {Sound(0.0, "Objects/Deploy")};
+        return clip;
+    }
+    if (strMotion == "Water")
+    {
+        clip = Clip(1.25,
+                    [](double, double u, SFrame& f)
+                    {
+                        const double tilt = Ease(u, 0.0, 0.25) * (1.0 - Ease(u, 0.8, 1.0));
+                        f.m_Figure.m_fDegrees = float(30.0 * tilt);
+                        f.m_Figure.m_fY = float(-8.0 * tilt);
+                    });
+        clip.m_Messages = {Sound(0.2, "Objects/Water")};
+        return clip;
+    }
+    return DecoyClip(strMotion, idle);
+}
+
+// What the bomb, the mine, the barrel, the drill, the helicowpter and the
+// watering can do.
+SClip ObjectActClip(const std::string& _strKind, const std::string& _strMotion, const SClip& _Idle)
+{
+    const std::string& strKind = _strKind;
+    const std::string& strMotion = _strMotion;
+    const SClip& idle = _Idle;
+    SClip clip;
+    if (strMotion == "Ticking")
+    {
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
+                    {
+                        f["Body"].m_fScaleX = float(1.0 + 0.06 * Sin(u, 2.0));
+                        f["Body"].m_fScaleY = f["Body"].m_fScaleX;
+                        f["Body"].m_Color = Color(1.0, 0.85 + 0.15 * Cos(u, 2.0), 0.85 + 0.15 * Cos(u, 2.0));
+                        f["Fuse"].m_fScaleX = float(0.9 + 0.2 * Sin(u, 4.0));
+                        f["Fuse"].m_fScaleY = f["Fuse"].m_fScaleX;
+                    });
+        clip.m_Messages = {Sound(0.0, "Objects/Fuse")};
+        return clip;
+    }
+    if (strMotion == "Activating" && strKind == "Mine")
+    {
+        clip = Clip(0.5, [](double, double u, SFrame& f)
+                    { f["Light"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.4); });
+        clip.m_Messages = {Sound(0.0, "Objects/MineArm")};
+        return clip;
+    }
+    if (strMotion == "Rising")
+    {
+        clip = Clip(0.375,
+                    [](double, double u, SFrame& f)
+                    {
+                        f.m_Figure.m_fY = float(-6.0 * Sin(u, 0.5));
+                        f.m_Figure.m_fScaleX = float(1.0 + 0.1 * Sin(u, 0.5));
+                        f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
+                    });
+        clip.m_Messages = {Sound(0.0, "Objects/MineBeep")};
+        return clip;
+    }
+    if (strMotion == "Activated" && strKind == "Mine")
+        return Clip(0.25,
+                    [](double, double u, SFrame& f)
+                    {
+                        f["Light"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.3);
+                        f["Light"].m_fScaleX = float(u < 0.5 ? 1.2 : 1.0);
+                        f["Light"].m_fScaleY = f["Light"].m_fScaleX;
+                    });
+    return ObjectWorkClip(strMotion, idle);
+}
+
+SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
+{
+    const std::string strKind = _Kind.m_strKind;
+    const std::string& strMotion = _Name.m_strMotion;
+    const SClip idle = ObjectIdle(strKind);
+    SClip clip;
+    if (DeckClip(strMotion, idle, clip))
+        return clip;
+    if (strKind == "ShockWave")
+    {
+        // "Idle" + dx + dy: the wave points its way.
+        double fDegrees = 0.0;
+        if (strMotion == "Idle-10")
+            fDegrees = 180.0;
+        else if (strMotion == "Idle0-1")
+            fDegrees = -90.0;
+        else if (strMotion == "Idle01")
+            fDegrees = 90.0;
+        return Clip(0.25,
+                    [fDegrees](double, double u, SFrame& f)
+                    {
+                        f.m_Figure.m_fDegrees = float(fDegrees);
+                        f["Wave"].m_fScaleY = float(1.0 + 0.12 * Sin(u));
+                        f["Wave"].m_Color = Color(1.0, 1.0, 1.0, 0.8 + 0.2 * Sin(u));
+                    });
+    }
+    if (strMotion == "Setup")
+    {
+        clip = Clip(0.5, [](double, double u, SFrame& f) { DropIn(u, f); });
+        clip.m_Messages = {Sound(0.25, "Objects/Place")};
+        return clip;
+    }
+    if (strMotion == "Destroy")
+    {
+        clip = Clip(0.5, [](double, double u, SFrame& f) { Vanish(u, f); });
+        clip.m_Messages = {Sound(0.0, "Tools/Scrap"), Effect(0.1, "Puff", "Front")};
+        return clip;
+    }
+    if (strMotion == "BeingVacuumed")
+    {
+        clip = Clip(0.5, [](double, double u, SFrame& f) { Vacuumed(u, f); });
+        clip.m_Messages = {Sound(0.0, "Objects/Vacuum")};
+        return clip;
+    }
+    if (strMotion == "Idle")
+        return idle;
+    if (strMotion == "Explosion")
+        return Explode(strKind == "ExplosiveBarrel" ? "Objects/ShockWave"
+                       : strKind == "AcidTrap"      ? "Objects/AcidPop"
+                                                    : "Objects/Explosion");
+    return ObjectActClip(strKind, strMotion, idle);
+}
+
 // ---------------------------------------------------------------------------
 // The field: obstacles, alien objects, the cow, Barney, gears, the crate.
 
@@ -1189,6 +1243,75 @@ SClip ObstacleIdle(const std::string& _strKind)
     return Clip(2.0, [](double, double, SFrame&) {});
 }
 
+// Gone: crushed, crumbled, burst.
+SClip ObstacleDestruction(const std::string& _strKind)
+{
+    const std::string& strKind = _strKind;
+    SClip clip;
+    const bool bGrave = strKind == "Grave";
+    clip = Clip(0.75,
+                [bGrave](double, double u, SFrame& f)
+                {
+                    const double v = Ease(u);
+                    if (bGrave)
+                        f.m_Figure.m_fY = float(20.0 * v);
+                    f.m_Figure.m_fScaleY = float(1.0 - 0.7 * v);
+                    f.m_Figure.m_fScaleX = float(1.0 + 0.2 * v);
+                    f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - v);
+                });
+    const char* pSound = strKind == "Haystack"   ? "Field/HayRustle"
+                         : strKind == "Portal"   ? "Field/PortalClose"
+                         : strKind == "NinjaLog" ? "Creeps/NinjaPoof"
+                                                 : "Field/RockCrumble";
+    clip.m_Messages = {Sound(0.0, pSound), Effect(0.1, "Puff", "Front")};
+    if (strKind == "Portal")
+    {
+        // A portal is never removed: its ring stays, only the swirl bursts.
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
+                    {
+                        f.m_Figure.m_fX = float(1.5 * Sin(u, 4.0) * (1.0 - u));
+                        f["Swirl"].m_fScaleX = float(1.0 + 0.5 * Ease(u));
+                        f["Swirl"].m_fScaleY = f["Swirl"].m_fScaleX;
+                        f["Swirl"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u));
+                    });
+        clip.m_Messages = {Sound(0.0, "Field/PortalClose")};
+    }
+    return clip;
+}
+
+// A grave rising, a log or mushrooms appearing.
+SClip ObstacleSpawn(const std::string& _strKind)
+{
+    const std::string& strKind = _strKind;
+    SClip clip;
+    if (strKind == "Grave")
+    {
+        clip = Clip(0.75,
+                    [](double, double u, SFrame& f)
+                    {
+                        f.m_Figure.m_fY = float(20.0 * (1.0 - Ease(u)));
+                        f.m_Figure.m_fScaleY = float(0.3 + 0.7 * Ease(u));
+                        f.m_Figure.m_fX = float(1.0 * Sin(u, 6.0) * (1.0 - u));
+                    });
+        clip.m_Messages = {Sound(0.0, "Field/GraveRumble")};
+    }
+    else
+    {
+        clip = Clip(0.5,
+                    [](double, double u, SFrame& f)
+                    {
+                        f.m_Figure.m_fScaleX = float(GrowIn(u));
+                        f.m_Figure.m_fScaleY = float(GrowIn(u));
+                    });
+        if (strKind == "NinjaLog")
+            clip.m_Messages = {Sound(0.0, "Creeps/NinjaPoof"), Effect(0.0, "Puff", "Front")};
+        else
+            clip.m_Messages = {Sound(0.0, "Field/MushroomPop")};
+    }
+    return clip;
+}
+
 SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
 {
     const std::string strKind = _Kind.m_strKind;
@@ -1209,37 +1332,7 @@ SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
             clip.m_Messages = {Sound(0.0, "Field/HayRustle")};
     }
     else if (strMotion == "Destruction")
-    {
-        const bool bGrave = strKind == "Grave";
-        clip = Clip(0.75,
-                    [bGrave](double, double u, SFrame& f)
-                    {
-                        const double v = Ease(u);
-                        if (bGrave)
-                            f.m_Figure.m_fY = float(20.0 * v);
-                        f.m_Figure.m_fScaleY = float(1.0 - 0.7 * v);
-                        f.m_Figure.m_fScaleX = float(1.0 + 0.2 * v);
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - v);
-                    });
-        const char* pSound = strKind == "Haystack"   ? "Field/HayRustle"
-                             : strKind == "Portal"   ? "Field/PortalClose"
-                             : strKind == "NinjaLog" ? "Creeps/NinjaPoof"
-                                                     : "Field/RockCrumble";
-        clip.m_Messages = {Sound(0.0, pSound), Effect(0.1, "Puff", "Front")};
-        if (strKind == "Portal")
-        {
-            // A portal is never removed: its ring stays, only the swirl bursts.
-            clip = Clip(0.5,
-                        [](double, double u, SFrame& f)
-                        {
-                            f.m_Figure.m_fX = float(1.5 * Sin(u, 4.0) * (1.0 - u));
-                            f["Swirl"].m_fScaleX = float(1.0 + 0.5 * Ease(u));
-                            f["Swirl"].m_fScaleY = f["Swirl"].m_fScaleX;
-                            f["Swirl"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u));
-                        });
-            clip.m_Messages = {Sound(0.0, "Field/PortalClose")};
-        }
-    }
+        clip = ObstacleDestruction(strKind);
     else if (strMotion == "DestructionTransition")
         clip = Clip(0.5,
                     [](double, double u, SFrame& f)
@@ -1258,32 +1351,7 @@ SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
         clip.m_Messages = {Sound(0.0, "Field/MushroomPop")};
     }
     else if (strMotion == "Spawn")
-    {
-        if (strKind == "Grave")
-        {
-            clip = Clip(0.75,
-                        [](double, double u, SFrame& f)
-                        {
-                            f.m_Figure.m_fY = float(20.0 * (1.0 - Ease(u)));
-                            f.m_Figure.m_fScaleY = float(0.3 + 0.7 * Ease(u));
-                            f.m_Figure.m_fX = float(1.0 * Sin(u, 6.0) * (1.0 - u));
-                        });
-            clip.m_Messages = {Sound(0.0, "Field/GraveRumble")};
-        }
-        else
-        {
-            clip = Clip(0.5,
-                        [](double, double u, SFrame& f)
-                        {
-                            f.m_Figure.m_fScaleX = float(GrowIn(u));
-                            f.m_Figure.m_fScaleY = float(GrowIn(u));
-                        });
-            if (strKind == "NinjaLog")
-                clip.m_Messages = {Sound(0.0, "Creeps/NinjaPoof"), Effect(0.0, "Puff", "Front")};
-            else
-                clip.m_Messages = {Sound(0.0, "Field/MushroomPop")};
-        }
-    }
+        clip = ObstacleSpawn(strKind);
     else if (strMotion == "Open" || strMotion == "Close")
     {
         const bool bOpen = strMotion == "Open";
@@ -1314,60 +1382,11 @@ SClip ObstacleClip(const SKindNames& _Kind, const SAnimationName& _Name)
     return clip;
 }
 
-SClip CowClip(const SAnimationName& _Name)
+// Dropped, running, flying, teleporting.
+SClip CowMoveClip(const std::string& _strMotion)
 {
-    const std::string& strMotion = _Name.m_strMotion;
+    const std::string& strMotion = _strMotion;
     SClip clip;
-    if (strMotion == "Idle")
-        // Grazing: the head goes down to the grass and up, the tail swishes.
-        return Clip(2.0,
-                    [](double, double u, SFrame& f)
-                    {
-                        const double graze = Ease(u, 0.25, 0.4) * (1.0 - Ease(u, 0.7, 0.85));
-                        f["Head"].m_fDegrees = float(28.0 * graze + 2.0 * Sin(u, 6.0) * graze);
-                        f["Tail"].m_fDegrees = float(18.0 * Sin(u, 2.0));
-                        f["Body"].m_fScaleY = float(1.0 + 0.02 * Sin(u));
-                    });
-    if (strMotion == "Grabbed")
-    {
-        clip = Clip(0.375,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fY = float(-6.0 * Ease(u));
-                        f["LegL"].m_fDegrees = float(15.0 * Ease(u));
-                        f["LegR"].m_fDegrees = float(-15.0 * Ease(u));
-                        f["Head"].m_fDegrees = float(-15.0 * Ease(u));
-                    });
-        clip.m_Messages = {Sound(0.0, "Field/MooShort")};
-        return clip;
-    }
-    if (strMotion == "Carried")
-        return Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fY = -6.0f;
-                        f.m_Figure.m_fDegrees = float(4.0 * Sin(u));
-                        f["LegL"].m_fDegrees = float(15.0 + 12.0 * Sin(u));
-                        f["LegR"].m_fDegrees = float(-15.0 - 12.0 * Sin(u + 0.25));
-                        f["Tail"].m_fDegrees = float(25.0 * Sin(u, 2.0));
-                        f["Head"].m_fDegrees = float(-15.0 + 6.0 * Sin(u));
-                    });
-    if (strMotion == "Abduction")
-    {
-        clip = Clip(1.0,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fY = float(-6.0 - 70.0 * Ease(u));
-                        f.m_Figure.m_fDegrees = float(-200.0 * u);
-                        f.m_Figure.m_fScaleX = float(1.0 - 0.6 * u);
-                        f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.6, 1.0));
-                        f["LegL"].m_fDegrees = float(20.0 * Sin(u, 3.0));
-                        f["LegR"].m_fDegrees = float(-20.0 * Sin(u, 3.0));
-                    });
-        clip.m_Messages = {Sound(0.0, "Field/Moo")};
-        return clip;
-    }
     if (strMotion == "Dropped" || strMotion == "Land")
         return Clip(0.375,
                     [bLand = strMotion == "Land"](double, double u, SFrame& f)
@@ -1444,6 +1463,63 @@ SClip CowClip(const SAnimationName& _Name)
                         f["LegR"].m_fDegrees = float(-20.0 * Sin(u, 2.0));
                     });
     return Clip(1.0, [](double, double, SFrame&) {});
+}
+
+SClip CowClip(const SAnimationName& _Name)
+{
+    const std::string& strMotion = _Name.m_strMotion;
+    SClip clip;
+    if (strMotion == "Idle")
+        // Grazing: the head goes down to the grass and up, the tail swishes.
+        return Clip(2.0,
+                    [](double, double u, SFrame& f)
+                    {
+                        const double graze = Ease(u, 0.25, 0.4) * (1.0 - Ease(u, 0.7, 0.85));
+                        f["Head"].m_fDegrees = float(28.0 * graze + 2.0 * Sin(u, 6.0) * graze);
+                        f["Tail"].m_fDegrees = float(18.0 * Sin(u, 2.0));
+                        f["Body"].m_fScaleY = float(1.0 + 0.02 * Sin(u));
+                    });
+    if (strMotion == "Grabbed")
+    {
+        clip = Clip(0.375,
+                    [](double, double u, SFrame& f)
+                    {
+                        f.m_Figure.m_fY = float(-6.0 * Ease(u));
+                        f["LegL"].m_fDegrees = float(15.0 * Ease(u));
+                        f["LegR"].m_fDegrees = float(-15.0 * Ease(u));
+                        f["Head"].m_fDegrees = float(-15.0 * Ease(u));
+                    });
+        clip.m_Messages = {Sound(0.0, "Field/MooShort")};
+        return clip;
+    }
+    if (strMotion == "Carried")
+        return Clip(0.5,
+                    [](double, double u, SFrame& f)
+                    {
+                        f.m_Figure.m_fY = -6.0f;
+                        f.m_Figure.m_fDegrees = float(4.0 * Sin(u));
+                        f["LegL"].m_fDegrees = float(15.0 + 12.0 * Sin(u));
+                        f["LegR"].m_fDegrees = float(-15.0 - 12.0 * Sin(u + 0.25));
+                        f["Tail"].m_fDegrees = float(25.0 * Sin(u, 2.0));
+                        f["Head"].m_fDegrees = float(-15.0 + 6.0 * Sin(u));
+                    });
+    if (strMotion == "Abduction")
+    {
+        clip = Clip(1.0,
+                    [](double, double u, SFrame& f)
+                    {
+                        f.m_Figure.m_fY = float(-6.0 - 70.0 * Ease(u));
+                        f.m_Figure.m_fDegrees = float(-200.0 * u);
+                        f.m_Figure.m_fScaleX = float(1.0 - 0.6 * u);
+                        f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
+                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.6, 1.0));
+                        f["LegL"].m_fDegrees = float(20.0 * Sin(u, 3.0));
+                        f["LegR"].m_fDegrees = float(-20.0 * Sin(u, 3.0));
+                    });
+        clip.m_Messages = {Sound(0.0, "Field/Moo")};
+        return clip;
+    }
+    return CowMoveClip(strMotion);
 }
 
 SClip GearClip(const SAnimationName& _Name)

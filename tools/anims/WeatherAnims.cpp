@@ -71,24 +71,14 @@ float Pick(uint32_t& _uState)
 
 using Tools::Fail;
 
-bool MakeWeather(const SWeather& _Weather, Engine::CResourceManager& _Manager)
+// One falling piece: where it starts and how it moves.
+struct SPiece
 {
-    const std::string strName = _Weather.m_pName;
-    const std::string strSkinFile = "Data/Vfx/Weather" + strName + ".tvkskin";
-    const std::string strAnimationFile = "Data/Anims/Effects/Weather" + strName + ".tvkanimation";
-    const std::string strPieceMaterial = "Data/Vfx/Weather" + strName + ".tvkmaterial";
-    Engine::CTypedResourceHandle<Engine::CMaterial> piece =
-        _Manager.LoadResource(Base::CFileName(strPieceMaterial.c_str()));
-    Engine::CTypedResourceHandle<Engine::CMaterial> atlas = _Manager.LoadResource(Base::CFileName(AtlasMaterial));
-    if (!piece.IsValid() || !atlas.IsValid())
-        return Fail("the weather needs " + strPieceMaterial + " and " + AtlasMaterial);
-    const Maths::CFloat2 uv0 = piece->GetUVTopLeft();
-    const Maths::CFloat2 uv1 = piece->GetUVBottomRight();
+    float m_fX, m_fPhase, m_fSway, m_fScale, m_fSpin;
+};
 
-    struct SPiece
-    {
-        float m_fX, m_fPhase, m_fSway, m_fScale, m_fSpin;
-    };
+std::vector<SPiece> MakePieces(const SWeather& _Weather)
+{
     std::vector<SPiece> pieces;
     uint32_t uState = _Weather.m_uSeed;
     for (int i = 0; i < _Weather.m_iCount; ++i)
@@ -101,20 +91,28 @@ bool MakeWeather(const SWeather& _Weather, Engine::CResourceManager& _Manager)
         f.m_fSpin = Pick(uState) < 0.5f ? -1.0f : 1.0f;
         pieces.push_back(f);
     }
+    return pieces;
+}
 
-    // The skin: a quad per piece on its joint, at the top of the screen.
+// The skin: a quad per piece on its joint, at the top of the screen.
+bool SaveWeatherSkin(const std::vector<SPiece>& _Pieces, const std::string& _strSkinFile,
+                     const Engine::CTypedResourceHandle<Engine::CMaterial>& _Piece,
+                     const Engine::CTypedResourceHandle<Engine::CMaterial>& _Atlas, Engine::CResourceManager& _Manager)
+{
+    const Maths::CFloat2 uv0 = _Piece->GetUVTopLeft();
+    const Maths::CFloat2 uv1 = _Piece->GetUVBottomRight();
     Engine::CTypedResourceHandle<Engine::CSkinData> skin =
-        _Manager.GetResource<Engine::CSkinData>(strSkinFile.c_str());
+        _Manager.GetResource<Engine::CSkinData>(_strSkinFile.c_str());
     Engine::CJoint* pRoot = skin->GetSkeleton()->GetRoot();
     Engine::CJoint* pPivot = pRoot->AddNewChild();
     pPivot->SetName(Base::CHierarchicalName("ROOT/Pivot"));
     std::vector<Engine::CSkinVertex> vertices;
     std::vector<uint32_t> indices;
-    for (int i = 0; i < _Weather.m_iCount; ++i)
+    for (size_t i = 0; i < _Pieces.size(); ++i)
     {
         Engine::CJoint* pJoint = pRoot->AddNewChild();
         pJoint->SetName(Base::CHierarchicalName(("ROOT/Flake" + std::to_string(i)).c_str()));
-        pJoint->SetPosition(Maths::CFloat3(pieces[size_t(i)].m_fX, Top, 0.0f));
+        pJoint->SetPosition(Maths::CFloat3(_Pieces[i].m_fX, Top, 0.0f));
         const float Corners[4][4] = {{-HalfSide, -HalfSide, uv0.x, uv0.y},
                                      {HalfSide, -HalfSide, uv1.x, uv0.y},
                                      {HalfSide, HalfSide, uv1.x, uv1.y},
@@ -133,55 +131,72 @@ bool MakeWeather(const SWeather& _Weather, Engine::CResourceManager& _Manager)
     }
     skin->SetVertices(vertices, true, true, false);
     skin->SetIndices(indices);
-    skin->SetMaterial(atlas);
-    if (_Manager.SaveResource(skin, Base::CFileName(strSkinFile.c_str())) == Base::CCRC32::Null())
-        return Fail("cannot write " + strSkinFile);
+    skin->SetMaterial(_Atlas);
+    if (_Manager.SaveResource(skin, Base::CFileName(_strSkinFile.c_str())) == Base::CCRC32::Null())
+        return Fail("cannot write " + _strSkinFile);
+    return true;
+}
 
-    // The fall: each piece one screen per loop, from its phase on; it comes
-    // back in at the top in one tick, out of sight.
+// The keys of one piece: each piece falls one screen per loop, from its
+// phase on; it comes back in at the top in one tick, out of sight.
+void KeyPiece(const SWeather& _Weather, const SPiece& f, const std::string& _strJoint,
+              Tools::Anim::CAnimationBuilder& _Fall)
+{
     const int iLoop = _Weather.m_iLoopTicks;
-    Tools::Anim::CAnimationBuilder fall(iLoop);
+    const float fDrop = Bottom - Top;
+    const auto pose = [&](int _iTick, float _fShare)
+    {
+        const float fSway = f.m_fSway * std::sin(6.2831853f * (float(_iTick) / float(iLoop) * 3.0f + f.m_fPhase));
+        Tools::Anim::SPose p;
+        p.m_fX = fSway + _Weather.m_fDrift * _fShare;
+        p.m_fY = _fShare * fDrop;
+        p.m_fDegrees = _Weather.m_fTilt + f.m_fSpin * 360.0f * _Weather.m_fTurns * _fShare;
+        p.m_fScaleX = f.m_fScale;
+        p.m_fScaleY = f.m_fScale * _Weather.m_fStretch;
+        p.m_Color = Maths::CColor(1.0f, 1.0f, 1.0f, _Weather.m_fAlpha);
+        return p;
+    };
+    // Fallen share at tick t: the phase plus the loop's share, less one drop
+    // after the wrap (where it comes back in at the top).
+    const int iWrap = int(std::lround((1.0f - f.m_fPhase) * float(iLoop)));
+    std::vector<int> ticks;
+    for (int iTick = 0; iTick <= iLoop; iTick += _Weather.m_iKeyStep)
+        ticks.push_back(iTick);
+    if (iWrap > 1 && iWrap < iLoop)
+    {
+        ticks.push_back(iWrap - 1);
+        ticks.push_back(iWrap);
+    }
+    std::sort(ticks.begin(), ticks.end());
+    ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
+    for (const int iTick : ticks)
+    {
+        float fShare = f.m_fPhase + float(iTick) / float(iLoop);
+        if (iTick >= iWrap && iWrap > 1 && iWrap < iLoop)
+            fShare -= 1.0f;
+        _Fall.Key(iTick, _strJoint, pose(iTick, std::clamp(fShare, 0.0f, 1.0f)));
+    }
+}
+
+bool MakeWeather(const SWeather& _Weather, Engine::CResourceManager& _Manager)
+{
+    const std::string strName = _Weather.m_pName;
+    const std::string strSkinFile = "Data/Vfx/Weather" + strName + ".tvkskin";
+    const std::string strAnimationFile = "Data/Anims/Effects/Weather" + strName + ".tvkanimation";
+    const std::string strPieceMaterial = "Data/Vfx/Weather" + strName + ".tvkmaterial";
+    Engine::CTypedResourceHandle<Engine::CMaterial> piece =
+        _Manager.LoadResource(Base::CFileName(strPieceMaterial.c_str()));
+    Engine::CTypedResourceHandle<Engine::CMaterial> atlas = _Manager.LoadResource(Base::CFileName(AtlasMaterial));
+    if (!piece.IsValid() || !atlas.IsValid())
+        return Fail("the weather needs " + strPieceMaterial + " and " + AtlasMaterial);
+    const std::vector<SPiece> pieces = MakePieces(_Weather);
+    if (!SaveWeatherSkin(pieces, strSkinFile, piece, atlas, _Manager))
+        return false;
+    Tools::Anim::CAnimationBuilder fall(_Weather.m_iLoopTicks);
     if (!fall.UseRig(strSkinFile.c_str(), _Manager))
         return false;
-    const float fDrop = Bottom - Top;
-    for (int i = 0; i < _Weather.m_iCount; ++i)
-    {
-        const SPiece& f = pieces[size_t(i)];
-        const std::string strJoint = "ROOT/Flake" + std::to_string(i);
-        const auto pose = [&](int _iTick, float _fShare)
-        {
-            const float fSway =
-                f.m_fSway * std::sin(6.2831853f * (float(_iTick) / float(iLoop) * 3.0f + f.m_fPhase));
-            Tools::Anim::SPose p;
-            p.m_fX = fSway + _Weather.m_fDrift * _fShare;
-            p.m_fY = _fShare * fDrop;
-            p.m_fDegrees = _Weather.m_fTilt + f.m_fSpin * 360.0f * _Weather.m_fTurns * _fShare;
-            p.m_fScaleX = f.m_fScale;
-            p.m_fScaleY = f.m_fScale * _Weather.m_fStretch;
-            p.m_Color = Maths::CColor(1.0f, 1.0f, 1.0f, _Weather.m_fAlpha);
-            return p;
-        };
-        // Fallen share at tick t: the phase plus the loop's share, less one
-        // drop after the wrap (where it comes back in at the top).
-        const int iWrap = int(std::lround((1.0f - f.m_fPhase) * float(iLoop)));
-        std::vector<int> ticks;
-        for (int iTick = 0; iTick <= iLoop; iTick += _Weather.m_iKeyStep)
-            ticks.push_back(iTick);
-        if (iWrap > 1 && iWrap < iLoop)
-        {
-            ticks.push_back(iWrap - 1);
-            ticks.push_back(iWrap);
-        }
-        std::sort(ticks.begin(), ticks.end());
-        ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
-        for (const int iTick : ticks)
-        {
-            float fShare = f.m_fPhase + float(iTick) / float(iLoop);
-            if (iTick >= iWrap && iWrap > 1 && iWrap < iLoop)
-                fShare -= 1.0f;
-            fall.Key(iTick, strJoint, pose(iTick, std::clamp(fShare, 0.0f, 1.0f)));
-        }
-    }
+    for (size_t i = 0; i < pieces.size(); ++i)
+        KeyPiece(_Weather, pieces[i], "ROOT/Flake" + std::to_string(i), fall);
     return fall.Save(strAnimationFile.c_str(), _Manager);
 }
 } // namespace

@@ -267,60 +267,79 @@ CCollisionSpec& CFamily::AddCollision(const std::string& _strPath, const std::st
     return m_Collisions.back();
 }
 
-bool Build(const CFamily& _Family, const std::filesystem::path& _ArtFolder,
-           Engine::CResourceManager& _Manager)
+namespace
 {
-    // What fails or is written comes from the family's SVG.
-    CSourceScope scope("Art/" + _Family.GetSvg());
-    CSvg svg;
-    if (!svg.Open(_ArtFolder / _Family.GetSvg(), _Family.GetScale()))
-        return false;
-    const double fScale = _Family.GetScale();
+// The pieces of a family being built: every picture and part once, in the
+// order first named, and the atlas they were packed into.
+struct SPieces
+{
+    std::vector<SPiece> m_Pieces;
+    std::map<std::string, size_t> m_Index;
+    float m_fAtlasWidth = 1.0f;
+    float m_fAtlasHeight = 1.0f;
 
-    // Every picture and part once, in the order first named.
-    std::vector<SPiece> pieces;
-    std::map<std::string, size_t> pieceIndex;
-    auto addPiece = [&](const std::string& _strId)
+    const SPiece& Of(const std::string& _strId) const { return m_Pieces[m_Index.at(_strId)]; }
+
+    // The piece's texture coordinates in the atlas.
+    void Uv(const SPiece& _Piece, Maths::CFloat2& _TopLeft, Maths::CFloat2& _BottomRight) const
     {
-        if (pieceIndex.count(_strId))
-            return true;
-        SBox ink, logical;
-        if (!svg.Measure(_strId, ink, logical))
-            return false;
-        SPiece piece;
-        piece.m_strId = _strId;
-        piece.m_iX0 = int(std::floor(ink.m_fX0));
-        piece.m_iY0 = int(std::floor(ink.m_fY0));
-        piece.m_iWidth = int(std::ceil(ink.m_fX1)) - piece.m_iX0;
-        piece.m_iHeight = int(std::ceil(ink.m_fY1)) - piece.m_iY0;
-        if (piece.m_iWidth <= 0 || piece.m_iHeight <= 0)
-            return Fail(svg.GetName() + ": the element " + _strId + " draws nothing");
-        if (uint32_t(piece.m_iWidth) + 2 > MaxAtlasSide || uint32_t(piece.m_iHeight) + 2 > MaxAtlasSide)
-            return Fail(svg.GetName() + ": the element " + _strId + " is larger than an atlas");
-        if (!svg.Render(_strId, piece.m_iX0, piece.m_iY0, piece.m_iWidth, piece.m_iHeight, piece.m_Rgba))
-            return false;
-        pieceIndex[_strId] = pieces.size();
-        pieces.push_back(std::move(piece));
+        _TopLeft = Maths::CFloat2(float(_Piece.m_Place.m_uX0) / m_fAtlasWidth,
+                                  float(_Piece.m_Place.m_uY0) / m_fAtlasHeight);
+        _BottomRight = Maths::CFloat2(float(_Piece.m_Place.m_uX1) / m_fAtlasWidth,
+                                      float(_Piece.m_Place.m_uY1) / m_fAtlasHeight);
+    }
+};
+
+// Measures and renders the element once.
+bool AddPiece(const CSvg& _Svg, const std::string& _strId, SPieces& _Pieces)
+{
+    if (_Pieces.m_Index.count(_strId))
         return true;
-    };
+    SBox ink, logical;
+    if (!_Svg.Measure(_strId, ink, logical))
+        return false;
+    SPiece piece;
+    piece.m_strId = _strId;
+    piece.m_iX0 = int(std::floor(ink.m_fX0));
+    piece.m_iY0 = int(std::floor(ink.m_fY0));
+    piece.m_iWidth = int(std::ceil(ink.m_fX1)) - piece.m_iX0;
+    piece.m_iHeight = int(std::ceil(ink.m_fY1)) - piece.m_iY0;
+    if (piece.m_iWidth <= 0 || piece.m_iHeight <= 0)
+        return Fail(_Svg.GetName() + ": the element " + _strId + " draws nothing");
+    if (uint32_t(piece.m_iWidth) + 2 > MaxAtlasSide || uint32_t(piece.m_iHeight) + 2 > MaxAtlasSide)
+        return Fail(_Svg.GetName() + ": the element " + _strId + " is larger than an atlas");
+    if (!_Svg.Render(_strId, piece.m_iX0, piece.m_iY0, piece.m_iWidth, piece.m_iHeight, piece.m_Rgba))
+        return false;
+    _Pieces.m_Index[_strId] = _Pieces.m_Pieces.size();
+    _Pieces.m_Pieces.push_back(std::move(piece));
+    return true;
+}
+
+bool CollectPieces(const CFamily& _Family, const CSvg& _Svg, SPieces& _Pieces)
+{
     for (const CFamily::SPicture& picture : _Family.GetPictures())
-        if (!addPiece(picture.m_strId))
+        if (!AddPiece(_Svg, picture.m_strId, _Pieces))
             return false;
     for (const CSkinSpec& skin : _Family.GetSkins())
         for (const CSkinSpec::SEntry& entry : skin.m_Entries)
-            if (entry.m_bPart && !addPiece(entry.m_strId))
+            if (entry.m_bPart && !AddPiece(_Svg, entry.m_strId, _Pieces))
                 return false;
-    if (pieces.empty())
-        return Fail(svg.GetName() + ": the family " + _Family.GetAtlas() + " has no picture");
+    if (_Pieces.m_Pieces.empty())
+        return Fail(_Svg.GetName() + ": the family " + _Family.GetAtlas() + " has no picture");
+    return true;
+}
 
-    // The atlas: a transparent texel around every piece, texel (0, 0) free.
+// The atlas: a transparent texel around every piece, texel (0, 0) free.
+bool WriteAtlas(const CFamily& _Family, const CSvg& _Svg, SPieces& _Pieces)
+{
+    std::vector<SPiece>& pieces = _Pieces.m_Pieces;
     Base::C2DBinPacker packer(64, 64);
     packer.SetPadding(Base::BinPadding::Everywhere, 1, 1);
     packer.SetMaxSize(MaxAtlasSide, MaxAtlasSide);
     for (size_t i = 0; i < pieces.size(); ++i)
         packer.Add(int(i), uint32_t(pieces[i].m_iWidth), uint32_t(pieces[i].m_iHeight));
     if (packer.GetBinCount() != 1)
-        return Fail(svg.GetName() + ": the pictures do not fit one " + std::to_string(MaxAtlasSide) + " x " +
+        return Fail(_Svg.GetName() + ": the pictures do not fit one " + std::to_string(MaxAtlasSide) + " x " +
                     std::to_string(MaxAtlasSide) + " atlas");
     const Base::C2DBinSize atlasSize = packer.GetBinSize(0);
     std::vector<uint8_t> atlas(size_t(atlasSize.m_uWidth) * atlasSize.m_uHeight * 4, 0);
@@ -334,160 +353,195 @@ bool Build(const CFamily& _Family, const std::filesystem::path& _ArtFolder,
                                 piece.m_Place.m_uX0) *
                                4]);
     }
+    _Pieces.m_fAtlasWidth = float(atlasSize.m_uWidth);
+    _Pieces.m_fAtlasHeight = float(atlasSize.m_uHeight);
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(_Family.GetAtlas()).parent_path(), error);
     if (!Engine::CPngWriter::Save(_Family.GetAtlas().c_str(), atlas.data(), atlasSize.m_uWidth,
                                   atlasSize.m_uHeight, 4))
         return Fail("cannot write " + _Family.GetAtlas());
+    return true;
+}
 
-    const float fAtlasWidth = float(atlasSize.m_uWidth);
-    const float fAtlasHeight = float(atlasSize.m_uHeight);
-    auto uvOf = [&](const SPiece& _Piece, Maths::CFloat2& _TopLeft, Maths::CFloat2& _BottomRight)
-    {
-        _TopLeft = Maths::CFloat2(float(_Piece.m_Place.m_uX0) / fAtlasWidth,
-                                  float(_Piece.m_Place.m_uY0) / fAtlasHeight);
-        _BottomRight = Maths::CFloat2(float(_Piece.m_Place.m_uX1) / fAtlasWidth,
-                                      float(_Piece.m_Place.m_uY1) / fAtlasHeight);
-    };
-
-    Engine::CTypedResourceHandle<Engine::CTexture> texture =
-        _Manager.GetResource<Engine::CTexture>(_Family.GetAtlas().c_str());
+bool SavePictures(const CFamily& _Family, const SPieces& _Pieces,
+                  const Engine::CTypedResourceHandle<Engine::CTexture>& _Texture, Engine::CResourceManager& _Manager)
+{
     for (const CFamily::SPicture& picture : _Family.GetPictures())
     {
         Engine::CTypedResourceHandle<Engine::CMaterial> material =
             _Manager.GetResource<Engine::CMaterial>(picture.m_strMaterialPath.c_str());
-        material->SetTexture(texture);
+        material->SetTexture(_Texture);
         Maths::CFloat2 topLeft, bottomRight;
-        uvOf(pieces[pieceIndex[picture.m_strId]], topLeft, bottomRight);
+        _Pieces.Uv(_Pieces.Of(picture.m_strId), topLeft, bottomRight);
         material->SetUVTopLeft(topLeft);
         material->SetUVBottomRight(bottomRight);
         if (!Saved(_Manager, material, picture.m_strMaterialPath))
             return false;
     }
+    return true;
+}
 
-    if (!_Family.GetSkins().empty())
+// The mesh of a skin being built.
+struct SSkinMesh
+{
+    std::vector<Engine::CSkinVertex> m_Vertices;
+    std::vector<uint32_t> m_Indices;
+};
+
+// The quad covers the piece's texels exactly, in the space of the joint at
+// (_fX, _fY).
+void AddQuad(const SPieces& _Pieces, const SPiece& _Piece, double _fScale, double _fX, double _fY,
+             Engine::CJoint* _pJoint, SSkinMesh& _Mesh)
+{
+    const float fLeft = float(_Piece.m_iX0 / _fScale - _fX);
+    const float fTop = float(_Piece.m_iY0 / _fScale - _fY);
+    const float fRight = float((_Piece.m_iX0 + _Piece.m_iWidth) / _fScale - _fX);
+    const float fBottom = float((_Piece.m_iY0 + _Piece.m_iHeight) / _fScale - _fY);
+    Maths::CFloat2 topLeft, bottomRight;
+    _Pieces.Uv(_Piece, topLeft, bottomRight);
+    const uint32_t uFirst = uint32_t(_Mesh.m_Vertices.size());
+    const float Corners[4][4] = {{fLeft, fTop, topLeft.x, topLeft.y},
+                                 {fRight, fTop, bottomRight.x, topLeft.y},
+                                 {fRight, fBottom, bottomRight.x, bottomRight.y},
+                                 {fLeft, fBottom, topLeft.x, bottomRight.y}};
+    for (const auto& corner : Corners)
     {
-        Engine::CTypedResourceHandle<Engine::CMaterial> atlasMaterial =
-            _Manager.GetResource<Engine::CMaterial>(_Family.GetAtlasMaterial().c_str());
-        atlasMaterial->SetTexture(texture);
-        atlasMaterial->SetUVTopLeft(Maths::CFloat2(0, 0));
-        atlasMaterial->SetUVBottomRight(Maths::CFloat2(1, 1));
-        if (!Saved(_Manager, atlasMaterial, _Family.GetAtlasMaterial()))
+        Engine::CSkinVertex vertex;
+        vertex.m_vPosition = Maths::CFloat3(corner[0], corner[1], 0.0f);
+        vertex.m_vUV = Maths::CFloat2(corner[2], corner[3]);
+        vertex.m_pJoint = _pJoint;
+        _Mesh.m_Vertices.push_back(vertex);
+    }
+    for (const uint32_t uIndex : {0u, 1u, 2u, 0u, 2u, 3u})
+        _Mesh.m_Indices.push_back(uFirst + uIndex);
+}
+
+// The joint's point in user units: a marker's, a part's anchor, or the
+// centre of the part's piece.
+bool JointPoint(const CSvg& _Svg, const CSkinSpec::SEntry& _Entry, const SPiece* _pPiece, double _fScale,
+                double& _fX, double& _fY)
+{
+    if (!_Entry.m_bPart)
+        return MarkerPoint(_Svg, _Entry.m_strId, _fX, _fY);
+    if (!_Entry.m_strAnchorId.empty())
+        return MarkerPoint(_Svg, _Entry.m_strAnchorId, _fX, _fY);
+    _fX = (_pPiece->m_iX0 + _pPiece->m_iWidth / 2.0) / _fScale;
+    _fY = (_pPiece->m_iY0 + _pPiece->m_iHeight / 2.0) / _fScale;
+    return true;
+}
+
+bool SaveSkin(const CSkinSpec& _Skin, const CSvg& _Svg, const SPieces& _Pieces, double _fScale,
+              const Engine::CTypedResourceHandle<Engine::CMaterial>& _AtlasMaterial,
+              Engine::CResourceManager& _Manager)
+{
+    // The origin: the skin's "Pivot" marker.
+    double fOriginX = 0, fOriginY = 0;
+    for (const CSkinSpec::SEntry& entry : _Skin.m_Entries)
+        if (!entry.m_bPart && LeafName(entry.m_strId) == "Pivot" &&
+            !MarkerPoint(_Svg, entry.m_strId, fOriginX, fOriginY))
             return false;
 
-        for (const CSkinSpec& skin : _Family.GetSkins())
+    Engine::CTypedResourceHandle<Engine::CSkinData> data =
+        _Manager.GetResource<Engine::CSkinData>(_Skin.m_strPath.c_str());
+    Engine::CJoint* pRoot = data->GetSkeleton()->GetRoot();
+    std::set<std::string> jointNames;
+    SSkinMesh mesh;
+    for (const CSkinSpec::SEntry& entry : _Skin.m_Entries)
+    {
+        const std::string strJoint = "ROOT/" + LeafName(entry.m_strId);
+        if (!jointNames.insert(strJoint).second)
+            return Fail(_Svg.GetName() + ": two joints " + strJoint + " in " + _Skin.m_strPath + " (at " +
+                        entry.m_strId + ")");
+        double fX = 0, fY = 0;
+        const SPiece* pPiece = entry.m_bPart ? &_Pieces.Of(entry.m_strId) : nullptr;
+        if (!JointPoint(_Svg, entry, pPiece, _fScale, fX, fY))
+            return false;
+        Engine::CJoint* pJoint = pRoot->AddNewChild();
+        pJoint->SetName(Base::CHierarchicalName(strJoint.c_str()));
+        pJoint->SetPosition(Maths::CFloat3(float(fX - fOriginX), float(fY - fOriginY), 0.0f));
+        if (pPiece)
+            AddQuad(_Pieces, *pPiece, _fScale, fX, fY, pJoint, mesh);
+    }
+    data->SetVertices(mesh.m_Vertices, true, true, false);
+    data->SetIndices(mesh.m_Indices);
+    data->SetMaterial(_AtlasMaterial);
+    return Saved(_Manager, data, _Skin.m_strPath);
+}
+
+bool SaveSkins(const CFamily& _Family, const CSvg& _Svg, const SPieces& _Pieces,
+               const Engine::CTypedResourceHandle<Engine::CTexture>& _Texture, Engine::CResourceManager& _Manager)
+{
+    if (_Family.GetSkins().empty())
+        return true;
+    Engine::CTypedResourceHandle<Engine::CMaterial> atlasMaterial =
+        _Manager.GetResource<Engine::CMaterial>(_Family.GetAtlasMaterial().c_str());
+    atlasMaterial->SetTexture(_Texture);
+    atlasMaterial->SetUVTopLeft(Maths::CFloat2(0, 0));
+    atlasMaterial->SetUVBottomRight(Maths::CFloat2(1, 1));
+    if (!Saved(_Manager, atlasMaterial, _Family.GetAtlasMaterial()))
+        return false;
+    for (const CSkinSpec& skin : _Family.GetSkins())
+        if (!SaveSkin(skin, _Svg, _Pieces, _Family.GetScale(), atlasMaterial, _Manager))
+            return false;
+    return true;
+}
+
+bool SaveCollision(const CCollisionSpec& _Collision, const CSvg& _Svg, Engine::CResourceManager& _Manager)
+{
+    double fOriginX = 0, fOriginY = 0;
+    if (!_Collision.m_strOriginId.empty() && !MarkerPoint(_Svg, _Collision.m_strOriginId, fOriginX, fOriginY))
+        return false;
+    Engine::CTypedResourceHandle<Engine::C2DCollisionData> data =
+        _Manager.GetResource<Engine::C2DCollisionData>(_Collision.m_strPath.c_str());
+    for (const CCollisionSpec::SShape& shape : _Collision.m_Shapes)
+    {
+        float Values[4] = {shape.m_Values[0], shape.m_Values[1], shape.m_Values[2], shape.m_Values[3]};
+        if (!shape.m_strId.empty())
         {
-            // The origin: the skin's "Pivot" marker.
-            double fOriginX = 0, fOriginY = 0;
-            for (const CSkinSpec::SEntry& entry : skin.m_Entries)
-                if (!entry.m_bPart && LeafName(entry.m_strId) == "Pivot" &&
-                    !MarkerPoint(svg, entry.m_strId, fOriginX, fOriginY))
-                    return false;
-
-            Engine::CTypedResourceHandle<Engine::CSkinData> data =
-                _Manager.GetResource<Engine::CSkinData>(skin.m_strPath.c_str());
-            Engine::CJoint* pRoot = data->GetSkeleton()->GetRoot();
-            std::set<std::string> jointNames;
-            std::vector<Engine::CSkinVertex> vertices;
-            std::vector<uint32_t> indices;
-            for (const CSkinSpec::SEntry& entry : skin.m_Entries)
-            {
-                const std::string strJoint = "ROOT/" + LeafName(entry.m_strId);
-                if (!jointNames.insert(strJoint).second)
-                    return Fail(svg.GetName() + ": two joints " + strJoint + " in " + skin.m_strPath +
-                                " (at " + entry.m_strId + ")");
-                double fX = 0, fY = 0;
-                const SPiece* pPiece = entry.m_bPart ? &pieces[pieceIndex[entry.m_strId]] : nullptr;
-                if (!entry.m_bPart)
-                {
-                    if (!MarkerPoint(svg, entry.m_strId, fX, fY))
-                        return false;
-                }
-                else if (!entry.m_strAnchorId.empty())
-                {
-                    if (!MarkerPoint(svg, entry.m_strAnchorId, fX, fY))
-                        return false;
-                }
-                else
-                {
-                    fX = (pPiece->m_iX0 + pPiece->m_iWidth / 2.0) / fScale;
-                    fY = (pPiece->m_iY0 + pPiece->m_iHeight / 2.0) / fScale;
-                }
-                Engine::CJoint* pJoint = pRoot->AddNewChild();
-                pJoint->SetName(Base::CHierarchicalName(strJoint.c_str()));
-                pJoint->SetPosition(Maths::CFloat3(float(fX - fOriginX), float(fY - fOriginY), 0.0f));
-                if (!pPiece)
-                    continue;
-
-                // The quad covers the piece's texels exactly, in the joint's space.
-                const float fLeft = float(pPiece->m_iX0 / fScale - fX);
-                const float fTop = float(pPiece->m_iY0 / fScale - fY);
-                const float fRight = float((pPiece->m_iX0 + pPiece->m_iWidth) / fScale - fX);
-                const float fBottom = float((pPiece->m_iY0 + pPiece->m_iHeight) / fScale - fY);
-                Maths::CFloat2 topLeft, bottomRight;
-                uvOf(*pPiece, topLeft, bottomRight);
-                const uint32_t uFirst = uint32_t(vertices.size());
-                const float Corners[4][4] = {{fLeft, fTop, topLeft.x, topLeft.y},
-                                             {fRight, fTop, bottomRight.x, topLeft.y},
-                                             {fRight, fBottom, bottomRight.x, bottomRight.y},
-                                             {fLeft, fBottom, topLeft.x, bottomRight.y}};
-                for (const auto& corner : Corners)
-                {
-                    Engine::CSkinVertex vertex;
-                    vertex.m_vPosition = Maths::CFloat3(corner[0], corner[1], 0.0f);
-                    vertex.m_vUV = Maths::CFloat2(corner[2], corner[3]);
-                    vertex.m_pJoint = pJoint;
-                    vertices.push_back(vertex);
-                }
-                for (const uint32_t uIndex : {0u, 1u, 2u, 0u, 2u, 3u})
-                    indices.push_back(uFirst + uIndex);
-            }
-            data->SetVertices(vertices, true, true, false);
-            data->SetIndices(indices);
-            data->SetMaterial(atlasMaterial);
-            if (!Saved(_Manager, data, skin.m_strPath))
+            SBox ink, box;
+            if (!_Svg.Measure(shape.m_strId, ink, box))
                 return false;
-        }
-    }
-
-    for (const CCollisionSpec& collision : _Family.GetCollisions())
-    {
-        double fOriginX = 0, fOriginY = 0;
-        if (!collision.m_strOriginId.empty() &&
-            !MarkerPoint(svg, collision.m_strOriginId, fOriginX, fOriginY))
-            return false;
-        Engine::CTypedResourceHandle<Engine::C2DCollisionData> data =
-            _Manager.GetResource<Engine::C2DCollisionData>(collision.m_strPath.c_str());
-        for (const CCollisionSpec::SShape& shape : collision.m_Shapes)
-        {
-            float Values[4] = {shape.m_Values[0], shape.m_Values[1], shape.m_Values[2], shape.m_Values[3]};
-            if (!shape.m_strId.empty())
-            {
-                SBox ink, box;
-                if (!svg.Measure(shape.m_strId, ink, box))
-                    return false;
-                if (shape.m_bDisk)
-                {
-                    Values[0] = float(box.CenterX() - fOriginX);
-                    Values[1] = float(box.CenterY() - fOriginY);
-                    Values[2] = float(std::min(box.m_fX1 - box.m_fX0, box.m_fY1 - box.m_fY0) / 2);
-                }
-                else
-                {
-                    Values[0] = float(box.m_fX0 - fOriginX);
-                    Values[1] = float(box.m_fY0 - fOriginY);
-                    Values[2] = float(box.m_fX1 - fOriginX);
-                    Values[3] = float(box.m_fY1 - fOriginY);
-                }
-            }
             if (shape.m_bDisk)
-                data->AddDisk(Engine::CCollisionDisk(Values[0], Values[1], Values[2]));
+            {
+                Values[0] = float(box.CenterX() - fOriginX);
+                Values[1] = float(box.CenterY() - fOriginY);
+                Values[2] = float(std::min(box.m_fX1 - box.m_fX0, box.m_fY1 - box.m_fY0) / 2);
+            }
             else
-                data->AddRect(Engine::CCollisionRect(Values[0], Values[1], Values[2], Values[3]));
+            {
+                Values[0] = float(box.m_fX0 - fOriginX);
+                Values[1] = float(box.m_fY0 - fOriginY);
+                Values[2] = float(box.m_fX1 - fOriginX);
+                Values[3] = float(box.m_fY1 - fOriginY);
+            }
         }
-        if (!Saved(_Manager, data, collision.m_strPath))
-            return false;
+        if (shape.m_bDisk)
+            data->AddDisk(Engine::CCollisionDisk(Values[0], Values[1], Values[2]));
+        else
+            data->AddRect(Engine::CCollisionRect(Values[0], Values[1], Values[2], Values[3]));
     }
+    return Saved(_Manager, data, _Collision.m_strPath);
+}
+} // namespace
+
+bool Build(const CFamily& _Family, const std::filesystem::path& _ArtFolder,
+           Engine::CResourceManager& _Manager)
+{
+    // What fails or is written comes from the family's SVG.
+    CSourceScope scope("Art/" + _Family.GetSvg());
+    CSvg svg;
+    if (!svg.Open(_ArtFolder / _Family.GetSvg(), _Family.GetScale()))
+        return false;
+    SPieces pieces;
+    if (!CollectPieces(_Family, svg, pieces) || !WriteAtlas(_Family, svg, pieces))
+        return false;
+    Engine::CTypedResourceHandle<Engine::CTexture> texture =
+        _Manager.GetResource<Engine::CTexture>(_Family.GetAtlas().c_str());
+    if (!SavePictures(_Family, pieces, texture, _Manager) || !SaveSkins(_Family, svg, pieces, texture, _Manager))
+        return false;
+    for (const CCollisionSpec& collision : _Family.GetCollisions())
+        if (!SaveCollision(collision, svg, _Manager))
+            return false;
     return true;
 }
 

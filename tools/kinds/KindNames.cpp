@@ -130,46 +130,47 @@ SKindNames Gear(const std::string& _strKind)
     return kind;
 }
 
-std::vector<SKindNames> MakeTable()
+// Towers and the ice block.
+void AddTowers(std::vector<SKindNames>& _Kinds)
 {
-    std::vector<SKindNames> kinds;
-
-    // Towers and the ice block.
-    kinds.push_back(Tower("CannonTower", true));
-    kinds.push_back(Tower("CannonTowerPlus", true));
-    kinds.push_back(Tower("Mortar", true));
-    kinds.push_back(Tower("Barbecue", true));
-    kinds.push_back(Tower("PoisonSplasher", true));
-    kinds.push_back(Tower("Fridge", true));
+    _Kinds.push_back(Tower("CannonTower", true));
+    _Kinds.push_back(Tower("CannonTowerPlus", true));
+    _Kinds.push_back(Tower("Mortar", true));
+    _Kinds.push_back(Tower("Barbecue", true));
+    _Kinds.push_back(Tower("PoisonSplasher", true));
+    _Kinds.push_back(Tower("Fridge", true));
     // The radiator stays in "Fire": its hum loops until it leaves.
-    kinds.push_back(Tower("Radiator", false, true));
-    kinds.push_back(Tower("Sprinkler", false));
-    kinds.push_back(MakerTower("Generator"));
-    kinds.push_back(MakerTower("BombGenerator"));
-    kinds.push_back(ChargedTower("FlameThrower"));
-    kinds.push_back(ChargedTower("Tesla"));
+    _Kinds.push_back(Tower("Radiator", false, true));
+    _Kinds.push_back(Tower("Sprinkler", false));
+    _Kinds.push_back(MakerTower("Generator"));
+    _Kinds.push_back(MakerTower("BombGenerator"));
+    _Kinds.push_back(ChargedTower("FlameThrower"));
+    _Kinds.push_back(ChargedTower("Tesla"));
     {
         SKindNames frost = Kind("Frost", EFamily::Towers, "Frost", "tvkactortemplate");
         const Names names = {"Create", "Idle", "Freeze", "Destroy"};
         AddPlain(frost, names);
         AddVariant(frost, names, "2", EVariant::Thick, 2);
-        kinds.push_back(frost);
+        _Kinds.push_back(frost);
     }
+}
 
-    // Creeps, the blue ninja's return and the shield.
+// Creeps, the blue ninja's return and the shield.
+void AddCreeps(std::vector<SKindNames>& _Kinds)
+{
     for (const char* pKind : {"Grunt", "Mook", "Skeleton", "Zombie", "NinjaBlue", "Clown", "Maid"})
-        kinds.push_back(Creep(pKind, pKind));
+        _Kinds.push_back(Creep(pKind, pKind));
     {
         // The red ninja leaves a mook behind in a puff of smoke as it falls.
         SKindNames kind = Creep("NinjaRed", "NinjaRed");
         MarkDoEvent(kind, "Die");
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
     for (const char* pKind : {"Freeze", "MetalHead", "Professor"})
     {
         SKindNames kind = Creep(pKind, pKind);
         kind.m_Animations.push_back(Plain("Skill", true));
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
     {
         // Under cover every name has its "UnderCover" variant; the first zap
@@ -177,7 +178,7 @@ std::vector<SKindNames> MakeTable()
         SKindNames kind = Creep("Incognito", "Incognito");
         AddVariant(kind, CreepNames, "UnderCover", EVariant::UnderCover);
         AddPlain(kind, {"Skill"});
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
     {
         // A riff sends it berserk: its skill and every name from then on end
@@ -185,7 +186,7 @@ std::vector<SKindNames> MakeTable()
         SKindNames kind = Creep("Roadie", "Roadie");
         AddVariant(kind, CreepNames, "Berserk", EVariant::Berserk);
         kind.m_Animations.push_back(SAnimationName{"SkillBerserk", "Skill", EVariant::Berserk, 0, false});
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
     {
         // The jump's start plays "Skill"; the soldier is unarmed from the
@@ -194,39 +195,42 @@ std::vector<SKindNames> MakeTable()
         AddPlain(kind, {"Skill"});
         AddVariant(kind, CreepNames, "Unarmed", EVariant::Unarmed);
         AddVariant(kind, {"Jumping", "Land"}, "Unarmed", EVariant::Unarmed);
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
     {
         SKindNames kind = Creep("TeleportUser", "TeleportUser");
         kind.m_Animations.push_back(Plain("OpenPortal", true));
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
     {
         SKindNames kind = Creep("Machinist", "Machinist");
         AddPlain(kind, {"StartSkill", "WalkSkill", "DespawnAlien", "EndSkill"});
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
     {
         SKindNames kind = Creep("Saboteur", "Saboteur");
         AddPlain(kind, {"StartSkill", "Skill", "EndSkill"});
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
     {
         SKindNames kind = Kind("LikeABoss", EFamily::Creeps, "LikeABoss", "tvkalientemplate");
         AddPlain(kind, {"Spawn", "GoToCow", "Escape", "Die", "Idle"});
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
-    kinds.push_back(Creep("NinjaBlueReturn", "NinjaBlue"));
+    _Kinds.push_back(Creep("NinjaBlueReturn", "NinjaBlue"));
     {
         SKindNames shield = Kind("Shield", EFamily::Creeps, "Shield", "tvkactortemplate");
         AddPlain(shield, {"Spawn", "Idle", "UnderFire", "Destroy", "End"});
-        kinds.push_back(shield);
+        _Kinds.push_back(shield);
     }
+}
 
-    // Deck objects and the barrel's shock wave.
-    kinds.push_back(DeckObject("Bomb", {"Setup", "Ticking", "Explosion"}));
-    kinds.push_back(DeckObject("Mine", {"Setup", "Activating", "Rising", "Activated", "Explosion"}));
-    kinds.push_back(DeckObject("ExplosiveBarrel", {"Setup", "Idle", "Zapped", "Explosion", "Destruction"}));
+// Deck objects and the barrel's shock wave.
+void AddObjects(std::vector<SKindNames>& _Kinds)
+{
+    _Kinds.push_back(DeckObject("Bomb", {"Setup", "Ticking", "Explosion"}));
+    _Kinds.push_back(DeckObject("Mine", {"Setup", "Activating", "Rising", "Activated", "Explosion"}));
+    _Kinds.push_back(DeckObject("ExplosiveBarrel", {"Setup", "Idle", "Zapped", "Explosion", "Destruction"}));
     {
         const Names names = {
             "Idle",      "Grabbed",         "Carried",           "Abduction",          "Dropped",
@@ -242,28 +246,31 @@ std::vector<SKindNames> MakeTable()
                        EVariant::UsedLevel, iUse);
         }
         AddVariant(kind, {"Destroyed"}, "UsedLevel3", EVariant::UsedLevel, 3);
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
-    kinds.push_back(DeckObject("AcidTrap", {"Setup", "Idle", "Explosion"}));
-    kinds.push_back(DeckObject("Drill", {"Setup", "Drilling"}));
-    kinds.push_back(DeckObject("Helicowpter", {"Setup", "Activating", "Activated", "Deploy"}));
-    kinds.push_back(DeckObject("WaterCan", {"Water"}));
+    _Kinds.push_back(DeckObject("AcidTrap", {"Setup", "Idle", "Explosion"}));
+    _Kinds.push_back(DeckObject("Drill", {"Setup", "Drilling"}));
+    _Kinds.push_back(DeckObject("Helicowpter", {"Setup", "Activating", "Activated", "Deploy"}));
+    _Kinds.push_back(DeckObject("WaterCan", {"Water"}));
     {
         SKindNames wave = Kind("ShockWave", EFamily::Objects, "ShockWave", "tvkactortemplate");
         AddPlain(wave, {"Idle-10", "Idle10", "Idle0-1", "Idle01"});
-        kinds.push_back(wave);
+        _Kinds.push_back(wave);
     }
+}
 
-    // Field actors.
+// Field actors: the obstacles and alien objects.
+void AddObstacles(std::vector<SKindNames>& _Kinds)
+{
     {
         // Whole, zapped or drilled, destroyed: one level only.
         const Names names = {"Idle", "BeingDestroyed", "Destruction"};
         SKindNames haystack = Obstacle("Haystack", "Obstacle", "tvkobstacletemplate");
         AddPlain(haystack, names);
-        kinds.push_back(haystack);
+        _Kinds.push_back(haystack);
         SKindNames rock = Obstacle("Rock", "Obstacle", "tvkobstacletemplate");
         AddPlain(rock, names);
-        kinds.push_back(rock);
+        _Kinds.push_back(rock);
     }
     {
         // Young mushrooms (level 3) are made by spreading and grow to level
@@ -275,7 +282,7 @@ std::vector<SKindNames> MakeTable()
         AddObstacleLevel(kind, {"Idle", "BeingDestroyed", "DestructionTransition", "GrowthTransition"}, 1);
         AddObstacleLevel(kind, {"Idle", "BeingDestroyed", "DestructionTransition", "GrowthTransition"}, 2);
         AddObstacleLevel(kind, {"Spawn", "Idle", "BeingDestroyed", "DestructionTransition"}, 3);
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
     {
         // Open, or closed with every name + "Closed"; never removed.
@@ -285,13 +292,13 @@ std::vector<SKindNames> MakeTable()
         SKindNames kind = Obstacle("Portal", "Portal", "tvkobstacletemplate");
         AddPlain(kind, {"Idle", "BeingDestroyed", "Open", "Close"});
         AddVariant(kind, {"Idle", "Destruction"}, "Closed", EVariant::Closed);
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
     {
         SKindNames kind = Obstacle("NinjaLog", "NinjaLog", "tvkobstacletemplate");
         AddPlain(kind, {"Spawn", "Idle", "BeingDestroyed", "Destruction"});
         kind.m_Animations.push_back(Plain("RespawnNinja", true));
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
     {
         // Level 0, then level 1 ("…Level2") once zapped or drilled; at level
@@ -299,8 +306,13 @@ std::vector<SKindNames> MakeTable()
         SKindNames kind = Obstacle("Grave", "Grave", "tvkgravetemplate");
         AddPlain(kind, {"Spawn", "Idle", "BeingDestroyed", "Destruction"});
         AddObstacleLevel(kind, {"Idle", "BeingDestroyed", "DestructionTransition"}, 1);
-        kinds.push_back(kind);
+        _Kinds.push_back(kind);
     }
+}
+
+// Field actors: the cow, Barney, the gears and the crate.
+void AddFieldActors(std::vector<SKindNames>& _Kinds)
+{
     {
         SKindNames cow = Kind("Cow", EFamily::Field, "Cow", "tvkcowtemplate");
         AddPlain(cow, {"Idle", "Grabbed", "Carried", "Abduction", "Dropped", "ComeBack", "StartRun", "Run",
@@ -310,24 +322,26 @@ std::vector<SKindNames> MakeTable()
         for (int iSlot = 1; iSlot <= MaxCarriedCows; ++iSlot)
             AddVariant(cow, {"Grabbed", "Carried", "Abduction", "Dropped"}, "Pos" + std::to_string(iSlot),
                        EVariant::Pos, iSlot);
-        kinds.push_back(cow);
+        _Kinds.push_back(cow);
     }
     {
         // Only the level program's idle state plays anything.
         SKindNames barney = Kind("Barney", EFamily::Field, "Barney", "tvkbarneytemplate");
         AddPlain(barney, {"Idle"});
-        kinds.push_back(barney);
+        _Kinds.push_back(barney);
     }
-    kinds.push_back(Gear("RefundGear"));
-    kinds.push_back(Gear("BarneyGear"));
-    kinds.push_back(Gear("GeneratorGear"));
+    _Kinds.push_back(Gear("RefundGear"));
+    _Kinds.push_back(Gear("BarneyGear"));
+    _Kinds.push_back(Gear("GeneratorGear"));
     {
         SKindNames crate = Kind("Crate", EFamily::Field, "Crate", "tvkcratetemplate");
         AddPlain(crate, {"Idle", "IdleGrabbed"});
-        kinds.push_back(crate);
+        _Kinds.push_back(crate);
     }
+}
 
-    // Tools.
+void AddTools(std::vector<SKindNames>& _Kinds)
+{
     {
         SKindNames zapper = Kind("Zapper", EFamily::Tools, "", "tvkzappertemplate");
         AddPlain(zapper, {"Idle", "Pickup", "Drop", "Fire", "OverHeating", "OverHeatingPlus", "Broken"});
@@ -336,18 +350,29 @@ std::vector<SKindNames> MakeTable()
                            {"Shoot4", true, true},       {"Interaction", true, false},
                            {"Break", false, false}};
         zapper.m_Effects = {"Interaction", "NoInteraction"};
-        kinds.push_back(zapper);
+        _Kinds.push_back(zapper);
     }
     {
         SKindNames bell = Kind("CowBell", EFamily::Tools, "", "");
         AddPlain(bell, {"CursorIdle", "CursorRing"});
-        kinds.push_back(bell);
+        _Kinds.push_back(bell);
     }
     {
         SKindNames scrapper = Kind("Scrapper", EFamily::Tools, "", "");
         AddPlain(scrapper, {"Cursor"});
-        kinds.push_back(scrapper);
+        _Kinds.push_back(scrapper);
     }
+}
+
+std::vector<SKindNames> MakeTable()
+{
+    std::vector<SKindNames> kinds;
+    AddTowers(kinds);
+    AddCreeps(kinds);
+    AddObjects(kinds);
+    AddObstacles(kinds);
+    AddFieldActors(kinds);
+    AddTools(kinds);
     return kinds;
 }
 } // namespace

@@ -85,6 +85,10 @@ private:
     void FillDeck(TD::CTDActorFromDeckTemplate& _Template, const SKindNames& _Kind, const SKindRow& _Row);
     void FillObstacle(TD::CObstacleTemplate& _Template, const SKindRow& _Row);
     Engine::CResourceHandle MakeTemplate(const SKindNames& _Kind, const SKindRow& _Row);
+    Engine::CResourceHandle MakeTower(const SKindNames& _Kind, const SKindRow& _Row);
+    Engine::CResourceHandle MakeCreep(const SKindNames& _Kind, const SKindRow& _Row);
+    Engine::CResourceHandle MakeGrave(const SKindNames& _Kind, const SKindRow& _Row);
+    Engine::CResourceHandle MakeGear(const SKindNames& _Kind, const SKindRow& _Row);
 
     Engine::CResourceManager& m_Manager;
     std::map<std::string, Engine::CResourceHandle> m_Templates;
@@ -218,51 +222,89 @@ void CKindsBuilder::FillObstacle(TD::CObstacleTemplate& _Template, const SKindRo
     }
 }
 
+Engine::CResourceHandle CKindsBuilder::MakeTower(const SKindNames& _Kind, const SKindRow& _Row)
+{
+    const std::string strFile = TemplateFile(_Kind);
+    auto tower = Make<TD::CTowerTemplate>(strFile);
+    FillActor(*tower, _Kind, _Row);
+    FillDeck(*tower, _Kind, _Row);
+    TD::CTowerParams params;
+    params.SetImpactPower(int32_t(_Row.GetFloat("ImpactPower")));
+    params.SetAreaPower(int32_t(_Row.GetFloat("AOEPower", 1.0f)));
+    params.SetRange(uint32_t(_Row.GetFloat("Range", 1.0f)));
+    params.SetDamageRange(TD::TemplateFormat::TilesToWorld(_Row.GetFloat("DamageRange")));
+    params.SetOverclockDuration(_Row.GetFloat("OverclockDuration", 1.0f));
+    params.SetDownDuration(_Row.GetFloat("DownDuration", 10.0f));
+    params.SetShootingDelay(_Row.GetFloat("ShootingDelay", 5.0f));
+    tower->SetParams(params);
+    if (_Row.Has("GeneratedObject"))
+        tower->SetGeneratedObjectTemplate(
+            Engine::CTypedResourceHandle<TD::CTDActorTemplate>(Template(_Row.Get("GeneratedObject"))));
+    if (_Row.Has("FiredObject"))
+        tower->SetFiredObjectTemplate(Projectile(_Row.Get("FiredObject")));
+    return tower;
+}
+
+Engine::CResourceHandle CKindsBuilder::MakeCreep(const SKindNames& _Kind, const SKindRow& _Row)
+{
+    const std::string strFile = TemplateFile(_Kind);
+    auto creep = Make<TD::CCreepTemplate>(strFile);
+    FillActor(*creep, _Kind, _Row);
+    TD::CCreepTemplate::SParams params;
+    params.m_fSpeed = TD::TemplateFormat::TilesToWorld(_Row.GetFloat("Speed"));
+    params.m_fHitPoints = _Row.GetFloat("HitPoints", 1.0f);
+    params.m_fThreat = _Row.GetFloat("Threat", 1.0f);
+    creep->SetParams(params);
+    creep->SetPreview(Load<Engine::CMaterial>(PictureMaterial(_Kind)));
+    for (const std::string& strDamage : DamageMaterials())
+        creep->AddDamage(Load<Engine::CMaterial>(strDamage));
+    const std::string strId = "KIND_" + _Kind.m_strClassName;
+    creep->SetNameIdentifier((strId + "_NAME").c_str());
+    creep->SetDescriptionIdentifier((strId + "_DESC").c_str());
+    creep->SetResistanceIdentifier((strId + "_RESISTANCE").c_str());
+    creep->SetSpeedIdentifier((strId + "_SPEED").c_str());
+    creep->SetInPreview(_Row.GetBool("AppearsInPreview", true));
+    return creep;
+}
+
+Engine::CResourceHandle CKindsBuilder::MakeGrave(const SKindNames& _Kind, const SKindRow& _Row)
+{
+    const std::string strFile = TemplateFile(_Kind);
+    auto grave = Make<TD::CGraveTemplate>(strFile);
+    FillActor(*grave, _Kind, _Row);
+    FillObstacle(*grave, _Row);
+    grave->SetTimeBeforeFirstSquad(_Row.GetFloat("TimeBeforeFirstSquad"));
+    grave->SetTimeBetween2Aliens(_Row.GetFloat("TimeBetween2Aliens", 0.5f));
+    grave->SetSquadCount(uint32_t(_Row.GetFloat("SquadCount", 10.0f)));
+    grave->SetTimeBetween2Squads(_Row.GetFloat("TimeBetween2Squads", 2.0f));
+    grave->SetAlienPerSquad(uint32_t(_Row.GetFloat("AlienPerSquad", 1.0f)));
+    grave->SetAlienTemplate(
+        Engine::CTypedResourceHandle<TD::CCreepTemplate>(Template(_Row.Get("AlienTemplate"))));
+    return grave;
+}
+
+Engine::CResourceHandle CKindsBuilder::MakeGear(const SKindNames& _Kind, const SKindRow& _Row)
+{
+    const std::string strFile = TemplateFile(_Kind);
+    auto gear = Make<TD::CGearTemplate>(strFile);
+    FillActor(*gear, _Kind, _Row);
+    TD::CGearParams params;
+    params.SetGearValue(uint32_t(_Row.GetFloat("GearValue", 1.0f)));
+    params.SetLifeTime(_Row.GetFloat("LifeTime", 1.0f));
+    params.SetGrabRange(TD::TemplateFormat::TilesToWorld(_Row.GetFloat("GrabRange", 1.0f)));
+    params.SetAlertTime(_Row.GetFloat("AlertTime", -1.0f));
+    gear->SetParams(params);
+    return gear;
+}
+
 Engine::CResourceHandle CKindsBuilder::MakeTemplate(const SKindNames& _Kind, const SKindRow& _Row)
 {
     const std::string strFile = TemplateFile(_Kind);
     const std::string& strExtension = _Kind.m_strExtension;
     if (strExtension == "tvktowertemplate")
-    {
-        auto tower = Make<TD::CTowerTemplate>(strFile);
-        FillActor(*tower, _Kind, _Row);
-        FillDeck(*tower, _Kind, _Row);
-        TD::CTowerParams params;
-        params.SetImpactPower(int32_t(_Row.GetFloat("ImpactPower")));
-        params.SetAreaPower(int32_t(_Row.GetFloat("AOEPower", 1.0f)));
-        params.SetRange(uint32_t(_Row.GetFloat("Range", 1.0f)));
-        params.SetDamageRange(TD::TemplateFormat::TilesToWorld(_Row.GetFloat("DamageRange")));
-        params.SetOverclockDuration(_Row.GetFloat("OverclockDuration", 1.0f));
-        params.SetDownDuration(_Row.GetFloat("DownDuration", 10.0f));
-        params.SetShootingDelay(_Row.GetFloat("ShootingDelay", 5.0f));
-        tower->SetParams(params);
-        if (_Row.Has("GeneratedObject"))
-            tower->SetGeneratedObjectTemplate(
-                Engine::CTypedResourceHandle<TD::CTDActorTemplate>(Template(_Row.Get("GeneratedObject"))));
-        if (_Row.Has("FiredObject"))
-            tower->SetFiredObjectTemplate(Projectile(_Row.Get("FiredObject")));
-        return tower;
-    }
+        return MakeTower(_Kind, _Row);
     if (strExtension == "tvkalientemplate")
-    {
-        auto creep = Make<TD::CCreepTemplate>(strFile);
-        FillActor(*creep, _Kind, _Row);
-        TD::CCreepTemplate::SParams params;
-        params.m_fSpeed = TD::TemplateFormat::TilesToWorld(_Row.GetFloat("Speed"));
-        params.m_fHitPoints = _Row.GetFloat("HitPoints", 1.0f);
-        params.m_fThreat = _Row.GetFloat("Threat", 1.0f);
-        creep->SetParams(params);
-        creep->SetPreview(Load<Engine::CMaterial>(PictureMaterial(_Kind)));
-        for (const std::string& strDamage : DamageMaterials())
-            creep->AddDamage(Load<Engine::CMaterial>(strDamage));
-        const std::string strId = "KIND_" + _Kind.m_strClassName;
-        creep->SetNameIdentifier((strId + "_NAME").c_str());
-        creep->SetDescriptionIdentifier((strId + "_DESC").c_str());
-        creep->SetResistanceIdentifier((strId + "_RESISTANCE").c_str());
-        creep->SetSpeedIdentifier((strId + "_SPEED").c_str());
-        creep->SetInPreview(_Row.GetBool("AppearsInPreview", true));
-        return creep;
-    }
+        return MakeCreep(_Kind, _Row);
     if (strExtension == "tvkobjecttemplate")
     {
         auto object = Make<TD::CDeckObjectTemplate>(strFile);
@@ -271,19 +313,7 @@ Engine::CResourceHandle CKindsBuilder::MakeTemplate(const SKindNames& _Kind, con
         return object;
     }
     if (strExtension == "tvkgravetemplate")
-    {
-        auto grave = Make<TD::CGraveTemplate>(strFile);
-        FillActor(*grave, _Kind, _Row);
-        FillObstacle(*grave, _Row);
-        grave->SetTimeBeforeFirstSquad(_Row.GetFloat("TimeBeforeFirstSquad"));
-        grave->SetTimeBetween2Aliens(_Row.GetFloat("TimeBetween2Aliens", 0.5f));
-        grave->SetSquadCount(uint32_t(_Row.GetFloat("SquadCount", 10.0f)));
-        grave->SetTimeBetween2Squads(_Row.GetFloat("TimeBetween2Squads", 2.0f));
-        grave->SetAlienPerSquad(uint32_t(_Row.GetFloat("AlienPerSquad", 1.0f)));
-        grave->SetAlienTemplate(
-            Engine::CTypedResourceHandle<TD::CCreepTemplate>(Template(_Row.Get("AlienTemplate"))));
-        return grave;
-    }
+        return MakeGrave(_Kind, _Row);
     if (strExtension == "tvkobstacletemplate")
     {
         auto obstacle = Make<TD::CObstacleTemplate>(strFile);
@@ -299,17 +329,7 @@ Engine::CResourceHandle CKindsBuilder::MakeTemplate(const SKindNames& _Kind, con
         return cow;
     }
     if (strExtension == "tvkgeartemplate")
-    {
-        auto gear = Make<TD::CGearTemplate>(strFile);
-        FillActor(*gear, _Kind, _Row);
-        TD::CGearParams params;
-        params.SetGearValue(uint32_t(_Row.GetFloat("GearValue", 1.0f)));
-        params.SetLifeTime(_Row.GetFloat("LifeTime", 1.0f));
-        params.SetGrabRange(TD::TemplateFormat::TilesToWorld(_Row.GetFloat("GrabRange", 1.0f)));
-        params.SetAlertTime(_Row.GetFloat("AlertTime", -1.0f));
-        gear->SetParams(params);
-        return gear;
-    }
+        return MakeGear(_Kind, _Row);
     if (strExtension == "tvkbarneytemplate")
     {
         auto barney = Make<TD::CBarneyTemplate>(strFile);

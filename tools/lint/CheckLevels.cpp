@@ -190,124 +190,123 @@ void CheckPortalRounds(const SContext& _Context, const std::string& _strMap, con
     }
 }
 
-void CheckMap(const SContext& _Context, const std::string& _strLevel, const std::string& _strMap,
-              const Engine::CTvkNode& _Level, SLevelFacts& _Facts)
+// A loaded map and the helpers its checks share.
+struct SMapView
 {
-    Engine::CResourceHandle handle;
-    if (!_Context.Load(_strMap, &handle))
-        return;
-    const Engine::CTypedResourceHandle<TD::CMapData> map(handle);
-    if (!map.IsValid())
-        return;
-    const TD::CMapData& data = *map;
-    const uint32_t uWidth = data.GetWidth();
-    const uint32_t uHeight = data.GetHeight();
-    if (uint32_t(data.GetTileCount()) != uWidth * uHeight)
-        _Context.Add(_strMap, "holds " + std::to_string(data.GetTileCount()) + " tiles for " +
-                                  std::to_string(uWidth) + " x " + std::to_string(uHeight));
-    if (data.GetPosition().y + data.GetSize().y > FieldBottom)
-        _Context.Add(_strMap, "reaches below y " + std::to_string(int(FieldBottom)) + ", under the HUD");
+    const SContext& m_Context;
+    const std::string& m_strMap;
+    const TD::CMapData& m_Data;
 
-    const auto tile = [&](int _iColumn, int _iRow) -> const TD::CTile*
+    const TD::CTile* Tile(int _iColumn, int _iRow) const
     {
-        if (_iColumn < 0 || _iRow < 0 || uint32_t(_iColumn) >= uWidth || uint32_t(_iRow) >= uHeight ||
-            data.GetTileCount() == 0)
+        if (_iColumn < 0 || _iRow < 0 || uint32_t(_iColumn) >= m_Data.GetWidth() ||
+            uint32_t(_iRow) >= m_Data.GetHeight() || m_Data.GetTileCount() == 0)
             return nullptr;
-        return data.GetTile(uint8_t(_iRow), uint8_t(_iColumn));
-    };
-    const auto has = [&](int _iColumn, int _iRow, const TD::CTileFlag& _Flag)
+        return m_Data.GetTile(uint8_t(_iRow), uint8_t(_iColumn));
+    }
+    bool Has(int _iColumn, int _iRow, const TD::CTileFlag& _Flag) const
     {
-        const TD::CTile* pTile = tile(_iColumn, _iRow);
+        const TD::CTile* pTile = Tile(_iColumn, _iRow);
         return pTile && pTile->HasFlag(_Flag);
-    };
-    const auto cell = [](int _iColumn, int _iRow)
+    }
+    static std::string Cell(int _iColumn, int _iRow)
     {
         std::string strText(1, '(');
         return strText.append(std::to_string(_iColumn)).append(", ").append(std::to_string(_iRow)).append(")");
-    };
+    }
+    int Columns() const { return int(m_Data.GetWidth()); }
+    int Rows() const { return int(m_Data.GetHeight()); }
+    void Add(const std::string& _strMessage) const { m_Context.Add(m_strMap, _strMessage); }
+};
 
+// A grab point needs pastures around it.
+void CheckGrabPoint(const SMapView& _Map, const TD::CTile& _Tile, int _iColumn, int _iRow)
+{
+    int iPastures = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((dx || dy) && _Map.Has(_iColumn + dx, _iRow + dy, TD::GetTileFlagPasture()))
+                ++iPastures;
+    if (!_Tile.HasFlag(TD::GetTileFlagPasture()) || iPastures == 0)
+        _Map.Add("has its grab point " + SMapView::Cell(_iColumn, _iRow) + " without pastures around it");
+}
+
+// One tile's rules; counts its main entrance and cow spawn.
+void CheckTile(const SMapView& _Map, const std::string& _strLevel, const Engine::CTvkNode& _Level, int _iColumn,
+               int _iRow, int& _iMainEntrances, SLevelFacts& _Facts)
+{
     // Flag -> template key.
     const std::pair<const TD::CTileFlag*, const char*> Templated[] = {
         {&TD::GetTileFlagHaystack(), "HaystackTemplate"},   {&TD::GetTileFlagRock(), "RockTemplate"},
         {&TD::GetTileFlagMushrooms(), "MushroomsTemplate"}, {&TD::GetTileFlagGrownMushrooms(), "MushroomsTemplate"},
         {&TD::GetTileFlagPortalDummy(), "PortalTemplate"},  {&TD::GetTileFlagTower(), "TowerTemplate"}};
-    int iMainEntrances = 0;
-    for (int iRow = 0; iRow < int(uHeight); ++iRow)
+    const TD::CTile* pTile = _Map.Tile(_iColumn, _iRow);
+    if (!pTile)
+        return;
+    const std::string strCell = SMapView::Cell(_iColumn, _iRow);
+    if (pTile->HasFlag(TD::GetTileFlagMainEntrance()))
     {
-        for (int iColumn = 0; iColumn < int(uWidth); ++iColumn)
-        {
-            const TD::CTile* pTile = tile(iColumn, iRow);
-            if (!pTile)
-                continue;
-            if (pTile->HasFlag(TD::GetTileFlagMainEntrance()))
-            {
-                ++iMainEntrances;
-                if (!pTile->IsPath())
-                    _Context.Add(_strMap, "has its main entrance " + cell(iColumn, iRow) + " off the path");
-            }
-            if (pTile->HasFlag(TD::GetTileFlagCowSpawn()))
-            {
-                ++_Facts.m_uCowSpawns;
-                if (!pTile->HasFlag(TD::GetTileFlagPasture()))
-                    _Context.Add(_strMap, "has a cow spawn " + cell(iColumn, iRow) + " outside the pasture");
-            }
-            if (pTile->IsGrabPoint())
-            {
-                int iPastures = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if ((dx || dy) && has(iColumn + dx, iRow + dy, TD::GetTileFlagPasture()))
-                            ++iPastures;
-                if (!pTile->HasFlag(TD::GetTileFlagPasture()) || iPastures == 0)
-                    _Context.Add(_strMap, "has its grab point " + cell(iColumn, iRow) + " without pastures around it");
-            }
-            for (const auto& [pFlag, pKey] : Templated)
-            {
-                if (!pTile->HasFlag(*pFlag))
-                    continue;
-                if (!_Level.FindNode(pKey))
-                    _Context.Add(_strLevel, "has no " + std::string(pKey) + " for the map's tile " +
-                                                cell(iColumn, iRow));
-                else
-                    _Facts.m_Obstacles.insert(pKey);
-            }
-            const Maths::CRect rect = data.GetTileRect(uint8_t(iRow), uint8_t(iColumn));
-            for (const auto& point : BarneyPoints)
-                if (pTile->GetFlags().GetValue() != 0 && point[0] >= rect.m_Min.x && point[0] < rect.m_Max.x &&
-                    point[1] >= rect.m_Min.y && point[1] < rect.m_Max.y)
-                    _Context.Add(_strMap, "uses the tile " + cell(iColumn, iRow) + " of Barney's corner");
-        }
+        ++_iMainEntrances;
+        if (!pTile->IsPath())
+            _Map.Add("has its main entrance " + strCell + " off the path");
     }
-    if (iMainEntrances != 1)
-        _Context.Add(_strMap, "has " + std::to_string(iMainEntrances) + " main entrances, not one");
-
-    // Creeps take cows only next to a grab point: a cow on a pasture out of
-    // that reach is never taken, so the level cannot be lost.
-    for (int iRow = 0; iRow < int(uHeight); ++iRow)
+    if (pTile->HasFlag(TD::GetTileFlagCowSpawn()))
     {
-        for (int iColumn = 0; iColumn < int(uWidth); ++iColumn)
+        ++_Facts.m_uCowSpawns;
+        if (!pTile->HasFlag(TD::GetTileFlagPasture()))
+            _Map.Add("has a cow spawn " + strCell + " outside the pasture");
+    }
+    if (pTile->IsGrabPoint())
+        CheckGrabPoint(_Map, *pTile, _iColumn, _iRow);
+    for (const auto& [pFlag, pKey] : Templated)
+    {
+        if (!pTile->HasFlag(*pFlag))
+            continue;
+        if (!_Level.FindNode(pKey))
+            _Map.m_Context.Add(_strLevel, "has no " + std::string(pKey) + " for the map's tile " + strCell);
+        else
+            _Facts.m_Obstacles.insert(pKey);
+    }
+    const Maths::CRect rect = _Map.m_Data.GetTileRect(uint8_t(_iRow), uint8_t(_iColumn));
+    for (const auto& point : BarneyPoints)
+        if (pTile->GetFlags().GetValue() != 0 && point[0] >= rect.m_Min.x && point[0] < rect.m_Max.x &&
+            point[1] >= rect.m_Min.y && point[1] < rect.m_Max.y)
+            _Map.Add("uses the tile " + strCell + " of Barney's corner");
+}
+
+// Creeps take cows only next to a grab point: a cow on a pasture out of that
+// reach is never taken, so the level cannot be lost.
+void CheckPastureReach(const SMapView& _Map)
+{
+    for (int iRow = 0; iRow < _Map.Rows(); ++iRow)
+    {
+        for (int iColumn = 0; iColumn < _Map.Columns(); ++iColumn)
         {
-            if (!has(iColumn, iRow, TD::GetTileFlagPasture()))
+            if (!_Map.Has(iColumn, iRow, TD::GetTileFlagPasture()))
                 continue;
             bool bReached = false;
             for (int dy = -1; dy <= 1 && !bReached; ++dy)
                 for (int dx = -1; dx <= 1 && !bReached; ++dx)
                 {
-                    const TD::CTile* pNear = tile(iColumn + dx, iRow + dy);
+                    const TD::CTile* pNear = _Map.Tile(iColumn + dx, iRow + dy);
                     bReached = pNear && pNear->IsGrabPoint();
                 }
             if (!bReached)
-                _Context.Add(_strMap, "has a pasture " + cell(iColumn, iRow) + " out of the creeps' reach (not next "
-                                      "to a grab point)");
+                _Map.Add("has a pasture " + SMapView::Cell(iColumn, iRow) + " out of the creeps' reach (not next "
+                                                                            "to a grab point)");
         }
     }
+}
 
-    // The paths: inside the grid, the way back the way in reversed.
+// The paths: inside the grid, the way back the way in reversed.
+void CheckPaths(const SMapView& _Map)
+{
+    const TD::CMapData& data = _Map.m_Data;
     const auto inside = [&](const Maths::CSpline& _Spline, const std::string& _strName)
     {
         for (uint32_t i = 0; i < _Spline.GetKeyCount(); ++i)
             if (!data.IsPointInside(_Spline.GetKey(i)))
-                _Context.Add(_strMap, _strName + " leaves the grid at its point " + std::to_string(i));
+                _Map.Add(_strName + " leaves the grid at its point " + std::to_string(i));
     };
     if (data.GetMainEntrance().IsSet())
     {
@@ -319,17 +318,46 @@ void CheckMap(const SContext& _Context, const std::string& _strLevel, const std:
         for (uint32_t i = 0; bReversed && i < from.GetKeyCount(); ++i)
             bReversed = from.GetKey(i) == back.GetKey(back.GetKeyCount() - 1 - i);
         if (!bReversed)
-            _Context.Add(_strMap, "has a ToMainEntrance that is not FromMainEntrance reversed");
+            _Map.Add("has a ToMainEntrance that is not FromMainEntrance reversed");
     }
     for (uint32_t i = 0; i < data.GetSecondaryEntranceCount(); ++i)
     {
         const Maths::CLinearSpline& path = data.GetSecondaryEntranceSpline(i);
         if (path.GetKeyCount() < 2)
-            _Context.Add(_strMap, "has no path from its secondary entrance " + std::to_string(i));
+            _Map.Add("has no path from its secondary entrance " + std::to_string(i));
         inside(path, "FromSecondaryEntrance " + std::to_string(i));
     }
     if (data.GetMainEntrance().IsSet())
-        CheckPortalRounds(_Context, _strMap, data, cell);
+        CheckPortalRounds(_Map.m_Context, _Map.m_strMap, data, &SMapView::Cell);
+}
+
+void CheckMap(const SContext& _Context, const std::string& _strLevel, const std::string& _strMap,
+              const Engine::CTvkNode& _Level, SLevelFacts& _Facts)
+{
+    Engine::CResourceHandle handle;
+    if (!_Context.Load(_strMap, &handle))
+        return;
+    const Engine::CTypedResourceHandle<TD::CMapData> map(handle);
+    if (!map.IsValid())
+        return;
+    const SMapView view{_Context, _strMap, *map};
+    const TD::CMapData& data = *map;
+    const uint32_t uWidth = data.GetWidth();
+    const uint32_t uHeight = data.GetHeight();
+    if (uint32_t(data.GetTileCount()) != uWidth * uHeight)
+        view.Add("holds " + std::to_string(data.GetTileCount()) + " tiles for " + std::to_string(uWidth) + " x " +
+                 std::to_string(uHeight));
+    if (data.GetPosition().y + data.GetSize().y > FieldBottom)
+        view.Add("reaches below y " + std::to_string(int(FieldBottom)) + ", under the HUD");
+
+    int iMainEntrances = 0;
+    for (int iRow = 0; iRow < view.Rows(); ++iRow)
+        for (int iColumn = 0; iColumn < view.Columns(); ++iColumn)
+            CheckTile(view, _strLevel, _Level, iColumn, iRow, iMainEntrances, _Facts);
+    if (iMainEntrances != 1)
+        view.Add("has " + std::to_string(iMainEntrances) + " main entrances, not one");
+    CheckPastureReach(view);
+    CheckPaths(view);
 }
 
 void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _strLevel,
@@ -444,28 +472,16 @@ std::vector<std::string> StepsOf(CTrees& _Trees, const std::string& _strProgress
         steps.push_back(Value(pNode));
     return steps;
 }
-} // namespace
 
-QM_LINT_CHECK(Levels, 80)
+// Each level info: its level file, and as many cows as its map's spawns.
+void CheckLevelInfos(const SContext& _Context, CTrees& _Trees, std::map<std::string, SLevelFacts>& _Facts)
 {
-    CTrees trees(_Context);
-    std::vector<std::string> paths;
-    if (const Engine::CTvkNode* pPaths = trees.Root("Data/ResourcePaths.tvkgameresourcepaths"))
-        for (const Engine::CTvkNode* pNode = pPaths->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
-            paths.push_back(Value(pNode));
-
-    std::map<std::string, SLevelFacts> facts;
-    for (const std::string& strFile : _Context.m_Files)
-        if (EndsWith(strFile, ".tvklevel"))
-            CheckLevel(_Context, trees, strFile, paths, facts[strFile]);
-
-    // Each level info: its level file, and as many cows as its map's spawns.
     std::map<std::string, std::string> infoOfLevel;
     for (const std::string& strFile : _Context.m_Files)
     {
         if (!EndsWith(strFile, ".tvklevelinfo"))
             continue;
-        const Engine::CTvkNode* pRoot = trees.Root(strFile);
+        const Engine::CTvkNode* pRoot = _Trees.Root(strFile);
         const std::string strLevel = pRoot ? Value(pRoot->FindNode("StepFileName")) : std::string();
         if (!_Context.HasFile(strLevel))
         {
@@ -475,41 +491,44 @@ QM_LINT_CHECK(Levels, 80)
         infoOfLevel[strLevel] = strFile;
         const Engine::CTvkNode* pCows = pRoot->FindNode("CowCount");
         const uint32_t uCows = pCows ? Base::ConvertToUInt(pCows->GetValue()) : 0u;
-        if (facts.count(strLevel) && uCows != facts[strLevel].m_uCowSpawns)
+        if (_Facts.count(strLevel) && uCows != _Facts[strLevel].m_uCowSpawns)
             _Context.Add(strFile, "counts " + std::to_string(uCows) + " cows for " +
-                                      std::to_string(facts[strLevel].m_uCowSpawns) + " cow spawns");
+                                      std::to_string(_Facts[strLevel].m_uCowSpawns) + " cow spawns");
     }
+}
 
-    // The campaign: the story line's levels, the categories' levels, and the
-    // story's unlock naming a category's level.
+// The campaign: the story line's levels, the categories' levels, and the
+// story's unlock naming a category's level.
+void CheckCampaign(const SContext& _Context, CTrees& _Trees)
+{
     const std::string strStory = "Data/Levels/StoryLine.tvkprogression";
     const std::string strChallenges = "Data/Levels/Challenges.tvkprogression";
     std::set<std::string> categoryLevels;
-    for (const std::string& strStep : StepsOf(trees, strChallenges))
+    for (const std::string& strStep : StepsOf(_Trees, strChallenges))
     {
-        const Engine::CTvkNode* pStep = trees.Root(strStep);
+        const Engine::CTvkNode* pStep = _Trees.Root(strStep);
         const std::string strCategory = pStep ? Value(pStep->FindNode("StepFileName")) : std::string();
         if (!_Context.HasFile(strCategory))
         {
             _Context.Add(strChallenges, "lists the category " + strStep + " without its levels");
             continue;
         }
-        for (const std::string& strInfo : StepsOf(trees, strCategory))
+        for (const std::string& strInfo : StepsOf(_Trees, strCategory))
         {
-            const Engine::CTvkNode* pInfo = trees.Root(strInfo);
+            const Engine::CTvkNode* pInfo = _Trees.Root(strInfo);
             if (!pInfo)
                 _Context.Add(strCategory, "lists the missing level " + strInfo);
             else
                 categoryLevels.insert(Value(pInfo->FindNode("StepFileName")));
         }
     }
-    const std::vector<std::string> story = StepsOf(trees, strStory);
+    const std::vector<std::string> story = StepsOf(_Trees, strStory);
     // A content set without a story line (a tool's own test set) has none to check.
     if (story.empty() && _Context.HasFile(strStory))
         _Context.Add(strStory, "has no level");
     for (const std::string& strInfo : story)
     {
-        const Engine::CTvkNode* pInfo = trees.Root(strInfo);
+        const Engine::CTvkNode* pInfo = _Trees.Root(strInfo);
         if (!pInfo)
         {
             _Context.Add(strStory, "lists the missing level " + strInfo);
@@ -523,18 +542,21 @@ QM_LINT_CHECK(Levels, 80)
     {
         bool bUnlocked = false;
         for (const std::string& strInfo : story)
-            if (const Engine::CTvkNode* pInfo = trees.Root(strInfo))
+            if (const Engine::CTvkNode* pInfo = _Trees.Root(strInfo))
                 bUnlocked = bUnlocked || categoryLevels.count(Value(pInfo->FindNode("LevelUnlocked")));
         if (!bUnlocked)
             _Context.Add(strStory, "unlocks no level of the challenge categories");
     }
+}
 
-    // Every kind somewhere (none checked without levels).
-    if (facts.empty())
+// Every kind somewhere (none checked without levels).
+void CheckEveryKindPlays(const SContext& _Context, const std::map<std::string, SLevelFacts>& _Facts)
+{
+    if (_Facts.empty())
         return;
     std::set<std::string> creeps, elements, obstacles;
     bool bFrost = false;
-    for (const auto& [strLevel, levelFacts] : facts)
+    for (const auto& [strLevel, levelFacts] : _Facts)
     {
         creeps.insert(levelFacts.m_Creeps.begin(), levelFacts.m_Creeps.end());
         elements.insert(levelFacts.m_Elements.begin(), levelFacts.m_Elements.end());
@@ -560,4 +582,22 @@ QM_LINT_CHECK(Levels, 80)
             _Context.Add("Data/Levels", std::string("no map has a tile for the ") + pKey);
     if (!bFrost)
         _Context.Add("Data/Levels", "no level is \"FrostEnabled\"");
+}
+} // namespace
+
+QM_LINT_CHECK(Levels, 80)
+{
+    CTrees trees(_Context);
+    std::vector<std::string> paths;
+    if (const Engine::CTvkNode* pPaths = trees.Root("Data/ResourcePaths.tvkgameresourcepaths"))
+        for (const Engine::CTvkNode* pNode = pPaths->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
+            paths.push_back(Value(pNode));
+
+    std::map<std::string, SLevelFacts> facts;
+    for (const std::string& strFile : _Context.m_Files)
+        if (EndsWith(strFile, ".tvklevel"))
+            CheckLevel(_Context, trees, strFile, paths, facts[strFile]);
+    CheckLevelInfos(_Context, trees, facts);
+    CheckCampaign(_Context, trees);
+    CheckEveryKindPlays(_Context, facts);
 }

@@ -106,27 +106,43 @@ std::string ApplyPalette(const std::string& _strSvg, const Palette& _Palette)
     return strOut;
 }
 
-std::string ComposeGround(const SMapSource& _Source, const std::string& _strDefs, const Palette& _Palette)
+namespace
 {
-    const uint32_t uPath = TD::GetTileFlagPath().GetValue();
-    const uint32_t uPasture = TD::GetTileFlagPasture().GetValue();
-    const uint32_t uGrab = TD::GetTileFlagGrabPoint().GetValue();
-    const uint32_t uBuildable = TD::GetTileFlagBuildable().GetValue();
-    const uint32_t uEntrances =
+// A level's ground being composed: its flags and its road.
+struct SGround
+{
+    const SMapSource& m_Source;
+    uint32_t m_uPath = TD::GetTileFlagPath().GetValue();
+    uint32_t m_uPasture = TD::GetTileFlagPasture().GetValue();
+    uint32_t m_uGrab = TD::GetTileFlagGrabPoint().GetValue();
+    uint32_t m_uBuildable = TD::GetTileFlagBuildable().GetValue();
+    uint32_t m_uEntrances =
         TD::GetTileFlagMainEntrance().GetValue() | TD::GetTileFlagSecondaryEntrance().GetValue();
-    const int iColumns = _Source.m_iColumns;
-    const int iRows = _Source.m_iRows;
-    const std::string& strName = _Source.m_strName;
+    std::vector<Cell> m_Road;
 
-    // The road: the grid's path tiles but the grab points (their pasture shows),
-    // and, from each entrance, tiles outside the grid to the screen's edge.
-    std::vector<Cell> road;
-    auto isRoad = [&](int _iColumn, int _iRow)
-    { return std::find(road.begin(), road.end(), Cell(_iColumn, _iRow)) != road.end(); };
+    explicit SGround(const SMapSource& _Source) : m_Source(_Source) {}
+
+    bool IsRoad(int _iColumn, int _iRow) const
+    {
+        return std::find(m_Road.begin(), m_Road.end(), Cell(_iColumn, _iRow)) != m_Road.end();
+    }
+    uint32_t Hash(int _iColumn, int _iRow, uint32_t _uSalt) const
+    {
+        return Maps::Hash(m_Source.m_strName, _iColumn, _iRow, _uSalt);
+    }
+};
+
+// The road: the grid's path tiles but the grab points (their pasture shows),
+// and, from each entrance, tiles outside the grid to the screen's edge.
+void FindRoad(SGround& _Ground)
+{
+    const SMapSource& source = _Ground.m_Source;
+    const int iColumns = source.m_iColumns;
+    const int iRows = source.m_iRows;
     for (int iRow = 0; iRow < iRows; ++iRow)
         for (int iColumn = 0; iColumn < iColumns; ++iColumn)
-            if (_Source.Has(iColumn, iRow, uPath) && !_Source.Has(iColumn, iRow, uGrab))
-                road.emplace_back(iColumn, iRow);
+            if (source.Has(iColumn, iRow, _Ground.m_uPath) && !source.Has(iColumn, iRow, _Ground.m_uGrab))
+                _Ground.m_Road.emplace_back(iColumn, iRow);
     // Cells far enough out to leave the screen on every side.
     const int iMarginColumns = int(std::ceil(GridLeft / TileSide)) + 1;
     const int iMarginRows = int(std::ceil(float(BackgroundHeight) / TileSide));
@@ -134,7 +150,7 @@ std::string ComposeGround(const SMapSource& _Source, const std::string& _strDefs
     {
         for (int iColumn = 0; iColumn < iColumns; ++iColumn)
         {
-            if (!(_Source.FlagsAt(iColumn, iRow) & uEntrances))
+            if (!(source.FlagsAt(iColumn, iRow) & _Ground.m_uEntrances))
                 continue;
             // Out through the nearest edge of the grid.
             const int Distances[4] = {iRow, iColumns - 1 - iColumn, iRows - 1 - iRow, iColumn};
@@ -144,130 +160,161 @@ std::string ComposeGround(const SMapSource& _Source, const std::string& _strDefs
             {
                 cell.first += DirX[iDirection];
                 cell.second += DirY[iDirection];
-                if (!_Source.IsInside(cell.first, cell.second))
-                    road.push_back(cell);
+                if (!source.IsInside(cell.first, cell.second))
+                    _Ground.m_Road.push_back(cell);
             }
         }
     }
+}
 
-    std::string strBody;
-    // The plain ground, with tufts on the tiles that show grass (the margins too).
-    strBody += "<rect x=\"0\" y=\"0\" width=\"1024\" height=\"768\" fill=\"#7dba4c\"/>\n";
-    const int iFirstRow = -1;
-    const int iLastRow = iRows + 1;
-    for (int iRow = iFirstRow; iRow <= iLastRow; ++iRow)
+// The plain ground, with tufts on the tiles that show grass (the margins
+// too), then the plots and the pastures.
+std::string GrassAndFields(const SGround& _Ground)
+{
+    const SMapSource& source = _Ground.m_Source;
+    std::string strBody = "<rect x=\"0\" y=\"0\" width=\"1024\" height=\"768\" fill=\"#7dba4c\"/>\n";
+    for (int iRow = -1; iRow <= source.m_iRows + 1; ++iRow)
     {
-        for (int iColumn = -1; iColumn <= iColumns; ++iColumn)
+        for (int iColumn = -1; iColumn <= source.m_iColumns; ++iColumn)
         {
-            const uint32_t uFlags = _Source.FlagsAt(iColumn, iRow);
-            if ((uFlags & (uPasture | uBuildable)) || isRoad(iColumn, iRow))
+            const uint32_t uFlags = source.FlagsAt(iColumn, iRow);
+            if ((uFlags & (_Ground.m_uPasture | _Ground.m_uBuildable)) || _Ground.IsRoad(iColumn, iRow))
                 continue;
-            const uint32_t uPick = Hash(strName, iColumn, iRow, 1) % 6;
+            const uint32_t uPick = _Ground.Hash(iColumn, iRow, 1) % 6;
             if (uPick < 4)
                 strBody += Use("Grass.Tuft" + std::to_string(uPick), iColumn, iRow);
         }
     }
-    // Plots, pastures.
-    for (int iRow = 0; iRow < iRows; ++iRow)
-        for (int iColumn = 0; iColumn < iColumns; ++iColumn)
-            if (_Source.Has(iColumn, iRow, uBuildable) && !_Source.Has(iColumn, iRow, uPasture) &&
-                !isRoad(iColumn, iRow))
+    for (int iRow = 0; iRow < source.m_iRows; ++iRow)
+        for (int iColumn = 0; iColumn < source.m_iColumns; ++iColumn)
+            if (source.Has(iColumn, iRow, _Ground.m_uBuildable) && !source.Has(iColumn, iRow, _Ground.m_uPasture) &&
+                !_Ground.IsRoad(iColumn, iRow))
                 strBody += Use("Plot", iColumn, iRow);
-    for (int iRow = 0; iRow < iRows; ++iRow)
-        for (int iColumn = 0; iColumn < iColumns; ++iColumn)
-            if (_Source.Has(iColumn, iRow, uPasture))
-                strBody += Use(Hash(strName, iColumn, iRow, 2) % 2 ? "Pasture1" : "Pasture0", iColumn, iRow);
+    for (int iRow = 0; iRow < source.m_iRows; ++iRow)
+        for (int iColumn = 0; iColumn < source.m_iColumns; ++iColumn)
+            if (source.Has(iColumn, iRow, _Ground.m_uPasture))
+                strBody += Use(_Ground.Hash(iColumn, iRow, 2) % 2 ? "Pasture1" : "Pasture0", iColumn, iRow);
+    return strBody;
+}
 
-    // The road: every outline piece, then every fill piece, then the stones.
+// The road: every outline piece, then every fill piece, then the stones; the
+// grab points last.
+std::string Road(const SGround& _Ground)
+{
+    const SMapSource& source = _Ground.m_Source;
+    std::string strBody;
     for (const char* pLayer : {"Edge", "Fill"})
     {
-        for (const Cell& cell : road)
+        for (const Cell& cell : _Ground.m_Road)
         {
             strBody += Use(std::string("Path.") + pLayer + "Center", cell.first, cell.second);
             for (int d = 0; d < 4; ++d)
             {
                 const int iX = cell.first + DirX[d];
                 const int iY = cell.second + DirY[d];
-                if (isRoad(iX, iY) || _Source.Has(iX, iY, uGrab))
+                if (_Ground.IsRoad(iX, iY) || source.Has(iX, iY, _Ground.m_uGrab))
                     strBody += Use(std::string("Path.") + pLayer + "Arm", cell.first, cell.second, d);
             }
         }
     }
-    for (const Cell& cell : road)
+    for (const Cell& cell : _Ground.m_Road)
     {
-        const uint32_t uPick = Hash(strName, cell.first, cell.second, 3) % 5;
+        const uint32_t uPick = _Ground.Hash(cell.first, cell.second, 3) % 5;
         if (uPick < 4)
             strBody += Use("Path.Detail" + std::to_string(uPick), cell.first, cell.second);
     }
-    for (int iRow = 0; iRow < iRows; ++iRow)
-        for (int iColumn = 0; iColumn < iColumns; ++iColumn)
-            if (_Source.Has(iColumn, iRow, uGrab))
+    for (int iRow = 0; iRow < source.m_iRows; ++iRow)
+        for (int iColumn = 0; iColumn < source.m_iColumns; ++iColumn)
+            if (source.Has(iColumn, iRow, _Ground.m_uGrab))
                 strBody += Use("GrabPoint", iColumn, iRow);
+    return strBody;
+}
 
-    // Fences on every edge between a pasture and what is not (the road into a
-    // grab point stays open), from the top of the screen down.
-    std::vector<std::pair<float, std::string>> fences;
-    for (int iRow = 0; iRow < iRows; ++iRow)
+// The fence piece on side _iSide of the tile, with the height it is sorted by.
+std::pair<float, std::string> Fence(int _iColumn, int _iRow, int _iSide)
+{
+    const float fTop = GridTop + float(_iRow) * TileSide;
+    switch (_iSide)
     {
-        for (int iColumn = 0; iColumn < iColumns; ++iColumn)
+    case 0:
+        return {fTop, Use("Fence.H", _iColumn, _iRow)};
+    case 2:
+        return {fTop + TileSide, Use("Fence.H", _iColumn, _iRow, 0, 0.0f, TileSide)};
+    case 3:
+        return {fTop + 0.5f, Use("Fence.V", _iColumn, _iRow)};
+    default:
+        return {fTop + 0.5f, Use("Fence.V", _iColumn, _iRow, 0, TileSide, 0.0f)};
+    }
+}
+
+// Fences on every edge between a pasture and what is not (the road into a
+// grab point stays open), from the top of the screen down.
+std::string Fences(const SGround& _Ground)
+{
+    const SMapSource& source = _Ground.m_Source;
+    const uint32_t uPasture = _Ground.m_uPasture;
+    const uint32_t uPath = _Ground.m_uPath;
+    std::vector<std::pair<float, std::string>> fences;
+    for (int iRow = 0; iRow < source.m_iRows; ++iRow)
+    {
+        for (int iColumn = 0; iColumn < source.m_iColumns; ++iColumn)
         {
-            if (!_Source.Has(iColumn, iRow, uPasture))
+            if (!source.Has(iColumn, iRow, uPasture))
                 continue;
-            const bool bOnPath = _Source.Has(iColumn, iRow, uPath);
+            const bool bOnPath = source.Has(iColumn, iRow, uPath);
             for (int d = 0; d < 4; ++d)
             {
                 const int iX = iColumn + DirX[d];
                 const int iY = iRow + DirY[d];
-                if (_Source.Has(iX, iY, uPasture) || (bOnPath && (_Source.Has(iX, iY, uPath) || isRoad(iX, iY))))
+                if (source.Has(iX, iY, uPasture) || (bOnPath && (source.Has(iX, iY, uPath) || _Ground.IsRoad(iX, iY))))
                     continue;
-                const float fTop = GridTop + float(iRow) * TileSide;
-                switch (d)
-                {
-                case 0:
-                    fences.emplace_back(fTop, Use("Fence.H", iColumn, iRow));
-                    break;
-                case 2:
-                    fences.emplace_back(fTop + TileSide, Use("Fence.H", iColumn, iRow, 0, 0.0f, TileSide));
-                    break;
-                case 3:
-                    fences.emplace_back(fTop + 0.5f, Use("Fence.V", iColumn, iRow));
-                    break;
-                default:
-                    fences.emplace_back(fTop + 0.5f, Use("Fence.V", iColumn, iRow, 0, TileSide, 0.0f));
-                    break;
-                }
+                fences.push_back(Fence(iColumn, iRow, d));
             }
         }
     }
     std::stable_sort(fences.begin(), fences.end(),
                      [](const auto& _A, const auto& _B) { return _A.first < _B.first; });
+    std::string strBody;
     for (const auto& fence : fences)
         strBody += fence.second;
+    return strBody;
+}
 
-    // Scenery on the tiles nobody uses (and in the margin above the grid),
-    // row by row so that each row stands in front of the one above.
-    if (!_Source.m_Scenery.empty())
+// Scenery on the tiles nobody uses (and in the margin above the grid), row
+// by row so that each row stands in front of the one above.
+std::string Scenery(const SGround& _Ground)
+{
+    const SMapSource& source = _Ground.m_Source;
+    std::string strBody;
+    if (source.m_Scenery.empty())
+        return strBody;
+    for (int iRow = -1; iRow < source.m_iRows; ++iRow)
     {
-        for (int iRow = -1; iRow < iRows; ++iRow)
+        for (int iColumn = -1; iColumn <= source.m_iColumns; ++iColumn)
         {
-            for (int iColumn = -1; iColumn <= iColumns; ++iColumn)
-            {
-                const bool bMargin = !_Source.IsInside(iColumn, iRow);
-                if ((bMargin && iRow != -1) || (!bMargin && _Source.FlagsAt(iColumn, iRow) != 0) ||
-                    isRoad(iColumn, iRow) || NearBarney(iColumn, iRow))
-                    continue;
-                // A scenery piece on two tiles in three; the margin is sparser.
-                const uint32_t uPick = Hash(strName, iColumn, iRow, 4);
-                if (uPick % 3 == 0 || (bMargin && uPick % 5 < 2))
-                    continue;
-                const std::string& strPiece = _Source.m_Scenery[(uPick / 3) % _Source.m_Scenery.size()];
-                const float fJitterX = float(int((uPick >> 12) % 11) - 5);
-                const float fJitterY = float(int((uPick >> 20) % 7) - 3);
-                strBody += Use(strPiece, iColumn, iRow, 0, fJitterX, fJitterY);
-            }
+            const bool bMargin = !source.IsInside(iColumn, iRow);
+            if ((bMargin && iRow != -1) || (!bMargin && source.FlagsAt(iColumn, iRow) != 0) ||
+                _Ground.IsRoad(iColumn, iRow) || NearBarney(iColumn, iRow))
+                continue;
+            // A scenery piece on two tiles in three; the margin is sparser.
+            const uint32_t uPick = _Ground.Hash(iColumn, iRow, 4);
+            if (uPick % 3 == 0 || (bMargin && uPick % 5 < 2))
+                continue;
+            const std::string& strPiece = source.m_Scenery[(uPick / 3) % source.m_Scenery.size()];
+            const float fJitterX = float(int((uPick >> 12) % 11) - 5);
+            const float fJitterY = float(int((uPick >> 20) % 7) - 3);
+            strBody += Use(strPiece, iColumn, iRow, 0, fJitterX, fJitterY);
         }
     }
+    return strBody;
+}
+} // namespace
 
+std::string ComposeGround(const SMapSource& _Source, const std::string& _strDefs, const Palette& _Palette)
+{
+    SGround ground(_Source);
+    FindRoad(ground);
+    std::string strBody = GrassAndFields(ground) + Road(ground) + Fences(ground) + Scenery(ground);
     strBody += "<rect x=\"0\" y=\"0\" width=\"1024\" height=\"768\" fill=\"url(#Grad.Vignette)\"/>\n";
 
     const std::string strDocument =

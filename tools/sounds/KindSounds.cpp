@@ -277,10 +277,9 @@ struct SRecipe
     Recipe m_Make;
 };
 
-const std::vector<SRecipe>& Recipes()
+std::vector<SRecipe> TowerRecipes()
 {
-    static const std::vector<SRecipe> s_Recipes = {
-        // Towers.
+    return {
         {"Data/Sounds/Towers/CannonShoot.wav", false, [] { return OneShot(Boom(160.0, 0.5, 11)); }},
         {"Data/Sounds/Towers/CannonPlusShoot.wav", false,
          [] {
@@ -369,6 +368,13 @@ const std::vector<SRecipe>& Recipes()
         {"Data/Sounds/Towers/TeslaShoot.wav", true, [] { return Buzz(120.0, 0.5, 28, 0.3); }},
         {"Data/Sounds/Towers/TeslaShootCharge1.wav", true, [] { return Buzz(150.0, 0.5, 29, 0.5); }},
         {"Data/Sounds/Towers/TeslaShootCharge2.wav", true, [] { return Buzz(180.0, 0.5, 30, 0.8); }},
+    };
+}
+
+// A tower built, overclocked, down or destroyed; the frost's ice.
+std::vector<SRecipe> TowerStateRecipes()
+{
+    return {
         {"Data/Sounds/Towers/Build.wav", false,
          []
          {
@@ -410,8 +416,12 @@ const std::vector<SRecipe>& Recipes()
                  MixInto(shatter, Bell({2400.0 + 310.0 * i}, 0.2, 0.04), 0.3, 0.03 * i);
              return OneShot(shatter, -2.0);
          }},
+    };
+}
 
-        // Creeps.
+std::vector<SRecipe> CreepRecipes()
+{
+    return {
         {"Data/Sounds/Creeps/Spawn.wav", false,
          []
          {
@@ -464,6 +474,12 @@ const std::vector<SRecipe>& Recipes()
                      0.35);
              return OneShot(Enveloped(riff, 0.005, 0.05, 1.0, 0.15));
          }},
+    };
+}
+
+std::vector<SRecipe> CreepSkillRecipes()
+{
+    return {
         {"Data/Sounds/Creeps/ShieldSkill.wav", false,
          []
          {
@@ -524,8 +540,12 @@ const std::vector<SRecipe>& Recipes()
                                  {Whoosh(0.3, 62, 1500.0, 6000.0), 0.5}}),
                             -3.0);
          }},
+    };
+}
 
-        // Deck objects.
+std::vector<SRecipe> ObjectRecipes()
+{
+    return {
         {"Data/Sounds/Objects/Place.wav", false,
          []
          {
@@ -608,8 +628,12 @@ const std::vector<SRecipe>& Recipes()
          [] {
              return OneShot(Mix({{Boom(120.0, 0.6, 75), 1.0}, {Whoosh(0.6, 76, 400.0, 2500.0), 0.6}}));
          }},
+    };
+}
 
-        // Field.
+std::vector<SRecipe> FieldRecipes()
+{
+    return {
         {"Data/Sounds/Field/Moo.wav", false, [] { return OneShot(Moo(1.1, 108.0), -2.0); }},
         {"Data/Sounds/Field/MooShort.wav", false, [] { return OneShot(Moo(0.5, 120.0), -3.0); }},
         {"Data/Sounds/Field/GearSpawn.wav", false,
@@ -652,8 +676,12 @@ const std::vector<SRecipe>& Recipes()
          { return OneShot(Enveloped(Tone(Wave::Triangle, 700.0, 160.0, 0.6), 0.02, 0.1, 0.8, 0.3), -5.0); }},
         {"Data/Sounds/Field/GraveRumble.wav", false,
          [] { return OneShot(Enveloped(LowPassed(Noise(0.8, 80), 220.0, 2), 0.1, 0.2, 0.8, 0.3), -3.0); }},
+    };
+}
 
-        // Tools.
+std::vector<SRecipe> ToolRecipes()
+{
+    return {
         {"Data/Sounds/Tools/ZapperStart.wav", false,
          [] { return OneShot(Enveloped(Tone(Wave::Saw, 200.0, 1500.0, 0.2), 0.01, 0.05, 0.8, 0.05), -6.0); }},
         {"Data/Sounds/Tools/ZapperShoot1.wav", true, [] { return Buzz(220.0, 0.5, 81, 0.2); }},
@@ -690,6 +718,21 @@ const std::vector<SRecipe>& Recipes()
              return OneShot(scrap, -2.0);
          }},
     };
+}
+
+const std::vector<SRecipe>& Recipes()
+{
+    static const std::vector<SRecipe> s_Recipes = []
+    {
+        std::vector<SRecipe> recipes;
+        for (auto pFamily : {&TowerRecipes, &TowerStateRecipes, &CreepRecipes, &CreepSkillRecipes, &ObjectRecipes,
+                              &FieldRecipes, &ToolRecipes})
+        {
+            std::vector<SRecipe> family = pFamily();
+            recipes.insert(recipes.end(), family.begin(), family.end());
+        }
+        return recipes;
+    }();
     return s_Recipes;
 }
 

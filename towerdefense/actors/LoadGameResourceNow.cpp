@@ -1,6 +1,7 @@
 #include "towerdefense/actors/LoadGameResourceNow.h"
 
 #include "game/Game.h"
+#include "game/GameParamsManager.h"
 #include "game/ImmediateLoads.h"
 
 #include "engine/resources/ResourceManager.h"
@@ -28,5 +29,15 @@ Engine::CResourceHandle LoadGameResourceNow(uint32_t _uId)
         return Engine::CResourceHandle();
     }
     return handle;
+}
+
+Engine::CResourceHandle LoadGameResourcePath(uint32_t _uId)
+{
+    Game::CGame* pGame = Game::CGame::GetInstance();
+    const Game::CGameResourcePathManager* pPaths = pGame ? pGame->GetGameResourcePathManager() : nullptr;
+    Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
+    if (!pPaths || !pManager || pPaths->GetCount() <= _uId || !pPaths->GetPath(_uId).IsValid())
+        return Engine::CResourceHandle();
+    return pManager->LoadResource(pPaths->GetPath(_uId));
 }
 } // namespace TD

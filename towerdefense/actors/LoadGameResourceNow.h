@@ -10,6 +10,11 @@
 //     const Engine::CTypedResourceHandle<CTDActorTemplate> shield = LoadGameResourceNow(8);
 //     if (shield.IsValid())
 //         ...
+//
+// TD::LoadGameResourcePath: the same resource loaded the usual way (deferred
+// when loading is deferred). Quietly nothing without a game or a resource
+// manager, for an id the paths do not hold, or for an empty path (a content
+// set without that file yet): the tools' cursors go without their art.
 
 #include "engine/resources/ResourceHandle.h"
 
@@ -18,4 +23,5 @@
 namespace TD
 {
 Engine::CResourceHandle LoadGameResourceNow(uint32_t _uId);
+Engine::CResourceHandle LoadGameResourcePath(uint32_t _uId);
 } // namespace TD

@@ -1,7 +1,7 @@
 #include "towerdefense/script/TDPlayerScriptAPI.h"
 
 #include "towerdefense/actors/BuildTower.h"
-#include "towerdefense/actors/CowBell.h"
+#include "towerdefense/kinds/CowBell.h"
 #include "towerdefense/actors/DeckSlot.h"
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/Pointer.h"
@@ -9,8 +9,8 @@
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/ToolSlot.h"
 #include "towerdefense/actors/VUNPlayer.h"
-#include "towerdefense/actors/Wrench.h"
-#include "towerdefense/actors/Zapper.h"
+#include "towerdefense/kinds/Wrench.h"
+#include "towerdefense/kinds/Zapper.h"
 
 #include "game/GuiScriptAPISets.h"
 #include "game/ScriptAPIRegistrar.h"

@@ -6,7 +6,7 @@
 #include "towerdefense/actors/TDActorFromDeckTemplate.h"
 #include "towerdefense/actors/TDActorTemplate.h"
 #include "towerdefense/actors/VUNPlayer.h"
-#include "towerdefense/actors/Zapper.h"
+#include "towerdefense/kinds/Zapper.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/Bomb.h"
 #include "towerdefense/kinds/Cow.h"

@@ -4,14 +4,14 @@
 #include "tests/towerdefense/actors/ActorTestSupport.h"
 
 #include "towerdefense/actors/BuildTower.h"
-#include "towerdefense/actors/CowBell.h"
+#include "towerdefense/kinds/CowBell.h"
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/Pointer.h"
 #include "towerdefense/actors/Slot.h"
 #include "towerdefense/actors/TDActorState.h"
 #include "towerdefense/actors/VUNPlayer.h"
-#include "towerdefense/actors/Wrench.h"
-#include "towerdefense/actors/Zapper.h"
+#include "towerdefense/kinds/Wrench.h"
+#include "towerdefense/kinds/Zapper.h"
 
 #include <array>
 

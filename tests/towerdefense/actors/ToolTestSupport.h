@@ -10,14 +10,14 @@
 #include "tests/towerdefense/level/LevelTestSupport.h"
 
 #include "towerdefense/actors/BuildTower.h"
-#include "towerdefense/actors/CowBell.h"
+#include "towerdefense/kinds/CowBell.h"
 #include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearTemplate.h"
 #include "towerdefense/actors/Pointer.h"
 #include "towerdefense/actors/VUNPlayer.h"
-#include "towerdefense/actors/Wrench.h"
-#include "towerdefense/actors/Zapper.h"
+#include "towerdefense/kinds/Wrench.h"
+#include "towerdefense/kinds/Zapper.h"
 #include "towerdefense/kinds/DeckObject.h"
 
 #include "game/ModifierData.h"

@@ -10,7 +10,7 @@
 #include "towerdefense/actors/CrateTemplate.h"
 #include "towerdefense/actors/Pointer.h"
 #include "towerdefense/actors/VUNPlayer.h"
-#include "towerdefense/actors/Zapper.h"
+#include "towerdefense/kinds/Zapper.h"
 #include "towerdefense/kinds/BombDispenser.h"
 
 #include "foundation/WeakPtr.h"

@@ -4,8 +4,8 @@
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
 #include "towerdefense/actors/VunVfx.h"
-#include "towerdefense/actors/Zapper.h"
-#include "towerdefense/actors/ZapperStates.h"
+#include "towerdefense/kinds/Zapper.h"
+#include "towerdefense/kinds/ZapperStates.h"
 #include "towerdefense/kinds/CreepObjective.h"
 
 #include "engine/platform/Mouse.h"

@@ -10,11 +10,11 @@
 
 #include "towerdefense/actors/BuildTower.h"
 #include "towerdefense/actors/DeckSlotCreationCommand.h"
-#include "towerdefense/actors/CowBell.h"
+#include "towerdefense/kinds/CowBell.h"
 #include "towerdefense/actors/Pointer.h"
 #include "towerdefense/actors/VUNPlayer.h"
-#include "towerdefense/actors/Wrench.h"
-#include "towerdefense/actors/Zapper.h"
+#include "towerdefense/kinds/Wrench.h"
+#include "towerdefense/kinds/Zapper.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/script/TDScriptAPI.h"
 

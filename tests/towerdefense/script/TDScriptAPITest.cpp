@@ -5,7 +5,7 @@
 
 #include "tests/towerdefense/level/LevelTestSupport.h"
 
-#include "towerdefense/actors/CowBell.h"
+#include "towerdefense/kinds/CowBell.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"

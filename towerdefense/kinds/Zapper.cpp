@@ -1,9 +1,9 @@
-#include "towerdefense/actors/Zapper.h"
+#include "towerdefense/kinds/Zapper.h"
 
 #include "towerdefense/actors/TDObject.h"
 #include "towerdefense/actors/VunTrail.h"
 #include "towerdefense/actors/VunVfx.h"
-#include "towerdefense/actors/ZapperStates.h"
+#include "towerdefense/kinds/ZapperStates.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/CreepObjective.h"
 #include "towerdefense/kinds/DeckObject.h"

@@ -1,5 +1,6 @@
-#include "towerdefense/actors/CowBell.h"
+#include "towerdefense/kinds/CowBell.h"
 
+#include "towerdefense/actors/LoadGameResourceNow.h"
 #include "towerdefense/actors/Pointer.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/TD.h"
@@ -8,27 +9,13 @@
 #include "ui/GuiManager.h"
 
 #include "game/Game.h"
-#include "game/GameParamsManager.h"
 
 #include "engine/platform/Mouse.h"
-#include "engine/resources/ResourceManager.h"
 
 namespace TD
 {
 namespace
 {
-// The resource of a game resource path; nothing without the paths or for an
-// empty path (a content set without that file yet).
-Engine::CResourceHandle LoadPath(uint32_t _uId)
-{
-    Game::CGame* pGame = Game::CGame::GetInstance();
-    const Game::CGameResourcePathManager* pPaths = pGame ? pGame->GetGameResourcePathManager() : nullptr;
-    Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
-    if (!pPaths || !pManager || pPaths->GetCount() <= _uId || !pPaths->GetPath(_uId).IsValid())
-        return Engine::CResourceHandle();
-    return pManager->LoadResource(pPaths->GetPath(_uId));
-}
-
 GUI::CCursor* Cursor()
 {
     CTD* pGame = CTD::GetInstance();
@@ -61,7 +48,7 @@ bool CCowBell::OnMouseButtonDown(const Engine::CMouse& _Mouse, Engine::MouseButt
     {
         m_fRingTime = 0.0f;
         FollowMouse(_Mouse);
-        m_RingingAnimation = LoadPath(RingingAnimationPath);
+        m_RingingAnimation = LoadGameResourcePath(RingingAnimationPath);
         if (GUI::CCursor* pCursor = Cursor())
             pCursor->SetAnimation(m_RingingAnimation);
     }
@@ -91,8 +78,8 @@ void CCowBell::OnGrabbed()
     CPlayerSkill::OnGrabbed();
     if (IsLocked())
         return;
-    m_CursorSkin = LoadPath(CursorSkinPath);
-    m_IdleAnimation = LoadPath(IdleAnimationPath);
+    m_CursorSkin = LoadGameResourcePath(CursorSkinPath);
+    m_IdleAnimation = LoadGameResourcePath(IdleAnimationPath);
     if (GUI::CCursor* pCursor = Cursor())
     {
         pCursor->SetSkin(m_CursorSkin);
@@ -102,7 +89,7 @@ void CCowBell::OnGrabbed()
 
 void CCowBell::OnAction()
 {
-    m_ModifierData = LoadPath(ModifierPath);
+    m_ModifierData = LoadGameResourcePath(ModifierPath);
     const CMap* pMap = CPointer::GetCurrentMap();
     if (!pMap || !pMap->IsInside(m_PointerTile))
         return;

@@ -1,6 +1,6 @@
-#include "towerdefense/actors/ZapperStates.h"
+#include "towerdefense/kinds/ZapperStates.h"
 
-#include "towerdefense/actors/Zapper.h"
+#include "towerdefense/kinds/Zapper.h"
 
 #include "foundation/Assert.h"
 

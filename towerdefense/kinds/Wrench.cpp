@@ -1,5 +1,6 @@
-#include "towerdefense/actors/Wrench.h"
+#include "towerdefense/kinds/Wrench.h"
 
+#include "towerdefense/actors/LoadGameResourceNow.h"
 #include "towerdefense/actors/Pointer.h"
 #include "towerdefense/kinds/DeckObject.h"
 #include "towerdefense/kinds/Tower.h"
@@ -9,31 +10,12 @@
 #include "ui/Cursor.h"
 #include "ui/GuiManager.h"
 
-#include "game/Game.h"
-#include "game/GameParamsManager.h"
-
 #include "engine/platform/Mouse.h"
-#include "engine/resources/ResourceManager.h"
 
 #include <vector>
 
 namespace TD
 {
-namespace
-{
-// The resource of a game resource path; nothing without the paths or for an
-// empty path (a content set without that file yet).
-Engine::CResourceHandle LoadPath(uint32_t _uId)
-{
-    Game::CGame* pGame = Game::CGame::GetInstance();
-    const Game::CGameResourcePathManager* pPaths = pGame ? pGame->GetGameResourcePathManager() : nullptr;
-    Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
-    if (!pPaths || !pManager || pPaths->GetCount() <= _uId || !pPaths->GetPath(_uId).IsValid())
-        return Engine::CResourceHandle();
-    return pManager->LoadResource(pPaths->GetPath(_uId));
-}
-} // namespace
-
 bool CWrench::OnMouseButtonUp(const Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton)
 {
     if (_eButton != Engine::MouseButton::LeftButton)
@@ -53,8 +35,8 @@ void CWrench::OnGrabbed()
     CPlayerSkill::OnGrabbed();
     if (IsLocked())
         return;
-    m_CursorSkin = LoadPath(CursorSkinPath);
-    m_CursorAnimation = LoadPath(CursorAnimationPath);
+    m_CursorSkin = LoadGameResourcePath(CursorSkinPath);
+    m_CursorAnimation = LoadGameResourcePath(CursorAnimationPath);
     CTD* pGame = CTD::GetInstance();
     GUI::CGuiManager* pGui = pGame ? pGame->GetGuiManager() : nullptr;
     if (GUI::CCursor* pCursor = pGui ? pGui->GetCursor() : nullptr)
