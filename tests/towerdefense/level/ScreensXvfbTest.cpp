@@ -734,6 +734,8 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     ASSERT_TRUE(TickUntil([&] { return preview("Barn").IsVisible() && !GUI::GetFadeForm()->IsVisible(); }, 20));
     Click(preview("Barn"));
     ASSERT_TRUE(TickUntil([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 10));
+    // The barn is reached in the dark: the screen fades back in after it.
+    ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
     // The preview's widgets settle on the game's clock, which the frames of
     // a fast machine hardly move: a second and a half of it.
     const uint64_t uSettled = m_pGame->GetRunTime() + 1500000u;
