@@ -193,6 +193,10 @@ public:
     // The position (and the movement) from window pixels to render coordinates,
     // once per new position.
     void ConvertMousePosition(CMouse& _Mouse, Maths::C2DVector<float>* _pMovement) const;
+    // Hands the mouse's position to the GUI manager as a move of nothing, so
+    // that a GUI started after the pointer last moved shows its cursor where
+    // the pointer is; nothing without a GUI or an input manager.
+    void OfferPointerToGui();
     Base::CNetworkManager* GetNetworkManager() const { return m_pNetworkManager; }
     CCamera* GetSceneCamera() const { return m_pSceneCamera; }
     void SetSceneCamera(CCamera* _pCamera) { m_pSceneCamera = _pCamera; }
