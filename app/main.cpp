@@ -6,9 +6,9 @@
 // The working folder must hold the game's Data folder. Unless an argument is
 // exactly "-unsafe", every resource file is checked against the master file
 // "Data/MasterFile.pvkmasterfile". Closing the window ends the program with
-// the exit code -1, and so does SIGTERM or SIGINT (QuitSignals.h); a start-up
-// failure shows its message ("Error") and also ends with -1. The game is shut
-// down and destroyed only after a quit with 0.
+// the exit code -1, and so does SIGTERM, SIGINT or SIGHUP (QuitSignals.h); a
+// start-up failure shows its message ("Error") and also ends with -1. The game
+// is shut down and destroyed only after a quit with 0.
 
 #include "towerdefense/level/TD.h"
 

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Localizer.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/NullSoundPlayer.h"
 #include "engine/sound/SoundPlayer.h"
 #include "foundation/CommandInterpreter.h"
 #include "foundation/Exception.h"
@@ -262,16 +263,17 @@ bool CCreateSoundPlayerState::Update(float _fDt)
     CSoundPlayer** ppPlayer = GetTarget<CSoundPlayer*>();
     CApplication& application = App();
     CSoundPlayer* pPlayer = application.CreateSoundPlayer();
-    *ppPlayer = pPlayer;
     if (!pPlayer)
     {
+        // No device: the game runs silent on a player whose tracks are heard
+        // nowhere, so that whatever asks for the player and its mixer (the
+        // options' volumes, the sounds of the screens) finds one.
         Log("Cannot start sound player", Base::LogLevel::Warning);
+        pPlayer = new CNullSoundPlayer();
     }
-    else
-    {
-        application.GetRootActor()->AddChild(pPlayer);
-        pPlayer->Activate();
-    }
+    *ppPlayer = pPlayer;
+    application.GetRootActor()->AddChild(pPlayer);
+    pPlayer->Activate();
     PopSelf();
     return true;
 }

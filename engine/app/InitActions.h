@@ -82,7 +82,8 @@ ZK_ENGINE_INIT_ACTION(CCreateVfxManagerState, 13, 3, 7)
 // Creates the localizer (no table, French).
 ZK_ENGINE_INIT_ACTION(CCreateLocalizerState, 4, 3, 7)
 // The application's sound player (CreateSoundPlayer), active, under the main
-// actor; without one, the warning "Cannot start sound player" and silence.
+// actor; without one, the warning "Cannot start sound player" and a silent
+// CNullSoundPlayer in its place (its mixer keeps the volumes).
 ZK_ENGINE_INIT_ACTION(CCreateSoundPlayerState, 8, 3, 7)
 // "Application Started OK"; the main actor becomes the running actor.
 ZK_ENGINE_INIT_ACTION(CLastInitAction, 14, 0)

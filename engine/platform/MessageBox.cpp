@@ -5,8 +5,13 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace Engine
 {
@@ -16,6 +21,30 @@ bool IsSet(const char* _pName)
 {
     const char* pValue = std::getenv(_pName);
     return pValue && *pValue;
+}
+
+// The process showing a box (0: none). SDL's X11 box is drawn by a forked
+// copy of the process, which the process waits for.
+std::atomic<pid_t> g_BoxOwner{0};
+
+// In a copy forked while a box is shown: the copy ends when the process that
+// shows the box ends, however it ends (a signal, an exit, SIGKILL), and a
+// signal sent to the copy ends it at once instead of running the game's quit
+// handlers in it.
+void OnForkedChild()
+{
+    const pid_t Owner = g_BoxOwner.load();
+    if (Owner == 0)
+        return;
+    struct sigaction Default = {};
+    Default.sa_handler = SIG_DFL;
+    sigemptyset(&Default.sa_mask);
+    for (int iSignal : {SIGTERM, SIGINT, SIGHUP, SIGALRM})
+        sigaction(iSignal, &Default, nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Ended before the request was made: nobody waits for this copy.
+    if (getppid() != Owner)
+        _exit(1);
 }
 } // namespace
 
@@ -44,7 +73,11 @@ void ShowErrorMessageBox(const char* _pText)
     {
         SDL_ShowCursor(SDL_ENABLE);
     }
+    static const bool bGuarded = pthread_atfork(nullptr, nullptr, &OnForkedChild) == 0;
+    (void)bGuarded;
+    g_BoxOwner = getpid();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", _pText ? _pText : "", nullptr);
+    g_BoxOwner = 0;
 }
 
 void InstallErrorMessageBox()

@@ -7,6 +7,11 @@
 // for a click that cannot come, when there is no display (neither DISPLAY nor
 // WAYLAND_DISPLAY set, or SDL_VIDEODRIVER "dummy" or "offscreen") or when the
 // environment variable QUILLMOOR_HEADLESS is set to anything but "0".
+//
+// SDL's X11 box is drawn by a forked copy of the process. A copy forked while
+// the box is shown ends with the process, by whatever signal or exit the
+// process ends, and a signal sent to the copy alone ends it at once: no copy
+// outlives the game.
 
 namespace Engine
 {

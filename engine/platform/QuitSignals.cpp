@@ -47,7 +47,7 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
     sigaddset(&Signals, _iSignal);
     sigprocmask(SIG_UNBLOCK, &Signals, nullptr);
     raise(_iSignal);
-    // The default action of SIGTERM and SIGINT ends the process; just in case.
+    // The default action of these signals ends the process; just in case.
     _exit(128 + _iSignal);
 }
 
@@ -76,6 +76,7 @@ void Handle(int _iSignal, void (*_pHandler)(int))
     // Neither handler is interrupted by the other's signals.
     sigaddset(&Action.sa_mask, SIGTERM);
     sigaddset(&Action.sa_mask, SIGINT);
+    sigaddset(&Action.sa_mask, SIGHUP);
     sigaddset(&Action.sa_mask, SIGALRM);
     Action.sa_flags = SA_RESTART;
     sigaction(_iSignal, &Action, nullptr);
@@ -90,6 +91,7 @@ void CQuitSignals::Install()
     Handle(SIGALRM, &OnAlarm);
     Handle(SIGTERM, &OnQuitSignal);
     Handle(SIGINT, &OnQuitSignal);
+    Handle(SIGHUP, &OnQuitSignal);
 }
 
 bool CQuitSignals::TakeRequest()

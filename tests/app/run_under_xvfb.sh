@@ -7,7 +7,9 @@
 # 2. without master file it stops at the master file's "Can't open file", and
 #    starts with the argument "-unsafe";
 # 3. on a copy of Data whose parameters have one byte changed, the master file
-#    check ends the start-up with -1 and a message naming the file.
+#    check ends the start-up with -1 and a message naming the file;
+# 4. there, with its error box on screen (drawn by a forked copy of the game),
+#    SIGTERM ends the game after its last log line, and no copy of it is left.
 #
 #     run_under_xvfb.sh <quillmoor> <folder holding Data>
 set -euo pipefail
@@ -98,4 +100,79 @@ cp -r "$data/Data" "$work/corrupted/Data"
 sed -i 's/BarneyX 975/BarneyX 985/' "$work/corrupted/Data/Params.tvkgameparams"
 fails_to_start "$work/corrupted" 255 "File data is corrupted in Data/Params.tvkgameparams"
 
-echo "started and quit with -1; -unsafe without master file; corrupted parameters refused"
+# 4.
+# box_ends_with_game <folder>: the start-up fails with its box shown; a signal
+# to the game while the box is up leaves no process of the game behind. The
+# display stays up for a while after the game so that a copy left behind
+# still has its box to show.
+box_ends_with_game() {
+  local folder=$1
+  rm -f "$log" "$work/pid" "$work/rc"
+  (cd "$folder" && timeout 120 xvfb-run -a sh -c \
+    '"$1" & echo $! > "$2/pid"; wait $!; echo $? > "$2/rc"; sleep 5' run "$program" "$work") \
+    > "$work/output" 2>&1 &
+  local runner=$! pid="" copies=""
+  for _ in $(seq 600); do
+    if [ -z "$pid" ] && [ -s "$work/pid" ]; then
+      pid=$(cat "$work/pid")
+    fi
+    if [ -n "$pid" ]; then
+      copies=$(cat /proc/"$pid"/task/*/children 2>/dev/null || true)
+      if [ -n "${copies// /}" ] && grep -qF "File data is corrupted" "$work/output"; then
+        break
+      fi
+    fi
+    if ! kill -0 "$runner" 2>/dev/null; then
+      break
+    fi
+    sleep 0.1
+  done
+  if [ -z "${copies// /}" ]; then
+    echo "the start-up error box did not come" >&2
+    cat "$work/output" >&2 || true
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+    wait "$runner" || true
+    exit 1
+  fi
+  # The box is up: its copy has made its window.
+  sleep 1
+  kill -TERM "$pid"
+  for _ in $(seq 100); do
+    [ -s "$work/rc" ] && break
+    sleep 0.1
+  done
+  local rc
+  rc=$(cat "$work/rc" 2>/dev/null || echo none)
+  local left=""
+  for _ in $(seq 30); do
+    left=""
+    for copy in $copies; do
+      if [ -r /proc/"$copy"/stat ] && ! awk '{ exit ($3 == "Z") ? 0 : 1 }' /proc/"$copy"/stat; then
+        left="$left $copy"
+      fi
+    done
+    [ -z "$left" ] && break
+    sleep 0.1
+  done
+  if [ -n "$left" ]; then
+    kill -KILL $left 2>/dev/null || true
+  fi
+  wait "$runner" || true
+  if [ "$rc" != 143 ]; then
+    echo "with its error box up, SIGTERM ended the game with $rc, not by the signal" >&2
+    cat "$work/output" >&2 || true
+    exit 1
+  fi
+  if [ -n "$left" ]; then
+    echo "a copy of the game outlived it:$left" >&2
+    exit 1
+  fi
+  if [ "$(tail -n 1 "$log" | tr -d '\r')" != "[System][Warning] Application ended by signal 15 without Shutdown" ]; then
+    echo "the log's last line is not the signal's" >&2
+    tail -n 3 "$log" >&2
+    exit 1
+  fi
+}
+box_ends_with_game "$work/corrupted"
+
+echo "started and quit with -1; -unsafe without master file; corrupted parameters refused; no copy of the game outlives its error box"

@@ -168,7 +168,9 @@ TEST_F(ContentBuildTest, TheLintPassesOnABuiltSetAndNamesEachPlantedFault)
 // A level designer's mistakes fail the build, each named by its source file
 // and line: a typo in a kinds' table and a colour that no longer follows its
 // picture stop the build at once; a misspelt creep in a level and a wave
-// entry of no listed creep are found by the lint that ends the build.
+// entry of no listed creep are found by the lint that ends the build; a
+// motion naming a part, a motion or a function that does not exist stops the
+// build at once.
 TEST_F(ContentBuildTest, EachPlantedMistakeFailsTheBuildNamingItsSourceAndLine)
 {
     const std::filesystem::path real = QM_CONTENT_SOURCES;
@@ -207,9 +209,24 @@ TEST_F(ContentBuildTest, EachPlantedMistakeFailsTheBuildNamingItsSourceAndLine)
         files["Art/Towers.svg"] = ReadFile(real / "Art" / "Towers.svg");
         return files;
     };
+    const std::string strSources = (m_Dir / "Sources").generic_string() + "/";
     std::map<std::string, std::string> level = CleanSources();
     level[strLevelFile] = strLevel;
-    const std::string strSources = (m_Dir / "Sources").generic_string() + "/";
+    // The deck objects' motions with one fault each.
+    const std::string strMotions = ReadFile(real / "Kinds" / "Motions" / "Objects.txt");
+    const int iFuse = Tools::FindLine(strMotions, "Fuse.deg");
+    const int iTicking = Tools::FindLine(strMotions, "Bomb Ticking");
+    ASSERT_GT(iFuse, 0);
+    ASSERT_GT(iTicking, 0);
+    const auto motions = [&](const char* _pFrom, const char* _pTo)
+    {
+        std::map<std::string, std::string> files = kinds(strTowers);
+        std::string strPlanted = strMotions;
+        strPlanted.replace(strPlanted.find(_pFrom), std::strlen(_pFrom), _pTo);
+        files["Kinds/Motions/Objects.txt"] = strPlanted;
+        return files;
+    };
+    const std::string strMotionFile = strSources + "Kinds/Motions/Objects.txt:";
     const SCase Cases[] = {
         {"a misspelt row in a kinds' table",
          kinds(strTypo),
@@ -227,6 +244,18 @@ TEST_F(ContentBuildTest, EachPlantedMistakeFailsTheBuildNamingItsSourceAndLine)
          true,
          {strSources + strLevelFile + ":6: names the missing creep Data/Actors/Creeps/Grnut.tvkalientemplate",
           strSources + strLevelFile + ":22: has a wave entry with TemplateID 7"}},
+        {"a misspelt part in a motion",
+         motions("Fuse.deg", "Fuze.deg"),
+         false,
+         {strMotionFile + std::to_string(iFuse) + ": Bomb has no part Fuze (its parts: Body, Fuse)"}},
+        {"a misspelt motion",
+         motions("Bomb Ticking", "Bomb Tickign"),
+         false,
+         {strMotionFile + std::to_string(iTicking) + ": no kind of the block plays the motion Tickign"}},
+        {"a misspelt function in a motion",
+         motions("6 * sin(u, 2)", "6 * sinn(u, 2)"),
+         false,
+         {strMotionFile + std::to_string(iFuse) + ": unknown function sinn"}},
     };
     StopApplication();
     for (const SCase& Case : Cases)

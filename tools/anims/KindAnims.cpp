@@ -13,8 +13,12 @@
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
 #include "tools/anims/Motion.h"
+#include "tools/anims/MotionPrimitives.h"
+#include "tools/anims/MotionSource.h"
+#include "tools/core/SourcePlace.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <set>
 
@@ -96,7 +100,7 @@ double Seconds(const SClip& _Clip)
 
 SClip Clip(double _fSeconds, FrameFunction _Frame)
 {
-    return SClip{Ticks(_fSeconds), std::move(_Frame), {}};
+    return SClip{Ticks(_fSeconds), std::move(_Frame), {}, std::string(), 0};
 }
 
 // The look of a variant (SLook): its colour, scale and offset.
@@ -181,44 +185,6 @@ bool DeckClip(const std::string& _strName, const SClip& _Idle, SClip& _Clip)
         _Frame.m_Figure.m_Color = _Frame.m_Figure.m_Color * tint;
     };
     return true;
-}
-
-// Shrinks and fades away (destroyed, scrapped).
-void Vanish(double _fPhase, SFrame& _Frame)
-{
-    const double v = Ease(_fPhase);
-    _Frame.m_Figure.m_fScaleX = float(1.0 - 0.7 * v);
-    _Frame.m_Figure.m_fScaleY = float(1.0 - 0.7 * v);
-    _Frame.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - v);
-}
-
-// Drawn into the vacuum: spins, shrinks and fades.
-void Vacuumed(double _fPhase, SFrame& _Frame)
-{
-    const double v = Ease(_fPhase);
-    _Frame.m_Figure.m_fDegrees = float(360.0 * v);
-    _Frame.m_Figure.m_fScaleX = float(1.0 - 0.8 * v);
-    _Frame.m_Figure.m_fScaleY = float(1.0 - 0.8 * v);
-    _Frame.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - 0.8 * v);
-}
-
-// Drops in from above and bounces once.
-void DropIn(double _fPhase, SFrame& _Frame)
-{
-    const double fFall = _fPhase < 0.5 ? -30.0 * (1.0 - Ease(_fPhase, 0.0, 0.5)) : 0.0;
-    const double fBounce = _fPhase >= 0.5 ? -5.0 * Sin((_fPhase - 0.5) / 0.5, 0.5) : 0.0;
-    _Frame.m_Figure.m_fY = float(fFall + fBounce);
-    const double fSquash = _fPhase >= 0.45 && _fPhase < 0.65 ? Sin((_fPhase - 0.45) / 0.2, 0.5) : 0.0;
-    _Frame.m_Figure.m_fScaleY = float(1.0 - 0.15 * fSquash);
-    _Frame.m_Figure.m_fScaleX = float(1.0 + 0.1 * fSquash);
-    _Frame.m_Figure.m_Color = Color(1.0, 1.0, 1.0, std::min(1.0, _fPhase * 4.0));
-}
-
-// Shakes in place.
-void Shake(double _fPhase, double _fAmount, SFrame& _Frame)
-{
-    _Frame.m_Figure.m_fX = float(_fAmount * Sin(_fPhase, 4.0));
-    _Frame.m_Figure.m_fY = float(0.5 * _fAmount * Sin(_fPhase, 6.0));
 }
 
 // ---------------------------------------------------------------------------
@@ -891,327 +857,20 @@ SClip FrostClip(const SAnimationName& _Name)
 }
 
 // ---------------------------------------------------------------------------
-// Deck objects.
+// Deck objects and tools: their motions are text (tools/content/Kinds/Motions).
+// A motion without a block plays the kind's Idle; the deck's animations are
+// the Idle seen through or tinted.
 
-SClip ObjectIdle(const std::string& _strKind)
+SClip SourceClip(const CMotionSource& _Motions, const SKindNames& _Kind, const SAnimationName& _Name)
 {
-    if (_strKind == "Bomb")
-        return Clip(1.0,
-                    [](double, double u, SFrame& f) { f["Fuse"].m_fDegrees = float(6.0 * Sin(u, 2.0)); });
-    if (_strKind == "Mine")
-        return Clip(1.0, [](double, double u, SFrame& f)
-                    { f["Light"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.6); });
-    if (_strKind == "Decoy")
-        return Clip(1.5, [](double, double u, SFrame& f) { f["Head"].m_fDegrees = float(6.0 * Sin(u)); });
-    if (_strKind == "Helicowpter")
-        return Clip(1.0, [](double, double u, SFrame& f) { f["Rotor"].m_fScaleX = float(Cos(u)); });
-    if (_strKind == "Drill")
-        return Clip(1.0, [](double, double u, SFrame& f) { f["Bit"].m_fScaleX = float(Cos(u)); });
-    if (_strKind == "WaterCan")
-        return Clip(1.0, [](double, double u, SFrame& f) { f["Spout"].m_fDegrees = float(-3.0 * Sin(u)); });
-    if (_strKind == "AcidTrap")
-        return Clip(1.0,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Body"].m_fScaleX = float(1.0 + 0.03 * Sin(u, 2.0));
-                        f["Lid"].m_fY = float(-1.0 * std::max(0.0, Sin(u, 2.0)));
-                    });
-    if (_strKind == "ExplosiveBarrel")
-        return Clip(1.0, [](double, double u, SFrame& f)
-                    { f["Lid"].m_fDegrees = float(-4.0 * std::max(0.0, Sin(u))); });
-    return Clip(1.0, [](double, double, SFrame&) {});
-}
-
-SClip Explode(const std::string& _strSound)
-{
-    SClip clip = Clip(0.5,
-                      [](double, double u, SFrame& f)
-                      {
-                          const double g = Ease(u, 0.0, 0.4);
-                          f.m_Figure.m_fScaleX = float(1.0 + 0.6 * g);
-                          f.m_Figure.m_fScaleY = float(1.0 + 0.6 * g);
-                          f.m_Figure.m_Color =
-                              Color(1.0, 1.0 - 0.5 * g, 1.0 - 0.6 * g, 1.0 - Ease(u, 0.15, 0.5));
-                      });
-    clip.m_Messages = {Sound(0.0, _strSound), Effect(0.0, "Explosion", "Front")};
-    return clip;
-}
-
-// The decoy, a wooden cow.
-SClip DecoyClip(const std::string& _strMotion, const SClip& _Idle)
-{
-    const std::string& strMotion = _strMotion;
-    const SClip& idle = _Idle;
+    // A kind without an Idle block holds still for a second.
+    const std::shared_ptr<const SMotionBlock> pIdle = _Motions.Find(_Kind.m_strKind, "Idle");
+    const SClip idle = pIdle ? MakeClip(pIdle) : Clip(1.0, [](double, double, SFrame&) {});
     SClip clip;
-    // The decoy, a wooden cow.
-    if (strMotion == "Grabbed")
-        return Clip(0.375,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fY = float(-8.0 * Ease(u));
-                        f.m_Figure.m_fDegrees = float(-8.0 * Ease(u));
-                    });
-    if (strMotion == "Carried")
-        return Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fY = -8.0f;
-                        f.m_Figure.m_fDegrees = float(-8.0 + 8.0 * Sin(u));
-                    });
-    if (strMotion == "Abduction")
-    {
-        clip = Clip(1.0,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fY = float(-8.0 - 70.0 * Ease(u));
-                        f.m_Figure.m_fDegrees = float(180.0 * u);
-                        f.m_Figure.m_fScaleX = float(1.0 - 0.6 * u);
-                        f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.5, 1.0));
-                    });
-        clip.m_Messages = {Sound(0.0, "Creeps/Escape")};
+    if (DeckClip(_Name.m_strMotion, idle, clip))
         return clip;
-    }
-    if (strMotion == "Dropped")
-        return Clip(0.375,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fY = float(-10.0 * (1.0 - Ease(u, 0.0, 0.6)));
-                        const double s = u > 0.6 ? Sin((u - 0.6) / 0.4, 0.5) : 0.0;
-                        f.m_Figure.m_fScaleY = float(1.0 - 0.12 * s);
-                    });
-    if (strMotion == "Destroyed")
-    {
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        const double v = Ease(u);
-                        f["Head"].m_fX = float(14.0 * v);
-                        f["Head"].m_fY = float(-16.0 * v);
-                        f["Head"].m_fDegrees = float(90.0 * v);
-                        f["Body"].m_fDegrees = float(-20.0 * v);
-                        f["Legs"].m_fY = float(4.0 * v);
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.4, 1.0));
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/DecoyBreak"), Effect(0.0, "Puff", "Front")};
-        return clip;
-    }
-    if (strMotion == "DestroyedByBoss")
-    {
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fScaleY = float(1.0 - 0.9 * Ease(u, 0.0, 0.4));
-                        f.m_Figure.m_fScaleX = float(1.0 + 0.3 * Ease(u, 0.0, 0.4));
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.5, 1.0));
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/DecoyBreak")};
-        return clip;
-    }
-    if (strMotion == "CarriedTeleportIn" || strMotion == "CarriedTeleportOut")
-    {
-        const bool bIn = strMotion == "CarriedTeleportIn";
-        return Clip(0.5,
-                    [bIn](double, double u, SFrame& f)
-                    {
-                        const double v = bIn ? u : 1.0 - u;
-                        f.m_Figure.m_fY = -8.0f;
-                        f.m_Figure.m_fScaleX = float(1.0 - 0.7 * v);
-                        f.m_Figure.m_fScaleY = float(1.0 - 0.7 * v);
-                        f.m_Figure.m_Color = Color(1.0, 1.0 - 0.4 * v, 1.0, 1.0 - v);
-                    });
-    }
-    if (strMotion == "RocketJump")
-        return Clip(0.25, [](double, double u, SFrame& f) { f.m_Figure.m_fDegrees = float(360.0 * u); });
-    return idle;
-}
-
-// The barrel zapped or destroyed, the drill, the helicowpter, the watering can.
-SClip ObjectWorkClip(const std::string& _strMotion, const SClip& _Idle)
-{
-    const std::string& strMotion = _strMotion;
-    const SClip& idle = _Idle;
-    SClip clip;
-    if (strMotion == "Zapped")
-    {
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        Shake(u, 1.5, f);
-                        f.m_Figure.m_Color =
-                            u < 0.25 || (u >= 0.5 && u < 0.75) ? Color(1.0, 0.7, 0.7) : White;
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/BarrelZap")};
-        return clip;
-    }
-    if (strMotion == "Destruction")
-    {
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fScaleY = float(1.0 - 0.6 * Ease(u));
-                        f.m_Figure.m_fScaleX = float(1.0 + 0.3 * Ease(u));
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u));
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/SmallExplosion"), Effect(0.0, "Puff", "Front")};
-        return clip;
-    }
-    if (strMotion == "Drilling")
-    {
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Body"].m_fY = float(1.0 * Sin(u, 8.0));
-                        f["Bit"].m_fScaleX = float(Cos(u, 4.0));
-                        f["Bit"].m_fY = float(2.0 + 1.0 * Sin(u, 8.0));
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/Drill")};
-        return clip;
-    }
-    if (strMotion == "Activating" || strMotion == "Activated")
-    {
-        // The helicowpter's rotor spins up, then it hovers.
-        const bool bHover = strMotion == "Activated";
-        clip = Clip(bHover ? 0.25 : 0.5,
-                    [bHover](double, double u, SFrame& f)
-                    {
-                        f["Rotor"].m_fScaleX = float(Cos(u, bHover ? 2.0 : 2.0));
-                        if (bHover)
-                            f.m_Figure.m_fY = float(-2.0 - 1.0 * Sin(u));
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/Rotor")};
-        return clip;
-    }
-    if (strMotion == "Deploy")
-    {
-        clip = Clip(1.0,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Rotor"].m_fScaleX = float(Cos(u, 12.0));
-                        f.m_Figure.m_fY = float(-90.0 * Ease(u));
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.7, 1.0));
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/Deploy")};
-        return clip;
-    }
-    if (strMotion == "Water")
-    {
-        clip = Clip(1.25,
-                    [](double, double u, SFrame& f)
-                    {
-                        const double tilt = Ease(u, 0.0, 0.25) * (1.0 - Ease(u, 0.8, 1.0));
-                        f.m_Figure.m_fDegrees = float(30.0 * tilt);
-                        f.m_Figure.m_fY = float(-8.0 * tilt);
-                    });
-        clip.m_Messages = {Sound(0.2, "Objects/Water")};
-        return clip;
-    }
-    return DecoyClip(strMotion, idle);
-}
-
-// What the bomb, the mine, the barrel, the drill, the helicowpter and the
-// watering can do.
-SClip ObjectActClip(const std::string& _strKind, const std::string& _strMotion, const SClip& _Idle)
-{
-    const std::string& strKind = _strKind;
-    const std::string& strMotion = _strMotion;
-    const SClip& idle = _Idle;
-    SClip clip;
-    if (strMotion == "Ticking")
-    {
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Body"].m_fScaleX = float(1.0 + 0.06 * Sin(u, 2.0));
-                        f["Body"].m_fScaleY = f["Body"].m_fScaleX;
-                        f["Body"].m_Color = Color(1.0, 0.85 + 0.15 * Cos(u, 2.0), 0.85 + 0.15 * Cos(u, 2.0));
-                        f["Fuse"].m_fScaleX = float(0.9 + 0.2 * Sin(u, 4.0));
-                        f["Fuse"].m_fScaleY = f["Fuse"].m_fScaleX;
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/Fuse")};
-        return clip;
-    }
-    if (strMotion == "Activating" && strKind == "Mine")
-    {
-        clip = Clip(0.5, [](double, double u, SFrame& f)
-                    { f["Light"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.4); });
-        clip.m_Messages = {Sound(0.0, "Objects/MineArm")};
-        return clip;
-    }
-    if (strMotion == "Rising")
-    {
-        clip = Clip(0.375,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fY = float(-6.0 * Sin(u, 0.5));
-                        f.m_Figure.m_fScaleX = float(1.0 + 0.1 * Sin(u, 0.5));
-                        f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
-                    });
-        clip.m_Messages = {Sound(0.0, "Objects/MineBeep")};
-        return clip;
-    }
-    if (strMotion == "Activated" && strKind == "Mine")
-        return Clip(0.25,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Light"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.3);
-                        f["Light"].m_fScaleX = float(u < 0.5 ? 1.2 : 1.0);
-                        f["Light"].m_fScaleY = f["Light"].m_fScaleX;
-                    });
-    return ObjectWorkClip(strMotion, idle);
-}
-
-SClip ObjectClip(const SKindNames& _Kind, const SAnimationName& _Name)
-{
-    const std::string strKind = _Kind.m_strKind;
-    const std::string& strMotion = _Name.m_strMotion;
-    const SClip idle = ObjectIdle(strKind);
-    SClip clip;
-    if (DeckClip(strMotion, idle, clip))
-        return clip;
-    if (strKind == "ShockWave")
-    {
-        // "Idle" + dx + dy: the wave points its way.
-        double fDegrees = 0.0;
-        if (strMotion == "Idle-10")
-            fDegrees = 180.0;
-        else if (strMotion == "Idle0-1")
-            fDegrees = -90.0;
-        else if (strMotion == "Idle01")
-            fDegrees = 90.0;
-        return Clip(0.25,
-                    [fDegrees](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fDegrees = float(fDegrees);
-                        f["Wave"].m_fScaleY = float(1.0 + 0.12 * Sin(u));
-                        f["Wave"].m_Color = Color(1.0, 1.0, 1.0, 0.8 + 0.2 * Sin(u));
-                    });
-    }
-    if (strMotion == "Setup")
-    {
-        clip = Clip(0.5, [](double, double u, SFrame& f) { DropIn(u, f); });
-        clip.m_Messages = {Sound(0.25, "Objects/Place")};
-        return clip;
-    }
-    if (strMotion == "Destroy")
-    {
-        clip = Clip(0.5, [](double, double u, SFrame& f) { Vanish(u, f); });
-        clip.m_Messages = {Sound(0.0, "Tools/Scrap"), Effect(0.1, "Puff", "Front")};
-        return clip;
-    }
-    if (strMotion == "BeingVacuumed")
-    {
-        clip = Clip(0.5, [](double, double u, SFrame& f) { Vacuumed(u, f); });
-        clip.m_Messages = {Sound(0.0, "Objects/Vacuum")};
-        return clip;
-    }
-    if (strMotion == "Idle")
-        return idle;
-    if (strMotion == "Explosion")
-        return Explode(strKind == "ExplosiveBarrel" ? "Objects/ShockWave"
-                       : strKind == "AcidTrap"      ? "Objects/AcidPop"
-                                                    : "Objects/Explosion");
-    return ObjectActClip(strKind, strMotion, idle);
+    const std::shared_ptr<const SMotionBlock> pBlock = _Motions.Find(_Kind.m_strKind, _Name.m_strMotion);
+    return pBlock ? MakeClip(pBlock) : idle;
 }
 
 // ---------------------------------------------------------------------------
@@ -1633,93 +1292,22 @@ SClip FieldClip(const SKindNames& _Kind, const SAnimationName& _Name)
 }
 
 // ---------------------------------------------------------------------------
-// Tools.
-
-SClip ToolClip(const SKindNames& _Kind, const SAnimationName& _Name)
-{
-    const std::string& strMotion = _Name.m_strMotion;
-    SClip clip;
-    if (_Kind.m_strKind == "CowBell")
-    {
-        if (strMotion == "CursorRing")
-        {
-            clip = Clip(0.5,
-                        [](double, double u, SFrame& f)
-                        {
-                            const double swing = 25.0 * Sin(u, 2.0) * (1.0 - u);
-                            f["Bell"].m_fDegrees = float(swing);
-                            f["Clapper"].m_fDegrees = float(-swing * 0.6);
-                            f["Clapper"].m_fX = float(-swing * 0.25);
-                        });
-            clip.m_Messages = {Sound(0.0, "Tools/BellRing")};
-            return clip;
-        }
-        return Clip(1.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Bell"].m_fDegrees = float(4.0 * Sin(u));
-                        f["Clapper"].m_fDegrees = float(4.0 * Sin(u));
-                    });
-    }
-    if (_Kind.m_strKind == "Scrapper")
-        return Clip(1.0, [](double, double u, SFrame& f)
-                    { f["Jaw"].m_fDegrees = float(u > 0.7 ? -20.0 * Sin((u - 0.7) / 0.3, 0.5) : 0.0); });
-    // The zapper.
-    if (strMotion == "Pickup" || strMotion == "Drop")
-    {
-        const bool bPick = strMotion == "Pickup";
-        return Clip(0.25,
-                    [bPick](double, double u, SFrame& f)
-                    {
-                        const double s = bPick ? 0.6 + 0.4 * Ease(u) : 1.0 - 0.4 * Ease(u);
-                        f.m_Figure.m_fScaleX = float(s);
-                        f.m_Figure.m_fScaleY = float(s);
-                    });
-    }
-    if (strMotion == "Fire")
-        return Clip(0.25,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Body"].m_fX = float(1.0 * Sin(u, 2.0));
-                        f["Coil"].m_fScaleX = float(1.3 + 0.2 * Sin(u, 2.0));
-                        f["Coil"].m_fScaleY = f["Coil"].m_fScaleX;
-                    });
-    if (strMotion == "OverHeating" || strMotion == "OverHeatingPlus")
-    {
-        const bool bPlus = strMotion == "OverHeatingPlus";
-        return Clip(bPlus ? 0.25 : 0.5,
-                    [bPlus](double, double u, SFrame& f)
-                    {
-                        const double p = 0.5 + 0.5 * Sin(u);
-                        f["Body"].m_Color =
-                            LerpColor(bPlus ? Color(1.0, 0.55, 0.45) : Color(1.0, 0.8, 0.65), White, 0.4 * p);
-                        if (bPlus)
-                            f.m_Figure.m_fX = float(1.0 * Sin(u, 2.0));
-                        f["Coil"].m_fScaleX = float(1.0 + 0.15 * p);
-                        f["Coil"].m_fScaleY = f["Coil"].m_fScaleX;
-                    });
-    }
-    if (strMotion == "Broken")
-        return Clip(1.0,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_Color = Color(0.55, 0.55, 0.6);
-                        f.m_Figure.m_fDegrees = 20.0f;
-                        f["Coil"].m_Color = Color(1.0, 1.0, 1.0, u > 0.85 ? 1.0 : 0.3);
-                    });
-    return Clip(1.0,
-                [](double, double u, SFrame& f)
-                {
-                    f["Coil"].m_fScaleX = float(1.0 + 0.1 * Sin(u));
-                    f["Coil"].m_fScaleY = f["Coil"].m_fScaleX;
-                });
-}
-
-// ---------------------------------------------------------------------------
 // The steps.
 
-bool SaveKind(const SKindNames& _Kind, Engine::CResourceManager& _Manager,
-              SClip (*_pMake)(const SKindNames&, const SAnimationName&, const CRig&))
+using ClipMaker = std::function<SClip(const SKindNames&, const SAnimationName&, const CRig&)>;
+
+// Saves the clip; a clip from a motion source is told against its block.
+bool SaveKindClip(const CRig& _Rig, const SClip& _Clip, const SAnimationName& _Name, const std::string& _strFile,
+                  Engine::CResourceManager& _Manager)
+{
+    if (_Clip.m_strSource.empty())
+        return SaveClip(_Rig, _Clip, LookOf(_Name), _strFile, _Manager);
+    const Tools::CSourceScope scope(_Clip.m_strSource, _Clip.m_iSourceLine);
+    Tools::NoteSource(_strFile, Tools::CurrentSourcePlace());
+    return SaveClip(_Rig, _Clip, LookOf(_Name), _strFile, _Manager);
+}
+
+bool SaveKind(const SKindNames& _Kind, Engine::CResourceManager& _Manager, const ClipMaker& _pMake)
 {
     CRig rig;
     if (!rig.Load(SkinFile(_Kind), _Manager))
@@ -1732,19 +1320,36 @@ bool SaveKind(const SKindNames& _Kind, Engine::CResourceManager& _Manager,
             continue;
         SClip clip = _pMake(_Kind, name, rig);
         clip.m_Frame = WithItem(rig, clip.m_Frame);
-        if (!SaveClip(rig, clip, LookOf(name), strFile, _Manager))
+        if (!SaveKindClip(rig, clip, name, strFile, _Manager))
             return false;
     }
     return true;
 }
 
-bool SaveFamily(EFamily _eFamily, Engine::CResourceManager& _Manager,
-                SClip (*_pMake)(const SKindNames&, const SAnimationName&, const CRig&))
+bool SaveFamily(EFamily _eFamily, Engine::CResourceManager& _Manager, const ClipMaker& _pMake)
 {
     for (const SKindNames& kind : GetKindNames())
         if (kind.m_eFamily == _eFamily && ArtOf(kind) == kind.m_strKind && !SaveKind(kind, _Manager, _pMake))
             return Tools::Fail("the animations of " + kind.m_strKind + " are not made");
     return true;
+}
+// The family's motions written as text (tools/content/Kinds/Motions); false,
+// with the fault told, when they do not read.
+bool ReadMotions(EFamily _eFamily, CMotionSource& _Motions)
+{
+    const std::string strName = "Kinds/Motions/" + FamilyName(_eFamily) + ".txt";
+    std::string strError;
+    return _Motions.Read(GetSourcesFolder() / strName, strName, strError) || Tools::Fail(strError);
+}
+
+// A family whose motions are all text.
+bool SaveSourceFamily(EFamily _eFamily, Engine::CResourceManager& _Manager)
+{
+    CMotionSource motions;
+    return ReadMotions(_eFamily, motions) &&
+           SaveFamily(_eFamily, _Manager,
+                      [&motions](const SKindNames& _Kind, const SAnimationName& _Name, const CRig&)
+                      { return SourceClip(motions, _Kind, _Name); });
 }
 } // namespace
 
@@ -1859,9 +1464,7 @@ QM_ANIMATION_SET(Creeps, 21)
 
 QM_ANIMATION_SET(Objects, 22)
 {
-    return SaveFamily(EFamily::Objects, _Manager,
-                      [](const SKindNames& _Kind, const SAnimationName& _Name, const CRig&)
-                      { return ObjectClip(_Kind, _Name); });
+    return SaveSourceFamily(EFamily::Objects, _Manager);
 }
 
 QM_ANIMATION_SET(Field, 23)
@@ -1873,7 +1476,5 @@ QM_ANIMATION_SET(Field, 23)
 
 QM_ANIMATION_SET(Tools, 24)
 {
-    return SaveFamily(EFamily::Tools, _Manager,
-                      [](const SKindNames& _Kind, const SAnimationName& _Name, const CRig&)
-                      { return ToolClip(_Kind, _Name); });
+    return SaveSourceFamily(EFamily::Tools, _Manager);
 }

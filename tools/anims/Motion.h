@@ -75,6 +75,10 @@ struct SClip
     int m_iTicks = 64;
     FrameFunction m_Frame;
     std::vector<SMessage> m_Messages;
+    // The motion source it comes from ("Kinds/Motions/Objects.txt") and the
+    // line of its block; empty for a motion written in C++.
+    std::string m_strSource;
+    int m_iSourceLine = 0;
 };
 
 // What a variant changes: a colour over every part, the whole figure scaled

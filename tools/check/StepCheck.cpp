@@ -9,8 +9,11 @@
 //   the colours its SVG group paints with (fills, strokes, the stops of the
 //   gradients it uses, or a colour between two stops of one of them, give or
 //   take a little): a picture recoloured in its SVG asks for the row's Colour
-//   to follow, and the message says so.
+//   to follow, and the message says so;
+// - the motion sources read and name kinds, motions and parts that exist
+//   (MotionCheck.h).
 
+#include "tools/check/MotionCheck.h"
 #include "tools/core/ContentSteps.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/kinds/KindFiles.h"
@@ -253,6 +256,6 @@ bool CheckKindTables(const SContentBuild& _Build)
         if (ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg))
             bClean = CheckColour(row, strSvg, strSvgFile) && bClean;
     }
-    return bClean;
+    return CheckMotionSources(_Build, tables) && bClean;
 }
 } // namespace Tools

@@ -103,8 +103,13 @@ void Progress(CLevel& _Level)
     const Base::CFileName& levelFile = pInfo->GetLevelName();
     CLevelProgression* pStoryLine = pGame->GetStoryLine();
     CChallengeCategories* pCategories = pGame->GetChallengeCategories();
-    if (pStoryLine && !pStoryLine->IsOver() && pStoryLine->GetIndexOf(levelFile) != -1)
+    const int32_t iStoryIndex = pStoryLine ? pStoryLine->GetIndexOf(levelFile) : -1;
+    if (iStoryIndex != -1)
     {
+        // Only a win of the story's current step moves it on: a replay of an
+        // earlier level (from the level list) opens nothing new.
+        if (pStoryLine->IsOver() || uint32_t(iStoryIndex) != pStoryLine->GetCurrentIndex())
+            return;
         pStoryLine->Progress();
         const Base::CFileName& unlocked = pInfo->GetLevelUnlocked();
         if (!unlocked.IsValid() || !pCategories)

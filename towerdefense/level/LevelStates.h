@@ -28,9 +28,11 @@
 // player's hand, stop the music and wait 1.2 s: the lost state then ends the
 // level lost and pops itself; the won state pops itself, and only that pop
 // (not a pop by the tear-down) advances the progression and ends the level
-// won. Winning a level of the story line while the story line is not over
-// advances it by one step and unlocks the challenge level it names; otherwise
-// each challenge category holding the level unlocks its next level.
+// won. Winning the story line's current level while the story line is not
+// over advances it by one step and unlocks the challenge level it names; a
+// replayed story level moves nothing (its score is still recorded); a level
+// outside the story line makes each challenge category holding it unlock its
+// next level.
 //
 // Parameters of the wrong class fail the check "Bad cast, object type is not
 // this one".

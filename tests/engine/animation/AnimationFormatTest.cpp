@@ -6,6 +6,7 @@
 #include "engine/animation/CompositeControllerData.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/app/EngineResourceRows.h"
+#include "engine/sound/NullSoundPlayer.h"
 #include "engine/sound/Sound.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
 
@@ -203,11 +204,11 @@ TEST_F(AnimationFormatTest, HandlersOfOneIdAllPrepareAndTheFirstProcesses)
                        "'rec' is an unknown messageType");
 }
 
-TEST_F(AnimationFormatTest, PlaySoundReachesTheSoundPlayerOnlyWhenThereIsOne)
+TEST_F(AnimationFormatTest, PlaySoundReachesTheSoundPlayerOrTheSilentOne)
 {
     for (const bool bWithSoundPlayer : {true, false})
     {
-        SCOPED_TRACE(bWithSoundPlayer ? "with a sound player" : "without a sound player");
+        SCOPED_TRACE(bWithSoundPlayer ? "with a sound player" : "without a sound device");
         if (!bWithSoundPlayer)
         {
             StopApplication();
@@ -224,11 +225,18 @@ TEST_F(AnimationFormatTest, PlaySoundReachesTheSoundPlayerOnlyWhenThereIsOne)
         EXPECT_EQ(Skeleton.GetRoot()->GetFirstChild()->GetPosition().x, 5.0f);
         // The Import and SetAnimation messages were prepared: processing them is quiet.
         EXPECT_NO_CHECK_FAILURE(Player()->Update(1.0f));
-        auto* pSoundPlayer = static_cast<AppTest::CTestSoundPlayer*>(m_pApplication->GetSoundPlayer());
+        CSoundPlayer* pSoundPlayer = m_pApplication->GetSoundPlayer();
+        ASSERT_NE(pSoundPlayer, nullptr);
         if (bWithSoundPlayer)
-            EXPECT_EQ(pSoundPlayer->m_PlayedSounds, (std::vector<std::string>{"a.wav"}));
+            EXPECT_EQ(static_cast<AppTest::CTestSoundPlayer*>(pSoundPlayer)->m_PlayedSounds,
+                      (std::vector<std::string>{"a.wav"}));
         else
-            EXPECT_EQ(pSoundPlayer, nullptr);
+        {
+            // Without a device the application keeps a silent player: the
+            // sound starts there, heard nowhere.
+            ASSERT_TRUE(pSoundPlayer->IsKindOf(CNullSoundPlayer::StaticTypeId()));
+            EXPECT_EQ(pSoundPlayer->GetChildCount(), 1u);
+        }
         Player()->DestroyTrack(pTrack);
         Player()->Update(0.0f);
         EXPECT_EQ(Player()->GetChildCount(), 0u);

@@ -15,6 +15,7 @@
 #include "engine/render/DisplayTree.h"
 #include "engine/render/Viewport.h"
 #include "engine/resources/Localizer.h"
+#include "engine/sound/NullSoundPlayer.h"
 #include "engine/sound/SoundPlayer.h"
 #include "foundation/CommandInterpreter.h"
 #include "foundation/Exception.h"
@@ -255,7 +256,15 @@ TEST_F(ApplicationTest, StartUpRunsOneActionPerFrameAndLogsIt)
     EXPECT_TRUE(m_pApplication->GetInputManager()->IsActive());
     EXPECT_EQ(m_pApplication->GetInputManager()->GetMouse()->GetListeners(),
               std::vector<IHandlesMouseEvents*>{m_pApplication});
-    EXPECT_EQ(m_pApplication->GetSoundPlayer(), nullptr);
+    // No device: a silent player in its place, with a mixer that keeps volumes.
+    CSoundPlayer* pSilent = m_pApplication->GetSoundPlayer();
+    ASSERT_NE(pSilent, nullptr);
+    EXPECT_TRUE(pSilent->IsKindOf(CNullSoundPlayer::StaticTypeId()));
+    EXPECT_EQ(pSilent->GetParent(), m_pApplication->GetRootActor());
+    EXPECT_TRUE(pSilent->IsActive());
+    ASSERT_NE(pSilent->GetSoundMixer(), nullptr);
+    pSilent->GetSoundMixer()->SetGeneralVolume(SoundType::Music, 0.25f);
+    EXPECT_FLOAT_EQ(pSilent->GetSoundMixer()->GetGeneralVolume(SoundType::Music), 0.25f);
     EXPECT_EQ(m_pApplication->GetLocalizer()->GetLanguage(), Language::French);
     EXPECT_NE(m_pApplication->GetDebugDisplay(), nullptr);
     CAnimationPlayer* pPlayer = m_pApplication->GetAnimationPlayer();
@@ -273,6 +282,7 @@ TEST_F(ApplicationTest, StartUpRunsOneActionPerFrameAndLogsIt)
         children.push_back(pChild);
     EXPECT_EQ(children, (std::vector<Base::CActor*>{pPlayer, m_pApplication->GetRtcPlayer(),
                                                     m_pApplication->GetVfxManager(),
+                                                    m_pApplication->GetSoundPlayer(),
                                                     m_pApplication->GetCommandInterpreter()}));
     EXPECT_TRUE(pPlayer->IsActive() && m_pApplication->GetRtcPlayer()->IsActive() &&
                 m_pApplication->GetVfxManager()->IsActive());

@@ -1,8 +1,8 @@
-// SIGTERM and SIGINT in a child process (death tests): a request the frame
-// loop takes, one it never takes (ended after two seconds with the signal's
-// status and the log's last line), and a second signal (ended at once). SDL is
-// started in the child, as in the game, whose own handlers would otherwise
-// turn the signal into a quit event that nothing reads.
+// SIGTERM, SIGHUP and SIGINT in a child process (death tests): a request the
+// frame loop takes, one it never takes (ended after two seconds with the
+// signal's status and the log's last line), and a second signal (ended at
+// once). SDL is started in the child, as in the game, whose own handlers would
+// otherwise turn the signal into a quit event that nothing reads.
 
 #include "engine/platform/QuitSignals.h"
 
@@ -100,6 +100,20 @@ TEST_F(QuitSignalsDeathTest, ARequestNotTakenEndsTheProcessAfterTwoSeconds)
     EXPECT_GE(iWaited, 1900);
     EXPECT_LT(iWaited, 6000);
     EXPECT_EQ(LastLine(), "[System][Warning] Application ended by signal 15 without Shutdown");
+}
+
+// A hang-up (the terminal closed) is a request like the others. (One death
+// test a test: the child runs the test's body again up to its own.)
+TEST_F(QuitSignalsDeathTest, AHangUpIsARequestToo)
+{
+    EXPECT_EXIT(
+        {
+            StartAndSignal({SIGHUP});
+            Hang();
+        },
+        testing::KilledBySignal(SIGHUP), "");
+    EXPECT_GE(SinceSent(), 1900);
+    EXPECT_EQ(LastLine(), "[System][Warning] Application ended by signal 1 without Shutdown");
 }
 
 TEST_F(QuitSignalsDeathTest, ASecondSignalEndsTheProcessAtOnce)

@@ -9,8 +9,8 @@
 //   level's end (the repeat's reference);
 // - the lost runs: each level, from the save made just before it, played by
 //   the idle player and lost, the loss recorded in the save;
-// - the weak runs: each story level, from the save before it, played by the
-//   weak player (plays/weak/): the first won, the third on lost;
+// - the weak runs: each level, from the save before it, played by the weak
+//   player (plays/weak/): the first won, the third on lost;
 // - the perturbed runs: the levels whose plays once hung on the campaign
 //   run's exact frames, won again from the save before them with another
 //   seed and another frame step, every action of their plays done;
@@ -528,7 +528,8 @@ TEST_P(CCampaignWeakTest, TheWeakPlayerWinsOnlyTheFirstLevels)
 }
 
 const SWeakCase WeakCases[] = {{Levels[0], EWeak::Wins},  {Levels[1], EWeak::Either}, {Levels[2], EWeak::Loses},
-                               {Levels[3], EWeak::Loses}, {Levels[4], EWeak::Loses}};
+                               {Levels[3], EWeak::Loses}, {Levels[4], EWeak::Loses}, {Levels[5], EWeak::Loses},
+                               {Levels[6], EWeak::Loses}};
 INSTANTIATE_TEST_SUITE_P(Level, CCampaignWeakTest, ::testing::ValuesIn(WeakCases),
                          [](const ::testing::TestParamInfo<SWeakCase>& _Info)
                          { return std::string(_Info.param.m_Level.m_pName); });
@@ -564,7 +565,9 @@ namespace
 // one level (QM_PLAY_LEVEL, default L01) with the play file of a player
 // (QM_PLAY_PLAYER, default sensible) on a fresh profile, the level unlocked by
 // hand, and writes the log to QM_PLAY_LOG when set. With QM_PLAY_IDLE set the
-// idle player plays it. It prints the level's ending, cows kept and seconds.
+// idle player plays it; QM_PLAY_SEED and QM_PLAY_STEP (frames a second) change
+// the seed and the frame step. It prints the level's ending, cows kept and
+// seconds.
 //   QM_PLAY_LEVEL=L03 campaign_tests --gtest_also_run_disabled_tests
 //       --gtest_filter='*DISABLED_PlayOneLevel'
 TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
@@ -578,7 +581,9 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     ASSERT_NE(pLevel, nullptr) << strName;
     const bool bIdle = std::getenv("QM_PLAY_IDLE") != nullptr;
     const char* pPlayer = std::getenv("QM_PLAY_PLAYER");
-    Start({});
+    const char* pSeed = std::getenv("QM_PLAY_SEED");
+    const char* pStep = std::getenv("QM_PLAY_STEP");
+    Start({}, pSeed ? std::atoi(pSeed) : Sim::DefaultSeed, pStep ? 1.0f / float(std::atoi(pStep)) : Sim::StepTime);
     if (!bIdle)
         LoadPlans(pPlayer ? pPlayer : "sensible");
     AnswerNameBox();

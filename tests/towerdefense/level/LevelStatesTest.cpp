@@ -364,6 +364,58 @@ TEST_F(CLevelStatesTest, ACowSpawnTileWithoutPastureFailsNamingTheTileAndTheFile
     EXPECT_CHECK_FAILS(m_pGame->StartLevel(Info(0)),
                        "NoPasture.tvklevel: the \"CowSpawn\" tile (0, 1) is not a \"Pasture\" tile");
 }
+// Only a win of the story's current level moves the story on: a replay of an
+// earlier level from the level list opens nothing, but its score still counts.
+TEST_F(CLevelStatesTest, AReplayedStoryLevelRecordsItsScoreButOpensNothing)
+{
+    const std::vector<std::string> files = {"Data\\A.tvklevel", "Data\\B.tvklevel", "Data\\C.tvklevel"};
+    for (const std::string& strFile : files)
+        LevelData(OneCowMap(), {}, strFile);
+    TD::CLevelProgression& storyLine = StoryLine(files);
+    auto win = [&](uint32_t _uIndex)
+    {
+        TD::CLevel* pLevel = m_pGame->StartLevel(Info(_uIndex));
+        ASSERT_NE(pLevel, nullptr);
+        const uint32_t uWon = Info(_uIndex)->m_WonCount;
+        pLevel->Start();
+        ASSERT_TRUE(m_pGame->RunUntil([&] { return Info(_uIndex)->m_WonCount > uWon; }, 300));
+        // As the results' Menu does.
+        Game().EndCurrentLevel();
+        ASSERT_TRUE(m_pGame->RunUntil([&] { return Game().GetLevel() == nullptr; }, 20));
+    };
+    struct SStep
+    {
+        uint32_t uWon;
+        uint32_t uCurrentAfter;
+        std::vector<bool> lockedAfter;
+    };
+    const SStep steps[] = {
+        {0, 1, {false, false, true}}, // the current step: B opens
+        {0, 1, {false, false, true}}, // a replay of A: C stays locked
+        {0, 1, {false, false, true}},
+        {1, 2, {false, false, false}}, // B, the current step: C opens
+        {0, 2, {false, false, false}},
+    };
+    for (const SStep& step : steps)
+    {
+        SCOPED_TRACE("winning level " + std::to_string(step.uWon));
+        Info(step.uWon)->m_BestScore = 0;
+        win(step.uWon);
+        EXPECT_EQ(storyLine.GetCurrentIndex(), step.uCurrentAfter);
+        EXPECT_FALSE(storyLine.IsOver());
+        for (uint32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(Info(i)->IsLocked(), step.lockedAfter[i]) << "level " << i;
+        EXPECT_EQ(Info(step.uWon)->m_BestScore, 1u) << "the cow kept is the best score";
+    }
+    EXPECT_EQ(Info(0)->m_WonCount, 4u);
+    // The last level won ends the story; a replay then changes nothing.
+    win(2);
+    EXPECT_TRUE(storyLine.IsOver());
+    win(1);
+    EXPECT_TRUE(storyLine.IsOver());
+    EXPECT_EQ(storyLine.GetCurrentIndex(), 2u);
+}
+
 TEST_F(CLevelStatesTest, ALevelWhoseCowsAreAllGoneIsLostWhileCreepsAreStillComing)
 {
     // Creeps at 0 s and 30 s; the cow is taken before the second one comes.

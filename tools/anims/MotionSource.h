@@ -1,0 +1,88 @@
+#pragma once
+
+// The kinds' motions written as text (tools/content/Kinds/Motions/<Family>.txt):
+// one block a motion, headed by the kinds it is for ("*": every kind of the
+// family), the motions it makes and its length in seconds; the first block
+// that names a kind and a motion makes them. Its lines, indented, are done
+// in order at every sampled moment of the clip:
+//
+//     # The bomb's fuse burns down.
+//     Bomb Ticking 0.5
+//         Body.sx = 1 + 0.06 * sin(u, 2)          a part's channel (x y deg sx sy colour)
+//         Body.sy = Body.sx                       ... which later lines may read
+//         Figure.colour = rgb(1, 0.9, 0.9)        the whole figure, about its pivot
+//         up = ease(u, 0, 0.35)                   a value of the block
+//         Shake(u, 1.5)                           a motion primitive (MotionPrimitives.h)
+//         sound 0 Objects/Fuse                    messages: sound <s> <Data/Sounds/...wav>,
+//         effect 0.1 Puff Front                   effect <s> <effect> [layer], event <s>
+//
+// u is the phase (0 at the start, just below 1 at the last sample), t the
+// time in seconds; formulas are those of tools/core/Formula.h. Reading fails
+// at the first fault, naming the file and line.
+
+#include "tools/anims/Motion.h"
+#include "tools/core/Formula.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tools::Kinds
+{
+struct SMotionLine
+{
+    enum class EType
+    {
+        // m_strTarget = formula.
+        Value,
+        // m_strTarget.m_strChannel = formula.
+        Channel,
+        // m_strTarget(formulas).
+        Primitive,
+    };
+    EType m_eType = EType::Value;
+    int m_iLine = 0;
+    std::string m_strTarget;
+    std::string m_strChannel;
+    std::vector<std::shared_ptr<CFormula>> m_Formulas;
+};
+
+struct SMotionBlock
+{
+    // Under the sources' root ("Kinds/Motions/Objects.txt") and the header's line.
+    std::string m_strFile;
+    int m_iLine = 0;
+    // Empty for every kind of the family.
+    std::vector<std::string> m_Kinds;
+    std::vector<std::string> m_Motions;
+    double m_fSeconds = 1.0;
+    std::vector<SMotionLine> m_Lines;
+    std::vector<SMessage> m_Messages;
+
+    bool IsFor(const std::string& _strKind, const std::string& _strMotion) const;
+    // The parts the block's lines write or read ("Figure" left out), each with
+    // the line that first names it.
+    std::vector<std::pair<std::string, int>> GetParts() const;
+};
+
+class CMotionSource
+{
+public:
+    // Reads the file, named in messages by _strName (its path under the
+    // sources' root). False with "<place>: <fault>".
+    bool Read(const std::filesystem::path& _Path, const std::string& _strName, std::string& _strError);
+    // The same from text.
+    bool Parse(const std::string& _strText, const std::string& _strName, std::string& _strError);
+
+    const std::vector<std::shared_ptr<const SMotionBlock>>& GetBlocks() const { return m_Blocks; }
+    // The first block for the kind and motion, or null.
+    std::shared_ptr<const SMotionBlock> Find(const std::string& _strKind, const std::string& _strMotion) const;
+
+private:
+    std::vector<std::shared_ptr<const SMotionBlock>> m_Blocks;
+};
+
+// The block as a clip: its length, its lines as the frame and its messages.
+SClip MakeClip(const std::shared_ptr<const SMotionBlock>& _pBlock);
+} // namespace Tools::Kinds

@@ -1,0 +1,114 @@
+#include "tools/check/MotionCheck.h"
+
+#include "tools/anims/MotionSource.h"
+#include "tools/core/SourcePlace.h"
+#include "tools/kinds/KindFiles.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace Tools
+{
+namespace
+{
+using namespace Kinds;
+
+bool Plays(const SKindNames& _Kind, const std::string& _strMotion)
+{
+    return std::any_of(_Kind.m_Animations.begin(), _Kind.m_Animations.end(),
+                       [&](const SAnimationName& _Name) { return _Name.m_strMotion == _strMotion; });
+}
+
+// The kinds the block moves: those it names, or every kind of the family
+// that plays one of its motions. False, told, for a name that is no kind of
+// the family.
+bool KindsOf(const SMotionBlock& _Block, EFamily _eFamily, std::vector<const SKindNames*>& _Kinds)
+{
+    CSourceScope scope(_Block.m_strFile, _Block.m_iLine);
+    for (const std::string& strKind : _Block.m_Kinds)
+    {
+        const SKindNames* pKind = FindKindNames(strKind);
+        if (!pKind || pKind->m_eFamily != _eFamily)
+            return Fail(strKind + " is no kind of the " + FamilyName(_eFamily));
+        _Kinds.push_back(pKind);
+    }
+    if (!_Block.m_Kinds.empty())
+        return true;
+    for (const SKindNames& kind : GetKindNames())
+        if (kind.m_eFamily == _eFamily &&
+            std::any_of(_Block.m_Motions.begin(), _Block.m_Motions.end(),
+                        [&](const std::string& _strMotion) { return Plays(kind, _strMotion); }))
+            _Kinds.push_back(&kind);
+    return true;
+}
+
+bool CheckBlock(const SMotionBlock& _Block, EFamily _eFamily, const CKindTables& _Tables)
+{
+    std::vector<const SKindNames*> kinds;
+    if (!KindsOf(_Block, _eFamily, kinds))
+        return false;
+    CSourceScope scope(_Block.m_strFile, _Block.m_iLine);
+    // "Idle" is every kind's rest, which its other motions may start from.
+    for (const std::string& strMotion : _Block.m_Motions)
+        if (strMotion != "Idle" && std::none_of(kinds.begin(), kinds.end(), [&](const SKindNames* _pKind) { return Plays(*_pKind, strMotion); }))
+            return Fail("no kind of the block plays the motion " + strMotion);
+    for (const SKindNames* pKind : kinds)
+    {
+        const SKindRow* pRow = _Tables.Find(ArtOf(*pKind));
+        if (!pRow)
+            continue;
+        for (const auto& [strPart, iLine] : _Block.GetParts())
+        {
+            if (std::find(pRow->m_Parts.begin(), pRow->m_Parts.end(), strPart) != pRow->m_Parts.end())
+                continue;
+            std::string strParts;
+            for (const std::string& strOne : pRow->m_Parts)
+                strParts += (strParts.empty() ? "" : ", ") + strOne;
+            CSourceScope lineScope(_Block.m_strFile, iLine);
+            return Fail(pKind->m_strKind + " has no part " + strPart + " (its parts: " + strParts + ")");
+        }
+    }
+    return true;
+}
+
+bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables)
+{
+    const std::string strName = "Kinds/Motions/" + _Path.filename().string();
+    const std::string strFamily = _Path.stem().string();
+    const EFamily Families[] = {EFamily::Towers, EFamily::Creeps, EFamily::Objects, EFamily::Field, EFamily::Tools};
+    const EFamily* pFamily = std::find_if(std::begin(Families), std::end(Families),
+                                          [&](EFamily _eFamily) { return FamilyName(_eFamily) == strFamily; });
+    if (pFamily == std::end(Families) || _Path.extension() != ".txt")
+    {
+        CSourceScope scope(strName);
+        return Fail("the motions of a family are in Kinds/Motions/<Family>.txt (Towers, Creeps, Objects, "
+                    "Field or Tools)");
+    }
+    // The reader's fault names its place.
+    CMotionSource source;
+    std::string strError;
+    if (!source.Read(_Path, strName, strError))
+        return Fail(strError);
+    bool bClean = true;
+    for (const auto& pBlock : source.GetBlocks())
+        bClean = CheckBlock(*pBlock, *pFamily, _Tables) && bClean;
+    return bClean;
+}
+} // namespace
+
+bool CheckMotionSources(const SContentBuild& _Build, const CKindTables& _Tables)
+{
+    const fs::path folder = _Build.m_Sources / "Kinds" / "Motions";
+    if (!fs::is_directory(folder))
+        return true;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    bool bClean = true;
+    for (const fs::path& file : files)
+        bClean = CheckMotionFile(file, _Tables) && bClean;
+    return bClean;
+}
+} // namespace Tools
