@@ -113,6 +113,8 @@ public:
         const std::vector<std::string> words = Words(_strLine);
         if (words[0] == "sound" || words[0] == "effect" || words[0] == "event")
             return Message(words, _iLine, _Block);
+        if (words[0] == "stop")
+            return Stop(_strLine, _iLine, _Block);
         const size_t uEquals = AssignmentAt(_strLine);
         if (uEquals == std::string::npos)
             return Primitive(_strLine, _iLine, _Block);
@@ -166,6 +168,20 @@ private:
         else
             message.m_strType = "DoEvent";
         _Block.m_Messages.push_back(std::move(message));
+        return true;
+    }
+
+    bool Stop(const std::string& _strLine, int _iLine, SMotionBlock& _Block)
+    {
+        const std::vector<std::string> words = Words(_strLine);
+        if (words.size() < 3 || words[1] != "when")
+            return Fault(_iLine, "a stop is \"stop when <condition>\"");
+        SMotionLine line;
+        line.m_eType = SMotionLine::EType::Stop;
+        line.m_iLine = _iLine;
+        if (!AddFormula(_strLine.substr(_strLine.find("when") + 4), _iLine, line))
+            return false;
+        _Block.m_Lines.push_back(std::move(line));
         return true;
     }
 
@@ -249,8 +265,11 @@ public:
                                                            : pose.m_fScaleY);
     }
 
-    void Do(const SMotionLine& _Line)
+    // False when the line stops the frame.
+    bool Do(const SMotionLine& _Line)
     {
+        if (_Line.m_eType == SMotionLine::EType::Stop)
+            return _Line.m_Formulas[0]->Evaluate(*this).m_Values[0] == 0.0;
         if (_Line.m_eType == SMotionLine::EType::Value)
             m_Values[_Line.m_strTarget] = _Line.m_Formulas[0]->Evaluate(*this);
         else if (_Line.m_eType == SMotionLine::EType::Channel)
@@ -262,6 +281,7 @@ public:
                 arguments.push_back(pFormula->Evaluate(*this).m_Values[0]);
             FindMotionPrimitive(_Line.m_strTarget)->m_pApply(arguments, m_Frame);
         }
+        return true;
     }
 
 private:
@@ -385,7 +405,8 @@ SClip MakeClip(const std::shared_ptr<const SMotionBlock>& _pBlock)
                {
                    CMoment moment(_fTime, _fPhase, _Frame);
                    for (const SMotionLine& line : _pBlock->m_Lines)
-                       moment.Do(line);
+                       if (!moment.Do(line))
+                           break;
                },
                _pBlock->m_Messages,
                _pBlock->m_strFile,

@@ -13,6 +13,7 @@
 //         Figure.colour = rgb(1, 0.9, 0.9)        the whole figure, about its pivot
 //         up = ease(u, 0, 0.35)                   a value of the block
 //         Shake(u, 1.5)                           a motion primitive (MotionPrimitives.h)
+//         stop when u < 0.2                       the lines below wait until u reaches 0.2
 //         sound 0 Objects/Fuse                    messages: sound <s> <Data/Sounds/...wav>,
 //         effect 0.1 Puff Front                   effect <s> <effect> [layer], event <s>
 //
@@ -40,6 +41,8 @@ struct SMotionLine
         Channel,
         // m_strTarget(formulas).
         Primitive,
+        // "stop when formula": the frame ends here when it holds.
+        Stop,
     };
     EType m_eType = EType::Value;
     int m_iLine = 0;
