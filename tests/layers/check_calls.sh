@@ -41,8 +41,21 @@ done > "$work/sources"
 cut -f1 "$work/sources" | sort -u | xargs -r nm -A -P 2>/dev/null > "$work/symbols" || true
 
 awk -f "$here/code_map.awk" -f <(cat <<'EOF'
+# CMake writes a source outside the target's folder with "__" for "..".
+function source_path(path,    n, i, k, part, out, result) {
+    n = split(path, part, "/")
+    k = 0
+    for (i = 1; i <= n; i++) {
+        if (part[i] == "__" || part[i] == "..") { if (k > 0) k--; continue }
+        if (part[i] != "" && part[i] != ".") out[++k] = part[i]
+    }
+    result = ""
+    for (i = 1; i <= k; i++) result = result (i > 1 ? "/" : "") out[i]
+    return result
+}
 FILENAME ~ /\/sources$/ {
     split($0, field, "\t")
+    field[2] = source_path(field[2])
     folder = folder_of(field[2])
     if (folder == "") next
     if (!(field[1] in folder_of_object)) { folder_of_object[field[1]] = folder; source_of_object[field[1]] = field[2] }
