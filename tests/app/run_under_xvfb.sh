@@ -68,10 +68,11 @@ start_and_quit() {
   fi
 }
 
-# fails_to_start <folder> <exit code> <text>: the start-up ends with the code
-# and the text.
+# fails_to_start <folder> <exit code> <text> [<last log line>]: the start-up
+# ends with the code and the text (and the log ends with the line).
 fails_to_start() {
-  local folder=$1 code=$2 text=$3
+  local folder=$1 code=$2 text=$3 last=${4:-}
+  rm -f "$log"
   set +e
   (cd "$folder" && QUILLMOOR_HEADLESS=1 timeout 120 xvfb-run -a "$program") > "$work/output" 2>&1
   local rc=$?
@@ -79,6 +80,10 @@ fails_to_start() {
   if [ "$rc" != "$code" ] || ! grep -qF "$text" "$work/output"; then
     echo "in $folder the game ended with $rc, not $code and \"$text\"" >&2
     cat "$work/output" >&2
+    exit 1
+  fi
+  if [ -n "$last" ] && [ "$(tail -n 1 "$log" | tr -d '\r')" != "$last" ]; then
+    echo "in $folder the log ends with \"$(tail -n 1 "$log")\", not \"$last\"" >&2
     exit 1
   fi
 }
@@ -90,8 +95,9 @@ start_and_quit "$data"
 mkdir -p "$work/unsafe"
 cp -r "$data/Data" "$work/unsafe/Data"
 rm "$work/unsafe/Data/MasterFile.pvkmasterfile"
-# A failed check stops the program (exit code 1).
-fails_to_start "$work/unsafe" 1 "Can't open file Data/MasterFile.pvkmasterfile"
+# A failed check stops the program (exit code 1), saying so in the log's last line.
+fails_to_start "$work/unsafe" 1 "Can't open file Data/MasterFile.pvkmasterfile" \
+  "[System][Error] Application ended by a failed check (exit code 1)"
 start_and_quit "$work/unsafe" -unsafe
 
 # 3. The same length: only the CRC differs.
