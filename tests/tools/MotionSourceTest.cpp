@@ -160,6 +160,7 @@ TEST(MotionSourceTest, AFaultIsNamedByItsFileAndLine)
         {"Bomb Idle 1\n    sound 1 Objects/Place\n", ":2: the time 1 is not within the block's"},
         {"Bomb Idle 1\n    effect 0\n", ":2: a message is"},
         {"Bomb Idle 1\n    stop u < 1\n", ":2: a stop is"},
+        {"Bomb Idle 1\n    t = ease(u)\n", ":2: 't' is given, not set"},
     };
     for (const auto& [pText, pError] : Cases)
     {

@@ -1,12 +1,13 @@
-// The animations of the kinds, the tools and the effects, made with the
-// motion library (tools/anims/Motion.h) over the skins the art step wrote.
+// The animations of the kinds, the tools and the effects, over the skins the
+// art step wrote.
 //
 // Every kind of the names table gets, for each animation name its code plays,
 // a file of its own (Data/Anims/<Family>/<Kind><Name>.tvkanimation; the three
-// gears share theirs): the name's motion, in the look of its variant, with
-// the messages of its moments (the sounds it makes, the effects it shows, the
-// "DoEvent" where the act is seen). The effects come first: the kinds'
-// messages name them.
+// gears share theirs): the name's motion from its family's motion source
+// (tools/content/Kinds/Motions/<Family>.txt, MotionSource.h), in the look of
+// its variant, with the messages of its moments (the sounds it makes, the
+// effects it shows, the "DoEvent" where the act is seen). The effects' motions
+// come from Kinds/Motions/Effects.txt, first: the kinds' messages name them.
 
 #include "tools/anims/AnimationBuilder.h"
 #include "tools/core/ContentSteps.h"
@@ -26,67 +27,12 @@ namespace
 {
 using namespace Tools::Kinds;
 
-constexpr double Pi = 3.14159265358979323846;
-
-double Sin(double _fPhase, double _fCycles = 1.0)
-{
-    return std::sin(2.0 * Pi * _fCycles * _fPhase);
-}
-
-double Cos(double _fPhase, double _fCycles = 1.0)
-{
-    return std::cos(2.0 * Pi * _fCycles * _fPhase);
-}
-
-// 0 before _fFrom, 1 after _fTo, smooth in between.
-double Ease(double _fValue, double _fFrom = 0.0, double _fTo = 1.0)
-{
-    const double x = std::clamp((_fValue - _fFrom) / (_fTo - _fFrom), 0.0, 1.0);
-    return x * x * (3.0 - 2.0 * x);
-}
-
-double Lerp(double _fA, double _fB, double _fT)
-{
-    return _fA + (_fB - _fA) * _fT;
-}
-
 Maths::CColor Color(double _fR, double _fG, double _fB, double _fA = 1.0)
 {
     return Maths::CColor(float(_fR), float(_fG), float(_fB), float(_fA));
 }
 
-Maths::CColor LerpColor(const Maths::CColor& _A, const Maths::CColor& _B, double _fT)
-{
-    return Color(Lerp(_A.r, _B.r, _fT), Lerp(_A.g, _B.g, _fT), Lerp(_A.b, _B.b, _fT), Lerp(_A.a, _B.a, _fT));
-}
-
 const Maths::CColor White = Color(1.0, 1.0, 1.0);
-
-// A quick rise and a slow fall back: 0 -> 1 at _fPeak -> 0 at 1.
-double Kick(double _fPhase, double _fPeak = 0.15)
-{
-    return _fPhase < _fPeak ? _fPhase / _fPeak : 1.0 - Ease(_fPhase, _fPeak, 1.0);
-}
-
-// Grows from nothing past full size and settles.
-double GrowIn(double _fPhase, double _fOvershoot = 0.12)
-{
-    return _fPhase < 0.6 ? Ease(_fPhase, 0.0, 0.6) * (1.0 + _fOvershoot)
-                         : 1.0 + _fOvershoot - _fOvershoot * Ease(_fPhase, 0.6, 1.0);
-}
-
-SMessage Sound(double _fTime, const std::string& _strFile)
-{
-    return SMessage{_fTime, "PlaySound", {"Data/Sounds/" + _strFile + ".wav"}};
-}
-
-SMessage Effect(double _fTime, const std::string& _strEffect, const char* _pLayer = nullptr)
-{
-    SMessage message{_fTime, "PlayVunVfx", {EffectFile(_strEffect)}};
-    if (_pLayer)
-        message.m_Params.push_back(_pLayer);
-    return message;
-}
 
 SMessage Event(double _fTime)
 {
@@ -210,69 +156,18 @@ FrameFunction WithItem(const CRig& _Rig, FrameFunction _Frame)
 // ---------------------------------------------------------------------------
 // Towers.
 
-// The barrel's idle of each tower.
-void TowerIdle(const std::string& _strKind, double _fPhase, SFrame& _Frame)
+// The recoil: 6 units back from the muzzle towards the barrel's mount.
+Maths::CFloat3 Recoil(const CRig& _Rig)
 {
-    SPartPose& barrel = _Frame["Barrel"];
-    if (_strKind == "Generator")
-        barrel.m_fDegrees = float(45.0 * _fPhase);
-    else if (_strKind == "Radiator")
-    {
-        barrel.m_fScaleY = float(1.0 + 0.08 * Sin(_fPhase));
-        barrel.m_Color = Color(1.0, 1.0, 1.0, 0.75 + 0.25 * Sin(_fPhase, 2.0));
-    }
-    else if (_strKind == "Sprinkler")
-        barrel.m_fScaleX = float(Cos(_fPhase));
-    else if (_strKind == "Tesla")
-    {
-        barrel.m_fScaleX = float(1.0 + 0.05 * Sin(_fPhase, 2.0));
-        barrel.m_fScaleY = barrel.m_fScaleX;
-    }
-    else if (_strKind == "BombGenerator")
-        barrel.m_fY = float(-1.0 * std::max(0.0, Sin(_fPhase)));
-    else
-        barrel.m_fDegrees = float(2.0 * Sin(_fPhase));
+    const Maths::CFloat3 vMount = _Rig.GetRest("Barrel");
+    const Maths::CFloat3 vMuzzle = _Rig.GetMarker("DUMMY_FIRE");
+    Maths::CFloat3 vRecoil(vMount.x - vMuzzle.x, vMount.y - vMuzzle.y, 0.0f);
+    const float fLength = std::sqrt(vRecoil.x * vRecoil.x + vRecoil.y * vRecoil.y);
+    return fLength > 0.0f ? Maths::CFloat3(vRecoil.x * 6.0f / fLength, vRecoil.y * 6.0f / fLength, 0.0f)
+                          : Maths::CFloat3(0.0f, 4.0f, 0.0f);
 }
 
-// The shot of each tower; the length of its "Fire".
-void TowerFire(const std::string& _strKind, const Maths::CFloat3& _vRecoil, double _fPhase, SFrame& _Frame)
-{
-    SPartPose& barrel = _Frame["Barrel"];
-    const double r = Kick(_fPhase);
-    if (_strKind == "Generator")
-    {
-        barrel.m_fDegrees = float(90.0 * _fPhase);
-        _Frame["Base"].m_fScaleY = float(1.0 - 0.04 * Sin(_fPhase, 2.0));
-    }
-    else if (_strKind == "BombGenerator")
-    {
-        barrel.m_fY = float(-8.0 * r);
-        _Frame["Base"].m_fScaleY = float(1.0 - 0.04 * r);
-    }
-    else if (_strKind == "Radiator")
-    {
-        barrel.m_fScaleY = float(1.15 + 0.15 * Sin(_fPhase, 2.0));
-        barrel.m_Color = Color(1.0, 0.85, 0.7);
-    }
-    else if (_strKind == "Sprinkler")
-        barrel.m_fScaleX = float(Cos(_fPhase, 4.0));
-    else if (_strKind == "Tesla")
-    {
-        barrel.m_fScaleX = float(1.1 + 0.1 * Sin(_fPhase, 2.0));
-        barrel.m_fScaleY = barrel.m_fScaleX;
-    }
-    else if (_strKind == "FlameThrower")
-    {
-        barrel.m_fX = float(-1.0 * (0.5 + 0.5 * Sin(_fPhase, 2.0)));
-    }
-    else
-    {
-        barrel.m_fX = float(_vRecoil.x * r);
-        barrel.m_fY = float(_vRecoil.y * r);
-        _Frame["Base"].m_fScaleY = float(1.0 - 0.03 * r);
-    }
-}
-
+// The length of a tower's shot.
 double FireSeconds(const std::string& _strKind)
 {
     if (_strKind == "Radiator")
@@ -283,195 +178,29 @@ double FireSeconds(const std::string& _strKind)
     return std::floor(std::min(0.5, fDelay) * Tools::Anim::TicksPerSecond) / Tools::Anim::TicksPerSecond;
 }
 
-const Maths::CColor OverclockTint = Color(1.0, 0.68, 0.5);
-const Maths::CColor DownTint = Color(0.55, 0.55, 0.6);
-
-// Down, scrapped, destroyed.
-SClip TowerDownClip(const std::string& _strMotion, const SClip& _Idle)
-{
-    const std::string& strMotion = _strMotion;
-    const SClip& idle = _Idle;
-    SClip clip;
-    if (strMotion == "BeginDown" || strMotion == "EndDown")
-    {
-        const bool bBegin = strMotion == "BeginDown";
-        clip = Clip(0.5,
-                    [bBegin](double, double u, SFrame& f)
-                    {
-                        const double d = bBegin ? Ease(u) : 1.0 - Ease(u);
-                        f["Barrel"].m_fDegrees = float(25.0 * d);
-                        f["Barrel"].m_fY = float(3.0 * d);
-                        f.m_Figure.m_Color = LerpColor(White, DownTint, d);
-                    });
-        if (bBegin)
-            clip.m_Messages = {Sound(0.0, "Towers/Down"), Effect(0.1, "Puff", "Front")};
-        return clip;
-    }
-    if (strMotion == "Down")
-        return Clip(1.0,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Barrel"].m_fDegrees = float(25.0 + 2.0 * Sin(u));
-                        f["Barrel"].m_fY = 3.0f;
-                        f.m_Figure.m_Color = DownTint;
-                    });
-    if (strMotion == "Disassembled")
-    {
-        // Scrapped: the tower shakes apart with a crash of metal.
-        clip = Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fX = float(1.5 * Sin(u, 4.0));
-                        f["Barrel"].m_fDegrees = float(6.0 * Sin(u, 3.0));
-                        f["Barrel"].m_fY = float(-2.0 * std::fabs(Sin(u, 2.0)));
-                    });
-        clip.m_Messages = {Sound(0.0, "Towers/Destroy")};
-        return clip;
-    }
-    if (strMotion == "Destroy")
-    {
-        clip = Clip(0.75,
-                    [](double, double u, SFrame& f)
-                    {
-                        f["Barrel"].m_fY = float(-24.0 * Ease(u));
-                        f["Barrel"].m_fDegrees = float(120.0 * u);
-                        f.m_Figure.m_fScaleY = float(1.0 - 0.7 * Ease(u));
-                        f.m_Figure.m_fScaleX = float(1.0 + 0.2 * Ease(u));
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.3, 1.0));
-                    });
-        clip.m_Messages = {Sound(0.0, "Tools/Scrap"), Effect(0.2, "Puff", "Front")};
-        return clip;
-    }
-    return idle;
-}
-
-SClip TowerClip(const SKindNames& _Kind, const SAnimationName& _Name, const CRig& _Rig)
-{
-    const std::string strKind = _Kind.m_strKind;
-    const std::string& strMotion = _Name.m_strMotion;
-    // The recoil: 6 units back from the muzzle towards the mount.
-    const Maths::CFloat3 vMount = _Rig.GetRest("Barrel");
-    const Maths::CFloat3 vMuzzle = _Rig.GetMarker("DUMMY_FIRE");
-    Maths::CFloat3 vRecoil(vMount.x - vMuzzle.x, vMount.y - vMuzzle.y, 0.0f);
-    const float fLength = std::sqrt(vRecoil.x * vRecoil.x + vRecoil.y * vRecoil.y);
-    vRecoil = fLength > 0.0f ? Maths::CFloat3(vRecoil.x * 6.0f / fLength, vRecoil.y * 6.0f / fLength, 0.0f)
-                             : Maths::CFloat3(0.0f, 4.0f, 0.0f);
-
-    const SClip idle = Clip(1.0, [strKind](double, double u, SFrame& f) { TowerIdle(strKind, u, f); });
-    SClip clip;
-    if (DeckClip(strMotion, idle, clip))
-        return clip;
-    if (strMotion == "Idle")
-        return idle;
-    if (strMotion == "Setup")
-    {
-        clip = Clip(0.75,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fScaleY = float(GrowIn(Ease(u, 0.0, 0.7), 0.08));
-                        f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, std::min(1.0, u * 3.0));
-                        const double pop = GrowIn(Ease(u, 0.45, 1.0), 0.2);
-                        f["Barrel"].m_fScaleX = float(pop);
-                        f["Barrel"].m_fScaleY = float(pop);
-                    });
-        clip.m_Messages = {Sound(0.0, "Towers/Build")};
-        return clip;
-    }
-    if (strMotion == "Fire" || strMotion == "FireOverclocked")
-    {
-        const bool bOverclocked = strMotion == "FireOverclocked";
-        clip = Clip(FireSeconds(strKind),
-                    [strKind, vRecoil, bOverclocked](double, double u, SFrame& f)
-                    {
-                        TowerFire(strKind, vRecoil, u, f);
-                        if (bOverclocked)
-                            f.m_Figure.m_Color = OverclockTint;
-                    });
-        if (_Name.m_bDoEvent)
-            clip.m_Messages = {Event(Seconds(clip) * (strKind == "BombGenerator" ? 0.15 : 0.3))};
-        return clip;
-    }
-    if (strMotion == "BeginOverclocked" || strMotion == "EndOverclocked")
-    {
-        const bool bBegin = strMotion == "BeginOverclocked";
-        clip = Clip(0.5,
-                    [strKind, bBegin](double, double u, SFrame& f)
-                    {
-                        TowerIdle(strKind, u, f);
-                        const double t = bBegin ? Ease(u) : 1.0 - Ease(u);
-                        f.m_Figure.m_Color = LerpColor(White, OverclockTint, t);
-                        f.m_Figure.m_fX = float(1.2 * Sin(u, 6.0) * (bBegin ? 1.0 - u : u));
-                    });
-        if (bBegin)
-            clip.m_Messages = {Sound(0.0, "Towers/Overclock")};
-        return clip;
-    }
-    if (strMotion == "IdleOverclocked")
-        return Clip(0.5,
-                    [strKind](double, double u, SFrame& f)
-                    {
-                        TowerIdle(strKind, u, f);
-                        const double p = 0.5 + 0.5 * Sin(u);
-                        f.m_Figure.m_Color = LerpColor(OverclockTint, Color(1.0, 0.82, 0.66), p);
-                        f.m_Figure.m_fX = float(0.6 * Sin(u, 4.0));
-                    });
-    return TowerDownClip(strMotion, idle);
-}
-
-SClip FrostClip(const SAnimationName& _Name)
-{
-    const std::string& strMotion = _Name.m_strMotion;
-    if (strMotion == "Create")
-    {
-        SClip clip = Clip(0.5,
-                          [](double, double u, SFrame& f)
-                          {
-                              f.m_Figure.m_fScaleX = float(0.2 + 0.8 * GrowIn(u, 0.08));
-                              f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
-                              f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, Ease(u, 0.0, 0.5));
-                          });
-        clip.m_Messages = {Sound(0.0, "Towers/IceForm")};
-        return clip;
-    }
-    if (strMotion == "Freeze")
-        return Clip(0.5,
-                    [](double, double u, SFrame& f)
-                    {
-                        f.m_Figure.m_fScaleX = float(1.0 + 0.08 * Sin(u, 0.5));
-                        f.m_Figure.m_fScaleY = f.m_Figure.m_fScaleX;
-                    });
-    if (strMotion == "Destroy")
-    {
-        SClip clip = Clip(0.5,
-                          [](double, double u, SFrame& f)
-                          {
-                              f.m_Figure.m_fScaleX = float(1.0 + 0.2 * Ease(u));
-                              f.m_Figure.m_fScaleY = float(1.0 - 0.3 * Ease(u));
-                              f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u));
-                          });
-        clip.m_Messages = {Sound(0.0, "Towers/IceBreak")};
-        return clip;
-    }
-    return Clip(1.0, [](double, double u, SFrame& f)
-                { f.m_Figure.m_Color = Color(1.0, 1.0, 1.0, 0.88 + 0.12 * Sin(u)); });
-}
-
 // ---------------------------------------------------------------------------
 // Deck objects, the field and the tools: their motions are text
 // (tools/content/Kinds/Motions).
 // A motion without a block plays the kind's Idle; the deck's animations are
 // the Idle seen through or tinted.
 
-SClip SourceClip(const CMotionSource& _Motions, const SKindNames& _Kind, const SAnimationName& _Name)
+SClip SourceClip(const CMotionSource& _Motions, const SKindNames& _Kind, const SAnimationName& _Name,
+                 const CRig& _Rig)
 {
+    SClipGivens givens;
+    if (_Kind.m_eFamily == EFamily::Towers)
+    {
+        const Maths::CFloat3 vRecoil = Recoil(_Rig);
+        givens = SClipGivens{FireSeconds(_Kind.m_strKind), vRecoil.x, vRecoil.y};
+    }
     // A kind without an Idle block holds still for a second.
     const std::shared_ptr<const SMotionBlock> pIdle = _Motions.Find(_Kind.m_strKind, "Idle");
-    const SClip idle = pIdle ? MakeClip(pIdle) : Clip(1.0, [](double, double, SFrame&) {});
+    const SClip idle = pIdle ? MakeClip(pIdle, givens) : Clip(1.0, [](double, double, SFrame&) {});
     SClip clip;
     if (DeckClip(_Name.m_strMotion, idle, clip))
         return clip;
     const std::shared_ptr<const SMotionBlock> pBlock = _Motions.Find(_Kind.m_strKind, _Name.m_strMotion);
-    clip = pBlock ? MakeClip(pBlock) : idle;
+    clip = pBlock ? MakeClip(pBlock, givens) : idle;
     // The moment the kind acts, where its name asks for it: at the block's
     // "event", else halfway.
     auto& messages = clip.m_Messages;
@@ -540,99 +269,40 @@ bool SaveSourceFamily(EFamily _eFamily, Engine::CResourceManager& _Manager)
     CMotionSource motions;
     return ReadMotions(_eFamily, motions) &&
            SaveFamily(_eFamily, _Manager,
-                      [&motions](const SKindNames& _Kind, const SAnimationName& _Name, const CRig&)
-                      { return SourceClip(motions, _Kind, _Name); });
+                      [&motions](const SKindNames& _Kind, const SAnimationName& _Name, const CRig& _Rig)
+                      { return SourceClip(motions, _Kind, _Name, _Rig); });
 }
 } // namespace
 
 QM_ANIMATION_SET(Effects, 10)
 {
+    CMotionSource motions;
+    const std::string strName = "Kinds/Motions/Effects.txt";
+    std::string strError;
+    if (!motions.Read(GetSourcesFolder() / strName, strName, strError))
+        return Tools::Fail(strError);
     for (const SEffect& effect : GetEffects())
     {
         CRig rig;
         if (!rig.Load(EffectSkinFile(effect.m_strName), _Manager))
             return false;
-        const std::string& strName = effect.m_strName;
-        SClip clip;
-        if (strName.rfind("Flame", 0) == 0)
-            clip = Clip(0.25,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Jet"].m_fScaleX = float(1.0 + 0.08 * Sin(u) + 0.04 * Sin(u, 3.0));
-                            f["Jet"].m_fScaleY = float(1.0 + 0.12 * Sin(u, 2.0));
-                            f["Jet"].m_Color = Color(1.0, 1.0, 1.0, 0.85 + 0.15 * Sin(u, 3.0));
-                        });
-        else if (strName == "TeslaArc")
-            clip = Clip(0.125,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Arc"].m_fScaleY = u < 0.5 ? 1.0f : -1.0f;
-                            f["Arc"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.8);
-                        });
-        else if (strName.rfind("TeslaBolt", 0) == 0)
-            clip = Clip(0.375,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Bolt"].m_fScaleY = float(u < 0.33 ? 1.0 : (u < 0.66 ? -1.2 : 1.3));
-                            f["Bolt"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.3, 1.0));
-                        });
-        else if (strName == "Impact")
-            clip = Clip(0.25,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Burst"].m_fScaleX = float(0.3 + 0.9 * Ease(u, 0.0, 0.6));
-                            f["Burst"].m_fScaleY = f["Burst"].m_fScaleX;
-                            f["Burst"].m_fDegrees = float(30.0 * u);
-                            f["Burst"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.4, 1.0));
-                        });
-        else if (strName == "Explosion")
-            clip = Clip(0.625,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Fire"].m_fScaleX = float(0.3 + 1.1 * Ease(u, 0.0, 0.5));
-                            f["Fire"].m_fScaleY = f["Fire"].m_fScaleX;
-                            f["Fire"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.3, 0.7));
-                            f["Smoke"].m_fScaleX = float(0.5 + 1.0 * Ease(u));
-                            f["Smoke"].m_fScaleY = f["Smoke"].m_fScaleX;
-                            f["Smoke"].m_fY = float(-8.0 * u);
-                            f["Smoke"].m_Color = Color(1.0, 1.0, 1.0, 0.9 * (1.0 - Ease(u, 0.4, 1.0)));
-                        });
-        else if (strName == "Puff")
-            clip = Clip(0.5,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Cloud"].m_fScaleX = float(0.4 + 0.9 * Ease(u, 0.0, 0.7));
-                            f["Cloud"].m_fScaleY = f["Cloud"].m_fScaleX;
-                            f["Cloud"].m_fY = float(-10.0 * u);
-                            f["Cloud"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.3, 1.0));
-                        });
-        else if (strName == "AcidZone")
-            clip = Clip(1.0,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Pool"].m_fScaleX = float(1.0 + 0.02 * Sin(u));
-                            f["Pool"].m_fScaleY = float(1.0 - 0.02 * Sin(u));
-                            f["Bubbles"].m_fScaleX = float(1.0 + 0.06 * Sin(u, 2.0));
-                            f["Bubbles"].m_fScaleY = f["Bubbles"].m_fScaleX;
-                            f["Bubbles"].m_Color = Color(1.0, 1.0, 1.0, 0.6 + 0.4 * Sin(u, 2.0));
-                        });
-        else if (strName == "ZapperInteraction")
-            clip = Clip(0.125,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Sparks"].m_fDegrees = u < 0.5 ? 0.0f : 45.0f;
-                            f["Glow"].m_fScaleX = float(u < 0.5 ? 1.0 : 1.15);
-                            f["Glow"].m_fScaleY = f["Glow"].m_fScaleX;
-                        });
-        else
-            clip = Clip(0.25,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Fizz"].m_fDegrees = float(90.0 * u);
-                            f["Fizz"].m_fScaleX = float(1.0 + 0.2 * Sin(u));
-                            f["Fizz"].m_fScaleY = f["Fizz"].m_fScaleX;
-                        });
-        if (!SaveClip(rig, clip, SLook(), EffectAnimationFile(strName), _Manager))
+        const std::shared_ptr<const SMotionBlock> pBlock = motions.Find(effect.m_strName, "Play");
+        if (!pBlock)
+        {
+            const Tools::CSourceScope scope(strName);
+            return Tools::Fail("no block plays the effect " + effect.m_strName);
+        }
+        // A part the effect's picture lacks is a typo.
+        for (const auto& [strPart, iLine] : pBlock->GetParts())
+            if (!rig.HasPart(strPart))
+            {
+                const Tools::CSourceScope scope(strName, iLine);
+                return Tools::Fail("the effect " + effect.m_strName + " has no part " + strPart);
+            }
+        const Tools::CSourceScope scope(strName, pBlock->m_iLine);
+        const std::string strFile = EffectAnimationFile(effect.m_strName);
+        Tools::NoteSource(strFile, Tools::CurrentSourcePlace());
+        if (!SaveClip(rig, MakeClip(pBlock), SLook(), strFile, _Manager))
             return false;
     }
     return true;
@@ -640,9 +310,7 @@ QM_ANIMATION_SET(Effects, 10)
 
 QM_ANIMATION_SET(Towers, 20)
 {
-    return SaveFamily(EFamily::Towers, _Manager,
-                      [](const SKindNames& _Kind, const SAnimationName& _Name, const CRig& _Rig)
-                      { return _Kind.m_bDeckElement ? TowerClip(_Kind, _Name, _Rig) : FrostClip(_Name); });
+    return SaveSourceFamily(EFamily::Towers, _Manager);
 }
 
 QM_ANIMATION_SET(Creeps, 21)
