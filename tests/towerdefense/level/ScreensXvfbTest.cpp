@@ -43,6 +43,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -898,8 +904,46 @@ void PrintTo(const SWalk& _Walk, std::ostream* _pStream)
 class CPlayerWalkXvfbTest : public CScreensXvfbTest, public ::testing::WithParamInterface<SWalk>
 {
 protected:
+    static constexpr const char* OwnProcessSetting = "QM_WALK_IN_OWN_PROCESS";
+
+    // OpenAL reads its driver once in a process: a run with another driver
+    // than the other tests' goes in a process of its own (this test alone),
+    // so that the suite's later runs keep their device.
+    static bool NeedsOwnProcess() { return std::string(GetParam().m_pSoundDriver) != "null"; }
+    static bool InOwnProcess() { return std::getenv(OwnProcessSetting) != nullptr; }
+
+    // Runs this test alone in a new process of the same executable; its exit
+    // status (0 when it passed) and what it printed.
+    static std::pair<int, std::string> RunInOwnProcess()
+    {
+        const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string strFilter =
+            std::string("--gtest_filter=") + pInfo->test_suite_name() + "." + pInfo->name();
+        const std::string strOutput = TestSupport::MakeTempDir("PlayerWalk") + "/output.txt";
+        TestSupport::CScopedEnv own(OwnProcessSetting, "1");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, strOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::string strSelf = fs::read_symlink("/proc/self/exe").string();
+        std::vector<char*> arguments = {strSelf.data(), const_cast<char*>(strFilter.c_str()), nullptr};
+        pid_t pid = 0;
+        const int iError = posix_spawn(&pid, strSelf.c_str(), &actions, nullptr, arguments.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int iStatus = -1;
+        if (iError == 0)
+            waitpid(pid, &iStatus, 0);
+        std::ifstream file(strOutput);
+        std::string strPrinted((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::error_code ignored;
+        fs::remove_all(fs::path(strOutput).parent_path(), ignored);
+        return {iError == 0 && WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1, strPrinted};
+    }
+
     void SetUp() override
     {
+        if (NeedsOwnProcess() && !InOwnProcess())
+            return;
         m_pSoundDriver = GetParam().m_pSoundDriver;
         CScreensXvfbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
@@ -949,6 +993,13 @@ protected:
 
 TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
 {
+    if (NeedsOwnProcess() && !InOwnProcess())
+    {
+        const auto [iStatus, strPrinted] = RunInOwnProcess();
+        EXPECT_EQ(iStatus, 0) << strPrinted;
+        EXPECT_NE(strPrinted.find("[  PASSED  ] 1 test"), std::string::npos) << strPrinted;
+        return;
+    }
     // The name box, full screen at the first start.
     ASSERT_NE(Start("Screen VunInputBox"), nullptr);
     Type("Ann");
@@ -1057,5 +1108,5 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
 INSTANTIATE_TEST_SUITE_P(Player, CPlayerWalkXvfbTest,
                          ::testing::Values(SWalk{"NoSoundDevice", "nonexistent", "en_GB.UTF-8"},
                                            SWalk{"NullOutput", "null", "en_GB.UTF-8"},
-                                           SWalk{"French", "nonexistent", "fr_FR.UTF-8"}),
+                                           SWalk{"French", "null", "fr_FR.UTF-8"}),
                          [](const ::testing::TestParamInfo<SWalk>& _Info) { return std::string(_Info.param.m_pName); });
