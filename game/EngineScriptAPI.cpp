@@ -5,6 +5,7 @@
 #include "game/ScriptAPIRegistrar.h"
 
 #include "scripting/AngelScriptCompiler.h"
+#include "scripting/ScriptLimits.h"
 
 #include "engine/animation/Rtc.h"
 #include "engine/animation/RtcPlayer.h"
@@ -34,6 +35,7 @@
 #include "foundation/MathsFunctions.h"
 #include "foundation/String.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -68,15 +70,41 @@ CString& StringAssign(CString* _pString, const CString& _strOther)
     return *_pString;
 }
 
+// A script may not grow a string past Scripting::MaxStringLength: the
+// operation raises a script exception and leaves the string as it was.
 CString StringAdd(const CString* _pString, const CString& _strOther)
 {
+    if (!Scripting::AcceptStringLength(_pString->size() + _strOther.size()))
+        return CString();
     return *_pString + _strOther;
 }
 
 CString& StringAddAssign(CString* _pString, const CString& _strOther)
 {
-    *_pString += _strOther;
+    if (Scripting::AcceptStringLength(_pString->size() + _strOther.size()))
+        *_pString += _strOther;
     return *_pString;
+}
+
+bool StringReplaceAll(CString* _pString, const CString& _strText, const CString& _strReplacement)
+{
+    if (_strReplacement.size() > _strText.size() && !_strText.empty())
+    {
+        // The occurrences ReplaceAll replaces: left to right, without overlap.
+        size_t uCount = 0;
+        for (size_t uAt = _pString->find(_strText); uAt != CString::npos;
+             uAt = _pString->find(_strText, uAt + _strText.size()))
+            ++uCount;
+        const size_t uGrowth = _strReplacement.size() - _strText.size();
+        const size_t uRoom =
+            Scripting::MaxStringLength - std::min(_pString->size(), Scripting::MaxStringLength);
+        if (uCount > 0 && uGrowth > uRoom / uCount)
+        {
+            Scripting::AcceptStringLength(CString::npos);
+            return false;
+        }
+    }
+    return _pString->ReplaceAll(_strText, _strReplacement);
 }
 
 // The byte at the index, writable. An index outside the text raises a script
@@ -210,7 +238,7 @@ void RegisterString(Scripting::CAngelScriptCompiler& _Compiler)
     // String constants are read-only: the const twin lets a constant come first.
     string.Function("CString opAdd(const CString&in) const", &StringAdd);
     string.Function("CString& opAddAssign(const CString&in)", &StringAddAssign);
-    string.Method("bool ReplaceAll(const CString&in, const CString&in)", &CString::ReplaceAll);
+    string.Function("bool ReplaceAll(const CString&in, const CString&in)", &StringReplaceAll);
 }
 
 void RegisterFileName(Scripting::CAngelScriptCompiler& _Compiler)

@@ -2,6 +2,7 @@
 
 #include "scripting/AngelScriptProgram.h"
 #include "scripting/ScriptHandler.h"
+#include "scripting/ScriptLimits.h"
 
 #include "engine/resources/ResourceManager.h"
 
@@ -79,6 +80,8 @@ bool CAngelScriptCompiler::Init()
         return false;
     }
     m_pEngine->SetUserData(this, CompilerUserData);
+    // A runaway recursion ends in a script exception instead of taking the memory.
+    m_pEngine->SetEngineProperty(AS::asEP_MAX_CALL_STACK_SIZE, MaxCallStackDepth);
     // Without the pool the engine would make a context for every call.
     m_ContextPool.Install(m_pEngine);
     return m_pEngine->SetMessageCallback(MethodPointer(&CAngelScriptCompiler::MessageCallback), this,
@@ -294,7 +297,15 @@ void CAngelScriptCompiler::MessageCallback(const AS::asSMessageInfo& _Message)
                                   Base::ConvertToString(uint32_t(_Message.col)) + "): " + pPrefix +
                                   (_Message.message ? _Message.message : "");
     m_CompileMessage.Raise(strText);
-    // Every message, errors included, is logged as information.
-    Base::CLogger::GetInstance().Log(strText, Base::LogLevel::Information);
+    uint32_t uLevel = Base::LogLevel::Information;
+    if (_Message.type == AS::asMSGTYPE_ERROR)
+    {
+        uLevel = Base::LogLevel::Error;
+        if (m_strFirstError.IsEmpty())
+            m_strFirstError = strText;
+    }
+    else if (_Message.type == AS::asMSGTYPE_WARNING)
+        uLevel = Base::LogLevel::Warning;
+    Base::CLogger::GetInstance().Log(strText, uLevel);
 }
 } // namespace Scripting

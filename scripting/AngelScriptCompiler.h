@@ -4,8 +4,10 @@
 // script engine, builds the sources of a script project into the module of an
 // Scripting::CAngelScriptProgram, and reports every message of the engine in
 // one form, "<section> (<row>, <column>): INFO: |WARNING: |ERROR: <message>",
-// through its CompileMessage event and the log (level Information, whatever
-// the message's type).
+// through its CompileMessage event and the log (errors at the level Error,
+// warnings at Warning, the rest at Information). The first error since
+// TakeFirstError is kept for the error report of a program that does not
+// compile.
 //
 // Sources may include other files with a directive at the top level of the
 // file, where a statement may start: "#include" followed by a file name in
@@ -78,6 +80,14 @@ class CAngelScriptCompiler : public CBaseScriptCompiler
         m_CompileMessage.Unsubscribe(_pSubscriber);
     }
 
+    // The first error message since the last call, and forgets it.
+    Base::CString TakeFirstError()
+    {
+        Base::CString strError;
+        strError.swap(m_strFirstError);
+        return strError;
+    }
+
     // The compiler that made the engine, or null.
     static CAngelScriptCompiler* FromEngine(const AS::asIScriptEngine* _pEngine);
 
@@ -105,6 +115,7 @@ private:
     std::set<Base::CFileName> m_IncludedFiles;
     AS::asIScriptEngine* m_pEngine = nullptr;
     Base::CEvent<void(const Base::CString&)> m_CompileMessage;
+    Base::CString m_strFirstError;
     std::set<IScriptHandler*> m_LiveHandlers;
     CScriptContextPool m_ContextPool;
 };

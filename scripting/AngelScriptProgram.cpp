@@ -2,10 +2,13 @@
 
 #include "scripting/AngelScriptCompiler.h"
 #include "scripting/ScriptContextPool.h"
+#include "scripting/ScriptLimits.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Conversions.h"
 #include "foundation/Logger.h"
+
+#include <chrono>
 
 namespace Scripting
 {
@@ -50,6 +53,29 @@ Base::CString Text(const char* _pText)
 {
     return Base::CString(_pText ? _pText : "");
 }
+
+// The frames of the call stack a failed call lists at most.
+constexpr AS::asUINT MaxLoggedFrames = 32;
+
+// The time a call may run until, and whether the line callback stopped it.
+struct SCallClock
+{
+    std::chrono::steady_clock::time_point m_Deadline;
+    uint32_t m_uLines = 0;
+    bool m_bTimedOut = false;
+};
+
+// The context's line callback: every few lines, the clock is read and a call
+// past its deadline suspended.
+void StopAtDeadline(AS::asIScriptContext* _pContext, SCallClock* _pClock)
+{
+    if ((++_pClock->m_uLines & 15u) != 0 || _pClock->m_bTimedOut)
+        return;
+    if (std::chrono::steady_clock::now() < _pClock->m_Deadline)
+        return;
+    _pClock->m_bTimedOut = true;
+    _pContext->Suspend();
+}
 } // namespace
 
 bool ExecuteContext(AS::asIScriptContext* _pContext, const std::vector<Engine::CScriptArgument>* _pArguments,
@@ -64,22 +90,35 @@ bool ExecuteContext(AS::asIScriptContext* _pContext, const Engine::CScriptArgume
     for (size_t i = 0; i < _uCount; ++i)
         SetArgument(_pContext, AS::asUINT(i), _pArguments[i]);
 
+    const std::chrono::milliseconds limit = GetCallTimeLimit();
+    SCallClock clock{std::chrono::steady_clock::now() + limit};
+    _pContext->SetLineCallback(FunctionPointer(&StopAtDeadline), &clock, AS::asCALL_CDECL);
     const int iState = _pContext->Execute();
+    _pContext->ClearLineCallback();
     if (iState == AS::asEXECUTION_FINISHED)
         return true;
 
+    const bool bTimedOut = iState == AS::asEXECUTION_SUSPENDED && clock.m_bTimedOut;
     const bool bException = iState == AS::asEXECUTION_EXCEPTION && _pContext->GetExceptionString() != nullptr;
-    const Base::CString strException = bException ? Text(_pContext->GetExceptionString()) : Base::CString();
+    Base::CString strException;
     if (bException)
+        strException = Text(_pContext->GetExceptionString());
+    else if (bTimedOut)
+        strException = "The script ran longer than " + Base::ConvertToString(uint32_t(limit.count())) + " ms";
+    if (bException || bTimedOut)
     {
-        const AS::asIScriptFunction* pFunction = _pContext->GetExceptionFunction();
+        const AS::asIScriptFunction* pFunction =
+            bException ? _pContext->GetExceptionFunction() : _pContext->GetFunction(0);
+        const int iLine = bException ? _pContext->GetExceptionLineNumber() : _pContext->GetLineNumber(0);
         LogError("An exception occurred in the script\n" + strException);
         LogError("file: " + Text(pFunction ? pFunction->GetScriptSectionName() : nullptr));
-        LogError("line: " + Base::ConvertToString(int32_t(_pContext->GetExceptionLineNumber())));
+        LogError("line: " + Base::ConvertToString(int32_t(iLine)));
         LogError("desc: " + strException);
     }
     LogError("Call Stack");
-    for (AS::asUINT uLevel = 0; uLevel < _pContext->GetCallstackSize(); ++uLevel)
+    // A runaway recursion stops thousands of frames deep: the innermost are shown.
+    const AS::asUINT uFrames = _pContext->GetCallstackSize();
+    for (AS::asUINT uLevel = 0; uLevel < uFrames && uLevel < MaxLoggedFrames; ++uLevel)
     {
         const char* pSection = nullptr;
         const int iLine = _pContext->GetLineNumber(uLevel, nullptr, &pSection);
@@ -87,7 +126,12 @@ bool ExecuteContext(AS::asIScriptContext* _pContext, const Engine::CScriptArgume
         LogError(Text(pSection) + "(" + Base::ConvertToString(uint32_t(iLine)) +
                  ") : " + Text(pFunction ? pFunction->GetDeclaration(true) : nullptr));
     }
-    if (bException)
+    if (uFrames > MaxLoggedFrames)
+        LogError("... and " + Base::ConvertToString(uint32_t(uFrames - MaxLoggedFrames)) + " more");
+    // A stopped call is not resumed.
+    if (iState == AS::asEXECUTION_SUSPENDED)
+        _pContext->Abort();
+    if (bException || bTimedOut)
         Base::FailCheck("r == AngelScript::asEXECUTION_FINISHED",
                         "An error occurred. Please correct the code and try again.\n" + strException);
     return false;
@@ -147,7 +191,11 @@ bool CAngelScriptProgram::LoadObject(const Engine::CTypedResourceHandle<Engine::
 bool CAngelScriptProgram::Compile()
 {
     Base::CLogger::GetInstance().Log("Compiling " + GetName(), Base::LogLevel::Information);
+    CAngelScriptCompiler* pCompiler = CAngelScriptCompiler::FromEngine(m_pEngine);
+    if (pCompiler)
+        pCompiler->TakeFirstError();
     SetCompiled(m_pModule && m_pModule->Build() >= 0);
+    SetFirstCompileError(pCompiler ? pCompiler->TakeFirstError() : Base::CString());
     m_pEntryFunction = m_pModule ? m_pModule->GetFunctionByName(GetEntryPoint().c_str()) : nullptr;
     return IsCompiled();
 }

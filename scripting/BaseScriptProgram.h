@@ -43,5 +43,19 @@ class CBaseScriptProgram : public Engine::CProgram
     // property of the class, those of its base classes first.
     virtual void GetScriptClassProperties(const Base::CString& _strClassName, std::vector<uint32_t>& _Kinds,
                                           std::vector<Base::CString>& _Names) const = 0;
+
+    // The first error message of the last compile ("" when there was none).
+    const Base::CString& GetFirstCompileError() const { return m_strFirstCompileError; }
+
+protected:
+    void SetFirstCompileError(const Base::CString& _strError) { m_strFirstCompileError = _strError; }
+
+private:
+    Base::CString m_strFirstCompileError;
 };
+
+// The report of a program that did not compile: "Unable to compile script
+// program, check for compile errors", then, on a line of its own, the first
+// compile error when the program is a script program that has one.
+Base::CString CompileFailureText(const Engine::CProgram* _pProgram);
 } // namespace Scripting

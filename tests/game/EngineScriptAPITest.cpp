@@ -260,9 +260,10 @@ TEST_F(EngineScriptAPITest, ARefusedDeclarationIsLoggedByName)
         "[Error] Script API: the engine refused \"enum\" on Language (code -13)",
         "[Error] Script API: the engine refused \"French\" on Language (code -13)",
     };
+    // The engine's own messages (logged as errors too) are left out.
     std::vector<std::string> errors;
     for (const std::string& strLine : m_Log.m_Lines)
-        if (strLine.starts_with("[Error]"))
+        if (strLine.starts_with("[Error] Script API:"))
             errors.push_back(strLine);
     EXPECT_EQ(errors, expected) << m_Log.All();
 }
@@ -407,6 +408,35 @@ void OutOfRange()
     std::string strException;
     EXPECT_FALSE(Run(*pModule, "OutOfRange", &strException));
     EXPECT_EQ(strException, "String index out of range");
+}
+
+// Each way a script grows a string stops at 16 MiB with a script exception,
+// the string as it was before the refused step.
+TEST_F(EngineScriptAPITest, StringGrowthStopsAtSixteenMebibytes)
+{
+    AS::asIScriptModule* pModule = Build(R"(
+CString s;
+void Add() { s = "ab"; while (true) s = s + s; }
+void AddAssign() { s = "ab"; while (true) s += s; }
+void Replace() { s = "ab"; while (true) { CString t = s; s.ReplaceAll("b", t); } }
+)");
+    ASSERT_NE(pModule, nullptr) << m_Log.All();
+    struct SCase
+    {
+        const char* m_pFunction;
+        size_t m_uLastLength;
+    };
+    // Doubling 2 bytes reaches the bound exactly; the replacement makes 2^k + 1
+    // bytes, 2^24 + 1 is one too many.
+    const SCase cases[] = {
+        {"Add", size_t(1) << 24}, {"AddAssign", size_t(1) << 24}, {"Replace", (size_t(1) << 23) + 1}};
+    for (const SCase& test : cases)
+    {
+        std::string strException;
+        EXPECT_FALSE(Run(*pModule, test.m_pFunction, &strException)) << test.m_pFunction;
+        EXPECT_EQ(strException, "String longer than 16 MiB") << test.m_pFunction;
+        EXPECT_EQ(Global<Base::CString>(*pModule, "s").size(), test.m_uLastLength) << test.m_pFunction;
+    }
 }
 
 TEST_F(EngineScriptAPITest, FileNames)

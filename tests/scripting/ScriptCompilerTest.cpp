@@ -50,17 +50,19 @@ TEST_F(CScriptTest, IncludeDirectiveIsBlankedInPlace)
     EXPECT_FALSE(pReference->IsCompiled());
     EXPECT_EQ(messages, TakeMessages());
 
-    // "<section> (<row>, <column>): <prefix><message>", each logged as information.
+    // "<section> (<row>, <column>): <prefix><message>", errors logged as errors, the rest as information.
     ASSERT_FALSE(messages.empty());
     bool bError = false;
     for (const std::string& strMessage : messages)
     {
-        EXPECT_TRUE(IsCompileMessage(strMessage, "a.zkass") || IsCompileMessage(strMessage, "b.zkass")) << strMessage;
-        EXPECT_EQ(m_Log.Count("[Information] " + strMessage), 2) << strMessage; // both builds
-        bError = bError || (strMessage.starts_with("a.zkass (2, ") && strMessage.find(": ERROR: ") != std::string::npos);
+        EXPECT_TRUE(IsCompileMessage(strMessage, "a.zkass") || IsCompileMessage(strMessage, "b.zkass"))
+            << strMessage;
+        const bool bIsError = strMessage.find(": ERROR: ") != std::string::npos;
+        EXPECT_EQ(m_Log.Count((bIsError ? "[Error] " : "[Information] ") + strMessage), 2)
+            << strMessage; // both builds
+        bError = bError || (strMessage.starts_with("a.zkass (2, ") && bIsError);
     }
     EXPECT_TRUE(bError) << m_Log.All();
-    EXPECT_FALSE(m_Log.Has("[Error]")) << m_Log.All();
 }
 
 TEST_F(CScriptTest, IncludeCases)

@@ -1,7 +1,11 @@
 // Programs: entry points and methods, script objects, script exceptions,
-// nested calls, and the class listing.
+// nested calls, runaway calls, compile errors, and the class listing.
 
 #include "tests/scripting/ScriptTestSupport.h"
+
+#include "scripting/ScriptLimits.h"
+
+#include <chrono>
 
 using namespace ScriptTest;
 using Scripting::CAngelScriptObject;
@@ -140,6 +144,84 @@ TEST_F(CScriptTest, ScriptExceptionIsReportedAndFailsTheCheck)
     ASSERT_GE(errors.size(), expected.size()) << m_Log.All();
     errors.resize(expected.size());
     EXPECT_EQ(errors, expected);
+}
+
+// A call that spins or recurses without end stops with the report of a script
+// exception: the section, the line reached and the function, innermost first
+// (at most 32 frames listed); the program then serves the next call.
+TEST_F(CScriptTest, RunawayCallsStopWithTheirPlace)
+{
+    struct SRestoreLimit
+    {
+        std::chrono::milliseconds m_Previous = Scripting::GetCallTimeLimit();
+        ~SRestoreLimit() { Scripting::SetCallTimeLimit(m_Previous); }
+    } restore;
+    struct SCase
+    {
+        int m_iLimit;
+        const char* m_pSource;
+        const char* m_pDescription;
+        std::vector<std::string> m_Place;
+    };
+    const SCase cases[] = {
+        {100,
+         "void Spin()\n{\n    int i = 0;\n    while (true) { i++; }\n}\nvoid main()\n{\n    Spin();\n}\n",
+         "The script ran longer than 100 ms",
+         {"[Error] file: test.zkass", "[Error] line: 4", "[Error] desc: The script ran longer than 100 ms",
+          "[Error] Call Stack", "[Error] test.zkass(4) : void Spin()",
+          "[Error] test.zkass(8) : void main()"}},
+        // The deepest stack is reached well within the usual time.
+        {int(Scripting::DefaultCallTimeLimit.count()),
+         "int Deep(int n)\n{\n    return Deep(n + 1) + 1;\n}\nvoid main()\n{\n    Deep(0);\n}\n",
+         "Stack overflow",
+         {"[Error] file: test.zkass", "[Error] line: 3", "[Error] desc: Stack overflow", "[Error] Call Stack",
+          "[Error] test.zkass(3) : int Deep(int)"}},
+    };
+    for (const SCase& test : cases)
+    {
+        m_Log.Clear();
+        Scripting::SetCallTimeLimit(std::chrono::milliseconds(test.m_iLimit));
+        CAngelScriptProgram* pProgram =
+            BuildText(std::string(test.m_pSource) + "void Quick() { Record(\"quick\"); }\n");
+        ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+        EXPECT_CHECK_FAILS(pProgram->Call(nullptr, 0, 0),
+                           std::string("Please correct the code and try again.\n") + test.m_pDescription);
+        std::vector<std::string> errors;
+        for (const std::string& strLine : m_Log.Lines())
+        {
+            if (strLine.starts_with("[Error]") && !strLine.starts_with("[Error] An exception"))
+                errors.push_back(strLine);
+        }
+        ASSERT_GE(errors.size(), test.m_Place.size()) << m_Log.All();
+        EXPECT_LE(errors.size(), 4u + 32u + 1u) << m_Log.All();
+        EXPECT_EQ(std::vector<std::string>(errors.begin(), errors.begin() + long(test.m_Place.size())),
+                  test.m_Place);
+
+        Records().clear();
+        EXPECT_TRUE(CallFunction(*pProgram, "Quick")) << m_Log.All();
+        EXPECT_EQ(Records(), std::vector<std::string>{"quick"});
+        Release(pProgram);
+    }
+}
+
+// The compiler's errors are logged as errors, and the first is kept for the
+// report of the program that did not compile.
+TEST_F(CScriptTest, TheFirstCompileErrorIsKeptForTheReport)
+{
+    CAngelScriptProgram* pProgram = BuildText("void main()\n{\n    int a = ;\n    undefined();\n}\n");
+    ASSERT_FALSE(pProgram->IsCompiled());
+    const std::string strFirst = pProgram->GetFirstCompileError();
+    EXPECT_TRUE(strFirst.starts_with("test.zkass (3, ")) << strFirst;
+    EXPECT_NE(strFirst.find(": ERROR: "), std::string::npos) << strFirst;
+    EXPECT_TRUE(m_Log.Has("[Error] " + strFirst)) << m_Log.All();
+    EXPECT_EQ(Scripting::CompileFailureText(pProgram),
+              "Unable to compile script program, check for compile errors\n" + strFirst);
+
+    CAngelScriptProgram* pGood = BuildText("void main() {}\n", "good");
+    EXPECT_TRUE(pGood->IsCompiled());
+    EXPECT_EQ(pGood->GetFirstCompileError(), "");
+    EXPECT_EQ(Scripting::CompileFailureText(pGood),
+              "Unable to compile script program, check for compile errors");
 }
 
 TEST_F(CScriptTest, NestedCallFromNativeCode)

@@ -170,7 +170,7 @@ TEST_F(CScriptTest, RefusedRegistrations)
     EXPECT_TRUE(m_Log.Has("Failed in call to function 'RegisterGlobalFunction'")) << m_Log.All();
     Scripting::CAngelScriptProgram* pBroken = BuildText("void main() {}\n", "broken");
     EXPECT_FALSE(pBroken->IsCompiled());
-    EXPECT_TRUE(m_Log.Has("[Information]  (0, 0): ERROR: Invalid configuration")) << m_Log.All();
+    EXPECT_TRUE(m_Log.Has("[Error]  (0, 0): ERROR: Invalid configuration")) << m_Log.All();
 }
 
 TEST_F(CScriptTest, CompilersOneAfterTheOtherRegisterTheSameApi)

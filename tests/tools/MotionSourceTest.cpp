@@ -111,6 +111,8 @@ TEST(MotionSourceTest, BlocksAreFoundFirstMatchFirstAndMakeTheirFrames)
                              "    Figure.sy = Figure.sx\n"
                              "    Figure.colour = u < 0.5 ? rgb(1, 0.7, 0.7) : white\n"
                              "    Shake(u, 1.5)\n"
+                             "    stop when u > 0.1\n"
+                             "    Figure.deg = 99\n"
                              "    sound 0.25 Objects/Place\n"
                              "    effect 0 Puff Front\n";
     Tools::Kinds::CMotionSource source;
@@ -137,6 +139,10 @@ TEST(MotionSourceTest, BlocksAreFoundFirstMatchFirstAndMakeTheirFrames)
     EXPECT_EQ(frame.m_Figure.m_fScaleY, frame.m_Figure.m_fScaleX);
     EXPECT_EQ(frame.m_Figure.m_Color.g, 0.7f);
     EXPECT_EQ(frame.m_Figure.m_fX, float(1.5 * F::Sin(0.2, 4.0)));
+    // The lines past a stop wait until it no longer holds.
+    EXPECT_EQ(frame.m_Figure.m_fDegrees, 0.0f);
+    clip.m_Frame(0.0, 0.05, frame);
+    EXPECT_EQ(frame.m_Figure.m_fDegrees, 99.0f);
 }
 
 TEST(MotionSourceTest, AFaultIsNamedByItsFileAndLine)
@@ -153,6 +159,8 @@ TEST(MotionSourceTest, AFaultIsNamedByItsFileAndLine)
         {"Bomb Idle 1\n    Shake(u)\n", ":2: Shake takes 2 values"},
         {"Bomb Idle 1\n    sound 1 Objects/Place\n", ":2: the time 1 is not within the block's"},
         {"Bomb Idle 1\n    effect 0\n", ":2: a message is"},
+        {"Bomb Idle 1\n    stop u < 1\n", ":2: a stop is"},
+        {"Bomb Idle 1\n    t = ease(u)\n", ":2: 't' is given, not set"},
     };
     for (const auto& [pText, pError] : Cases)
     {

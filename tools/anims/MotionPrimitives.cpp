@@ -21,6 +21,11 @@ const SMotionPrimitive Primitives[] = {
     {"DropIn", 1, [](const std::vector<double>& _Arguments, SFrame& _Frame) { DropIn(_Arguments[0], _Frame); }},
     {"Shake", 2,
      [](const std::vector<double>& _Arguments, SFrame& _Frame) { Shake(_Arguments[0], _Arguments[1], _Frame); }},
+    {"Walk", 5,
+     [](const std::vector<double>& _Arguments, SFrame& _Frame)
+     { Walk(_Arguments[0], _Arguments[1], _Arguments[2], _Arguments[3], _Arguments[4], _Frame); }},
+    {"Breathe", 1, [](const std::vector<double>& _Arguments, SFrame& _Frame) { Breathe(_Arguments[0], _Frame); }},
+    {"ArmsUp", 1, [](const std::vector<double>& _Arguments, SFrame& _Frame) { ArmsUp(_Arguments[0], _Frame); }},
 };
 } // namespace
 
@@ -56,6 +61,33 @@ void Shake(double _fPhase, double _fAmount, SFrame& _Frame)
 {
     _Frame.m_Figure.m_fX = float(_fAmount * Sin(_fPhase, 4.0));
     _Frame.m_Figure.m_fY = float(0.5 * _fAmount * Sin(_fPhase, 6.0));
+}
+
+void Walk(double _fPhase, double _fSwing, double _fBob, double _fArmSwing, double _fLean, SFrame& _Frame)
+{
+    const double s = Sin(_fPhase);
+    _Frame["LegL"].m_fDegrees = float(_fSwing * s);
+    _Frame["LegR"].m_fDegrees = float(-_fSwing * s);
+    _Frame["ArmL"].m_fDegrees = float(-_fArmSwing * s);
+    _Frame["ArmR"].m_fDegrees = float(_fArmSwing * s);
+    _Frame["Body"].m_fDegrees = float(_fLean);
+    _Frame["Head"].m_fDegrees = float(3.0 * Sin(_fPhase, 2.0));
+    _Frame.m_Figure.m_fY = float(-_fBob * (0.5 - 0.5 * Cos(_fPhase, 2.0)));
+}
+
+void Breathe(double _fPhase, SFrame& _Frame)
+{
+    _Frame["Body"].m_fScaleY = float(1.0 + 0.03 * Sin(_fPhase));
+    _Frame["Head"].m_fDegrees = float(7.0 * Sin(_fPhase));
+    _Frame["Head"].m_fY = float(-0.6 * (0.5 - 0.5 * Cos(_fPhase)));
+    _Frame["ArmL"].m_fDegrees = float(4.0 * Sin(_fPhase + 0.2));
+    _Frame["ArmR"].m_fDegrees = float(-4.0 * Sin(_fPhase + 0.2));
+}
+
+void ArmsUp(double _fDegrees, SFrame& _Frame)
+{
+    _Frame["ArmL"].m_fDegrees = float(_fDegrees);
+    _Frame["ArmR"].m_fDegrees = float(-_fDegrees);
 }
 
 const SMotionPrimitive* FindMotionPrimitive(const std::string& _strName)

@@ -21,6 +21,13 @@ void Vacuumed(double _fPhase, SFrame& _Frame);
 void DropIn(double _fPhase, SFrame& _Frame);
 // Shakes in place by _fAmount.
 void Shake(double _fPhase, double _fAmount, SFrame& _Frame);
+// A creep's step: legs and arms swing (degrees), the figure bobs (units),
+// the body leans (degrees).
+void Walk(double _fPhase, double _fSwing, double _fBob, double _fArmSwing, double _fLean, SFrame& _Frame);
+// A creep at rest: the body breathes, the head and arms sway.
+void Breathe(double _fPhase, SFrame& _Frame);
+// Both arms up (the left turns clockwise, the right the other way).
+void ArmsUp(double _fDegrees, SFrame& _Frame);
 
 struct SMotionPrimitive
 {

@@ -1,5 +1,6 @@
 #include "tools/anims/MotionSource.h"
 
+#include "tools/anims/AnimationBuilder.h"
 #include "tools/anims/MotionPrimitives.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/kinds/KindFiles.h"
@@ -19,6 +20,12 @@ const char* const Channels[] = {"x", "y", "deg", "sx", "sy", "colour"};
 bool IsChannel(const std::string& _strChannel)
 {
     return std::find(std::begin(Channels), std::end(Channels), _strChannel) != std::end(Channels);
+}
+
+// The names every formula may read: the phase, the time, the recoil.
+bool IsGiven(const std::string& _strName)
+{
+    return _strName == "u" || _strName == "t" || _strName == "recoilx" || _strName == "recoily";
 }
 
 std::string Trim(const std::string& _strText)
@@ -102,8 +109,9 @@ public:
         if (words[0] != "*")
             _Block.m_Kinds = Split(words[0], ',');
         _Block.m_Motions = Split(words[1], ',');
-        if (!ReadNumber(words[2], _Block.m_fSeconds) || _Block.m_fSeconds <= 0.0)
-            return Fault(_iLine, "the length " + words[2] + " is not a number of seconds above 0");
+        _Block.m_bShotLength = words[2] == "shot";
+        if (!_Block.m_bShotLength && (!ReadNumber(words[2], _Block.m_fSeconds) || _Block.m_fSeconds <= 0.0))
+            return Fault(_iLine, "the length " + words[2] + " is not a number of seconds above 0 nor \"shot\"");
         m_Values.clear();
         return true;
     }
@@ -113,6 +121,8 @@ public:
         const std::vector<std::string> words = Words(_strLine);
         if (words[0] == "sound" || words[0] == "effect" || words[0] == "event")
             return Message(words, _iLine, _Block);
+        if (words[0] == "stop")
+            return Stop(_strLine, _iLine, _Block);
         const size_t uEquals = AssignmentAt(_strLine);
         if (uEquals == std::string::npos)
             return Primitive(_strLine, _iLine, _Block);
@@ -126,6 +136,8 @@ public:
             line.m_strChannel = strTarget.substr(uDot + 1);
         if (line.m_strTarget.empty() || line.m_strTarget.find_first_of(" \t") != std::string::npos)
             return Fault(_iLine, "'" + strTarget + "' is no name to set");
+        if (line.m_eType == SMotionLine::EType::Value && IsGiven(line.m_strTarget))
+            return Fault(_iLine, "'" + line.m_strTarget + "' is given, not set");
         if (line.m_eType == SMotionLine::EType::Channel && !IsChannel(line.m_strChannel))
             return Fault(_iLine, "no channel '" + line.m_strChannel + "' (x, y, deg, sx, sy or colour)");
         if (!AddFormula(_strLine.substr(uEquals + 1), _iLine, line))
@@ -144,15 +156,30 @@ public:
     const std::string& GetError() const { return m_strError; }
 
 private:
-    bool Message(const std::vector<std::string>& _Words, int _iLine, SMotionBlock& _Block)
+    bool Message(std::vector<std::string> _Words, int _iLine, SMotionBlock& _Block)
     {
+        // An event's time is the rest of its line.
+        for (size_t i = 2; _Words[0] == "event" && i < _Words.size(); ++i)
+            _Words[1] += " " + _Words[i];
+        if (_Words[0] == "event" && _Words.size() > 2)
+            _Words.resize(2);
         SMessage message;
         const size_t uWords = _Words[0] == "event" ? 2 : _Words[0] == "sound" ? 3 : 0;
         if ((uWords && _Words.size() != uWords) || (!uWords && _Words.size() != 3 && _Words.size() != 4))
             return Fault(_iLine, "a message is \"sound <s> <sound>\", \"effect <s> <effect> [layer]\" or "
                                  "\"event <s>\"");
-        if (!ReadNumber(_Words[1], message.m_fTime) || message.m_fTime < 0.0 ||
-            message.m_fTime >= _Block.m_fSeconds)
+        std::shared_ptr<CFormula> pTime;
+        if (!ReadNumber(_Words[1], message.m_fTime))
+        {
+            pTime = std::make_shared<CFormula>();
+            std::string strError;
+            if (!pTime->Parse(_Words[1], strError))
+                return Fault(_iLine, strError + " in the time '" + _Words[1] + "'");
+            for (const std::string& strName : pTime->GetNames())
+                if (strName != "length")
+                    return Fault(_iLine, "a message's time reads only \"length\", not " + strName);
+        }
+        else if (message.m_fTime < 0.0 || (!_Block.m_bShotLength && message.m_fTime >= _Block.m_fSeconds))
             return Fault(_iLine, "the time " + _Words[1] + " is not within the block's " +
                                      std::to_string(_Block.m_fSeconds) + " s");
         if (_Words[0] == "sound")
@@ -166,6 +193,21 @@ private:
         else
             message.m_strType = "DoEvent";
         _Block.m_Messages.push_back(std::move(message));
+        _Block.m_MessageTimes.push_back(std::move(pTime));
+        return true;
+    }
+
+    bool Stop(const std::string& _strLine, int _iLine, SMotionBlock& _Block)
+    {
+        const std::vector<std::string> words = Words(_strLine);
+        if (words.size() < 3 || words[1] != "when")
+            return Fault(_iLine, "a stop is \"stop when <condition>\"");
+        SMotionLine line;
+        line.m_eType = SMotionLine::EType::Stop;
+        line.m_iLine = _iLine;
+        if (!AddFormula(_strLine.substr(_strLine.find("when") + 4), _iLine, line))
+            return false;
+        _Block.m_Lines.push_back(std::move(line));
         return true;
     }
 
@@ -207,7 +249,7 @@ private:
             const size_t uDot = strName.find('.');
             if (uDot != std::string::npos && !IsChannel(strName.substr(uDot + 1)))
                 return Fault(_iLine, "no channel '" + strName.substr(uDot + 1) + "' in " + strName);
-            if (uDot == std::string::npos && strName != "u" && strName != "t" &&
+            if (uDot == std::string::npos && !IsGiven(strName) &&
                 std::find(m_Values.begin(), m_Values.end(), strName) == m_Values.end())
                 return Fault(_iLine, "'" + strName + "' is not set above (u, t, or a value of the block)");
         }
@@ -224,7 +266,10 @@ private:
 class CMoment : public IFormulaScope
 {
 public:
-    CMoment(double _fTime, double _fPhase, SFrame& _Frame) : m_fTime(_fTime), m_fPhase(_fPhase), m_Frame(_Frame) {}
+    CMoment(double _fTime, double _fPhase, const SClipGivens& _Givens, SFrame& _Frame)
+        : m_fTime(_fTime), m_fPhase(_fPhase), m_Givens(_Givens), m_Frame(_Frame)
+    {
+    }
 
     SFormulaValue Get(const std::string& _strName) const override
     {
@@ -232,6 +277,8 @@ public:
             return SFormulaValue::Number(m_fPhase);
         if (_strName == "t")
             return SFormulaValue::Number(m_fTime);
+        if (_strName == "recoilx" || _strName == "recoily")
+            return SFormulaValue::Number(_strName == "recoilx" ? m_Givens.m_fRecoilX : m_Givens.m_fRecoilY);
         const size_t uDot = _strName.find('.');
         if (uDot == std::string::npos)
         {
@@ -249,8 +296,11 @@ public:
                                                            : pose.m_fScaleY);
     }
 
-    void Do(const SMotionLine& _Line)
+    // False when the line stops the frame.
+    bool Do(const SMotionLine& _Line)
     {
+        if (_Line.m_eType == SMotionLine::EType::Stop)
+            return _Line.m_Formulas[0]->Evaluate(*this).m_Values[0] == 0.0;
         if (_Line.m_eType == SMotionLine::EType::Value)
             m_Values[_Line.m_strTarget] = _Line.m_Formulas[0]->Evaluate(*this);
         else if (_Line.m_eType == SMotionLine::EType::Channel)
@@ -262,6 +312,7 @@ public:
                 arguments.push_back(pFormula->Evaluate(*this).m_Values[0]);
             FindMotionPrimitive(_Line.m_strTarget)->m_pApply(arguments, m_Frame);
         }
+        return true;
     }
 
 private:
@@ -290,8 +341,19 @@ private:
 
     double m_fTime;
     double m_fPhase;
+    SClipGivens m_Givens;
     SFrame& m_Frame;
     std::map<std::string, SFormulaValue> m_Values;
+};
+// The scope of a message's time.
+class CLength : public IFormulaScope
+{
+public:
+    explicit CLength(double _fSeconds) : m_fSeconds(_fSeconds) {}
+    SFormulaValue Get(const std::string&) const override { return SFormulaValue::Number(m_fSeconds); }
+
+private:
+    double m_fSeconds;
 };
 } // namespace
 
@@ -378,18 +440,24 @@ std::shared_ptr<const SMotionBlock> CMotionSource::Find(const std::string& _strK
     return nullptr;
 }
 
-SClip MakeClip(const std::shared_ptr<const SMotionBlock>& _pBlock)
+SClip MakeClip(const std::shared_ptr<const SMotionBlock>& _pBlock, const SClipGivens& _Givens)
 {
-    SClip clip{Ticks(_pBlock->m_fSeconds),
-               [_pBlock](double _fTime, double _fPhase, SFrame& _Frame)
+    SClip clip{Ticks(_pBlock->m_bShotLength ? _Givens.m_fShotSeconds : _pBlock->m_fSeconds),
+               [_pBlock, _Givens](double _fTime, double _fPhase, SFrame& _Frame)
                {
-                   CMoment moment(_fTime, _fPhase, _Frame);
+                   CMoment moment(_fTime, _fPhase, _Givens, _Frame);
                    for (const SMotionLine& line : _pBlock->m_Lines)
-                       moment.Do(line);
+                       if (!moment.Do(line))
+                           break;
                },
                _pBlock->m_Messages,
                _pBlock->m_strFile,
                _pBlock->m_iLine};
+    // Times written as formulas of the length, in seconds of whole ticks.
+    CLength length(double(clip.m_iTicks) / Tools::Anim::TicksPerSecond);
+    for (size_t i = 0; i < clip.m_Messages.size(); ++i)
+        if (const auto& pTime = _pBlock->m_MessageTimes[i])
+            clip.m_Messages[i].m_fTime = pTime->Evaluate(length).m_Values[0];
     return clip;
 }
 } // namespace Tools::Kinds

@@ -13,12 +13,17 @@
 //         Figure.colour = rgb(1, 0.9, 0.9)        the whole figure, about its pivot
 //         up = ease(u, 0, 0.35)                   a value of the block
 //         Shake(u, 1.5)                           a motion primitive (MotionPrimitives.h)
+//         stop when u < 0.2                       the lines below wait until u reaches 0.2
 //         sound 0 Objects/Fuse                    messages: sound <s> <Data/Sounds/...wav>,
 //         effect 0.1 Puff Front                   effect <s> <effect> [layer], event <s>
 //
 // u is the phase (0 at the start, just below 1 at the last sample), t the
-// time in seconds; formulas are those of tools/core/Formula.h. Reading fails
-// at the first fault, naming the file and line.
+// time in seconds; recoilx and recoily are a tower's recoil (6 units from its
+// muzzle back towards its barrel's mount). Formulas are those of
+// tools/core/Formula.h. The length "shot" is the kind's shot: its
+// ShootingDelay, at most half a second, in whole ticks. A message's time may
+// be a formula of the clip's length in seconds ("event length * 0.3").
+// Reading fails at the first fault, naming the file and line.
 
 #include "tools/anims/Motion.h"
 #include "tools/core/Formula.h"
@@ -40,6 +45,8 @@ struct SMotionLine
         Channel,
         // m_strTarget(formulas).
         Primitive,
+        // "stop when formula": the frame ends here when it holds.
+        Stop,
     };
     EType m_eType = EType::Value;
     int m_iLine = 0;
@@ -57,8 +64,12 @@ struct SMotionBlock
     std::vector<std::string> m_Kinds;
     std::vector<std::string> m_Motions;
     double m_fSeconds = 1.0;
+    // The length is the kind's shot (m_fSeconds is then given with the clip).
+    bool m_bShotLength = false;
     std::vector<SMotionLine> m_Lines;
     std::vector<SMessage> m_Messages;
+    // For each message, its time as a formula of "length" (null: m_fTime).
+    std::vector<std::shared_ptr<CFormula>> m_MessageTimes;
 
     bool IsFor(const std::string& _strKind, const std::string& _strMotion) const;
     // The parts the block's lines write or read ("Figure" left out), each with
@@ -83,6 +94,15 @@ private:
     std::vector<std::shared_ptr<const SMotionBlock>> m_Blocks;
 };
 
+// What a clip of a block is made with beyond the block: the shot's length
+// (for a block of length "shot") and the tower's recoil.
+struct SClipGivens
+{
+    double m_fShotSeconds = 0.5;
+    double m_fRecoilX = 0.0;
+    double m_fRecoilY = 0.0;
+};
+
 // The block as a clip: its length, its lines as the frame and its messages.
-SClip MakeClip(const std::shared_ptr<const SMotionBlock>& _pBlock);
+SClip MakeClip(const std::shared_ptr<const SMotionBlock>& _pBlock, const SClipGivens& _Givens = SClipGivens());
 } // namespace Tools::Kinds

@@ -21,9 +21,11 @@ bool Plays(const SKindNames& _Kind, const std::string& _strMotion)
 }
 
 // The kinds the block moves: those it names, or every kind of the family
-// that plays one of its motions. False, told, for a name that is no kind of
-// the family.
-bool KindsOf(const SMotionBlock& _Block, EFamily _eFamily, std::vector<const SKindNames*>& _Kinds)
+// that plays one of its motions with this block (no block above it taking
+// the kind and the motion). False, told, for a name that is no kind of the
+// family.
+bool KindsOf(const CMotionSource& _Source, const SMotionBlock& _Block, EFamily _eFamily,
+             std::vector<const SKindNames*>& _Kinds)
 {
     CSourceScope scope(_Block.m_strFile, _Block.m_iLine);
     for (const std::string& strKind : _Block.m_Kinds)
@@ -38,15 +40,17 @@ bool KindsOf(const SMotionBlock& _Block, EFamily _eFamily, std::vector<const SKi
     for (const SKindNames& kind : GetKindNames())
         if (kind.m_eFamily == _eFamily &&
             std::any_of(_Block.m_Motions.begin(), _Block.m_Motions.end(),
-                        [&](const std::string& _strMotion) { return Plays(kind, _strMotion); }))
+                        [&](const std::string& _strMotion)
+                        { return Plays(kind, _strMotion) && _Source.Find(kind.m_strKind, _strMotion).get() == &_Block; }))
             _Kinds.push_back(&kind);
     return true;
 }
 
-bool CheckBlock(const SMotionBlock& _Block, EFamily _eFamily, const CKindTables& _Tables)
+bool CheckBlock(const CMotionSource& _Source, const SMotionBlock& _Block, EFamily _eFamily,
+                const CKindTables& _Tables)
 {
     std::vector<const SKindNames*> kinds;
-    if (!KindsOf(_Block, _eFamily, kinds))
+    if (!KindsOf(_Source, _Block, _eFamily, kinds))
         return false;
     CSourceScope scope(_Block.m_strFile, _Block.m_iLine);
     // "Idle" is every kind's rest, which its other motions may start from.
@@ -92,7 +96,7 @@ bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables)
         return Fail(strError);
     bool bClean = true;
     for (const auto& pBlock : source.GetBlocks())
-        bClean = CheckBlock(*pBlock, *pFamily, _Tables) && bClean;
+        bClean = CheckBlock(source, *pBlock, *pFamily, _Tables) && bClean;
     return bClean;
 }
 } // namespace

@@ -113,7 +113,7 @@ bool CLevel::Update(float _fDt)
         m_pLevelProgram = Base::DynamicCast<Scripting::CBaseScriptProgram>(pCompiler->GetProgram(m_ScriptProject), true);
         ZK_CHECK_AS(m_pLevelProgram, "m_pLevelProgram", "Unable to create level script program");
         ZK_CHECK_AS(m_pLevelProgram->IsCompiled(), "m_pLevelProgram->IsCompiled()",
-                    "Unable to compile script program, check for compile errors");
+                    Scripting::CompileFailureText(m_pLevelProgram));
         m_pLevelProgram->Call(nullptr, 0, 0);
         if (m_pBarney)
             m_pBarney->ChangeToDefaultState();

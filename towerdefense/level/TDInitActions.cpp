@@ -11,6 +11,8 @@
 #include "game/GameParamsManager.h"
 #include "game/ImmediateLoads.h"
 
+#include "scripting/BaseScriptProgram.h"
+
 #include "ui/ComponentFactory.h"
 #include "ui/GuiManager.h"
 
@@ -122,7 +124,7 @@ bool CExecScriptInit::Update(float _fDt)
     Engine::CProgram* pProgram = pCompiler->GetProgram(m_Project);
     *ppTarget = pProgram;
     ZK_CHECK_AS(pProgram && pProgram->IsCompiled(), "m_pGameProgram->IsCompiled()",
-                "Unable to compile script program, check for compile errors");
+                Scripting::CompileFailureText(pProgram));
     pProgram->SetEntryPoint("InitScripts");
     pProgram->Call(nullptr, 0, 0);
     PopSelf();

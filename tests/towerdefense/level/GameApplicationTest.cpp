@@ -223,7 +223,9 @@ TEST_F(CStartUpTest, AGameProgramThatDoesNotCompileFailsItsCheck)
     std::ofstream(strDir + "/Data/Scripts/Main.zkass", std::ios::binary) << "void InitScripts( {}\r\n";
     m_pGame->SetDataRoot(strDir);
     ASSERT_TRUE(m_pGame->InitFull());
-    EXPECT_CHECK_FAILS(m_pGame->RunStartUp(), "Unable to compile script program, check for compile errors");
+    // The report carries the compiler's first error, which names the file and the place.
+    EXPECT_CHECK_FAILS(m_pGame->RunStartUp(),
+                       "Unable to compile script program, check for compile errors\nMain.zkass (1, ");
 }
 
 TEST_F(CStartUpTest, AMissingScriptProjectEndsTheRunNamingTheFile)
