@@ -178,13 +178,20 @@ void CApplication::Tick()
         fDt = MaxTimeStep;
 
     Update(fDt);
-    Render();
+    if (!IsBusy() || !m_pRenderer || m_pRenderer->IsFrameDue())
+        Render();
 
     const uint64_t uClock = m_pTimeSource();
     m_iLastFrameDuration = int64_t(uClock - m_uLastClock);
     m_uRunTime += uint64_t(m_iLastFrameDuration);
     ++m_uFrameCount;
     m_uLastClock = uClock;
+}
+
+bool CApplication::IsBusy() const
+{
+    return (m_pInitializer && m_pRunningActor == m_pInitializer) ||
+           (m_pResourceManager && m_pResourceManager->HasPendingLoads());
 }
 
 void CApplication::WriteDebugLine(int32_t& _iLine, const Base::CString& _strText)

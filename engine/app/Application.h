@@ -24,6 +24,12 @@
 // renderer's letterboxed viewport when the picture does not fill the back
 // buffer.
 //
+// Busy frames: while start-up actions run or resource loads are queued, a
+// frame is drawn only when the renderer says one is due (a refresh period
+// since the last frame shown, CRenderer::IsFrameDue); the others skip Render
+// whole, so that the loop serves its work at the machine's speed instead of
+// the display's pace. Input and updates still run every frame.
+//
 // Stop: Quit(code) ends the run at the end of the frame. Run shuts the
 // services down only when the code is 0; closing the window quits with -1.
 // After any other code Run still deletes the sound player (the sound device
@@ -147,9 +153,12 @@ public:
     // The platform system the system action creates: an SDL system here.
     virtual CSystem* CreateSystem();
 
-    // One frame: Update, Render, then the clock.
+    // One frame: Update, Render (skipped on a busy frame that is not due),
+    // then the clock.
     void Tick();
     void Render();
+    // Start-up actions run, or resource loads are queued.
+    bool IsBusy() const;
 
     // Start-up actions.
     // Inserts the action in the list: behind every action it depends on, one

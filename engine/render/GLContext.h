@@ -32,6 +32,9 @@ public:
     // Keeps the frame last shown on show for one more frame: no swap, but the
     // same wait as Present (the window's pacing). Nothing by default.
     virtual void PresentUnchanged() {}
+    // False while a frame presented now would be paced (a refresh period has
+    // not passed since the last one was shown). True by default.
+    virtual bool IsFrameDue() const { return true; }
     // True once after what the window shows was lost or changed from outside
     // (exposed, resized, shown again): the next frame must be drawn. False
     // by default.

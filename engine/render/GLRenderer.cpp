@@ -695,6 +695,11 @@ void CGLRenderer::Present()
     }
 }
 
+bool CGLRenderer::IsFrameDue() const
+{
+    return !m_bDeviceCreated || !m_pContext || m_pContext->IsFrameDue();
+}
+
 CTexture* CGLRenderer::CreateTexture()
 {
     return new CGLTexture(m_pToken);

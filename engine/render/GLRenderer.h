@@ -127,6 +127,8 @@ class CGLRenderer : public CRenderer
     void BeginScene(const CViewport& _Viewport) override;
     void EndScene() override;
     void Present() override;
+    // The context's (always due before the device exists).
+    bool IsFrameDue() const override;
     CTexture* CreateTexture() override;
     void DestroyTexture(CTexture* _pTexture) override;
     CTextureData* CreateTextureData() override;

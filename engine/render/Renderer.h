@@ -89,6 +89,10 @@ class CRenderer : public Base::IUncopyable
     // Back ends start EndScene with FlushBatches.
     virtual void EndScene() = 0;
     virtual void Present() = 0;
+    // False while a frame presented now would come sooner than the display
+    // takes frames (its pacing would wait): the application then skips
+    // drawing the frames of a busy loop. True by default.
+    virtual bool IsFrameDue() const { return true; }
     virtual CTexture* CreateTexture() = 0;
     virtual void DestroyTexture(CTexture* _pTexture) = 0;
     virtual CTextureData* CreateTextureData() = 0;

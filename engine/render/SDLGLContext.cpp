@@ -155,6 +155,12 @@ void CSDLGLContext::Present()
         m_uLastPresent = uAfter;
 }
 
+bool CSDLGLContext::IsFrameDue() const
+{
+    return !m_bPaced || m_uLastPresent == 0 ||
+           Base::GetTimeMicroseconds() - m_uLastPresent >= GetRefreshPeriod();
+}
+
 void CSDLGLContext::PresentUnchanged()
 {
     if (m_bPaced)

@@ -10,6 +10,10 @@
 // followed by a sleep for the rest of the period, so an idle game does not
 // spin a core. The refresh rate is the display mode's (60 Hz when unknown).
 //
+// IsFrameDue tells whether a refresh period has passed since the last
+// Present (or PresentUnchanged): a loop that has work to do draws only such
+// frames, and so is never put to sleep (always due when not paced).
+//
 // A frame equal to the last one shown is not swapped (PresentUnchanged): it
 // waits as long as a swap would. The window events that lose or change what
 // it shows (exposed, resized, shown, restored) are watched, and reported
@@ -47,6 +51,7 @@ public:
     bool IsOffscreen() const override { return false; }
     void Present() override;
     void PresentUnchanged() override;
+    bool IsFrameDue() const override;
     bool TakeDamage() override { return m_bDamaged.exchange(false); }
     void GetDesktopSize(uint32_t& _uWidth, uint32_t& _uHeight) const override;
     void GetFrameSize(uint32_t& _uWidth, uint32_t& _uHeight) const override;

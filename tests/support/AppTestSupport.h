@@ -68,6 +68,9 @@ public:
         ++PresentCount();
         CRecordingRenderer::Present();
     }
+    bool IsFrameDue() const override { return s_bFrameDue; }
+    // What IsFrameDue answers (a display that would pace the frame: false).
+    static inline bool s_bFrameDue = true;
     // The back buffer and the part of it the picture fills.
     void SetBackBuffer(uint32_t _uWidth, uint32_t _uHeight, const Engine::CViewport& _Viewport)
     {

@@ -106,8 +106,9 @@ protected:
 
 TEST_F(KindSoundsTest, EverySoundIsWithinItsLimitsAndPlaysToItsEnd)
 {
-    ASSERT_FALSE(Tools::Kinds::GetSoundFiles().empty());
-    for (const Tools::Kinds::SSoundFile& file : Tools::Kinds::GetSoundFiles())
+    const std::vector<Tools::Kinds::SSoundFile> files = Tools::Kinds::GetSoundFiles(QM_CONTENT_SOURCES);
+    ASSERT_FALSE(files.empty());
+    for (const Tools::Kinds::SSoundFile& file : files)
     {
         SCOPED_TRACE(file.m_strPath);
         const auto sound = LoadSound(file.m_strPath);
@@ -286,7 +287,7 @@ TEST_F(KindSoundsTest, ACreepsDeathStandsOutOverTheImpacts)
                              mixer.GetMixEntry(Engine::CSoundPlayer::GetSoundPath(*sound)).m_fVolume);
     };
     double fLoudestImpact = 0.0;
-    for (const Tools::Kinds::SSoundFile& file : Tools::Kinds::GetSoundFiles())
+    for (const Tools::Kinds::SSoundFile& file : Tools::Kinds::GetSoundFiles(QM_CONTENT_SOURCES))
         if (file.m_strPath.find("Impact") != std::string::npos)
             fLoudestImpact = std::max(fLoudestImpact, loudness(file.m_strPath));
     ASSERT_GT(fLoudestImpact, 0.0);

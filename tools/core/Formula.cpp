@@ -61,6 +61,14 @@ SFormulaValue SFormulaValue::Colour(double _fR, double _fG, double _fB, double _
     return value;
 }
 
+SFormulaValue SFormulaValue::Samples(std::vector<float> _Samples)
+{
+    SFormulaValue value;
+    value.m_iSize = 0;
+    value.m_pSamples = std::make_shared<const std::vector<float>>(std::move(_Samples));
+    return value;
+}
+
 struct CFormula::SNode
 {
     enum class EKind
@@ -77,6 +85,8 @@ struct CFormula::SNode
     // The name read, the operator ("+", "<=", "&&"...) or the function called.
     std::string m_strText;
     std::vector<std::unique_ptr<SNode>> m_Children;
+    // The caller's functions, for a call of one of them.
+    const IFormulaFunctions* m_pFunctions = nullptr;
 };
 
 namespace
@@ -109,7 +119,8 @@ const SFunction* FindFunction(const std::string& _strName)
 class CParser
 {
 public:
-    CParser(const std::string& _strText, std::vector<std::string>& _Names) : m_strText(_strText), m_Names(_Names)
+    CParser(const std::string& _strText, std::vector<std::string>& _Names, const IFormulaFunctions* _pFunctions)
+        : m_strText(_strText), m_Names(_Names), m_pFunctions(_pFunctions)
     {
     }
 
@@ -258,9 +269,11 @@ private:
     std::unique_ptr<SNode> Call(const std::string& _strName)
     {
         const SFunction* pFunction = FindFunction(_strName);
-        if (!pFunction)
+        std::string strFault;
+        if (!pFunction && (!m_pFunctions || !m_pFunctions->Knows(_strName, 0, strFault)))
             return Error("unknown function " + _strName);
         auto pNode = Node(EKind::Call, _strName);
+        pNode->m_pFunctions = pFunction ? nullptr : m_pFunctions;
         if (!Take(")"))
         {
             do
@@ -274,6 +287,11 @@ private:
                 return Error("')' expected");
         }
         const size_t uCount = pNode->m_Children.size();
+        if (!pFunction)
+        {
+            m_pFunctions->Knows(_strName, uCount, strFault);
+            return strFault.empty() ? std::move(pNode) : Error(strFault);
+        }
         if (uCount < pFunction->m_uMinArgs || uCount > pFunction->m_uMaxArgs)
             return Error(_strName + " takes " + std::to_string(pFunction->m_uMinArgs) +
                          (pFunction->m_uMaxArgs > pFunction->m_uMinArgs
@@ -285,6 +303,7 @@ private:
 
     const std::string& m_strText;
     std::vector<std::string>& m_Names;
+    const IFormulaFunctions* m_pFunctions;
     size_t m_uAt = 0;
     std::string m_strError;
 };
@@ -318,6 +337,13 @@ SFormulaValue Lerp(const SNode& _Node, const IFormulaScope& _Scope)
 SFormulaValue Call(const SNode& _Node, const IFormulaScope& _Scope)
 {
     const std::string& strName = _Node.m_strText;
+    if (_Node.m_pFunctions)
+    {
+        std::vector<SFormulaValue> arguments;
+        for (const auto& pChild : _Node.m_Children)
+            arguments.push_back(Evaluate(*pChild, _Scope));
+        return _Node.m_pFunctions->Call(strName, arguments);
+    }
     const auto arg = [&](size_t _uIndex, double _fDefault = 0.0)
     { return Argument(_Node, _uIndex, _Scope, _fDefault); };
     if (strName == "lerp")
@@ -399,10 +425,10 @@ SFormulaValue Evaluate(const SNode& _Node, const IFormulaScope& _Scope)
 CFormula::CFormula() = default;
 CFormula::~CFormula() = default;
 
-bool CFormula::Parse(const std::string& _strText, std::string& _strError)
+bool CFormula::Parse(const std::string& _strText, std::string& _strError, const IFormulaFunctions* _pFunctions)
 {
     m_Names.clear();
-    CParser parser(_strText, m_Names);
+    CParser parser(_strText, m_Names, _pFunctions);
     m_pRoot = parser.Whole(_strError);
     if (!m_pRoot)
         m_Names.clear();

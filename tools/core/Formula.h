@@ -10,8 +10,9 @@
 //     if (!formula.Parse("1 + 0.06 * sin(u, 2)", strError)) ...   // "unknown function sinn" etc.
 //     const Tools::SFormulaValue value = formula.Evaluate(scope);  // scope gives u
 //
-// A value is a number or a colour (four components, each rounded to a float
-// as a colour holds them). The functions:
+// A value is a number, a colour (four components, each rounded to a float
+// as a colour holds them) or a sound's samples (made by the functions a
+// caller adds, IFormulaFunctions). The functions every formula knows:
 //   sin(p[, cycles]), cos(p[, cycles])   sin(2 pi cycles p), cycles 1 by default
 //   ease(x[, from, to])                  0 before from, 1 after to, smooth between (0, 1 by default)
 //   kick(p[, peak])                      0 -> 1 at peak (0.15) -> 0 at 1
@@ -28,13 +29,27 @@ namespace Tools
 {
 struct SFormulaValue
 {
-    // 1 for a number, 4 for a colour.
+    // 1 for a number, 4 for a colour, 0 for samples.
     int m_iSize = 1;
     double m_Values[4] = {0.0, 0.0, 0.0, 1.0};
+    std::shared_ptr<const std::vector<float>> m_pSamples;
 
     static SFormulaValue Number(double _fValue);
     static SFormulaValue Colour(double _fR, double _fG, double _fB, double _fA);
+    static SFormulaValue Samples(std::vector<float> _Samples);
     bool IsColour() const { return m_iSize == 4; }
+    bool IsSamples() const { return m_iSize == 0; }
+};
+
+// Functions a caller adds to the formulas it parses (a sound's recipes).
+class IFormulaFunctions
+{
+public:
+    virtual ~IFormulaFunctions() = default;
+    // False for no function of that name; else true, with _strFault set when
+    // it does not take that many values.
+    virtual bool Knows(const std::string& _strName, size_t _uArguments, std::string& _strFault) const = 0;
+    virtual SFormulaValue Call(const std::string& _strName, const std::vector<SFormulaValue>& _Arguments) const = 0;
 };
 
 // What the names of a formula stand for while it is evaluated.
@@ -55,7 +70,9 @@ public:
 
     // False, with the reason, for text that is not one whole formula, an
     // unknown function or a call with the wrong number of arguments.
-    bool Parse(const std::string& _strText, std::string& _strError);
+    // _pFunctions, when given, must outlive the formula.
+    bool Parse(const std::string& _strText, std::string& _strError,
+               const IFormulaFunctions* _pFunctions = nullptr);
     // The names the formula reads ("u", "up", "Body.sx"), each once.
     const std::vector<std::string>& GetNames() const { return m_Names; }
     // The value; a number where a colour is used (or the other way round)

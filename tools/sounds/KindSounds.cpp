@@ -1,10 +1,15 @@
 #include "tools/sounds/KindSounds.h"
 
+#include "tools/core/ContentSteps.h"
+#include "tools/core/SourcePlace.h"
+#include "tools/kinds/KindTables.h"
 #include "tools/sounds/OggVorbisEncoder.h"
+#include "tools/sounds/SoundSource.h"
 #include "tools/sounds/Synth.h"
 #include "tools/sounds/Wave.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -126,7 +131,7 @@ Samples At(const Samples& _Samples, double _fOffset)
 }
 
 // A bell-like strike: inharmonic partials, each decaying.
-Samples Bell(std::initializer_list<double> _Partials, double _fSeconds, double _fDecay)
+Samples Bell(const std::vector<double>& _Partials, double _fSeconds, double _fDecay)
 {
     Samples out = Silence(_fSeconds);
     double fGain = 1.0;
@@ -268,472 +273,222 @@ Samples Roar(double _fCutoffHz, double _fLoopSeconds, uint32_t _uSeed, double _f
     return Loop(Seamless(longer, _fLoopSeconds, 0.2), -3.0);
 }
 
-using Recipe = std::function<Samples()>;
-
-struct SRecipe
+// The sound functions of the recipes (SoundSource.h): a name, the types of
+// its values ('s' samples, 'n' a number, a wave being one), how many
+// numbers may follow them, a group that repeats at least once after them,
+// and how to call it.
+struct SSoundFunction
 {
-    const char* m_pPath;
-    bool m_bLoop;
-    Recipe m_Make;
+    const char* m_pName;
+    const char* m_pFixed;
+    size_t m_uOptional;
+    const char* m_pRepeat;
+    const char* m_pUsage;
 };
 
-std::vector<SRecipe> TowerRecipes()
+constexpr SSoundFunction SoundFunctions[] = {
+    {"silence", "n", 0, "", "silence(seconds)"},
+    {"tone", "nnnn", 0, "", "tone(wave, from Hz, to Hz, seconds)"},
+    {"noise", "nn", 0, "", "noise(seconds, seed)"},
+    {"bandnoise", "nnnn", 0, "", "bandnoise(seconds, seed, low Hz, high Hz)"},
+    {"vibrato", "nnnnn", 0, "", "vibrato(wave, Hz, rate Hz, depth, seconds)"},
+    {"bell", "nn", 0, "n", "bell(seconds, decay, partial Hz, ...)"},
+    {"decayed", "sn", 0, "", "decayed(sound, time constant)"},
+    {"enveloped", "snnnn", 0, "", "enveloped(sound, attack, decay, sustain, release)"},
+    {"lowpassed", "sn", 1, "", "lowpassed(sound, cut-off Hz[, poles])"},
+    {"highpassed", "sn", 0, "", "highpassed(sound, cut-off Hz)"},
+    {"tremolo", "snn", 0, "", "tremolo(sound, Hz, depth)"},
+    {"overdriven", "sn", 0, "", "overdriven(sound, drive)"},
+    {"at", "sn", 0, "", "at(sound, offset seconds)"},
+    {"cut", "sn", 0, "", "cut(sound, seconds)"},
+    {"seamless", "snn", 0, "", "seamless(longer sound, loop seconds, fade seconds)"},
+    {"mix", "", 0, "sn", "mix(sound, gain, ...)"},
+    {"add", "s", 0, "snn", "add(sound, sound, gain, offset seconds, ...)"},
+    {"oneshot", "s", 1, "", "oneshot(sound[, peak dB])"},
+    {"loop", "s", 1, "", "loop(sound[, peak dB])"},
+    {"boom", "nnn", 0, "", "boom(Hz, seconds, seed)"},
+    {"explosion", "nn", 0, "", "explosion(seconds, seed)"},
+    {"whoosh", "nnnn", 0, "", "whoosh(seconds, seed, low Hz, high Hz)"},
+    {"blip", "nnn", 1, "", "blip(from Hz, to Hz, seconds[, wave])"},
+    {"clank", "nnn", 0, "", "clank(Hz, seconds, seed)"},
+    {"crackle", "nnn", 0, "", "crackle(seconds, seed, density)"},
+    {"moo", "nn", 0, "", "moo(seconds, pitch Hz)"},
+    {"buzz", "nnnn", 0, "", "buzz(Hz, loop seconds, seed, crackle)"},
+    {"roar", "nnnn", 0, "", "roar(cut-off Hz, loop seconds, seed, hiss)"},
+};
+
+const SSoundFunction* FindSoundFunction(const std::string& _strName)
 {
-    return {
-        {"Data/Sounds/Towers/CannonShoot.wav", false, [] { return OneShot(Boom(160.0, 0.5, 11)); }},
-        {"Data/Sounds/Towers/CannonPlusShoot.wav", false,
-         [] {
-             return OneShot(Mix({{Boom(180.0, 0.45, 12), 1.0}, {At(Boom(150.0, 0.45, 13), 0.09), 0.9}}));
-         }},
-        {"Data/Sounds/Towers/CannonImpact.wav", false,
-         []
-         {
-             return OneShot(Mix({{Decayed(Tone(Wave::Sine, 110.0, 55.0, 0.25), 0.07), 1.0},
-                                 {Decayed(LowPassed(Noise(0.2, 14), 1600.0), 0.03), 0.8}}),
-                            -3.0);
-         }},
-        {"Data/Sounds/Towers/MortarShoot.wav", false,
-         []
-         {
-             return OneShot(Mix({{Decayed(Tone(Wave::Sine, 240.0, 70.0, 0.35), 0.1), 1.0},
-                                 {Whoosh(0.35, 15, 300.0, 1200.0), 0.5}}));
-         }},
-        {"Data/Sounds/Towers/BarbecueShoot.wav", false,
-         [] {
-             return OneShot(Mix({{Whoosh(0.4, 16, 700.0, 3000.0), 1.0}, {Crackle(0.4, 17, 0.3), 0.3}}), -2.0);
-         }},
-        {"Data/Sounds/Towers/BarbecueImpact.wav", false,
-         []
-         {
-             return OneShot(Mix({{Decayed(HighPassed(Noise(0.6, 18), 2500.0), 0.2), 0.7},
-                                 {Blip(500.0, 200.0, 0.08), 0.6}}),
-                            -3.0);
-         }},
-        {"Data/Sounds/Towers/PoisonShoot.wav", false,
-         [] {
-             return OneShot(Mix({{Blip(280.0, 720.0, 0.12), 1.0}, {At(Blip(340.0, 820.0, 0.1), 0.1), 0.8}}),
-                            -2.0);
-         }},
-        {"Data/Sounds/Towers/PoisonImpact.wav", false,
-         []
-         {
-             return OneShot(Mix({{Decayed(LowPassed(Noise(0.4, 19), 2500.0), 0.1), 1.0},
-                                 {At(Blip(600.0, 900.0, 0.05), 0.06), 0.4},
-                                 {At(Blip(450.0, 700.0, 0.05), 0.14), 0.3}}),
-                            -3.0);
-         }},
-        {"Data/Sounds/Towers/FridgeShoot.wav", false,
-         []
-         {
-             return OneShot(
-                 Mix({{Whoosh(0.35, 20, 3000.0, 9000.0), 1.0},
-                      {Enveloped(Tone(Wave::Sine, 1800.0, 2600.0, 0.35), 0.05, 0.1, 0.5, 0.2), 0.25}}),
-                 -2.0);
-         }},
-        {"Data/Sounds/Towers/FridgeImpact.wav", false,
-         [] {
-             return OneShot(Bell({2100.0, 2630.0, 3340.0}, 0.5, 0.12), -4.0);
-         }},
-        {"Data/Sounds/Towers/RadiatorShoot.wav", true,
-         []
-         {
-             Samples hum = Tone(Wave::Sine, 100.0, 100.0, 1.0);
-             MixInto(hum, Tone(Wave::Triangle, 200.0, 200.0, 1.0), 0.3);
-             MixInto(hum, Seamless(LowPassed(Noise(1.2, 21), 500.0), 1.0, 0.2), 1.5);
-             return Loop(hum, -4.0);
-         }},
-        {"Data/Sounds/Towers/SprinklerShoot.wav", false,
-         []
-         {
-             return OneShot(
-                 Tremolo(Enveloped(BandNoise(0.7, 22, 2000.0, 8000.0), 0.02, 0.1, 0.9, 0.2), 9.0, 0.7), -3.0);
-         }},
-        {"Data/Sounds/Towers/GeneratorShoot.wav", false,
-         []
-         {
-             return OneShot(
-                 Mix({{Clank(320.0, 0.3, 23), 0.7}, {At(Bell({880.0, 1320.0}, 0.5, 0.15), 0.12), 0.6}}),
-                 -2.0);
-         }},
-        {"Data/Sounds/Towers/BombGeneratorShoot.wav", false,
-         []
-         {
-             return OneShot(Mix({{Decayed(Tone(Wave::Square, 180.0, 120.0, 0.15), 0.05), 0.5},
-                                 {Clank(220.0, 0.35, 24), 0.8}}),
-                            -2.0);
-         }},
-        {"Data/Sounds/Towers/FlameShoot.wav", true, [] { return Roar(700.0, 1.0, 25, 0.08); }},
-        {"Data/Sounds/Towers/FlameShootCharge1.wav", true, [] { return Roar(1200.0, 1.0, 26, 0.15); }},
-        {"Data/Sounds/Towers/FlameShootCharge2.wav", true, [] { return Roar(2000.0, 1.0, 27, 0.3); }},
-        {"Data/Sounds/Towers/TeslaShoot.wav", true, [] { return Buzz(120.0, 0.5, 28, 0.3); }},
-        {"Data/Sounds/Towers/TeslaShootCharge1.wav", true, [] { return Buzz(150.0, 0.5, 29, 0.5); }},
-        {"Data/Sounds/Towers/TeslaShootCharge2.wav", true, [] { return Buzz(180.0, 0.5, 30, 0.8); }},
-    };
+    for (const SSoundFunction& function : SoundFunctions)
+        if (_strName == function.m_pName)
+            return &function;
+    return nullptr;
 }
 
-// A tower built, overclocked, down or destroyed; the frost's ice.
-std::vector<SRecipe> TowerStateRecipes()
+// The type each value must have, or 0 past the last.
+char TypeAt(const SSoundFunction& _Function, size_t _uIndex, size_t _uCount)
 {
-    return {
-        {"Data/Sounds/Towers/Build.wav", false,
-         []
-         {
-             Samples clicks;
-             for (int i = 0; i < 4; ++i)
-                 MixInto(clicks, Clank(500.0 + 90.0 * i, 0.12, 31 + i), 0.6, 0.09 * i);
-             MixInto(clicks, Blip(400.0, 900.0, 0.2), 0.5, 0.36);
-             return OneShot(clicks, -3.0);
-         }},
-        {"Data/Sounds/Towers/Overclock.wav", false,
-         [] { return OneShot(Enveloped(Tone(Wave::Saw, 260.0, 1200.0, 0.5), 0.05, 0.1, 0.7, 0.15), -6.0); }},
-        {"Data/Sounds/Towers/Down.wav", false,
-         []
-         {
-             return OneShot(Mix({{Enveloped(Tone(Wave::Saw, 700.0, 90.0, 0.6), 0.01, 0.1, 0.7, 0.2), 0.4},
-                                 {Whoosh(0.5, 35, 200.0, 1200.0), 0.8}}),
-                            -3.0);
-         }},
-        {"Data/Sounds/Towers/Destroy.wav", false,
-         []
-         {
-             Samples crash = ExplosionSound(0.7, 36);
-             for (int i = 0; i < 5; ++i)
-                 MixInto(crash, Clank(700.0 + 130.0 * i, 0.12, 37 + i), 0.3, 0.1 + 0.07 * i);
-             return OneShot(crash);
-         }},
-        {"Data/Sounds/Towers/IceForm.wav", false,
-         []
-         {
-             return OneShot(Mix({{Crackle(0.5, 45, 0.4), 0.5},
-                                 {At(Bell({1500.0, 2250.0, 3100.0}, 0.5, 0.15), 0.1), 0.5}}),
-                            -4.0);
-         }},
-        {"Data/Sounds/Towers/IceBreak.wav", false,
-         []
-         {
-             Samples shatter = Decayed(HighPassed(Noise(0.5, 46), 3000.0), 0.1);
-             for (int i = 0; i < 6; ++i)
-                 MixInto(shatter, Bell({2400.0 + 310.0 * i}, 0.2, 0.04), 0.3, 0.03 * i);
-             return OneShot(shatter, -2.0);
-         }},
-    };
+    const std::string strFixed = _Function.m_pFixed;
+    const std::string strRepeat = _Function.m_pRepeat;
+    if (_uIndex < strFixed.size())
+        return strFixed[_uIndex];
+    if (strRepeat.empty())
+        return _uIndex < strFixed.size() + _Function.m_uOptional && _uIndex < _uCount ? 'n' : 0;
+    return strRepeat[(_uIndex - strFixed.size()) % strRepeat.size()];
 }
 
-std::vector<SRecipe> CreepRecipes()
+bool TakesCount(const SSoundFunction& _Function, size_t _uCount)
 {
-    return {
-        {"Data/Sounds/Creeps/Spawn.wav", false,
-         []
-         {
-             return OneShot(
-                 Tremolo(Enveloped(Tone(Wave::Sine, 220.0, 1300.0, 0.6), 0.05, 0.1, 0.8, 0.2), 24.0, 0.5),
-                 -5.0);
-         }},
-        {"Data/Sounds/Creeps/Escape.wav", false,
-         []
-         {
-             return OneShot(
-                 Tremolo(Enveloped(Tone(Wave::Triangle, 400.0, 1800.0, 0.8), 0.05, 0.1, 0.8, 0.3), 18.0, 0.6),
-                 -5.0);
-         }},
-        {"Data/Sounds/Creeps/Die.wav", false,
-         []
-         {
-             return OneShot(Mix({{Blip(950.0, 280.0, 0.16, Wave::Square), 0.35},
-                                 {Decayed(LowPassed(Noise(0.2, 50), 2000.0), 0.04), 0.8}}),
-                            -3.0);
-         }},
-        {"Data/Sounds/Creeps/DieBig.wav", false,
-         []
-         {
-             return OneShot(Mix({{Enveloped(Tone(Wave::Saw, 300.0, 70.0, 0.9), 0.02, 0.2, 0.7, 0.3), 0.4},
-                                 {ExplosionSound(0.9, 51), 0.8}}));
-         }},
-        {"Data/Sounds/Creeps/Teleport.wav", false,
-         [] {
-             return OneShot(Enveloped(Vibrato(Wave::Sine, 650.0, 22.0, 0.2, 0.45), 0.03, 0.1, 0.8, 0.15),
-                            -5.0);
-         }},
-        {"Data/Sounds/Creeps/FreezeSkill.wav", false,
-         []
-         {
-             return OneShot(Mix({{Decayed(HighPassed(Noise(0.3, 52), 5000.0), 0.06), 0.7},
-                                 {Bell({1500.0, 2250.0, 3375.0}, 0.7, 0.2), 0.7}}),
-                            -2.0);
-         }},
-        {"Data/Sounds/Creeps/Riff.wav", false,
-         []
-         {
-             // A power chord on an overdriven guitar, struck twice.
-             Samples chord;
-             for (double fHz : {82.4, 123.5, 164.8})
-                 MixInto(chord, Tone(Wave::Saw, fHz, fHz, 1.2), 0.4);
-             chord = LowPassed(Overdriven(chord, 3.0), 2500.0);
-             Samples riff = Decayed(chord, 0.5);
-             MixInto(riff, Decayed(Samples(chord.begin(), chord.begin() + SampleCount(0.8)), 0.35), 0.9,
-                     0.35);
-             return OneShot(Enveloped(riff, 0.005, 0.05, 1.0, 0.15));
-         }},
-    };
+    const size_t uFixed = std::strlen(_Function.m_pFixed);
+    const size_t uRepeat = std::strlen(_Function.m_pRepeat);
+    if (uRepeat == 0)
+        return _uCount >= uFixed && _uCount <= uFixed + _Function.m_uOptional;
+    return _uCount > uFixed && (_uCount - uFixed) % uRepeat == 0;
 }
 
-std::vector<SRecipe> CreepSkillRecipes()
+Wave WaveOf(double _fValue)
 {
-    return {
-        {"Data/Sounds/Creeps/ShieldSkill.wav", false,
-         []
-         {
-             return OneShot(Mix({{Enveloped(Tone(Wave::Sine, 300.0, 620.0, 0.5), 0.05, 0.1, 0.8, 0.2), 1.0},
-                                 {Enveloped(Tone(Wave::Sine, 303.0, 626.0, 0.5), 0.05, 0.1, 0.8, 0.2), 0.8}}),
-                            -4.0);
-         }},
-        {"Data/Sounds/Creeps/ShieldPop.wav", false,
-         []
-         {
-             return OneShot(Mix({{Decayed(HighPassed(Noise(0.15, 53), 1500.0), 0.03), 0.8},
-                                 {Blip(1300.0, 400.0, 0.15), 0.6}}),
-                            -3.0);
-         }},
-        {"Data/Sounds/Creeps/Uncover.wav", false,
-         [] {
-             return OneShot(Mix({{Blip(820.0, 300.0, 0.2), 0.8}, {At(Blip(300.0, 950.0, 0.2), 0.2), 0.8}}),
-                            -4.0);
-         }},
-        {"Data/Sounds/Creeps/Berserk.wav", false,
-         []
-         {
-             return OneShot(
-                 Mix({{Enveloped(Vibrato(Wave::Saw, 120.0, 9.0, 0.08, 0.8), 0.05, 0.2, 0.8, 0.3), 0.6},
-                      {Enveloped(LowPassed(Noise(0.8, 54), 900.0), 0.05, 0.2, 0.8, 0.3), 1.2}}));
-         }},
-        {"Data/Sounds/Creeps/RocketJump.wav", false,
-         []
-         {
-             return OneShot(Mix({{Decayed(Tone(Wave::Sine, 120.0, 50.0, 0.2), 0.06), 1.0},
-                                 {Enveloped(LowPassed(Noise(0.9, 55), 1500.0), 0.1, 0.2, 0.8, 0.4), 0.9}}));
-         }},
-        {"Data/Sounds/Creeps/OpenPortal.wav", false,
-         [] {
-             return OneShot(Enveloped(Vibrato(Wave::Triangle, 300.0, 12.0, 0.3, 0.8), 0.1, 0.2, 0.8, 0.3),
-                            -4.0);
-         }},
-        {"Data/Sounds/Creeps/MachinistSkill.wav", false,
-         []
-         {
-             Samples hits;
-             for (int i = 0; i < 3; ++i)
-                 MixInto(hits, Clank(1200.0 - 150.0 * i, 0.2, 56 + i), 0.7, 0.12 * i);
-             return OneShot(hits, -2.0);
-         }},
-        {"Data/Sounds/Creeps/SaboteurSkill.wav", false,
-         []
-         {
-             return OneShot(
-                 Mix({{Enveloped(Vibrato(Wave::Saw, 190.0, 7.0, 0.15, 0.5), 0.05, 0.1, 0.7, 0.15), 0.3},
-                      {Clank(640.0, 0.3, 60), 0.7}}),
-                 -3.0);
-         }},
-        {"Data/Sounds/Creeps/NinjaPoof.wav", false,
-         []
-         {
-             return OneShot(Mix({{Decayed(LowPassed(Noise(0.35, 61), 1800.0), 0.08), 1.0},
-                                 {Whoosh(0.3, 62, 1500.0, 6000.0), 0.5}}),
-                            -3.0);
-         }},
-    };
+    return Wave(std::clamp(int(_fValue), 0, 3));
 }
 
-std::vector<SRecipe> ObjectRecipes()
+// The sound functions over their checked values.
+class CSoundFunctions : public IFormulaFunctions
 {
-    return {
-        {"Data/Sounds/Objects/Place.wav", false,
-         []
-         {
-             return OneShot(Mix({{Decayed(Tone(Wave::Sine, 160.0, 80.0, 0.15), 0.04), 1.0},
-                                 {Decayed(HighPassed(Noise(0.05, 63), 1000.0), 0.01), 0.4}}),
-                            -4.0);
-         }},
-        {"Data/Sounds/Objects/Fuse.wav", false,
-         [] {
-             return OneShot(Mix({{HighPassed(Noise(0.45, 64), 3000.0), 0.3}, {Crackle(0.45, 65, 0.5), 0.7}}),
-                            -6.0);
-         }},
-        {"Data/Sounds/Objects/Explosion.wav", false, [] { return OneShot(ExplosionSound(1.1, 66)); }},
-        {"Data/Sounds/Objects/SmallExplosion.wav", false,
-         [] { return OneShot(ExplosionSound(0.6, 67), -2.0); }},
-        {"Data/Sounds/Objects/MineArm.wav", false,
-         []
-         {
-             return OneShot(
-                 Mix({{Blip(1200.0, 1200.0, 0.08), 1.0}, {At(Blip(1600.0, 1600.0, 0.08), 0.12), 1.0}}), -6.0);
-         }},
-        {"Data/Sounds/Objects/MineBeep.wav", false, [] { return OneShot(Blip(1800.0, 1800.0, 0.06), -8.0); }},
-        {"Data/Sounds/Objects/BarrelZap.wav", false,
-         []
-         {
-             return OneShot(Mix({{Crackle(0.4, 68, 0.6), 0.8},
-                                 {Enveloped(Tone(Wave::Saw, 140.0, 140.0, 0.4), 0.01, 0.1, 0.6, 0.1), 0.2}}),
-                            -4.0);
-         }},
-        {"Data/Sounds/Objects/AcidPop.wav", false,
-         []
-         {
-             return OneShot(Mix({{Blip(400.0, 160.0, 0.1), 0.8},
-                                 {At(Decayed(BandNoise(0.6, 69, 1500.0, 6000.0), 0.2), 0.05), 0.8}}),
-                            -3.0);
-         }},
-        {"Data/Sounds/Objects/Drill.wav", false,
-         []
-         {
-             return OneShot(
-                 Mix({{Enveloped(Tremolo(Tone(Wave::Saw, 210.0, 240.0, 0.5), 30.0, 0.4), 0.02, 0.1, 0.8, 0.1),
-                       0.4},
-                      {Enveloped(BandNoise(0.5, 70, 800.0, 4000.0), 0.02, 0.1, 0.8, 0.1), 0.5}}),
-                 -5.0);
-         }},
-        {"Data/Sounds/Objects/Rotor.wav", false,
-         []
-         {
-             return OneShot(
-                 Tremolo(Enveloped(LowPassed(Noise(0.5, 71), 900.0), 0.05, 0.1, 0.9, 0.1), 14.0, 0.9), -5.0);
-         }},
-        {"Data/Sounds/Objects/Deploy.wav", false,
-         []
-         {
-             return OneShot(
-                 Mix({{Tremolo(Enveloped(LowPassed(Noise(1.0, 72), 1200.0), 0.05, 0.2, 0.8, 0.4), 18.0, 0.9),
-                       1.0},
-                      {Enveloped(Tone(Wave::Sine, 300.0, 700.0, 1.0), 0.1, 0.2, 0.6, 0.4), 0.2}}),
-                 -3.0);
-         }},
-        {"Data/Sounds/Objects/Water.wav", false,
-         []
-         {
-             Samples pour = Enveloped(BandNoise(0.9, 73, 600.0, 4000.0), 0.05, 0.2, 0.7, 0.3);
-             for (int i = 0; i < 5; ++i)
-                 MixInto(pour, Blip(500.0 + 70.0 * i, 900.0 + 60.0 * i, 0.05), 0.25, 0.1 + 0.13 * i);
-             return OneShot(pour, -3.0);
-         }},
-        {"Data/Sounds/Objects/DecoyBreak.wav", false,
-         []
-         {
-             Samples crack = Decayed(BandNoise(0.4, 74, 300.0, 3000.0), 0.06);
-             MixInto(crack, Decayed(Tone(Wave::Triangle, 220.0, 160.0, 0.2), 0.05), 0.6, 0.04);
-             MixInto(crack, Decayed(Tone(Wave::Triangle, 180.0, 130.0, 0.2), 0.05), 0.5, 0.14);
-             return OneShot(crack, -2.0);
-         }},
-        {"Data/Sounds/Objects/Vacuum.wav", false,
-         [] { return OneShot(Enveloped(Tone(Wave::Saw, 300.0, 900.0, 0.5), 0.05, 0.1, 0.8, 0.2), -10.0); }},
-        {"Data/Sounds/Objects/ShockWave.wav", false,
-         [] {
-             return OneShot(Mix({{Boom(120.0, 0.6, 75), 1.0}, {Whoosh(0.6, 76, 400.0, 2500.0), 0.6}}));
-         }},
-    };
-}
-
-std::vector<SRecipe> FieldRecipes()
-{
-    return {
-        {"Data/Sounds/Field/Moo.wav", false, [] { return OneShot(Moo(1.1, 108.0), -2.0); }},
-        {"Data/Sounds/Field/MooShort.wav", false, [] { return OneShot(Moo(0.5, 120.0), -3.0); }},
-        {"Data/Sounds/Field/GearSpawn.wav", false,
-         [] {
-             return OneShot(Bell({2400.0, 3100.0}, 0.3, 0.06), -7.0);
-         }},
-        {"Data/Sounds/Field/GearPick.wav", false, [] { return OneShot(Blip(900.0, 1500.0, 0.09), -5.0); }},
-        {"Data/Sounds/Field/GearRegister.wav", false,
-         []
-         {
-             return OneShot(Mix({{Bell({1318.5, 2637.0}, 0.5, 0.12), 0.8},
-                                 {At(Bell({1760.0, 3520.0}, 0.6, 0.2), 0.09), 0.8}}),
-                            -3.0);
-         }},
-        {"Data/Sounds/Field/HayRustle.wav", false,
-         [] { return OneShot(Enveloped(Crackle(0.45, 77, 0.5), 0.05, 0.1, 0.8, 0.2), -6.0); }},
-        {"Data/Sounds/Field/RockCrumble.wav", false,
-         []
-         {
-             Samples rubble = Decayed(LowPassed(Noise(0.7, 78), 1200.0), 0.2);
-             for (int i = 0; i < 6; ++i)
-                 MixInto(rubble, Decayed(Tone(Wave::Triangle, 300.0 - 25.0 * i, 200.0, 0.08), 0.02), 0.4,
-                         0.06 * i);
-             return OneShot(rubble, -2.0);
-         }},
-        {"Data/Sounds/Field/MushroomPop.wav", false,
-         []
-         {
-             return OneShot(Mix({{Blip(300.0, 650.0, 0.15), 1.0},
-                                 {Decayed(HighPassed(Noise(0.03, 79), 2000.0), 0.01), 0.3}}),
-                            -5.0);
-         }},
-        {"Data/Sounds/Field/PortalOpen.wav", false,
-         [] {
-             return OneShot(Enveloped(Vibrato(Wave::Triangle, 220.0, 10.0, 0.25, 0.7), 0.1, 0.1, 0.8, 0.3),
-                            -4.0);
-         }},
-        {"Data/Sounds/Field/PortalClose.wav", false,
-         []
-         { return OneShot(Enveloped(Tone(Wave::Triangle, 700.0, 160.0, 0.6), 0.02, 0.1, 0.8, 0.3), -5.0); }},
-        {"Data/Sounds/Field/GraveRumble.wav", false,
-         [] { return OneShot(Enveloped(LowPassed(Noise(0.8, 80), 220.0, 2), 0.1, 0.2, 0.8, 0.3), -3.0); }},
-    };
-}
-
-std::vector<SRecipe> ToolRecipes()
-{
-    return {
-        {"Data/Sounds/Tools/ZapperStart.wav", false,
-         [] { return OneShot(Enveloped(Tone(Wave::Saw, 200.0, 1500.0, 0.2), 0.01, 0.05, 0.8, 0.05), -6.0); }},
-        {"Data/Sounds/Tools/ZapperShoot1.wav", true, [] { return Buzz(220.0, 0.5, 81, 0.2); }},
-        {"Data/Sounds/Tools/ZapperShoot2.wav", true, [] { return Buzz(260.0, 0.5, 82, 0.35); }},
-        {"Data/Sounds/Tools/ZapperShoot3.wav", true, [] { return Buzz(300.0, 0.5, 83, 0.5); }},
-        {"Data/Sounds/Tools/ZapperShoot4.wav", true, [] { return Buzz(340.0, 0.5, 84, 0.8); }},
-        {"Data/Sounds/Tools/ZapperInteraction.wav", true,
-         []
-         {
-             Samples sizzle = Seamless(Crackle(0.6, 85, 0.5), 0.5, 0.1);
-             MixInto(sizzle, Tone(Wave::Sine, 110.0, 110.0, 0.5), 0.15);
-             return Loop(sizzle, -4.0);
-         }},
-        {"Data/Sounds/Tools/ZapperBreak.wav", false,
-         []
-         {
-             return OneShot(Mix({{Decayed(HighPassed(Noise(0.4, 86), 1500.0), 0.08), 0.8},
-                                 {Enveloped(Tone(Wave::Saw, 900.0, 80.0, 0.7), 0.01, 0.1, 0.6, 0.3), 0.4}}));
-         }},
-        {"Data/Sounds/Tools/BellRing.wav", false,
-         []
-         {
-             Samples ring = Bell({540.0, 812.0, 1350.0, 1890.0}, 1.1, 0.35);
-             MixInto(ring, Bell({540.0, 812.0, 1350.0}, 0.8, 0.25), 0.6, 0.28);
-             return OneShot(ring, -2.0);
-         }},
-        {"Data/Sounds/Tools/Scrap.wav", false,
-         []
-         {
-             Samples scrap;
-             for (int i = 0; i < 4; ++i)
-                 MixInto(scrap, Clank(900.0 + 110.0 * (i % 2), 0.1, 87 + i), 0.6, 0.07 * i);
-             MixInto(scrap, Clank(300.0, 0.35, 91), 0.9, 0.3);
-             return OneShot(scrap, -2.0);
-         }},
-    };
-}
-
-const std::vector<SRecipe>& Recipes()
-{
-    static const std::vector<SRecipe> s_Recipes = []
+public:
+    bool Knows(const std::string& _strName, size_t _uArguments, std::string& _strFault) const override
     {
-        std::vector<SRecipe> recipes;
-        for (auto pFamily : {&TowerRecipes, &TowerStateRecipes, &CreepRecipes, &CreepSkillRecipes, &ObjectRecipes,
-                              &FieldRecipes, &ToolRecipes})
-        {
-            std::vector<SRecipe> family = pFamily();
-            recipes.insert(recipes.end(), family.begin(), family.end());
-        }
-        return recipes;
-    }();
-    return s_Recipes;
+        const SSoundFunction* pFunction = FindSoundFunction(_strName);
+        if (pFunction && _uArguments > 0 && !TakesCount(*pFunction, _uArguments))
+            _strFault = std::string("call it as ") + pFunction->m_pUsage;
+        return pFunction != nullptr;
+    }
+
+    SFormulaValue Call(const std::string& _strName, const std::vector<SFormulaValue>& _Arguments) const override
+    {
+        const SSoundFunction& function = *FindSoundFunction(_strName);
+        for (size_t i = 0; i < _Arguments.size(); ++i)
+            if ((TypeAt(function, i, _Arguments.size()) == 's') != _Arguments[i].IsSamples())
+            {
+                if (m_strFault.empty())
+                    m_strFault = _strName + "'s value " + std::to_string(i + 1) + " is not " +
+                                 (_Arguments[i].IsSamples() ? "a number" : "a sound") + " (" + function.m_pUsage + ")";
+                return SFormulaValue::Samples({});
+            }
+        return SFormulaValue::Samples(Make(_strName, _Arguments));
+    }
+
+    // The first fault of a call since the last Clear.
+    const std::string& GetFault() const { return m_strFault; }
+    void Clear() const { m_strFault.clear(); }
+
+private:
+    static Samples Make(const std::string& _strName, const std::vector<SFormulaValue>& _Arguments);
+
+    mutable std::string m_strFault;
+};
+
+Samples MakeSources(const std::string& _strName, const std::vector<SFormulaValue>& _Arguments, bool& _bMade)
+{
+    const auto n = [&](size_t _uIndex) { return _Arguments[_uIndex].m_Values[0]; };
+    const auto seed = [&](size_t _uIndex) { return uint32_t(n(_uIndex)); };
+    _bMade = true;
+    if (_strName == "silence")
+        return Silence(n(0));
+    if (_strName == "tone")
+        return Tone(WaveOf(n(0)), n(1), n(2), n(3));
+    if (_strName == "noise")
+        return Noise(n(0), seed(1));
+    if (_strName == "bandnoise")
+        return BandNoise(n(0), seed(1), n(2), n(3));
+    if (_strName == "vibrato")
+        return Vibrato(WaveOf(n(0)), n(1), n(2), n(3), n(4));
+    if (_strName == "bell")
+    {
+        std::vector<double> partials;
+        for (size_t i = 2; i < _Arguments.size(); ++i)
+            partials.push_back(n(i));
+        return Bell(partials, n(0), n(1));
+    }
+    if (_strName == "boom")
+        return Boom(n(0), n(1), seed(2));
+    if (_strName == "explosion")
+        return ExplosionSound(n(0), seed(1));
+    if (_strName == "whoosh")
+        return Whoosh(n(0), seed(1), n(2), n(3));
+    if (_strName == "blip")
+        return Blip(n(0), n(1), n(2), _Arguments.size() > 3 ? WaveOf(n(3)) : Wave::Sine);
+    if (_strName == "clank")
+        return Clank(n(0), n(1), seed(2));
+    if (_strName == "crackle")
+        return Crackle(n(0), seed(1), n(2));
+    if (_strName == "moo")
+        return Moo(n(0), n(1));
+    if (_strName == "buzz")
+        return Buzz(n(0), n(1), seed(2), n(3));
+    if (_strName == "roar")
+        return Roar(n(0), n(1), seed(2), n(3));
+    _bMade = false;
+    return Samples();
+}
+
+Samples CSoundFunctions::Make(const std::string& _strName, const std::vector<SFormulaValue>& _Arguments)
+{
+    bool bMade = false;
+    Samples made = MakeSources(_strName, _Arguments, bMade);
+    if (bMade)
+        return made;
+    const auto n = [&](size_t _uIndex) { return _Arguments[_uIndex].m_Values[0]; };
+    const auto opt = [&](size_t _uIndex, double _fDefault) { return _uIndex < _Arguments.size() ? n(_uIndex) : _fDefault; };
+    const Samples& first = *_Arguments[0].m_pSamples;
+    if (_strName == "mix" || _strName == "add")
+    {
+        const bool bAdd = _strName == "add";
+        Samples out = bAdd ? first : Samples();
+        for (size_t i = bAdd ? 1 : 0; i < _Arguments.size(); i += bAdd ? 3 : 2)
+            MixInto(out, *_Arguments[i].m_pSamples, n(i + 1), bAdd ? n(i + 2) : 0.0);
+        return out;
+    }
+    if (_strName == "decayed")
+        return Decayed(first, n(1));
+    if (_strName == "enveloped")
+        return Enveloped(first, n(1), n(2), n(3), n(4));
+    if (_strName == "lowpassed")
+        return LowPassed(first, n(1), int(opt(2, 1.0)));
+    if (_strName == "highpassed")
+        return HighPassed(first, n(1));
+    if (_strName == "tremolo")
+        return Tremolo(first, n(1), n(2));
+    if (_strName == "overdriven")
+        return Overdriven(first, n(1));
+    if (_strName == "at")
+        return At(first, n(1));
+    if (_strName == "cut")
+        return Samples(first.begin(), first.begin() + std::ptrdiff_t(std::min(first.size(), SampleCount(n(1)))));
+    if (_strName == "seamless")
+        return Seamless(first, n(1), n(2));
+    if (_strName == "oneshot")
+        return OneShot(first, opt(1, -1.0));
+    return Loop(first, opt(1, -1.0));
+}
+
+// The families' recipe files under the sources' Kinds/Sounds.
+const char* const RecipeFiles[] = {"Towers.txt", "Creeps.txt", "Objects.txt", "Field.txt", "Tools.txt"};
+
+const CSoundFunctions& Functions()
+{
+    static const CSoundFunctions s_Functions;
+    return s_Functions;
+}
+
+bool ReadRecipes(const std::filesystem::path& _Sources, std::vector<SSoundRecipe>& _Recipes, std::string& _strError)
+{
+    for (const char* pFile : RecipeFiles)
+    {
+        const std::string strName = std::string("Kinds/Sounds/") + pFile;
+        if (!ReadSoundRecipes(_Sources / strName, strName, Functions(), _Recipes, _strError))
+            return false;
+    }
+    return true;
 }
 
 // Music: a small sequencer over chords.
@@ -892,18 +647,33 @@ const std::vector<SSong>& Songs()
 }
 } // namespace
 
-const std::vector<SSoundFile>& GetSoundFiles()
+const IFormulaFunctions& GetSoundFunctions()
 {
-    static const std::vector<SSoundFile> s_Files = []
-    {
-        std::vector<SSoundFile> files;
-        for (const SRecipe& recipe : Recipes())
-            files.push_back({recipe.m_pPath, recipe.m_bLoop});
-        std::sort(files.begin(), files.end(),
-                  [](const SSoundFile& _A, const SSoundFile& _B) { return _A.m_strPath < _B.m_strPath; });
-        return files;
-    }();
-    return s_Files;
+    return Functions();
+}
+
+const std::string& GetSoundFault()
+{
+    return Functions().GetFault();
+}
+
+void ClearSoundFault()
+{
+    Functions().Clear();
+}
+
+std::vector<SSoundFile> GetSoundFiles(const std::filesystem::path& _Sources)
+{
+    std::vector<SSoundRecipe> recipes;
+    std::string strError;
+    if (!ReadRecipes(_Sources, recipes, strError))
+        std::fprintf(stderr, "%s\n", strError.c_str());
+    std::vector<SSoundFile> files;
+    for (const SSoundRecipe& recipe : recipes)
+        files.push_back({recipe.m_strPath, recipe.m_bLoop});
+    std::sort(files.begin(), files.end(),
+              [](const SSoundFile& _A, const SSoundFile& _B) { return _A.m_strPath < _B.m_strPath; });
+    return files;
 }
 
 const std::vector<std::string>& GetMusicFiles()
@@ -920,12 +690,23 @@ const std::vector<std::string>& GetMusicFiles()
 
 bool MakeKindSounds()
 {
+    std::vector<SSoundRecipe> recipes;
+    std::string strError;
+    if (!ReadRecipes(GetSourcesFolder(), recipes, strError))
+        return Fail(strError);
     std::error_code error;
-    for (const SRecipe& recipe : Recipes())
+    for (const SSoundRecipe& recipe : recipes)
     {
-        const std::filesystem::path path(recipe.m_pPath);
-        std::filesystem::create_directories(path.parent_path(), error);
-        if (!WriteSoundEffect(recipe.m_pPath, recipe.m_Make()))
+        const CSourceScope scope(recipe.m_strFile, recipe.m_iLine);
+        ClearSoundFault();
+        Samples samples;
+        if (!MakeSound(recipe, samples, strError))
+            return Fail(strError);
+        if (!GetSoundFault().empty())
+            return Fail(GetSoundFault());
+        std::filesystem::create_directories(std::filesystem::path(recipe.m_strPath).parent_path(), error);
+        NoteSource(recipe.m_strPath, CurrentSourcePlace());
+        if (!WriteSoundEffect(recipe.m_strPath, samples))
             return false;
     }
     int iSerial = 100;

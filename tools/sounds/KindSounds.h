@@ -1,13 +1,30 @@
 #pragma once
 
-// The sounds of the kinds and the player's tools, and the five level music
-// tracks, synthesised from recipes (the sound step writes them).
+// The sounds of the kinds and the player's tools, synthesised from their
+// recipes (tools/content/Kinds/Sounds, SoundSource.h) over the sound
+// functions below, and the five level music tracks (the sound step writes
+// them). The sound functions, each making samples:
+//   silence(s), tone(wave, from Hz, to Hz, s) (a glide), noise(s, seed),
+//   bandnoise(s, seed, low, high), vibrato(wave, Hz, rate, depth, s),
+//   bell(s, decay, partial Hz...), decayed(sound, time constant),
+//   enveloped(sound, attack, decay, sustain, release), lowpassed(sound, Hz[,
+//   poles]), highpassed(sound, Hz), tremolo(sound, Hz, depth),
+//   overdriven(sound, drive), at(sound, offset s), cut(sound, s),
+//   seamless(longer sound, loop s, fade s), mix(sound, gain, ...),
+//   add(sound, sound, gain, offset s, ...), oneshot(sound[, peak dB]),
+//   loop(sound[, peak dB]); and the shared recipes boom(Hz, s, seed),
+//   explosion(s, seed), whoosh(s, seed, low, high), blip(from, to, s[,
+//   wave]), clank(Hz, s, seed), crackle(s, seed, density), moo(s, pitch),
+//   buzz(Hz, loop s, seed, crackle), roar(cut-off Hz, loop s, seed, hiss).
 //
 // Sound effects are WAV files under Data/Sounds/Towers, Creeps, Objects,
 // Field and Tools; looping ones join seamlessly (their last sample runs on
 // into their first). The music is Data/Music/Level1.ogg to Level5.ogg, one
 // mood a level, each a whole number of bars that loops.
 
+#include "tools/core/Formula.h"
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,10 +38,19 @@ struct SSoundFile
     bool m_bLoop = false;
 };
 
-// Every sound effect of the kinds and tools, in path order.
-const std::vector<SSoundFile>& GetSoundFiles();
+// Every sound effect of the kinds and tools, in path order, from the recipes
+// of the sources (<sources>/Kinds/Sounds; none, told on stderr, when they do
+// not read).
+std::vector<SSoundFile> GetSoundFiles(const std::filesystem::path& _Sources);
 // "Data/Music/Level1.ogg" ... "Data/Music/Level5.ogg".
 const std::vector<std::string>& GetMusicFiles();
+
+// The sound functions above, for the recipes' formulas. A call with a value
+// of the wrong type makes no samples and keeps its fault until the next
+// ClearSoundFault.
+const IFormulaFunctions& GetSoundFunctions();
+const std::string& GetSoundFault();
+void ClearSoundFault();
 
 // Writes every sound effect and music track under the working folder's
 // Data. False, with a message on stderr naming the file, on a failure.

@@ -181,6 +181,7 @@ protected:
     {
         AppTest::DestroyApplication();
         AppTest::CTestSystem::s_bDeviceAvailable = true;
+        AppTest::CTestRenderer::s_bFrameDue = true;
         AppTest::CTestSystem::s_AppDataFolder = Base::CDirName();
         setenv("QUILLMOOR_USER_DIR", m_strUserDir.c_str(), 1);
     }
@@ -642,6 +643,52 @@ TEST_F(ApplicationTest, RenderOrder)
     m_pApplication->GetDisplayTree()->GetRoot()->SetValue(nullptr);
     m_pApplication->SetSceneCamera(nullptr);
     m_pApplication->SetGuiManager(nullptr);
+}
+
+// While start-up actions run or loads are queued, frames the display would
+// pace are not drawn; the work and the input go on every frame.
+TEST_F(ApplicationTest, BusyFramesAreDrawnOnlyWhenDue)
+{
+    AppTest::CTestRenderer::s_bFrameDue = false;
+    const int iFrames = m_pApplication->RunStartUp();
+    ASSERT_GT(iFrames, 2);
+    // The renderer exists from the third action on; only the last frame,
+    // whose action handed the loop to the main actor, drew.
+    EXPECT_EQ(AppTest::PresentCount(), 1);
+    EXPECT_FALSE(m_pApplication->IsBusy());
+    AppTest::PresentCount() = 0;
+
+    // Two loads queued: the frame that serves the first one stays undrawn,
+    // the one that serves the last is drawn.
+    const std::string strDir = TestSupport::MakeTempDir("busy");
+    CResourceManager* pManager = m_pApplication->GetResourceManager();
+    std::vector<CResourceHandle> handles;
+    for (const char* pName : {"/A", "/B", "/C", "/D"})
+        LocalizerTest::WriteTextsFile(strDir + pName + ".tvklocalizedtexts",
+                                      LocalizerTest::SectionText({{Language::French, "A", "Bonjour"}}));
+    for (const char* pName : {"/A", "/B"})
+        handles.push_back(pManager->LoadResource(Base::CFileName(strDir + pName + ".tvklocalizedtexts")));
+    ASSERT_TRUE(m_pApplication->IsBusy());
+    AppTest::CTestInputManager* pInput = m_pApplication->GetTestInputManager();
+    const int iPumps = pInput->m_iPumps;
+    m_pApplication->Tick();
+    EXPECT_EQ(AppTest::PresentCount(), 0);
+    EXPECT_EQ(pInput->m_iPumps, iPumps + 1);
+    EXPECT_TRUE(handles[0].Get()->IsLoaded());
+    EXPECT_FALSE(handles[1].Get()->IsLoaded());
+    m_pApplication->Tick();
+    EXPECT_TRUE(handles[1].Get()->IsLoaded());
+    EXPECT_FALSE(m_pApplication->IsBusy());
+    EXPECT_EQ(AppTest::PresentCount(), 1);
+
+    // A busy frame that is due is drawn.
+    handles.push_back(pManager->LoadResource(Base::CFileName(strDir + "/C.tvklocalizedtexts")));
+    handles.push_back(pManager->LoadResource(Base::CFileName(strDir + "/D.tvklocalizedtexts")));
+    AppTest::CTestRenderer::s_bFrameDue = true;
+    m_pApplication->Tick();
+    EXPECT_TRUE(m_pApplication->IsBusy());
+    EXPECT_EQ(AppTest::PresentCount(), 2);
+    handles.clear();
 }
 
 TEST_F(ApplicationTest, DebugDisplayKeepsItsTwoLines)

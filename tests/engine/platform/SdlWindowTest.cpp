@@ -101,7 +101,16 @@ TEST_F(SdlWindowTest, WindowAndInjectedInputReachTheApplication)
     auto* pRenderer = Base::DynamicCast<CGLRenderer>(pApplication->GetRenderer(), false);
     ASSERT_NE(pRenderer, nullptr);
     if (auto* pContext = dynamic_cast<CSDLGLContext*>(pRenderer->GetContext()))
+    {
+        // Paced, a frame is due again a refresh period after the last one shown.
+        pContext->PresentUnchanged();
+        EXPECT_FALSE(pContext->IsFrameDue());
+        SDL_Delay(40);
+        EXPECT_TRUE(pContext->IsFrameDue());
         pContext->SetPacedToDisplay(false);
+        pContext->PresentUnchanged();
+        EXPECT_TRUE(pContext->IsFrameDue());
+    }
 
     // The window: found by its title, client area 1024 x 768 at the top-left
     // corner although (200, 100) was asked for.

@@ -735,7 +735,9 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     ASSERT_TRUE(TickUntil([&] { return preview("Barn").IsVisible() && !GUI::GetFadeForm()->IsVisible(); }, 20));
     Click(preview("Barn"));
     ASSERT_TRUE(TickUntil([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 10));
-    for (int i = 0; i < 16; ++i)
+    // The barn is reached in the dark: the screen fades back in after it.
+    ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+    for (int i = 0; i < 4; ++i)
         m_pGame->Tick();
 
     // Nothing chosen: Start is disabled and its hint says why.

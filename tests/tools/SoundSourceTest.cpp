@@ -1,0 +1,86 @@
+// The kinds' sound recipes as text: a recipe makes the samples of the same
+// calls written in C++, and a faulty line is named by its file and line.
+
+#include "tools/sounds/KindSounds.h"
+#include "tools/sounds/SoundSource.h"
+#include "tools/sounds/Synth.h"
+
+#include <gtest/gtest.h>
+
+namespace ToolTest
+{
+namespace
+{
+using Tools::Kinds::SSoundRecipe;
+
+std::vector<SSoundRecipe> Parse(const std::string& _strText, std::string& _strError)
+{
+    std::vector<SSoundRecipe> recipes;
+    if (!Tools::Kinds::ParseSoundRecipes(_strText, "Kinds/Sounds/Towers.txt", Tools::Kinds::GetSoundFunctions(), recipes,
+                                         _strError))
+        recipes.clear();
+    return recipes;
+}
+} // namespace
+
+TEST(SoundSourceTest, ARecipeMakesTheSamplesOfItsCalls)
+{
+    std::string strError;
+    const std::vector<SSoundRecipe> recipes = Parse("# sounds\n"
+                                                    "Towers/Hum loop\n"
+                                                    "    hum = tone(saw, 100, 100, 0.2)\n"
+                                                    "    hum = add(hum, tone(sine, 200, 200, 0.1), 0.3, 0.05)\n"
+                                                    "    lowpassed(hum, 900, 2)\n",
+                                                    strError);
+    ASSERT_EQ(recipes.size(), 1u) << strError;
+    EXPECT_EQ(recipes[0].m_strPath, "Data/Sounds/Towers/Hum.wav");
+    EXPECT_TRUE(recipes[0].m_bLoop);
+    EXPECT_EQ(recipes[0].m_iLine, 2);
+
+    using namespace Tools::Synth;
+    Samples expected = Tone(Wave::Saw, 100.0, 100.0, 0.2);
+    MixInto(expected, Tone(Wave::Sine, 200.0, 200.0, 0.1), 0.3, 0.05);
+    LowPass(expected, 900.0);
+    LowPass(expected, 900.0);
+    Samples made;
+    ASSERT_TRUE(Tools::Kinds::MakeSound(recipes[0], made, strError)) << strError;
+    EXPECT_EQ(made, expected);
+    EXPECT_TRUE(Tools::Kinds::GetSoundFault().empty());
+}
+
+TEST(SoundSourceTest, AFaultIsNamedByItsFileAndLine)
+{
+    const std::pair<const char*, const char*> Cases[] = {
+        {"Towers/A looped\n    noise(1, 2)\n", ":1: a recipe starts with its sound's name"},
+        {"    noise(1, 2)\n", ":1: an indented line before the first recipe"},
+        {"Towers/A\n    nois(1, 2)\n", ":2: unknown function nois"},
+        {"Towers/A\n    tone(sine, 1, 2)\n", ":2: call it as tone(wave, from Hz, to Hz, seconds)"},
+        {"Towers/A\n    mix(noise(1, 2), 1, noise(1, 3))\n", ":2: call it as mix(sound, gain, ...)"},
+        {"Towers/A\n    decayed(hiss, 0.1)\n", ":2: 'hiss' is not set above"},
+        {"Towers/A\n    noise(1, 2)\n    noise(1, 3)\n", ":3: a line after the one that makes the sound"},
+        {"Towers/A\n    hiss = noise(1, 2)\n", ":1: the recipe ends without a line that makes the sound"},
+    };
+    for (const auto& [pText, pError] : Cases)
+    {
+        std::string strError;
+        EXPECT_TRUE(Parse(pText, strError).empty()) << pText;
+        EXPECT_NE(strError.find(std::string("Kinds/Sounds/Towers.txt") + pError), std::string::npos)
+            << pText << ": " << strError;
+    }
+}
+
+TEST(SoundSourceTest, AValueOfTheWrongTypeMakesNoSoundAndSaysWhy)
+{
+    std::string strError;
+    const std::vector<SSoundRecipe> recipes = Parse("Towers/A\n    decayed(3, 0.1)\nTowers/B\n    2 * 3\n", strError);
+    ASSERT_EQ(recipes.size(), 2u) << strError;
+    Tools::Synth::Samples made;
+    EXPECT_TRUE(Tools::Kinds::MakeSound(recipes[0], made, strError));
+    EXPECT_TRUE(made.empty());
+    EXPECT_NE(Tools::Kinds::GetSoundFault().find("decayed's value 1 is not a sound"), std::string::npos)
+        << Tools::Kinds::GetSoundFault();
+    Tools::Kinds::ClearSoundFault();
+    EXPECT_FALSE(Tools::Kinds::MakeSound(recipes[1], made, strError));
+    EXPECT_NE(strError.find("Kinds/Sounds/Towers.txt:4: the last line makes no sound"), std::string::npos) << strError;
+}
+} // namespace ToolTest
