@@ -76,9 +76,14 @@ status() { # a field of /proc/<pid>/status, without its unit
 median() {
     sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
-fail() { # message, game log
+fail() { # message, logs: the last lines of each log that exists
     echo "StartupFigures: $1" >&2
-    [ -f "$2" ] && tail -20 "$2" >&2
+    local log
+    for log in "${@:2}"; do
+        [ -s "$log" ] || continue
+        echo "--- the last lines of $log:" >&2
+        tail -20 "$log" >&2
+    done
     exit 1
 }
 start_game() { # user folder, output file; sets game
@@ -107,8 +112,11 @@ window_of() { # pid: the game's window, once it shows
     return 1
 }
 click() { # window, x, y in the window
-    # Pressed and released frames apart: a slow frame would take both at once.
-    xdotool mousemove --window "$1" "$2" "$3" sleep 0.5 mousedown 1 sleep 0.5 mouseup 1
+    # The pointer leaves the spot and comes back before the press, so that the
+    # game sees it move onto the button whatever a lost press left behind;
+    # pressed and released frames apart: a slow frame would take both at once.
+    xdotool mousemove --window "$1" 4 4 sleep 0.3 mousemove --window "$1" "$2" "$3" sleep 0.5 \
+        mousedown 1 sleep 0.5 mouseup 1
 }
 stop() { # pid
     kill "$1" 2>/dev/null || true
@@ -127,15 +135,15 @@ export DISPLAY=$display
 if [ "$screen" != start ]; then
     mkdir -p "$work/profile"
     start_game "$work/profile" "$work/profile.out"
-    wait_for_line "$work/profile" "Screen VunInputBox" 120 "$game" || fail "no name box" "$work/profile/event.log"
-    window=$(window_of "$game") || fail "no window" "$work/profile/event.log"
+    wait_for_line "$work/profile" "Screen VunInputBox" 120 "$game" || fail "no name box" "$work/profile/event.log" "$work/profile.out"
+    window=$(window_of "$game") || fail "no window" "$work/profile/event.log" "$work/profile.out"
     xdotool windowfocus "$window"
     sleep 1
     # The name box's field, the name, its Ok button.
     click "$window" 512 386
     xdotool type --delay 50 "Bench"
     click "$window" 400 455
-    wait_for_line "$work/profile" "Screen MainMenuForm" 60 "$game" || fail "the name was not taken" "$work/profile/event.log"
+    wait_for_line "$work/profile" "Screen MainMenuForm" 60 "$game" || fail "the name was not taken" "$work/profile/event.log" "$work/profile.out"
     stop "$game"
     rm -f "$work/profile/event.log"
 fi
@@ -149,15 +157,15 @@ for round in $(seq "$rounds"); do
     pids+=("$peer")
     # The game runs only while its window has the keyboard focus (the peer's
     # window, over it, would take it from the pointer): given to it at once.
-    window=$(window_of "$game") || fail "no window" "$work/game$round.log"
+    window=$(window_of "$game") || fail "no window" "$user/event.log" "$work/game$round.log"
     sleep 1
     xdotool windowfocus "$window"
     case "$screen" in
     menu)
-        wait_for_line "$user" "Screen MainMenuForm" 120 "$game" || fail "no main menu (round $round)" "$work/game$round.log"
+        wait_for_line "$user" "Screen MainMenuForm" 120 "$game" || fail "no main menu (round $round)" "$user/event.log" "$work/game$round.log"
         ;;
     level)
-        wait_for_line "$user" "Screen MainMenuForm" 120 "$game" || fail "no main menu (round $round)" "$work/game$round.log"
+        wait_for_line "$user" "Screen MainMenuForm" 120 "$game" || fail "no main menu (round $round)" "$user/event.log" "$work/game$round.log"
         # The menu's Play button (its place in the 1024 x 768 layout). The
         # peer's window, shown meanwhile, may have taken the focus and with it
         # the click: the focus goes back to the game before each try. The
@@ -170,13 +178,14 @@ for round in $(seq "$rounds"); do
             click "$window" 512 270
             if wait_for_line "$user" "Compiling Level" 30 "$game"; then loaded=1; break; fi
         done
-        [ "$loaded" = 1 ] || fail "the level did not load" "$user/event.log"
+        [ "$loaded" = 1 ] || fail "the level did not load (round $round)" "$user/event.log" "$work/game$round.log"
         ;;
     esac
     sleep "$settle"
     for who in game peer; do
         pid=${!who}
-        [ -d "/proc/$pid" ] || fail "the $who stopped (see $work)" "$work/$who$round.log"
+        [ -d "/proc/$pid" ] || fail "the $who stopped" "$work/$who$round.log" \
+            "$([ "$who" = game ] && echo "$user/event.log")"
         eval "${who}_start=$(ticks "$pid")"
     done
     sleep "$seconds"

@@ -122,6 +122,8 @@ GUI::CGuiManager* CGame::CreateGuiManager()
 void CGame::Update(float _fDt)
 {
     Engine::CApplication::Update(_fDt);
+    if (m_pScriptCompiler)
+        m_pScriptCompiler->CollectGarbageStep();
     if (!HasFocus())
         return;
     const bool bInitialized = m_bInitialized && GetMainActor() == GetRootActor();

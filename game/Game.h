@@ -72,7 +72,8 @@ public:
     void Shutdown() override;
     // Moves the GUI manager from the initializer to the main actor.
     void OnInitialized() override;
-    // The application's update, then the LoadEnded rule (see above).
+    // The application's update, the script compiler's garbage step, then the
+    // LoadEnded rule (see above).
     void Update(float _fDt) override;
 
     using Engine::CApplication::OnKeyDown;

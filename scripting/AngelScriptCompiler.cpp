@@ -7,6 +7,7 @@
 #include "engine/resources/ResourceManager.h"
 
 #include "foundation/Assert.h"
+#include "foundation/Clock.h"
 #include "foundation/Conversions.h"
 #include "foundation/Logger.h"
 
@@ -82,10 +83,24 @@ bool CAngelScriptCompiler::Init()
     m_pEngine->SetUserData(this, CompilerUserData);
     // A runaway recursion ends in a script exception instead of taking the memory.
     m_pEngine->SetEngineProperty(AS::asEP_MAX_CALL_STACK_SIZE, MaxCallStackDepth);
+    // Garbage is collected once a frame (CollectGarbageStep), not in every call.
+    m_pEngine->SetEngineProperty(AS::asEP_AUTO_GARBAGE_COLLECT, 0);
     // Without the pool the engine would make a context for every call.
     m_ContextPool.Install(m_pEngine);
     return m_pEngine->SetMessageCallback(MethodPointer(&CAngelScriptCompiler::MessageCallback), this,
                                          AS::asCALL_THISCALL) >= 0;
+}
+
+void CAngelScriptCompiler::CollectGarbageStep()
+{
+    if (!m_pEngine)
+        return;
+    const uint64_t uStart = Base::GetTimeMicroseconds();
+    // 1: the cycle is not finished; 0: it is (nothing more to do this frame).
+    while (m_pEngine->GarbageCollect(AS::asGC_ONE_STEP | AS::asGC_DESTROY_GARBAGE | AS::asGC_DETECT_GARBAGE) == 1 &&
+           Base::GetTimeMicroseconds() - uStart < GarbageStepBudget)
+    {
+    }
 }
 
 void CAngelScriptCompiler::Shutdown()

@@ -17,6 +17,10 @@
 // of its own after the including one. Every file is added once per Build,
 // whether it is a project source, an include, or both.
 //
+// The engine's automatic garbage collection is off (it would run a step in
+// every script call): the game calls CollectGarbageStep once a frame, and a
+// program's GarbageCollect runs a full cycle (between levels).
+//
 // The compiler keeps the list of live script event handlers made on its engine
 // (AngelScriptSubscriber.h): Shutdown takes them out of every event before the
 // engine goes, since the events of the application and the GUI outlive it.
@@ -29,6 +33,7 @@
 #include "foundation/FileName.h"
 #include "foundation/String.h"
 
+#include <cstdint>
 #include <set>
 
 namespace Scripting
@@ -61,6 +66,11 @@ class CAngelScriptCompiler : public CBaseScriptCompiler
     // or include that is still not loaded fails the check "script source <file>
     // is not loaded".
     void Build(Engine::CProgram* _pProgram) override;
+    // The engine's collector runs no step of its own on each call: once a
+    // frame this runs incremental steps until the collector has finished a
+    // cycle, or GarbageStepBudget microseconds have passed.
+    void CollectGarbageStep() override;
+    static constexpr uint64_t GarbageStepBudget = 100;
     // A new Scripting::CAngelScriptProgram on the engine, its Init done.
     Engine::CProgram* CreateProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint) override;
 

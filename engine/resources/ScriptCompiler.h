@@ -43,6 +43,9 @@ class CScriptCompiler
     virtual void Build(CProgram* /*_pProgram*/) {}
     // The program's Compile.
     virtual void Compile(CProgram* _pProgram);
+    // Frees a bounded share of the programs' garbage; called once a frame.
+    // Nothing here.
+    virtual void CollectGarbageStep() {}
     // A new program (its Init done) of the compiler's kind.
     virtual CProgram* CreateProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint) = 0;
 

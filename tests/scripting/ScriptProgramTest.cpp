@@ -5,6 +5,7 @@
 
 #include "scripting/ScriptLimits.h"
 
+#include <algorithm>
 #include <chrono>
 
 using namespace ScriptTest;
@@ -368,4 +369,42 @@ TEST_F(CScriptTest, ClassesAndTheirProperties)
     pProgram->GetScriptClassProperties("CDerived", kinds, names);
     EXPECT_EQ(names, (std::vector<Base::CString>{"a", "b", "a", "b", "c", "d", "e", "f"}));
     EXPECT_EQ(kinds, (std::vector<uint32_t>{Int32, Float, Int32, Float, Float, Int64, Object, Object}));
+}
+
+// Calls run no collection of their own: garbage waits for the frame's bounded
+// step, which keeps up with a steady stream of cycles (memory stays flat), and
+// a full collection frees the rest.
+TEST_F(CScriptTest, GarbageIsCollectedByTheFrameStepNotByCalls)
+{
+    CAngelScriptProgram* pProgram = BuildText("class CNode { CNode@ m_Self; CNode() { @m_Self = this; } }\n"
+                                              "void Churn() { for (int i = 0; i < 20; ++i) { CNode node; } }\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    AS::asIScriptEngine* pEngine = m_pCompiler->GetEngine();
+    const auto Size = [pEngine]()
+    {
+        AS::asUINT uSize = 0;
+        pEngine->GetGCStatistics(&uSize);
+        return uSize;
+    };
+    pProgram->GarbageCollect();
+    const AS::asUINT uBase = Size();
+
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(CallFunction(*pProgram, "Churn"));
+    EXPECT_GE(Size(), uBase + 1000);
+    pProgram->GarbageCollect();
+    EXPECT_EQ(Size(), uBase);
+
+    // A soak: 2,000 frames of 20 cycles each.
+    AS::asUINT uLargest = 0;
+    for (int iFrame = 0; iFrame < 2000; ++iFrame)
+    {
+        ASSERT_TRUE(CallFunction(*pProgram, "Churn"));
+        m_pCompiler->CollectGarbageStep();
+        if (iFrame >= 100)
+            uLargest = std::max(uLargest, Size());
+    }
+    EXPECT_LT(uLargest, uBase + 200);
+    pProgram->GarbageCollect();
+    EXPECT_EQ(Size(), uBase);
 }

@@ -6,8 +6,8 @@
 // gears share theirs): the name's motion from its family's motion source
 // (tools/content/Kinds/Motions/<Family>.txt, MotionSource.h), in the look of
 // its variant, with the messages of its moments (the sounds it makes, the
-// effects it shows, the "DoEvent" where the act is seen). The effects'
-// motions are written here; they come first: the kinds' messages name them.
+// effects it shows, the "DoEvent" where the act is seen). The effects' motions
+// come from Kinds/Motions/Effects.txt, first: the kinds' messages name them.
 
 #include "tools/anims/AnimationBuilder.h"
 #include "tools/core/ContentSteps.h"
@@ -16,7 +16,6 @@
 #include "tools/anims/Motion.h"
 #include "tools/anims/MotionPrimitives.h"
 #include "tools/anims/MotionSource.h"
-#include "tools/core/Formula.h"
 #include "tools/core/SourcePlace.h"
 
 #include <algorithm>
@@ -27,10 +26,6 @@
 namespace
 {
 using namespace Tools::Kinds;
-
-// The effects' motions use the formulas' shapes.
-using Tools::FormulaFunctions::Ease;
-using Tools::FormulaFunctions::Sin;
 
 Maths::CColor Color(double _fR, double _fG, double _fB, double _fA = 1.0)
 {
@@ -281,92 +276,33 @@ bool SaveSourceFamily(EFamily _eFamily, Engine::CResourceManager& _Manager)
 
 QM_ANIMATION_SET(Effects, 10)
 {
+    CMotionSource motions;
+    const std::string strName = "Kinds/Motions/Effects.txt";
+    std::string strError;
+    if (!motions.Read(GetSourcesFolder() / strName, strName, strError))
+        return Tools::Fail(strError);
     for (const SEffect& effect : GetEffects())
     {
         CRig rig;
         if (!rig.Load(EffectSkinFile(effect.m_strName), _Manager))
             return false;
-        const std::string& strName = effect.m_strName;
-        SClip clip;
-        if (strName.rfind("Flame", 0) == 0)
-            clip = Clip(0.25,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Jet"].m_fScaleX = float(1.0 + 0.08 * Sin(u) + 0.04 * Sin(u, 3.0));
-                            f["Jet"].m_fScaleY = float(1.0 + 0.12 * Sin(u, 2.0));
-                            f["Jet"].m_Color = Color(1.0, 1.0, 1.0, 0.85 + 0.15 * Sin(u, 3.0));
-                        });
-        else if (strName == "TeslaArc")
-            clip = Clip(0.125,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Arc"].m_fScaleY = u < 0.5 ? 1.0f : -1.0f;
-                            f["Arc"].m_Color = Color(1.0, 1.0, 1.0, u < 0.5 ? 1.0 : 0.8);
-                        });
-        else if (strName.rfind("TeslaBolt", 0) == 0)
-            clip = Clip(0.375,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Bolt"].m_fScaleY = float(u < 0.33 ? 1.0 : (u < 0.66 ? -1.2 : 1.3));
-                            f["Bolt"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.3, 1.0));
-                        });
-        else if (strName == "Impact")
-            clip = Clip(0.25,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Burst"].m_fScaleX = float(0.3 + 0.9 * Ease(u, 0.0, 0.6));
-                            f["Burst"].m_fScaleY = f["Burst"].m_fScaleX;
-                            f["Burst"].m_fDegrees = float(30.0 * u);
-                            f["Burst"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.4, 1.0));
-                        });
-        else if (strName == "Explosion")
-            clip = Clip(0.625,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Fire"].m_fScaleX = float(0.3 + 1.1 * Ease(u, 0.0, 0.5));
-                            f["Fire"].m_fScaleY = f["Fire"].m_fScaleX;
-                            f["Fire"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.3, 0.7));
-                            f["Smoke"].m_fScaleX = float(0.5 + 1.0 * Ease(u));
-                            f["Smoke"].m_fScaleY = f["Smoke"].m_fScaleX;
-                            f["Smoke"].m_fY = float(-8.0 * u);
-                            f["Smoke"].m_Color = Color(1.0, 1.0, 1.0, 0.9 * (1.0 - Ease(u, 0.4, 1.0)));
-                        });
-        else if (strName == "Puff")
-            clip = Clip(0.5,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Cloud"].m_fScaleX = float(0.4 + 0.9 * Ease(u, 0.0, 0.7));
-                            f["Cloud"].m_fScaleY = f["Cloud"].m_fScaleX;
-                            f["Cloud"].m_fY = float(-10.0 * u);
-                            f["Cloud"].m_Color = Color(1.0, 1.0, 1.0, 1.0 - Ease(u, 0.3, 1.0));
-                        });
-        else if (strName == "AcidZone")
-            clip = Clip(1.0,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Pool"].m_fScaleX = float(1.0 + 0.02 * Sin(u));
-                            f["Pool"].m_fScaleY = float(1.0 - 0.02 * Sin(u));
-                            f["Bubbles"].m_fScaleX = float(1.0 + 0.06 * Sin(u, 2.0));
-                            f["Bubbles"].m_fScaleY = f["Bubbles"].m_fScaleX;
-                            f["Bubbles"].m_Color = Color(1.0, 1.0, 1.0, 0.6 + 0.4 * Sin(u, 2.0));
-                        });
-        else if (strName == "ZapperInteraction")
-            clip = Clip(0.125,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Sparks"].m_fDegrees = u < 0.5 ? 0.0f : 45.0f;
-                            f["Glow"].m_fScaleX = float(u < 0.5 ? 1.0 : 1.15);
-                            f["Glow"].m_fScaleY = f["Glow"].m_fScaleX;
-                        });
-        else
-            clip = Clip(0.25,
-                        [](double, double u, SFrame& f)
-                        {
-                            f["Fizz"].m_fDegrees = float(90.0 * u);
-                            f["Fizz"].m_fScaleX = float(1.0 + 0.2 * Sin(u));
-                            f["Fizz"].m_fScaleY = f["Fizz"].m_fScaleX;
-                        });
-        if (!SaveClip(rig, clip, SLook(), EffectAnimationFile(strName), _Manager))
+        const std::shared_ptr<const SMotionBlock> pBlock = motions.Find(effect.m_strName, "Play");
+        if (!pBlock)
+        {
+            const Tools::CSourceScope scope(strName);
+            return Tools::Fail("no block plays the effect " + effect.m_strName);
+        }
+        // A part the effect's picture lacks is a typo.
+        for (const auto& [strPart, iLine] : pBlock->GetParts())
+            if (!rig.HasPart(strPart))
+            {
+                const Tools::CSourceScope scope(strName, iLine);
+                return Tools::Fail("the effect " + effect.m_strName + " has no part " + strPart);
+            }
+        const Tools::CSourceScope scope(strName, pBlock->m_iLine);
+        const std::string strFile = EffectAnimationFile(effect.m_strName);
+        Tools::NoteSource(strFile, Tools::CurrentSourcePlace());
+        if (!SaveClip(rig, MakeClip(pBlock), SLook(), strFile, _Manager))
             return false;
     }
     return true;

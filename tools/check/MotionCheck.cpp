@@ -83,11 +83,15 @@ bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables)
     const EFamily Families[] = {EFamily::Towers, EFamily::Creeps, EFamily::Objects, EFamily::Field, EFamily::Tools};
     const EFamily* pFamily = std::find_if(std::begin(Families), std::end(Families),
                                           [&](EFamily _eFamily) { return FamilyName(_eFamily) == strFamily; });
+    // The effects' file is checked as its effects are made (their parts are
+    // those of their pictures).
+    if (strFamily == "Effects")
+        return true;
     if (pFamily == std::end(Families) || _Path.extension() != ".txt")
     {
         CSourceScope scope(strName);
         return Fail("the motions of a family are in Kinds/Motions/<Family>.txt (Towers, Creeps, Objects, "
-                    "Field or Tools)");
+                    "Field or Tools; Effects.txt for the effects)");
     }
     // The reader's fault names its place.
     CMotionSource source;

@@ -145,7 +145,9 @@ void CCow::UpdateRenderDepth()
 
 bool CCow::IsGrabbable() const
 {
-    return !m_bFlying && !m_pCarrier && !m_bTeleporting;
+    // An abducted cow is on its way off the map (it goes when its animation
+    // ends): a creep passing by must not take it, nor keep it once it is gone.
+    return !m_bFlying && !m_pCarrier && !m_bTeleporting && !m_bAbducted;
 }
 
 void CCow::OnAbducted()

@@ -169,9 +169,12 @@ void CTD::Update(float _fDt)
     if (m_pStatManager)
         m_pStatManager->Update(_fDt);
 
-    // 3. The game program's garbage while loads are pending.
-    if (IsLoading() && m_pGameProgram)
+    // 3. A full collection of the scripts' garbage as a batch of loads
+    // begins (a level's); the frames' steps do the rest.
+    const bool bLoading = IsLoading();
+    if (bLoading && !m_bCollectedForLoads && m_pGameProgram)
         Base::DynamicCast<Scripting::CBaseScriptProgram>(m_pGameProgram, true)->GarbageCollect();
+    m_bCollectedForLoads = bLoading;
 
     // 4. A fresh profile opens its first level.
     if (m_pStoryLine)

@@ -8,8 +8,9 @@
 //
 // Requests (start a level, end or restart it, switch to another level, pause
 // or resume, credits ended) only record what is to be done; Update serves them
-// at one point of the frame, after the application's update and the
-// statistics, so a level is never torn down from inside its own update or a
+// at one point of the frame, after the application's update, the statistics
+// and, on the first frame of a batch of loads, a full collection of the
+// scripts' garbage, so a level is never torn down from inside its own update or a
 // script call it made:
 //   5. the start of a new level (only once OnInitialized has run);
 //   6. CreditsEnded;
@@ -199,6 +200,8 @@ protected:
     Game::CServiceManager* m_pServiceManager = nullptr;
     Engine::ResourceCheck::Type m_ResourceCheck = Engine::ResourceCheck::None;
     CTDLevelInfo* m_pPendingLevelInfo = nullptr;
+    // Loads were queued at the last update (their full collection is done).
+    bool m_bCollectedForLoads = false;
     bool m_bPaused = false;
     bool m_bPauseToggleRequested = false;
     bool m_bRestartRequested = false;

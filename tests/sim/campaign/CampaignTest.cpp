@@ -11,9 +11,9 @@
 //   the idle player and lost, the loss recorded in the save;
 // - the weak runs: each level, from the save before it, played by the weak
 //   player (plays/weak/): the first won, the third on lost;
-// - the perturbed runs: the levels whose plays once hung on the campaign
-//   run's exact frames, won again from the save before them with another
-//   seed and another frame step, every action of their plays done;
+// - the perturbed runs: each level won again by the sensible player from the
+//   save before it with another seed and another frame step, every action of
+//   its play done and as many cows kept as in the campaign run's curve;
 // - the repeat: the first level's won run again gives the same log, byte for
 //   byte.
 //
@@ -48,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,16 @@ struct SLevel
 };
 const SLevel Levels[] = {{"L01", 0, false}, {"L02", 1, false}, {"L03", 2, false}, {"L04", 3, false},
                          {"L05", 4, false}, {"C01", 0, true},  {"C02", 1, true}};
+
+// The cows the sensible player keeps when it wins the level at that index of
+// Levels: every cow of the first level, at least two of the second, and from
+// the third on two to four (the levels take some of the herd).
+std::pair<int, int> SensibleCows(size_t _uIndex)
+{
+    if (_uIndex == 0)
+        return {5, 5};
+    return {2, _uIndex == 1 ? 5 : 4};
+}
 
 // Watchdog limits, in seconds of play.
 constexpr float StoryLimit = 300.0f;
@@ -368,7 +379,8 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
         ASSERT_GE(iCows, 0);
         const int iKept = std::stoi(m_pSim->GetLog().GetEntries()[size_t(iCows)].m_strLine.substr(
             m_pSim->GetLog().GetEntries()[size_t(iCows)].m_strLine.rfind(' ') + 1));
-        EXPECT_GE(iKept, i == 0 ? 5 : 2);
+        EXPECT_GE(iKept, SensibleCows(i).first);
+        EXPECT_LE(iKept, SensibleCows(i).second);
         EXPECT_GE(FindLine(m_pSim->GetLog(), "Screen", "ResultsForm", uFrom), 0);
         EXPECT_EQ(FormText("ResultsForm", "Title"), Localized(*m_pSim, "RESULT_WIN_TITLE"));
         EXPECT_GE(FindLine(m_pSim->GetLog(), "LevelChanged", " -> none", uFrom), 0);
@@ -489,12 +501,16 @@ TEST_P(CCampaignPerturbedTest, TheSensiblePlayerStillWins)
     ASSERT_NO_FATAL_FAILURE(StartBefore(level, "sensible", Sim::DefaultSeed + 7919, 1.0f / 60.0f));
     ASSERT_EQ(PlayToTheEnd(level), TD::LevelEnding::Win) << m_pSim->Dump();
     EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u) << m_pSim->GetLog().Tail(40);
-    EXPECT_GE(ResultOf(*m_pSim, 0).m_iCows, 2);
+    const size_t uIndex = size_t(std::find_if(std::begin(Levels), std::end(Levels),
+                                              [&](const SLevel& _Other)
+                                              { return std::string(_Other.m_pName) == level.m_pName; }) -
+                                 std::begin(Levels));
+    const int iCows = ResultOf(*m_pSim, 0).m_iCows;
+    EXPECT_GE(iCows, SensibleCows(uIndex).first);
+    EXPECT_LE(iCows, SensibleCows(uIndex).second);
 }
 
-// The levels whose plays used to hang on the run's exact frames.
-const SLevel Perturbed[] = {{"L05", 4, false}, {"C02", 1, true}};
-INSTANTIATE_TEST_SUITE_P(Level, CCampaignPerturbedTest, ::testing::ValuesIn(Perturbed),
+INSTANTIATE_TEST_SUITE_P(Level, CCampaignPerturbedTest, ::testing::ValuesIn(Levels),
                          [](const ::testing::TestParamInfo<SLevel>& _Info) { return std::string(_Info.param.m_pName); });
 
 // The weak player (half the sensible player's builds, no tool, gears

@@ -104,6 +104,21 @@ TEST_F(CowTest, AtAGrabPointADecoyBeatsAnEarlierCow)
     EXPECT_TRUE(InState<TD::CCowIdleState>(pCow));
 }
 
+TEST_F(CowTest, AnAbductedCowIsNoObjectiveForTheCreepsPassingBy)
+{
+    TD::CCow* pCow = PutCow(0, 6);
+    TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt"));
+    ASSERT_TRUE(RunUntil([&] { return pCreep->GetObjective() == pCow; }));
+    // The carrier escapes: the cow is abducted and plays its way out.
+    pCreep->DropObjective();
+    ASSERT_TRUE(pCow->IsAbducted());
+    EXPECT_FALSE(pCow->IsGrabbable());
+    TD::SCreepObjectiveSearch search;
+    search.m_vFrom = pCow->GetPosition();
+    Field().SearchObjectives(search.m_vFrom, 1.0f, search);
+    EXPECT_NE(search.m_pBest, pCow);
+}
+
 TEST_F(CowTest, ACarryPositionNamesTheCowsAnimations)
 {
     TD::CCow* pCow = PutCow(0, 6);
