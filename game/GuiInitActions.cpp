@@ -57,6 +57,8 @@ bool CCreateGuiManagerState::Update(float _fDt)
     }
     pManager->Activate();
     application.GetMainActor()->AddChild(pManager);
+    // The pointer may have come over the window before the GUI was there.
+    application.OfferPointerToGui();
     PopSelf();
     return true;
 }

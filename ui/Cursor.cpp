@@ -27,10 +27,9 @@ void CCursor::SetAnimation(const Engine::CTypedResourceHandle<Engine::CAnimation
 
 void CCursor::SetPosition(const Maths::CFloat2& _Position)
 {
-    if (!m_pSkin)
-        return;
     m_Position = _Position;
-    Place();
+    if (m_pSkin)
+        Place();
 }
 
 void CCursor::Place()

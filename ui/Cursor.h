@@ -2,9 +2,9 @@
 
 // GUI::CCursor: the mouse pointer the game draws itself, an animated skin
 // whose joint "Pivot" (its hot spot) sits on the mouse position, drawn after
-// everything else. Until it has a skin it draws nothing and ignores moves and
-// animations; a skin set after some moves shows at the last position stored
-// while a skin existed, or at (0, 0).
+// everything else. Until it has a skin it draws nothing and ignores
+// animations, but keeps the moves: a skin set later shows at the last
+// position given, or at (0, 0) before any.
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/SkinData.h"

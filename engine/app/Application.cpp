@@ -498,6 +498,16 @@ void CApplication::ConvertMousePosition(CMouse& _Mouse, Maths::C2DVector<float>*
         *_pMovement = Maths::C2DVector<float>(_pMovement->x * fScaleX, _pMovement->y * fScaleY);
 }
 
+void CApplication::OfferPointerToGui()
+{
+    if (!m_pGuiManager || !m_pInputManager || !m_pInputManager->GetMouse())
+        return;
+    CMouse& mouse = *m_pInputManager->GetMouse();
+    Maths::C2DVector<float> movement(0.0f, 0.0f);
+    ConvertMousePosition(mouse, &movement);
+    m_pGuiManager->OnMouseMove(mouse, movement);
+}
+
 bool CApplication::OnMouseButtonDown(CMouse& _Mouse, MouseButton::Type _eButton)
 {
     ConvertMousePosition(_Mouse, nullptr);

@@ -190,6 +190,10 @@ public:
     CDisplayTree* GetDisplayTree() const override { return m_pDisplayTree; }
     CSystem* GetSystem() const { return m_pSystem; }
     CInputManager* GetInputManager() const { return m_pInputManager; }
+    // Hands the mouse's position to the GUI manager as a move of nothing, so
+    // that a GUI started after the pointer last moved shows its cursor where
+    // the pointer is; nothing without a GUI or an input manager.
+    void OfferPointerToGui();
     Base::CNetworkManager* GetNetworkManager() const { return m_pNetworkManager; }
     CCamera* GetSceneCamera() const { return m_pSceneCamera; }
     void SetSceneCamera(CCamera* _pCamera) { m_pSceneCamera = _pCamera; }

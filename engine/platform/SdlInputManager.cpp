@@ -484,8 +484,32 @@ void CSdlInputManager::PumpMessages()
         else
             GetMouse()->Release(uMask);
     }
+    if (!m_bPointerPlaced)
+        PlacePointer();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         RouteEvent(event, this);
+}
+
+void CSdlInputManager::PlacePointer()
+{
+    m_bPointerPlaced = true;
+    SDL_Window* pWindow = SDL_GetWindowFromID(m_uWindowId);
+    if (!pWindow)
+        return;
+    int iX = 0;
+    int iY = 0;
+    SDL_GetGlobalMouseState(&iX, &iY);
+    int iLeft = 0;
+    int iTop = 0;
+    int iWidth = 0;
+    int iHeight = 0;
+    SDL_GetWindowPosition(pWindow, &iLeft, &iTop);
+    SDL_GetWindowSize(pWindow, &iWidth, &iHeight);
+    iX -= iLeft;
+    iY -= iTop;
+    if (iX < 0 || iY < 0 || iX >= iWidth || iY >= iHeight)
+        return;
+    GetMouse()->SetPosition(Maths::C2DVector<float>(float(iX), float(iY)));
 }
 } // namespace Engine

@@ -32,6 +32,10 @@
 // - The wheel: its vertical turn in notches, positive away from the user
 //   (negated when the system reports it flipped); a later turn in the same
 //   frame replaces an earlier one.
+// - The pointer before any motion: the first pump puts the mouse where the
+//   system's pointer lies, when it lies over the window (SDL reports no motion
+//   for a pointer that was there before the window and has not moved), before
+//   the events of the queue.
 
 #include "engine/platform/InputManager.h"
 
@@ -85,6 +89,8 @@ private:
     void ChangeKey(uint32_t _uKey, bool _bPress);
     // Presses or releases the mouse button (its bit) now, or in the next frame.
     void ChangeButton(uint32_t _uMask, bool _bPress);
+    // The first pump's placing of the pointer (see above).
+    void PlacePointer();
 
     uint32_t m_uWindowId;
     std::vector<std::pair<uint32_t, bool>> m_DeferredKeys;
@@ -93,5 +99,6 @@ private:
     std::vector<std::pair<uint32_t, bool>> m_DeferredButtons;
     uint32_t m_uDeferredButtonMask = 0;
     bool m_bButtonPressedInPump = false;
+    bool m_bPointerPlaced = false;
 };
 } // namespace Engine

@@ -4,8 +4,8 @@
 // offset; looping sounds run on from their last sample into their first; the
 // music decodes through the Ogg loader; and the built sound mix gives a shot
 // its entry's volume and type and refuses a fourth shot of a three-instance
-// entry. At a level's busiest the mix keeps its headroom, and a creep's death
-// is heard over the impacts.
+// entry. At a level's busiest the mix keeps its headroom whatever pitches it
+// draws, and a creep's death is heard over the impacts.
 
 #include "tests/engine/sound/SoundTestSupport.h"
 
@@ -16,6 +16,7 @@
 #include "engine/sound/SoundMixData.h"
 #include "engine/sound/SoundMixer.h"
 #include "engine/sound/SoundTrack.h"
+#include "foundation/Random.h"
 
 #include <AL/alext.h>
 
@@ -213,7 +214,10 @@ double MixedLoudness(const SoundTest::Bytes& _Pcm, float _fVolume)
 // tower firing and hitting, bombs and mines going off, creeps dying and
 // escaping, gears coming and going, a tower built and one scrapped, each
 // sound started as often as its entry lets it play at once, the starts spread
-// over two seconds. No sample of the three seconds recorded goes above
+// over two seconds. The pitches the mix draws line the waves up differently
+// from one moment to the next, so the moment is played once for each of a
+// fixed set of seeds of the shared generator (whatever the tests before it
+// drew): no sample of the three seconds recorded in any of them goes above
 // -1 dBFS.
 TEST_F(KindSoundsTest, TheBusiestMomentOfALevelKeepsItsHeadroom)
 {
@@ -223,7 +227,7 @@ TEST_F(KindSoundsTest, TheBusiestMomentOfALevelKeepsItsHeadroom)
     Engine::CSoundMixer& mixer = *m_pPlayer->GetSoundMixer();
     mixer.LoadSoundMix(mix);
     const auto music = LoadSound("Data/Music/Level1.ogg");
-    ASSERT_NE(m_pPlayer->Play(music, true, 0.0f), nullptr);
+    ASSERT_TRUE(music.IsValid() && music->IsLoaded());
 
     const char* const Busy[] = {
         "Towers/CannonShoot",   "Towers/CannonImpact", "Towers/MortarShoot", "Towers/GeneratorShoot",
@@ -249,21 +253,38 @@ TEST_F(KindSoundsTest, TheBusiestMomentOfALevelKeepsItsHeadroom)
     std::stable_sort(starts.begin(), starts.end(),
                      [](const auto& _A, const auto& _B) { return _A.first < _B.first; });
 
-    float fPeak = 0.0f;
-    size_t uNext = 0;
+    // The default generator is made (and seeds the shared state) on its first
+    // use: made here, it cannot undo a seed set below.
+    Maths::CRandom::GetDefault();
+    float fLoudest = 0.0f;
+    float fQuietest = 1.0f;
     std::vector<float> block(Block * 2);
-    for (int iBlock = 0; iBlock < 180; ++iBlock)
+    for (int iSeed = 1; iSeed <= 16; ++iSeed)
     {
-        for (; uNext < starts.size() && starts[uNext].first <= iBlock; ++uNext)
-            m_pPlayer->Play(starts[uNext].second, false, 0.0f);
-        m_pPlayer->Update(float(Block) / Rate);
-        m_pRenderSamples(m_pPlayer->GetDevice(), block.data(), Block);
-        for (const float fSample : block)
-            fPeak = std::max(fPeak, std::fabs(fSample));
+        // A silent start: the last draw's tracks are gone and their sources
+        // have rendered their end.
+        m_pPlayer->StopAllSounds();
+        for (int i = 0; i < 4; ++i)
+            m_pRenderSamples(m_pPlayer->GetDevice(), block.data(), Block);
+        const Maths::CRandom seeded(iSeed);
+        ASSERT_NE(m_pPlayer->Play(music, true, 0.0f), nullptr);
+        float fPeak = 0.0f;
+        size_t uNext = 0;
+        for (int iBlock = 0; iBlock < 180; ++iBlock)
+        {
+            for (; uNext < starts.size() && starts[uNext].first <= iBlock; ++uNext)
+                m_pPlayer->Play(starts[uNext].second, false, 0.0f);
+            m_pPlayer->Update(float(Block) / Rate);
+            m_pRenderSamples(m_pPlayer->GetDevice(), block.data(), Block);
+            for (const float fSample : block)
+                fPeak = std::max(fPeak, std::fabs(fSample));
+        }
+        EXPECT_LE(20.0 * std::log10(fPeak), -1.0) << "the loudest sample with the seed " << iSeed;
+        fLoudest = std::max(fLoudest, fPeak);
+        fQuietest = std::min(fQuietest, fPeak);
     }
-    RecordProperty("PeakDbfs", std::to_string(20.0 * std::log10(fPeak)));
-    EXPECT_LE(20.0 * std::log10(fPeak), -1.0) << "the loudest sample";
-    EXPECT_GT(20.0 * std::log10(fPeak), -12.0) << "the busiest moment is hardly heard";
+    RecordProperty("PeakDbfs", std::to_string(20.0 * std::log10(fLoudest)));
+    EXPECT_GT(20.0 * std::log10(fQuietest), -12.0) << "the busiest moment is hardly heard";
 }
 
 // A creep's death is heard over the hit that killed it: each death sound plays

@@ -132,18 +132,18 @@ TEST_F(SkinDisplayTest, BackImageHoldsItsMaterialAndDrawsOnlyItsChildren)
     EXPECT_EQ(Draws[0].m_strMaterialName, "child.tvkmaterial");
 }
 
-TEST_F(SkinDisplayTest, CursorPutsItsPivotOnTheLastPositionStoredWithASkin)
+TEST_F(SkinDisplayTest, CursorPutsItsPivotOnTheLastPositionGiven)
 {
     CCursor Cursor;
     Cursor.SetPosition(Maths::CFloat2(300, 300));
     Cursor.SetAnimation(Engine::CTypedResourceHandle<Engine::CAnimation>(
         Manager().LoadResource(Base::CFileName("Wave.tvkanimation"))));
-    EXPECT_EQ(Cursor.GetPosition().x, 0.0f) << "without a skin the move is not stored";
+    EXPECT_EQ(Cursor.GetPosition().x, 300.0f) << "without a skin the move is stored";
     EXPECT_TRUE(Frame([&](Engine::CRenderer& _r) { Cursor.Render(_r); }).empty());
 
     Cursor.SetSkin(Manager().LoadResource(Base::CFileName("Pointer.tvkskin")));
-    EXPECT_EQ(Cursor.GetPlacement().GetTranslation().x, -5.0f) << "at (0, 0)";
-    EXPECT_EQ(Cursor.GetPlacement().GetTranslation().y, -6.0f);
+    EXPECT_EQ(Cursor.GetPlacement().GetTranslation().x, 295.0f) << "where the mouse went before the skin";
+    EXPECT_EQ(Cursor.GetPlacement().GetTranslation().y, 294.0f);
     Cursor.SetPosition(Maths::CFloat2(100, 50));
     EXPECT_EQ(Cursor.GetPlacement().GetTranslation().x, 95.0f);
     EXPECT_EQ(Cursor.GetPlacement().GetTranslation().y, 44.0f);

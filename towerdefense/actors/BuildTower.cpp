@@ -94,7 +94,7 @@ void CBuildTower::CreatePreview()
     if (GUI::CCursor* pCursor = Cursor())
     {
         pCursor->SetSkin(m_Template->GetSkin());
-        pCursor->SetAnimation(m_Template->GetAnimation(Base::CString("CursorAnim")));
+        pCursor->SetAnimation(m_Template->GetAnimation(Base::CString(CTDActorFromDeck::CursorAnimation)));
     }
     CTD* pGame = CTD::GetInstance();
     CTDActorManager* pActors = pGame ? pGame->GetActorManager() : nullptr;
@@ -156,12 +156,12 @@ void CBuildTower::CheckPlacement()
     m_bCanBuild = IsTileAllowed(*pMap, m_PointerTile);
     if (m_bCanBuild)
     {
-        pPreview->SetAnimation(Base::CString("SnapOn"));
+        pPreview->SetAnimation(Base::CString(CTDActorFromDeck::SnapOnAnimation));
         pPreview->ShowRange();
     }
     else
     {
-        pPreview->SetAnimation(Base::CString("SnapOff"));
+        pPreview->SetAnimation(Base::CString(CTDActorFromDeck::SnapOffAnimation));
         pPreview->HideRange();
     }
 }

@@ -55,4 +55,9 @@ CBombDispenser* CCrate::GetDispenser() const
 {
     return m_pDispenser.Get();
 }
+
+void CCrate::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    AppendStateAnimations<CCrateIdleState, CCrateIdleGrabbedState>(_Names);
+}
 } // namespace TD

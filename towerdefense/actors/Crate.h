@@ -34,6 +34,8 @@ class CCrate : public CTDObject, public IGrabbable
 
     // The idle state.
     void ChangeToDefaultState() override;
+    // Its states' names.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     void UpdateRenderDepth() override;
     // Out of play; the dispenser is told.
     void Remove() override;

@@ -2,6 +2,7 @@
 
 #include "towerdefense/actors/GearStates.h"
 #include "towerdefense/actors/GearTemplate.h"
+#include "towerdefense/actors/TDActorVacuumedState.h"
 
 namespace TD
 {
@@ -46,5 +47,13 @@ bool CGear::IsExpired() const
 bool CGear::IsAlerting() const
 {
     return m_Params.GetAlertTime() != -1.0f && m_Params.GetAlertTime() <= m_fAge;
+}
+
+void CGear::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    AppendStateAnimations<CGearSpawnFromTowerState, CGearSpawnFromBarneyState, CGearIdleState,
+                          CGearAlertState, CGearGrabbedState, CGearGoToGUIState, CGearRegisterState,
+                          CGearDespawnState>(_Names);
+    _Names.emplace_back(CTDActorVacuumedState::AnimationName);
 }
 } // namespace TD

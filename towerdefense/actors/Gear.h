@@ -35,6 +35,8 @@ class CGear : public CTDObject, public IGrabbable
     bool CanBeVacuumed() const override { return m_bVacuumable; }
     // The spawn-from-tower state.
     void ChangeToDefaultState() override;
+    // Its states' names and the vacuum's pull.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     void UpdateRenderDepth() override;
     // Grabbed; no longer vacuumable.
     void Grab() override;

@@ -115,6 +115,12 @@ class CTDActor : public Base::CActor, public Game::IAlterable, public IRenderabl
     // The name of the variant of an animation or sound the kind plays; the
     // name itself here.
     virtual Base::CString GetVariantName(const Base::CString& _strName) const { return _strName; }
+    // Appends the names of the animations the kind's own code may ask its
+    // template for, as the template must hold them: each name its states and
+    // actions play, in each variant GetVariantName gives it where the code
+    // plays it (possibly repeated). Nothing here; each kind adds its own. The
+    // checks of the built kinds walk every template with it.
+    virtual void ListPlayedAnimations(std::vector<Base::CString>& /*_Names*/) const {}
     // Recomputes the render key after a move (see the file comment).
     virtual void UpdateRenderDepth();
     // Plays a "PlayVunVfx" message (type 6) as a game effect at the actor:

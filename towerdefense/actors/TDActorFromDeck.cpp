@@ -202,11 +202,19 @@ const Base::CFileName& CTDActorFromDeck::GetSkinName() const
     return m_DeckTemplate->GetSkin()->GetFileName();
 }
 
+void CTDActorFromDeck::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    for (const char* pName :
+         {BarnAnimation, PreviewAnimation, CursorAnimation, SnapOnAnimation, SnapOffAnimation})
+        _Names.emplace_back(pName);
+}
+
 const Base::CFileName& CTDActorFromDeck::GetPreviewAnimationName() const
 {
     if (!m_DeckTemplate.IsValid())
         return DeckActorEmptyFileName();
-    const CTDActorTemplate::AnimationHandle& preview = m_DeckTemplate->GetAnimation(Base::CString("IdlePreview"));
+    const CTDActorTemplate::AnimationHandle& preview =
+        m_DeckTemplate->GetAnimation(Base::CString(PreviewAnimation));
     return preview.IsValid() ? preview->GetFileName() : DeckActorEmptyFileName();
 }
 } // namespace TD

@@ -62,6 +62,17 @@ class CTDActorFromDeck : public CTDActor
     virtual void OnRemoved() {}
     // Whether scrapping gives a cog back.
     virtual bool CanGenerateCog() const { return true; }
+    // The deck's five below (plain); the kinds add their own.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
+
+    // The animations the deck's screens play of every element: the barn's,
+    // the deck slot's preview, the builder's cursor, and the builder's
+    // preview over a tile it may or may not stand on.
+    static constexpr const char* BarnAnimation = "IdleBarn";
+    static constexpr const char* PreviewAnimation = "IdlePreview";
+    static constexpr const char* CursorAnimation = "CursorAnim";
+    static constexpr const char* SnapOnAnimation = "SnapOn";
+    static constexpr const char* SnapOffAnimation = "SnapOff";
 
     const DeckTemplateHandle& GetDeckTemplate() const { return m_DeckTemplate; }
     // The template's cost (0 without template).

@@ -16,6 +16,8 @@
 #include "foundation/Assert.h"
 #include "foundation/String.h"
 
+#include <vector>
+
 namespace TD
 {
 template <class TActor, class TParams, TActor* TParams::*ActorMember>
@@ -71,4 +73,18 @@ protected:
     TActor* m_pActor = nullptr;
     float m_fAnimationLength = 0.0f;
 };
+
+// Appends the animation each state class plays on entry (the GetAnimationName
+// of a state made for the purpose, without actor), skipping a state that plays
+// none: the kinds' ListPlayedAnimations take their states' names from here.
+// Only for states whose name does not depend on their actor.
+template <class... TStates> void AppendStateAnimations(std::vector<Base::CString>& _Names)
+{
+    const auto append = [&](const char* _pName)
+    {
+        if (_pName && *_pName)
+            _Names.emplace_back(_pName);
+    };
+    (append(TStates().GetAnimationName()), ...);
+}
 } // namespace TD

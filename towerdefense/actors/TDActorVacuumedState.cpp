@@ -13,7 +13,7 @@ void CTDActorVacuumedState::OnEnter(Base::CState* _pPrevious)
 {
     CTDActorState::OnEnter(_pPrevious);
     CTDActor* pActor = GetActor();
-    m_fTravelTime = pActor ? pActor->SetAnimation("BeingVacuumed") : 0.0f;
+    m_fTravelTime = pActor ? pActor->SetAnimation(AnimationName) : 0.0f;
 }
 
 bool CTDActorVacuumedState::Update(float _fDt)

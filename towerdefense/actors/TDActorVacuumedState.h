@@ -27,6 +27,9 @@ class CTDActorVacuumedState : public CTDActorState
     // Seconds, the length of the "BeingVacuumed" animation.
     float GetTravelTime() const { return m_fTravelTime; }
 
+    // The animation it plays.
+    static constexpr const char* AnimationName = "BeingVacuumed";
+
 private:
     float m_fTravelTime = 0.0f;
 };

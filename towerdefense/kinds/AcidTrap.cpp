@@ -6,6 +6,13 @@
 
 namespace TD
 {
+namespace
+{
+// The animations it plays by name.
+const char* const AcidTrapIdleAnimation = "Idle";
+const char* const AcidTrapExplosionAnimation = "Explosion";
+} // namespace
+
 bool CAcidTrap::Update(float _fDt)
 {
     if (!CDeckObject::Update(_fDt) || GetCurrentState())
@@ -41,7 +48,7 @@ void CAcidTrap::OnPositionChanged(const Maths::CFloat2& _vOld, const Maths::CFlo
 void CAcidTrap::OnSetupEnded()
 {
     CDeckObject::OnSetupEnded();
-    SetAnimation(Base::CString("Idle"));
+    SetAnimation(Base::CString(AcidTrapIdleAnimation));
 }
 
 void CAcidTrap::CheckCreepOnTile()
@@ -64,6 +71,13 @@ void CAcidTrap::Trigger()
 {
     // The zone joins the map's zones and outlives the trap.
     new CAcidZone(GetPosition(), GetMap());
-    m_fEndTimer = SetAnimation(Base::CString("Explosion"));
+    m_fEndTimer = SetAnimation(Base::CString(AcidTrapExplosionAnimation));
+}
+
+void CAcidTrap::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CDeckObject::ListPlayedAnimations(_Names);
+    for (const char* pName : {AcidTrapIdleAnimation, AcidTrapExplosionAnimation})
+        _Names.emplace_back(pName);
 }
 } // namespace TD

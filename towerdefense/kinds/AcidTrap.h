@@ -26,6 +26,8 @@ class CAcidTrap : public CDeckObject
     void OnPositionChanged(const Maths::CFloat2& _vOld, const Maths::CFloat2& _vNew) override;
     // The base, then "Idle".
     void OnSetupEnded() override;
+    // The deck object's names and the ones it plays by name.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
 
     // Triggers the trap when a creep on its tile touches the tile.
     void CheckCreepOnTile();

@@ -8,6 +8,13 @@ namespace TD
 {
 namespace
 {
+// The animations it plays by name.
+const char* const BombTickingAnimation = "Ticking";
+const char* const BombExplosionAnimation = "Explosion";
+} // namespace
+
+namespace
+{
 constexpr uint32_t BombFuseTimeParam = 23;
 constexpr uint32_t BombRadiusParam = 24;
 constexpr uint32_t BombDamageParam = 25;
@@ -51,13 +58,13 @@ uint32_t CBomb::GetRange() const
 void CBomb::OnSetupEnded()
 {
     CDeckObject::OnSetupEnded();
-    SetAnimation(Base::CString("Ticking"));
+    SetAnimation(Base::CString(BombTickingAnimation));
     m_bTicking = true;
 }
 
 void CBomb::Explode()
 {
-    m_fExplosionTime = SetAnimation(Base::CString("Explosion"));
+    m_fExplosionTime = SetAnimation(Base::CString(BombExplosionAnimation));
     m_bTicking = false;
     const float fRadius = GetGameParam(BombRadiusParam);
     const float fDamage = GetGameParam(BombDamageParam);
@@ -68,5 +75,12 @@ void CBomb::Explode()
         RaiseExploded(uKills);
     }
     SpawnGeneratedActor();
+}
+
+void CBomb::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CDeckObject::ListPlayedAnimations(_Names);
+    for (const char* pName : {BombTickingAnimation, BombExplosionAnimation})
+        _Names.emplace_back(pName);
 }
 } // namespace TD

@@ -42,6 +42,8 @@ class CBomb : public CDeckObject
     uint32_t GetRange() const override;
     // Base, then "Ticking" and the fuse starts.
     void OnSetupEnded() override;
+    // The deck object's names and the ones it plays by name.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
 
     // See the file comment.
     void Explode();

@@ -114,6 +114,13 @@ void CBoss::ForgetObjective(ICreepObjective* _pObjective)
                         m_CarriedCows.end());
 }
 
+void CBoss::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    AppendStateAnimations<CBossSpawnState, CBossGoToPasturesState, CBossGoToCropCircleState, CBossEscapeState,
+                          CCreepDieState>(_Names);
+    _Names.emplace_back(PreviewAnimation);
+}
+
 void CBoss::ResumeGoToCow()
 {
     CMap* pMap = GetMap();

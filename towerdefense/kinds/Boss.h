@@ -49,6 +49,9 @@ class CBoss : public CCreep
     // At most game parameter 61 a hit.
     void TakeDamage(float _fAmount) override;
     void ResumeGoToCow() override;
+    // Its own states' names, the creep's death and preview ("Idle"): it
+    // never carries a creep's single objective nor walks through portals.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // A cow going away leaves the list.
     void ForgetObjective(ICreepObjective* _pObjective) override;
 

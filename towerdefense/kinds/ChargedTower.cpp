@@ -14,11 +14,29 @@ bool CChargedTower::Update(float _fDt)
     return true;
 }
 
+namespace
+{
+Base::CString ChargeVariant(const Base::CString& _strName, int32_t _iLevel)
+{
+    if (_iLevel == 0)
+        return _strName;
+    return _strName + "Charge" + Base::ConvertToString(uint32_t(_iLevel));
+}
+} // namespace
+
 Base::CString CChargedTower::GetVariantName(const Base::CString& _strName) const
 {
-    if (m_iLevel == 0)
-        return _strName;
-    return _strName + "Charge" + Base::ConvertToString(uint32_t(m_iLevel));
+    return ChargeVariant(_strName, m_iLevel);
+}
+
+void CChargedTower::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CTDActorFromDeck::ListPlayedAnimations(_Names);
+    std::vector<Base::CString> states;
+    ListStateAnimations(states);
+    for (int32_t iLevel = 0; iLevel <= TopLevel; ++iLevel)
+        for (const Base::CString& strName : states)
+            _Names.push_back(ChargeVariant(strName, iLevel));
 }
 
 bool CChargedTower::ChangeLevel(int32_t _iLevel)

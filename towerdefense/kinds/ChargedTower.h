@@ -26,9 +26,13 @@ public:
     bool Update(float _fDt) override;
     // Level 0: the name; above: name + "Charge" + level.
     Base::CString GetVariantName(const Base::CString& _strName) const override;
+    // The deck element's names; the tower states' at every level.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     bool IsReadyToShoot() const override { return true; }
 
     int32_t GetLevel() const { return m_iLevel; }
+    // The highest charge level.
+    static constexpr int32_t TopLevel = 2;
 
 protected:
     // A new level replays the current state's animation in its variant; false

@@ -3,6 +3,7 @@
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/kinds/CowStates.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/Map.h"
@@ -95,11 +96,37 @@ void CCow::OnPositionChanged(const Maths::CFloat2& /*_vOld*/, const Maths::CFloa
     pMap->RegisterCow(this, _vNew);
 }
 
+namespace
+{
+Base::CString CowCarryVariant(const Base::CString& _strName, int32_t _iPosition)
+{
+    return _strName + "Pos" + Base::ConvertToString(int32_t(_iPosition + 1));
+}
+} // namespace
+
 Base::CString CCow::GetVariantName(const Base::CString& _strName) const
 {
     if (!m_bCarryPositionInUse)
         return _strName;
-    return _strName + "Pos" + Base::ConvertToString(int32_t(m_iCarryPosition + 1));
+    return CowCarryVariant(_strName, m_iCarryPosition);
+}
+
+void CCow::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    AppendStateAnimations<CCowIdleState, CCowComeBackState, CCowStartRunState, CCowRunState, CCowTakeOffState,
+                          CCowFlyState, CCowLandState>(_Names);
+    std::vector<Base::CString> carried;
+    AppendStateAnimations<CCowGrabbedState, CCowCarriedState, CCowAbductedState, CCowDroppedState>(carried);
+    _Names.insert(_Names.end(), carried.begin(), carried.end());
+    for (const char* pName :
+         {CCowTeleportInState::FreeAnimation, CCowTeleportInState::CarriedAnimation,
+          CCowTeleportOutState::FreeAnimation, CCowTeleportOutState::CarriedAnimation,
+          CCreepRocketJumpState::ObjectiveFlightAnimation, CCreepRocketJumpState::ObjectiveLandedAnimation})
+        _Names.emplace_back(pName);
+    const int32_t iPositions = GetMap() ? int32_t(GetMap()->GetCowCount()) : 1;
+    for (int32_t iPosition = 0; iPosition < std::max(iPositions, 1); ++iPosition)
+        for (const Base::CString& strName : carried)
+            _Names.push_back(CowCarryVariant(strName, iPosition));
 }
 
 float CCow::GetWalkDirection() const

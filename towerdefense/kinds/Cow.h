@@ -53,6 +53,10 @@ class CCow : public CTDActor, public ICreepObjective, public Game::IHasAlterable
     void ResetAlterableValues() override { m_fSpeed = m_fBaseSpeed; }
     // Name + "Pos" + (carry position + 1) while a carry position is in use.
     Base::CString GetVariantName(const Base::CString& _strName) const override;
+    // Its states' names, what a creep's rocket jump has it play, and, for
+    // every carry position the boss may give (one per cow on the map), the
+    // names it plays there: grabbed, carried, abducted, dropped.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     void UpdateRenderDepth() override;
 
     // The same as OnReleased.

@@ -195,7 +195,7 @@ void CCowLandState::OnLeave(Base::CState* _pNext)
 
 const char* CCowTeleportInState::GetAnimationName() const
 {
-    return GetCow()->IsCarried() ? "CarriedTeleportIn" : "TeleportIn";
+    return GetCow()->IsCarried() ? CarriedAnimation : FreeAnimation;
 }
 
 void CCowTeleportInState::OnEnter(Base::CState* _pPrevious)
@@ -215,7 +215,7 @@ bool CCowTeleportInState::Update(float _fDt)
 
 const char* CCowTeleportOutState::GetAnimationName() const
 {
-    return GetCow()->IsCarried() ? "CarriedTeleportOut" : "TeleportOut";
+    return GetCow()->IsCarried() ? CarriedAnimation : FreeAnimation;
 }
 
 void CCowTeleportOutState::OnEnter(Base::CState* _pPrevious)

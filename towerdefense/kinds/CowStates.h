@@ -130,9 +130,13 @@ class CCowLandState : public CCowState
     void OnLeave(Base::CState* _pNext) override;
 };
 
+// TeleportIn and TeleportOut play their names, or "Carried" + their names
+// while the cow is carried.
 class CCowTeleportInState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowTeleportInState, CCowState)
+    static constexpr const char* FreeAnimation = "TeleportIn";
+    static constexpr const char* CarriedAnimation = "CarriedTeleportIn";
     const char* GetAnimationName() const override;
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
@@ -141,6 +145,8 @@ class CCowTeleportInState : public CCowState
 class CCowTeleportOutState : public CCowState
 {
     ZK_DECLARE_TYPE(CCowTeleportOutState, CCowState)
+    static constexpr const char* FreeAnimation = "TeleportOut";
+    static constexpr const char* CarriedAnimation = "CarriedTeleportOut";
     const char* GetAnimationName() const override;
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;

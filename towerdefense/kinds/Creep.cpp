@@ -735,12 +735,31 @@ const Base::CFileName& CCreep::GetSkinName() const
     return m_CreepTemplate->GetSkin()->GetFileName();
 }
 
+void CCreep::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    ListCreepAnimations(_Names);
+    ListSkillAnimations(_Names);
+}
+
+void CCreep::ListCreepAnimations(std::vector<Base::CString>& _Names)
+{
+    AppendStateAnimations<CCreepSpawnState, CCreepGoToCowState, CCreepCarryCowState, CCreepEscapeState,
+                          CCreepDieState, CCreepTeleportInState, CCreepTeleportOutState>(_Names);
+    _Names.emplace_back(PreviewAnimation);
+}
+
+void CCreep::ListSkillAnimations(std::vector<Base::CString>& _Names) const
+{
+    for (const CCreepSkill* pSkill : m_Skills)
+        pSkill->ListPlayedAnimations(_Names);
+}
+
 const Base::CFileName& CCreep::GetPreviewAnimationName() const
 {
     static const Base::CFileName s_Empty;
     if (!m_CreepTemplate.IsValid())
         return s_Empty;
-    const auto& animation = m_CreepTemplate->GetAnimation(GetVariantName("Idle"));
+    const auto& animation = m_CreepTemplate->GetAnimation(GetVariantName(PreviewAnimation));
     return animation.IsValid() ? animation->GetFileName() : s_Empty;
 }
 } // namespace TD

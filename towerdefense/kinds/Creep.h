@@ -122,6 +122,8 @@ class CCreep : public CTDActor, public Game::IHasAlterableLife, public Game::IHa
     virtual bool MovesDuringSkill() const { return false; }
     // Activates the skills, enters the walking state, threat := Threat.
     virtual void ResumeGoToCow();
+    // Every creep's (ListCreepAnimations) and its skills' names.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // Base speed x base life x 60.
     virtual float GetDangerValue() const;
     // After Died: spawns the generated actor.
@@ -186,6 +188,11 @@ class CCreep : public CTDActor, public Game::IHasAlterableLife, public Game::IHa
     // Skills (owned; the kinds add them in their constructors).
     void AddSkill(CCreepSkill* _pSkill);
     const std::vector<CCreepSkill*>& GetSkills() const { return m_Skills; }
+    // The names every creep plays (its spawn, walking, carrying, escape,
+    // death and way through a portal, and "Idle", its preview), plain.
+    static void ListCreepAnimations(std::vector<Base::CString>& _Names);
+    // The names of the states its skills put it in, plain.
+    void ListSkillAnimations(std::vector<Base::CString>& _Names) const;
 
     void RestartPortalCooldown() { m_fPortalCooldown = 0.0f; }
     float GetPortalCooldown() const { return m_fPortalCooldown; }
@@ -214,7 +221,11 @@ class CCreep : public CTDActor, public Game::IHasAlterableLife, public Game::IHa
     const Base::CString& GetResistanceText() const;
     const Base::CString& GetSpeedText() const;
     const Base::CFileName& GetSkinName() const;
+    // The file of the template's preview animation (PreviewAnimation in the
+    // creep's variant); empty without one.
     const Base::CFileName& GetPreviewAnimationName() const;
+    // The animation the ship and the level's previews show of a creep.
+    static constexpr const char* PreviewAnimation = "Idle";
     ZK_EVENT_ACCESSORS(Died, DiedSubscriber)
 
     // The red hit flash of damage.

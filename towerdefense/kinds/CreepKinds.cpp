@@ -17,6 +17,19 @@ namespace TD
 {
 namespace
 {
+// The suffixes of the kinds' variants.
+const char* const UnderCoverSuffix = "UnderCover";
+const char* const BerserkSuffix = "Berserk";
+const char* const UnarmedSuffix = "Unarmed";
+
+// Appends each name of _Plain with the suffix.
+void AppendWithSuffix(std::vector<Base::CString>& _Names, const std::vector<Base::CString>& _Plain,
+                      const char* _pSuffix)
+{
+    for (const Base::CString& strName : _Plain)
+        _Names.push_back(strName + _pSuffix);
+}
+
 // Game parameters of the kinds.
 constexpr uint32_t ShieldCooldownParam = 0;
 constexpr uint32_t RiffCooldownParam = 4;
@@ -103,7 +116,16 @@ CIncognito::CIncognito(const CreepTemplateHandle& _Template) : CCreep(_Template)
 
 Base::CString CIncognito::GetVariantName(const Base::CString& _strName) const
 {
-    return m_bUnderCover ? _strName + "UnderCover" : _strName;
+    return m_bUnderCover ? _strName + UnderCoverSuffix : _strName;
+}
+
+void CIncognito::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    std::vector<Base::CString> plain;
+    ListCreepAnimations(plain);
+    _Names.insert(_Names.end(), plain.begin(), plain.end());
+    AppendWithSuffix(_Names, plain, UnderCoverSuffix);
+    AppendStateAnimations<CCreepSkillState>(_Names);
 }
 
 void CIncognito::OnZapped()
@@ -134,7 +156,16 @@ CRoadie::CRoadie(const CreepTemplateHandle& _Template) : CCreep(_Template)
 
 Base::CString CRoadie::GetVariantName(const Base::CString& _strName) const
 {
-    return m_bBerserk ? _strName + "Berserk" : _strName;
+    return m_bBerserk ? _strName + BerserkSuffix : _strName;
+}
+
+void CRoadie::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    std::vector<Base::CString> plain;
+    ListCreepAnimations(plain);
+    _Names.insert(_Names.end(), plain.begin(), plain.end());
+    AppendStateAnimations<CCreepSkillState>(plain);
+    AppendWithSuffix(_Names, plain, BerserkSuffix);
 }
 
 void CRoadie::GoBerserk()
@@ -176,7 +207,17 @@ bool CSoldier::Update(float _fDt)
 
 Base::CString CSoldier::GetVariantName(const Base::CString& _strName) const
 {
-    return m_bUnarmed ? _strName + "Unarmed" : _strName;
+    return m_bUnarmed ? _strName + UnarmedSuffix : _strName;
+}
+
+void CSoldier::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    std::vector<Base::CString> plain;
+    ListCreepAnimations(plain);
+    _Names.insert(_Names.end(), plain.begin(), plain.end());
+    AppendStateAnimations<CCreepStartRocketJumpState>(_Names);
+    AppendStateAnimations<CCreepRocketJumpState, CCreepEndRocketJumpState>(plain);
+    AppendWithSuffix(_Names, plain, UnarmedSuffix);
 }
 
 // Teleport user.

@@ -67,6 +67,8 @@ class CIncognito : public CCreep
     ~CIncognito() override = default;
 
     Base::CString GetVariantName(const Base::CString& _strName) const override;
+    // Every creep's names under cover and uncovered; "Skill" as it uncovers.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // Its own base speed (no stun reading).
     float GetBaseSpeed() const override { return m_fBaseSpeed; }
     // Uncovered once.
@@ -128,6 +130,8 @@ class CRoadie : public CCreep
     ~CRoadie() override = default;
 
     Base::CString GetVariantName(const Base::CString& _strName) const override;
+    // Every creep's names, also berserk; "Skill" berserk.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     float GetBaseSpeed() const override { return m_fBaseSpeed; }
     bool ShowsDamage() const override { return !m_bBerserk; }
 
@@ -150,6 +154,9 @@ class CSoldier : public CCreep
     // The creep's; then, still armed, the jump from a marker tile.
     bool Update(float _fDt) override;
     Base::CString GetVariantName(const Base::CString& _strName) const override;
+    // Every creep's names, also unarmed; the jump starts armed ("Skill"),
+    // its flight and landing are unarmed.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
 
     bool IsUnarmed() const { return m_bUnarmed; }
     CRocketJumpSkill* GetRocketJumpSkill() const { return m_pRocketJump; }

@@ -65,6 +65,11 @@ void CCreepAnimatedSkill::Unsubscribe()
         pSkin->UnregisterFromEventAnimationMessage(&m_Subscriber);
 }
 
+void CCreepAnimatedSkill::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    AppendStateAnimations<CCreepSkillState>(_Names);
+}
+
 void CCreepAnimatedSkill::Use()
 {
     CCreep* pCreep = GetCreep();
@@ -205,11 +210,22 @@ void CRocketJumpSkill::Use()
     pCreep->ChangeState<CCreepStartRocketJumpState>(CCreepRocketJumpStateParams(pCreep, vTarget));
 }
 
+void CRocketJumpSkill::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    AppendStateAnimations<CCreepStartRocketJumpState, CCreepRocketJumpState, CCreepEndRocketJumpState>(
+        _Names);
+}
+
 // Teleporter.
 
 void CTeleporterSkill::Use()
 {
     if (CCreep* pCreep = GetCreep())
         pCreep->ChangeState<CCreepOpenPortalState>(CCreepStateParams(pCreep));
+}
+
+void CTeleporterSkill::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    AppendStateAnimations<CCreepOpenPortalState>(_Names);
 }
 } // namespace TD

@@ -28,6 +28,9 @@
 #include "engine/resources/ResourceHandle.h"
 
 #include "foundation/Event.h"
+#include "foundation/String.h"
+
+#include <vector>
 
 namespace Engine
 {
@@ -47,6 +50,9 @@ class CCreepSkill : public Game::CSkill
     ~CCreepSkill() override = default;
 
     CCreep* GetCreep() const { return m_pCreep; }
+    // Appends the animations of the states the skill puts its creep in (their
+    // plain names); nothing here.
+    virtual void ListPlayedAnimations(std::vector<Base::CString>& /*_Names*/) const {}
 
 private:
     CCreep* m_pCreep;
@@ -74,6 +80,8 @@ class CCreepAnimatedSkill : public CCreepAutoSkill
 
     // The creep enters the skill state; the skill listens to its skin.
     void Use() override;
+    // The skill state's.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // A "DoEvent" message: the effect over the radius, then the skill stops
     // listening. Other messages are ignored.
     virtual void OnAnimationMessage(const Engine::CAnimationMessage& _Message);
@@ -153,6 +161,8 @@ class CRocketJumpSkill : public CCreepSkill
     // elsewhere to the first "RJEndDummy" tile (rows, then columns). A map
     // without one reports it and nothing starts.
     void Use() override;
+    // The jump's start, flight and landing.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
 };
 
 class CTeleporterSkill : public CCreepSkill
@@ -162,5 +172,6 @@ class CTeleporterSkill : public CCreepSkill
     using CCreepSkill::CCreepSkill;
     // The creep enters the open-portal state.
     void Use() override;
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
 };
 } // namespace TD

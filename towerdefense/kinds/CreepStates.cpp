@@ -316,7 +316,7 @@ void CCreepRocketJumpState::OnEnter(Base::CState* _pPrevious)
 {
     CCreepState::OnEnter(_pPrevious);
     if (CTDActor* pObjective = CreepObjectiveActor(GetCreep()->GetObjective()))
-        pObjective->SetAnimation("RocketJump");
+        pObjective->SetAnimation(ObjectiveFlightAnimation);
 }
 
 bool CCreepRocketJumpState::Update(float _fDt)
@@ -337,7 +337,7 @@ bool CCreepRocketJumpState::Update(float _fDt)
         ChangeTo<CCreepEndRocketJumpState>();
         if (pObjective)
         {
-            pObjective->SetAnimation("Carried");
+            pObjective->SetAnimation(ObjectiveLandedAnimation);
             creep.GetObjective()->SetPathDistance(creep.GetPathDistance());
         }
     }

@@ -174,6 +174,9 @@ class CCreepRocketJumpState : public CCreepState
 
     // The flight lasts this long (1 / 0.75 s).
     static constexpr float FlightTime = 1.333333f;
+    // What the objective it carries plays in flight, and again once landed.
+    static constexpr const char* ObjectiveFlightAnimation = "RocketJump";
+    static constexpr const char* ObjectiveLandedAnimation = "Carried";
 
     bool Init(const Base::CStateParams* _pParams) override;
     const char* GetAnimationName() const override { return "Jumping"; }

@@ -1,6 +1,7 @@
 #include "towerdefense/kinds/DeckObject.h"
 
 #include "towerdefense/actors/DeckObjectTemplate.h"
+#include "towerdefense/actors/TDActorVacuumedState.h"
 #include "towerdefense/level/Map.h"
 
 #include "foundation/Assert.h"
@@ -55,6 +56,19 @@ void CDeckObject::Destroy()
 {
     SetBeingDestroyed();
     ChangeState<CDeckObjectDestructionState>(CDeckObjectStateParams(this));
+}
+
+void CDeckObject::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CTDActorFromDeck::ListPlayedAnimations(_Names);
+    AppendStateAnimations<CDeckObjectSetupState>(_Names);
+    ListLifeAnimations(_Names);
+}
+
+void CDeckObject::ListLifeAnimations(std::vector<Base::CString>& _Names)
+{
+    AppendStateAnimations<CDeckObjectDestructionState>(_Names);
+    _Names.emplace_back(CTDActorVacuumedState::AnimationName);
 }
 
 void CDeckObject::OnSetupEnded()

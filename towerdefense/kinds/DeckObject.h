@@ -52,6 +52,10 @@ class CDeckObject : public CTDActorFromDeck
     virtual bool OnZapped() { return false; }
     // Called by the setup state once "Setup" has played: pops it.
     virtual void OnSetupEnded();
+    // The deck element's names, the setup state's and ListLifeAnimations.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
+    // The names that end a deck object: its destruction, the vacuum's pull.
+    static void ListLifeAnimations(std::vector<Base::CString>& _Names);
 };
 
 class CDeckObjectStateParams : public CTDActorStateParams

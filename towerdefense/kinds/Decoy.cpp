@@ -1,6 +1,7 @@
 #include "towerdefense/kinds/Decoy.h"
 
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/Pasture.h"
 
@@ -8,6 +9,8 @@
 
 #include "foundation/Conversions.h"
 #include "foundation/Random.h"
+
+#include <algorithm>
 
 namespace TD
 {
@@ -20,6 +23,17 @@ uint32_t DecoyMaxUses()
     if (!(fUses >= 1.0f))
         return 0u;
     return fUses >= 4294967295.0f ? 4294967295u : uint32_t(fUses);
+}
+
+// The animations it plays by name.
+const char* const DecoyCarriedTeleportInAnimation = "CarriedTeleportIn";
+const char* const DecoyCarriedTeleportOutAnimation = "CarriedTeleportOut";
+
+Base::CString DecoyUsedVariant(const Base::CString& _strName, uint32_t _uUses)
+{
+    if (_uUses == 0)
+        return _strName;
+    return _strName + "UsedLevel" + Base::ConvertToString(_uUses);
 }
 } // namespace
 
@@ -56,9 +70,29 @@ void CDecoy::OnActivate()
 
 Base::CString CDecoy::GetVariantName(const Base::CString& _strName) const
 {
-    if (m_uUseCount == 0)
-        return _strName;
-    return _strName + "UsedLevel" + Base::ConvertToString(m_uUseCount);
+    return DecoyUsedVariant(_strName, m_uUseCount);
+}
+
+void CDecoy::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CTDActorFromDeck::ListPlayedAnimations(_Names);
+    AppendStateAnimations<CDeckObjectSetupState>(_Names);
+    std::vector<Base::CString> used;
+    AppendStateAnimations<CDecoyIdleState, CDecoyGrabbedState, CDecoyCarriedState, CDecoyAbductedState,
+                          CDecoyDroppedState, CDecoyDestroyedByBossState>(used);
+    for (const char* pName :
+         {DecoyCarriedTeleportInAnimation, DecoyCarriedTeleportOutAnimation,
+          CCreepRocketJumpState::ObjectiveFlightAnimation, CCreepRocketJumpState::ObjectiveLandedAnimation})
+        used.emplace_back(pName);
+    ListLifeAnimations(used);
+    for (uint32_t uUse = 0; uUse < m_uMaxUses; ++uUse)
+        for (const Base::CString& strName : used)
+            _Names.push_back(DecoyUsedVariant(strName, uUse));
+    // Let go with no use left (a decoy of no use breaks at its first).
+    std::vector<Base::CString> last;
+    AppendStateAnimations<CDecoyDestroyedState>(last);
+    for (const Base::CString& strName : last)
+        _Names.push_back(DecoyUsedVariant(strName, std::max(m_uMaxUses, 1u)));
 }
 
 void CDecoy::UpdateRenderDepth()
@@ -108,12 +142,12 @@ void CDecoy::OnReleased()
 
 void CDecoy::OnTeleportIn()
 {
-    SetAnimation(Base::CString("CarriedTeleportIn"));
+    SetAnimation(Base::CString(DecoyCarriedTeleportInAnimation));
 }
 
 void CDecoy::OnTeleportOut()
 {
-    SetAnimation(Base::CString("CarriedTeleportOut"));
+    SetAnimation(Base::CString(DecoyCarriedTeleportOutAnimation));
 }
 
 void CDecoy::MoveAlongPath(float /*_fDistance*/)

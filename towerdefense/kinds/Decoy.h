@@ -41,6 +41,11 @@ class CDecoy : public CDeckObject, public ICreepObjective
     bool CanBeVacuumed() const override { return m_pCarrier == nullptr; }
     // Name + "UsedLevel" + use count once used.
     Base::CString GetVariantName(const Base::CString& _strName) const override;
+    // "Setup" before its first use; at each use count with uses left its
+    // states' names, its way through a portal, what a creep's rocket jump has
+    // it play, its scrapping and the vacuum's pull; at the last count only
+    // "Destroyed"; the deck element's names.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // The deck object's key, bit 15 cleared, 0x24000 set.
     void UpdateRenderDepth() override;
     bool CanGenerateCog() const override { return m_bIdle; }

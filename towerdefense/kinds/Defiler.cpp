@@ -64,6 +64,14 @@ void CDefiler::ReleaseObjective()
         pTower->StopDismantling();
 }
 
+void CDefiler::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CCreep::ListPlayedAnimations(_Names);
+    AppendStateAnimations<CDefilerGoToCowState, CDefilerGoToTowerState, CDefilerStartDisassembleTowerState,
+                          CDefilerDisassembleTowerState, CDefilerEndDisassembleTowerState,
+                          CDefilerReturnToPathState>(_Names);
+}
+
 void CDefiler::ResumeGoToCow()
 {
     SetThreat(GetParams().m_fThreat);

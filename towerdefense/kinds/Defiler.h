@@ -49,6 +49,8 @@ class CDefiler : public CCreep
     void ReleaseObjective() override;
     // Threat := Threat; the saboteur's walking state.
     void ResumeGoToCow() override;
+    // Every creep's names and its own states'.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // The creep's, then the tower is let go.
     void OnLifeDepleted() override;
 

@@ -6,6 +6,12 @@
 
 namespace TD
 {
+namespace
+{
+// The animations it plays by name.
+const char* const DrillDrillingAnimation = "Drilling";
+} // namespace
+
 CDrill::CDrill(const DeckObjectTemplateHandle& _Template)
     : CDeckObject(_Template), m_DestroyedSubscriber(this, &CDrill::OnObstacleDestroyed)
 {
@@ -43,7 +49,7 @@ void CDrill::Destroy()
 void CDrill::OnSetupEnded()
 {
     CDeckObject::OnSetupEnded();
-    SetAnimation(Base::CString("Drilling"));
+    SetAnimation(Base::CString(DrillDrillingAnimation));
     CMap* pMap = GetMap();
     if (!pMap)
         return;
@@ -100,5 +106,12 @@ void CDrill::StopDrilling()
         return;
     pTarget->StopHitFlash();
     pTarget->UnregisterFromEventDestroyed(&m_DestroyedSubscriber);
+}
+
+void CDrill::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CDeckObject::ListPlayedAnimations(_Names);
+    for (const char* pName : {DrillDrillingAnimation})
+        _Names.emplace_back(pName);
 }
 } // namespace TD

@@ -39,6 +39,8 @@ class CDrill : public CDeckObject
     void Destroy() override;
     // The base, "Drilling", then the target's flash.
     void OnSetupEnded() override;
+    // The deck object's names and the ones it plays by name.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
 
     // The target's Destroyed: the destruction state.
     void OnObstacleDestroyed();

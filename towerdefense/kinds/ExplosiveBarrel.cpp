@@ -16,6 +16,15 @@ namespace TD
 {
 namespace
 {
+// The animations it plays by name.
+const char* const ExplosiveBarrelIdleAnimation = "Idle";
+const char* const ExplosiveBarrelZappedAnimation = "Zapped";
+const char* const ExplosiveBarrelDestructionAnimation = "Destruction";
+const char* const ExplosiveBarrelExplosionAnimation = "Explosion";
+} // namespace
+
+namespace
+{
 constexpr uint32_t BarrelFlashTimeParam = 58;
 constexpr uint32_t ShockWaveTemplatePath = 12;
 constexpr float BarrelKnockStunTime = 0.2f;
@@ -40,7 +49,7 @@ bool CExplosiveBarrel::Update(float _fDt)
         return true;
     }
     if (GetFlashTime() <= 0.0f)
-        SetAnimation(Base::CString("Idle"));
+        SetAnimation(Base::CString(ExplosiveBarrelIdleAnimation));
     if (GetFlashTime() >= GetGameParam(BarrelFlashTimeParam))
         Explode(0);
     else
@@ -76,7 +85,7 @@ void CExplosiveBarrel::Render(Engine::CRenderer& _Renderer)
 void CExplosiveBarrel::OnSetupEnded()
 {
     CDeckObject::OnSetupEnded();
-    SetAnimation(Base::CString("Idle"));
+    SetAnimation(Base::CString(ExplosiveBarrelIdleAnimation));
 }
 
 bool CExplosiveBarrel::OnZapped()
@@ -84,7 +93,7 @@ bool CExplosiveBarrel::OnZapped()
     GetFlash().Start();
     // An ending barrel keeps its "Explosion" or "Destruction" on screen.
     if (GetFlashTime() <= 0.0f && m_fEndAnimationLength < 0.0f)
-        SetAnimation(Base::CString("Zapped"));
+        SetAnimation(Base::CString(ExplosiveBarrelZappedAnimation));
     return true;
 }
 
@@ -97,7 +106,7 @@ void CExplosiveBarrel::CheckCreepOnTile()
     if (!pNearest)
         return;
     pNearest->Stun(BarrelKnockStunTime);
-    m_fEndAnimationLength = SetAnimation(Base::CString("Destruction"));
+    m_fEndAnimationLength = SetAnimation(Base::CString(ExplosiveBarrelDestructionAnimation));
 }
 
 void CExplosiveBarrel::Explode(uint32_t _uChainDepth)
@@ -105,7 +114,7 @@ void CExplosiveBarrel::Explode(uint32_t _uChainDepth)
     // A builder's preview takes no part in play.
     if (!IsActive())
         return;
-    m_fEndAnimationLength = SetAnimation(Base::CString("Explosion"));
+    m_fEndAnimationLength = SetAnimation(Base::CString(ExplosiveBarrelExplosionAnimation));
     LaunchShockWaves(_uChainDepth);
     m_EventExploded.Raise(this, _uChainDepth);
 }
@@ -145,5 +154,13 @@ void CExplosiveBarrel::LaunchShockWave(uint8_t _uColumn, uint8_t _uRow, uint32_t
     pWave->SetMap(pMap);
     pWave->Activate();
     pParent->AddChild(pWave);
+}
+
+void CExplosiveBarrel::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CDeckObject::ListPlayedAnimations(_Names);
+    for (const char* pName : {ExplosiveBarrelIdleAnimation, ExplosiveBarrelZappedAnimation,
+                              ExplosiveBarrelDestructionAnimation, ExplosiveBarrelExplosionAnimation})
+        _Names.emplace_back(pName);
 }
 } // namespace TD

@@ -44,6 +44,8 @@ class CExplosiveBarrel : public CDeckObject
     void Render(Engine::CRenderer& _Renderer) override;
     // Base, then "Idle".
     void OnSetupEnded() override;
+    // The deck object's names and the ones it plays by name.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // Starts the flash ("Zapped" on the first frame of a zap, unless the
     // barrel is ending); a hit.
     bool OnZapped() override;

@@ -27,11 +27,28 @@ void CFrost::OnAddedToMap()
         pMap->AddRenderable(this);
 }
 
+namespace
+{
+Base::CString FrostVariant(const Base::CString& _strName, uint8_t _uLevel)
+{
+    if (_uLevel < 2)
+        return _strName;
+    return _strName + Base::ConvertToString(uint32_t(_uLevel));
+}
+} // namespace
+
 Base::CString CFrost::GetVariantName(const Base::CString& _strName) const
 {
-    if (m_uLevel < 2)
-        return _strName;
-    return _strName + Base::ConvertToString(uint32_t(m_uLevel));
+    return FrostVariant(_strName, m_uLevel);
+}
+
+void CFrost::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    std::vector<Base::CString> states;
+    AppendStateAnimations<CFrostCreateState, CFrostIdleState, CFrostGrowState, CFrostDestroyState>(states);
+    for (uint8_t uLevel : {uint8_t(1), uint8_t(2)})
+        for (const Base::CString& strName : states)
+            _Names.push_back(FrostVariant(strName, uLevel));
 }
 
 void CFrost::UpdateRenderDepth()

@@ -37,6 +37,8 @@ class CFrost : public CTDActor
     void OnAddedToMap() override;
     // The name, with "2" at level 2.
     Base::CString GetVariantName(const Base::CString& _strName) const override;
+    // Its states' names at both looks (growing, frozen).
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     void UpdateRenderDepth() override;
     // The ice, then the hit-flash pass while it is zapped.
     void Render(Engine::CRenderer& _Renderer) override;

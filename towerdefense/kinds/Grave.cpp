@@ -117,4 +117,10 @@ void CGrave::SpawnAlien()
     pParent->AddChild(pAlien);
     pAlien->OnSpawned();
 }
+
+void CGrave::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CAlienObject::ListPlayedAnimations(_Names);
+    AppendStateAnimations<CObstacleSpawnState>(_Names);
+}
 } // namespace TD

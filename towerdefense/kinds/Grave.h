@@ -34,6 +34,8 @@ class CGrave : public CAlienObject
     bool Update(float _fDt) override;
     // The spawn state.
     void ChangeToDefaultState() override;
+    // The obstacle's names and "Spawn".
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     uint32_t GetMaxLevel() const override { return 2; }
 
     // One alien of the current squad, at the grave, a child of its parent.

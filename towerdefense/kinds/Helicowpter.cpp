@@ -9,6 +9,14 @@ namespace TD
 {
 namespace
 {
+// The animations it plays by name.
+const char* const HelicowpterActivatingAnimation = "Activating";
+const char* const HelicowpterActivatedAnimation = "Activated";
+const char* const HelicowpterDeployAnimation = "Deploy";
+} // namespace
+
+namespace
+{
 // A cow is lifted within 4 units.
 constexpr float HelicowpterReachSquared = 16.0f;
 } // namespace
@@ -40,7 +48,7 @@ bool CHelicowpter::Update(float _fDt)
     {
         m_bActivated = true;
         UpdateRenderDepth();
-        SetAnimation(Base::CString("Activated"));
+        SetAnimation(Base::CString(HelicowpterActivatedAnimation));
     }
     return true;
 }
@@ -69,7 +77,7 @@ void CHelicowpter::UpdateRenderDepth()
 void CHelicowpter::OnSetupEnded()
 {
     CDeckObject::OnSetupEnded();
-    SetAnimation(Base::CString("Activating"));
+    SetAnimation(Base::CString(HelicowpterActivatingAnimation));
 }
 
 void CHelicowpter::SeekCow()
@@ -105,7 +113,15 @@ void CHelicowpter::Deploy()
     CCow* pCow = m_pTarget.Get();
     if (!pCow)
         return;
-    m_fDeployTimer = SetAnimation(Base::CString("Deploy"));
+    m_fDeployTimer = SetAnimation(Base::CString(HelicowpterDeployAnimation));
     pCow->SetFlying();
+}
+
+void CHelicowpter::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CDeckObject::ListPlayedAnimations(_Names);
+    for (const char* pName :
+         {HelicowpterActivatingAnimation, HelicowpterActivatedAnimation, HelicowpterDeployAnimation})
+        _Names.emplace_back(pName);
 }
 } // namespace TD

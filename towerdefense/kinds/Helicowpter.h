@@ -34,6 +34,8 @@ class CHelicowpter : public CDeckObject
     void UpdateRenderDepth() override;
     // The base, then "Activating".
     void OnSetupEnded() override;
+    // The deck object's names and the ones it plays by name.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
 
     // The nearest grabbable cow of the tile within 4 units becomes the
     // target; armed, it deploys at once.

@@ -45,6 +45,14 @@ bool CMachinist::Update(float _fDt)
     return true;
 }
 
+void CMachinist::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CCreep::ListPlayedAnimations(_Names);
+    AppendStateAnimations<CMachinistStartSkillState, CMachinistGoToPasturesState, CMachinistDespawnAlien,
+                          CMachinistEndSkillState, CMachinistTeleportInState, CMachinistTeleportOutState>(
+        _Names);
+}
+
 void CMachinist::ResumeGoToCow()
 {
     SetThreat(GetParams().m_fThreat);

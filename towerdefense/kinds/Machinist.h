@@ -39,6 +39,8 @@ class CMachinist : public CCreep
     bool Update(float _fDt) override;
     // Threat := Threat; the start-skill state.
     void ResumeGoToCow() override;
+    // Every creep's names and its own states'.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
 
     bool IsSkillOn() const { return m_bSkillOn; }
     void SetSkillOn(bool _bOn) { m_bSkillOn = _bOn; }

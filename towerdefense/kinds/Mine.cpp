@@ -10,6 +10,15 @@ namespace TD
 {
 namespace
 {
+// The animations it plays by name.
+const char* const MineActivatingAnimation = "Activating";
+const char* const MineRisingAnimation = "Rising";
+const char* const MineActivatedAnimation = "Activated";
+const char* const MineExplosionAnimation = "Explosion";
+} // namespace
+
+namespace
+{
 constexpr uint32_t MineArmingTimeParam = 26;
 constexpr uint32_t MineDamageParam = 27;
 } // namespace
@@ -43,7 +52,7 @@ bool CMine::Update(float _fDt)
     {
         m_bRisen = true;
         UpdateRenderDepth();
-        m_fAnimationTime = SetAnimation(Base::CString("Rising"));
+        m_fAnimationTime = SetAnimation(Base::CString(MineRisingAnimation));
     }
     else if (!m_bActivated)
     {
@@ -53,7 +62,7 @@ bool CMine::Update(float _fDt)
             m_fAnimationTime = -1.0f;
             m_bActivated = true;
             UpdateRenderDepth();
-            SetAnimation(Base::CString("Activated"));
+            SetAnimation(Base::CString(MineActivatedAnimation));
         }
     }
     return true;
@@ -87,7 +96,7 @@ void CMine::UpdateRenderDepth()
 void CMine::OnSetupEnded()
 {
     CDeckObject::OnSetupEnded();
-    SetAnimation(Base::CString("Activating"));
+    SetAnimation(Base::CString(MineActivatingAnimation));
 }
 
 void CMine::SeekTarget()
@@ -104,8 +113,16 @@ void CMine::SeekTarget()
 
 void CMine::Explode()
 {
-    m_fAnimationTime = SetAnimation(Base::CString("Explosion"));
+    m_fAnimationTime = SetAnimation(Base::CString(MineExplosionAnimation));
     if (CCreep* pTarget = m_pTarget.Get())
         pTarget->TakeDamage(GetGameParam(MineDamageParam));
+}
+
+void CMine::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CDeckObject::ListPlayedAnimations(_Names);
+    for (const char* pName :
+         {MineActivatingAnimation, MineRisingAnimation, MineActivatedAnimation, MineExplosionAnimation})
+        _Names.emplace_back(pName);
 }
 } // namespace TD

@@ -38,6 +38,8 @@ class CMine : public CDeckObject
     void UpdateRenderDepth() override;
     // Base, then "Activating".
     void OnSetupEnded() override;
+    // The deck object's names and the ones it plays by name.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
 
     // The nearest creep on the mine's tile whose rectangle meets the tile
     // becomes the target and the mine explodes at once.

@@ -130,4 +130,30 @@ bool CMushrooms::PlantOnTile(int32_t _iRow, int32_t _iColumn)
         pNew->ChangeState<CObstacleSpawnState>(CObstacleStateParams(pNew));
     return true;
 }
+
+void CMushrooms::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    std::vector<Base::CString> standing;
+    AppendStateAnimations<CObstacleIdleState, CObstacleBeingDestroyedState>(standing);
+    std::vector<Base::CString> shrinking;
+    AppendStateAnimations<CObstacleLevelTransitionState>(shrinking);
+    std::vector<Base::CString> growing;
+    AppendStateAnimations<CObstacleGrowthLevelTransitionState>(growing);
+    const uint32_t uYoung = GetMaxLevel() - 1;
+    for (uint32_t uLevel = 0; uLevel <= uYoung; ++uLevel)
+    {
+        for (const Base::CString& strName : standing)
+            _Names.push_back(LevelVariant(strName, uLevel));
+        if (uLevel > 0)
+            for (const Base::CString& strName : shrinking)
+                _Names.push_back(LevelVariant(strName, uLevel));
+        if (uLevel < uYoung)
+            for (const Base::CString& strName : growing)
+                _Names.push_back(LevelVariant(strName, uLevel));
+    }
+    std::vector<Base::CString> spawn;
+    AppendStateAnimations<CObstacleSpawnState>(spawn);
+    for (const Base::CString& strName : spawn)
+        _Names.push_back(LevelVariant(strName, uYoung));
+}
 } // namespace TD

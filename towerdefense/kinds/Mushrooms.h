@@ -37,6 +37,10 @@ class CMushrooms : public CObstacle
     // Nothing: mushrooms raise no Destroyed and leave nothing behind.
     void OnRemoved() override {}
     uint32_t GetMaxLevel() const override { return 4; }
+    // Never destroyed: "Idle" and "BeingDestroyed" at every level,
+    // "DestructionTransition" at each but 0, "GrowthTransition" at each but
+    // young, "Spawn" young.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // Never past young; the growth starts again; the tile's flag.
     void OnLevelChanged() override;
 

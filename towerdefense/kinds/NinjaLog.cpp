@@ -69,4 +69,10 @@ bool CNinjaLogRespawnState::Update(float _fDt)
     GetObstacle()->Remove();
     return false;
 }
+
+void CNinjaLog::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CAlienObject::ListPlayedAnimations(_Names);
+    AppendStateAnimations<CObstacleSpawnState, CNinjaLogRespawnState>(_Names);
+}
 } // namespace TD

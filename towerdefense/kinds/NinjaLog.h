@@ -28,6 +28,8 @@ class CNinjaLog : public CAlienObject
     bool Update(float _fDt) override;
     // The spawn state.
     void ChangeToDefaultState() override;
+    // The obstacle's names, "Spawn" and the respawn's.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // The actor's, then a "DoEvent" spawns the ninja.
     void OnAnimationMessage(const Engine::CAnimationMessage& _Message) override;
     // Nothing: the log leaves without Destroyed and without a second ninja.

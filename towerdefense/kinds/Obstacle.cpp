@@ -34,9 +34,31 @@ void CObstacle::ChangeToDefaultState()
 
 Base::CString CObstacle::GetVariantName(const Base::CString& _strName) const
 {
-    if (m_uLevel == 0)
+    return LevelVariant(_strName, m_uLevel);
+}
+
+Base::CString CObstacle::LevelVariant(const Base::CString& _strName, uint32_t _uLevel)
+{
+    if (_uLevel == 0)
         return _strName;
-    return _strName + "Level" + Base::ConvertToString(uint32_t(m_uLevel + 1));
+    return _strName + "Level" + Base::ConvertToString(uint32_t(_uLevel + 1));
+}
+
+void CObstacle::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    std::vector<Base::CString> standing;
+    AppendStateAnimations<CObstacleIdleState, CObstacleBeingDestroyedState>(standing);
+    std::vector<Base::CString> transition;
+    AppendStateAnimations<CObstacleLevelTransitionState>(transition);
+    for (uint32_t uLevel = 0; uLevel < GetMaxLevel(); ++uLevel)
+    {
+        for (const Base::CString& strName : standing)
+            _Names.push_back(LevelVariant(strName, uLevel));
+        if (uLevel > 0)
+            for (const Base::CString& strName : transition)
+                _Names.push_back(LevelVariant(strName, uLevel));
+    }
+    AppendStateAnimations<CObstacleDestructionState>(_Names);
 }
 
 void CObstacle::Render(Engine::CRenderer& _Renderer)

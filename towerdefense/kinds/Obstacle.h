@@ -41,6 +41,11 @@ class CObstacle : public CTDObject
     void ChangeToDefaultState() override;
     // Name + "Level" + (level + 1) at every level but 0.
     Base::CString GetVariantName(const Base::CString& _strName) const override;
+    // "Idle" and "BeingDestroyed" at every level below the maximum,
+    // "DestructionTransition" at each but 0, "Destruction" (played at level 0).
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
+    // The name at that level (GetVariantName's).
+    static Base::CString LevelVariant(const Base::CString& _strName, uint32_t _uLevel);
     // The actor, then again with the flash colour while the flash time runs.
     void Render(Engine::CRenderer& _Renderer) override;
     // A hit (the flash restarted) only when "DestroyedByZapper".

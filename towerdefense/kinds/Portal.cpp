@@ -21,9 +21,27 @@ bool CPortal::Update(float _fDt)
     return true;
 }
 
+namespace
+{
+Base::CString PortalClosedVariant(const Base::CString& _strName)
+{
+    return _strName + "Closed";
+}
+} // namespace
+
 Base::CString CPortal::GetVariantName(const Base::CString& _strName) const
 {
-    return m_bOpen ? _strName : _strName + "Closed";
+    return m_bOpen ? _strName : PortalClosedVariant(_strName);
+}
+
+void CPortal::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    AppendStateAnimations<CObstacleIdleState, CObstacleBeingDestroyedState, CPortalOpenState,
+                          CPortalCloseState>(_Names);
+    std::vector<Base::CString> closed;
+    AppendStateAnimations<CObstacleIdleState, CObstacleDestructionState>(closed);
+    for (const Base::CString& strName : closed)
+        _Names.push_back(PortalClosedVariant(strName));
 }
 
 void CPortal::UpdateRenderDepth()

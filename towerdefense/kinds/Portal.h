@@ -27,6 +27,9 @@ class CPortal : public CAlienObject
     bool Update(float _fDt) override;
     // Open: the name; closed: name + "Closed".
     Base::CString GetVariantName(const Base::CString& _strName) const override;
+    // Open: "Idle", "BeingDestroyed", "Open", "Close"; closed: "Idle" and its
+    // destruction's.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // The alien object's key, bits 31, 30 and 14 to 17 cleared, 30 and 16 set.
     void UpdateRenderDepth() override;
     // Not removed: back to idle, open time 0.

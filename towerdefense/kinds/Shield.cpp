@@ -135,4 +135,10 @@ bool CShieldEndState::Update(float _fDt)
     RemoveWhenPlayedUnlessRenewed();
     return true;
 }
+
+void CShield::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    AppendStateAnimations<CShieldSpawnState, CShieldIdleState, CShieldUnderFireState, CShieldDestroyState,
+                          CShieldEndState>(_Names);
+}
 } // namespace TD

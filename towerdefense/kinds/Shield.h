@@ -38,6 +38,8 @@ class CShield : public CTDActor
     void Accept(CPlayerSkill* /*_pTool*/) override {}
     // The spawn state.
     void ChangeToDefaultState() override;
+    // Its states' names.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // The map draws it (it is not registered as an actor).
     void OnAddedToMap() override;
     // Kept while fixed; otherwise the actor's key with 0x14000.

@@ -61,11 +61,26 @@ void CShockWave::UpdateRenderDepth()
     m_uRenderDepth |= 0x18000u;
 }
 
+namespace
+{
+Base::CString ShockWaveAnimation(const Maths::CFloat2& _vDirection)
+{
+    return Base::CString("Idle") + Base::ConvertToString(int32_t(_vDirection.x)) +
+           Base::ConvertToString(int32_t(_vDirection.y));
+}
+} // namespace
+
+void CShockWave::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    for (const Maths::CFloat2& vDirection : {Maths::CFloat2(-1.0f, 0.0f), Maths::CFloat2(1.0f, 0.0f),
+                                             Maths::CFloat2(0.0f, -1.0f), Maths::CFloat2(0.0f, 1.0f)})
+        _Names.push_back(ShockWaveAnimation(vDirection));
+}
+
 void CShockWave::Launch(const CExplosiveBarrel* _pSource, const CMapData::TileCoordinates& _StartTile,
                         const Maths::CFloat2& _vDirection)
 {
-    SetAnimation(Base::CString("Idle") + Base::ConvertToString(int32_t(_vDirection.x)) +
-                 Base::ConvertToString(int32_t(_vDirection.y)));
+    SetAnimation(ShockWaveAnimation(_vDirection));
     m_pSource = _pSource;
     m_vDirection = _vDirection;
     m_StartTile = _StartTile;

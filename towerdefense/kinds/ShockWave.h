@@ -43,6 +43,9 @@ class CShockWave : public CTDActor
     // component -1, 0 or 1, one of them non-zero).
     void Launch(const CExplosiveBarrel* _pSource, const CMapData::TileCoordinates& _StartTile,
                 const Maths::CFloat2& _vDirection);
+    // The names of the four directions a barrel launches waves in (one to
+    // each edge neighbour of its tile).
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
 
     const Maths::CFloat2& GetDirection() const { return m_vDirection; }
     const CExplosiveBarrel* GetSource() const { return m_pSource; }

@@ -104,7 +104,7 @@ void CTesla::OnFrozen()
 
 void CTesla::SetLevel(int32_t _iLevel)
 {
-    if (_iLevel < 3)
+    if (_iLevel <= TopLevel)
         ChangeLevel(_iLevel);
 }
 

@@ -140,6 +140,20 @@ void CTower::Accept(CPlayerSkill* _pTool)
         _pTool->VisitTower(this);
 }
 
+void CTower::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CTDActorFromDeck::ListPlayedAnimations(_Names);
+    ListStateAnimations(_Names);
+}
+
+void CTower::ListStateAnimations(std::vector<Base::CString>& _Names)
+{
+    AppendStateAnimations<CTowerSetupState, CTowerIdleState, CTowerFireState, CTowerBeginOverclockedState,
+                          CTowerIdleOverclockedState, CTowerFireOverclockedState, CTowerEndOverclockedState,
+                          CTowerBeginDownState, CTowerDownState, CTowerEndDownState, CTowerFrozenState,
+                          CTowerDisassembleState, CTowerDestructionState>(_Names);
+}
+
 void CTower::ChangeToDefaultState()
 {
     ChangeState<CTowerSetupState>(CTowerStateParams(this));

@@ -77,6 +77,10 @@ class CTower : public CTDActorFromDeck
     void Accept(CPlayerSkill* _pTool) override;
     // The setup state.
     void ChangeToDefaultState() override;
+    // The deck element's names and the tower states' (ListStateAnimations).
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
+    // The names the tower states play, plain.
+    static void ListStateAnimations(std::vector<Base::CString>& _Names);
     // Registers with the map, listens to AlienDestroyed, reads the level's
     // frost flag.
     void OnAddedToMap() override;

@@ -5,6 +5,12 @@
 
 namespace TD
 {
+namespace
+{
+// The animations it plays by name.
+const char* const WaterCanWaterAnimation = "Water";
+} // namespace
+
 bool CWaterCan::Update(float _fDt)
 {
     if (!CDeckObject::Update(_fDt))
@@ -26,7 +32,7 @@ bool CWaterCan::Update(float _fDt)
 void CWaterCan::OnActivate()
 {
     CDeckObject::OnActivate();
-    m_fWaterLength = SetAnimation(Base::CString("Water"));
+    m_fWaterLength = SetAnimation(Base::CString(WaterCanWaterAnimation));
     m_fElapsed = 0.0f;
 }
 
@@ -56,5 +62,13 @@ CTower* CWaterCan::FindDownTower(const CMapData::TileCoordinates& _Tile) const
         return nullptr;
     const std::vector<CTower*>& towers = pMap->GetTowersOnTile(_Tile.second, _Tile.first);
     return towers.size() == 1 && towers.front()->IsDown() ? towers.front() : nullptr;
+}
+
+void CWaterCan::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
+{
+    CTDActorFromDeck::ListPlayedAnimations(_Names);
+    ListLifeAnimations(_Names);
+    for (const char* pName : {WaterCanWaterAnimation})
+        _Names.emplace_back(pName);
 }
 } // namespace TD

@@ -25,6 +25,8 @@ class CWaterCan : public CDeckObject
     void OnActivate() override;
     // Nothing: no setup state.
     void ChangeToDefaultState() override {}
+    // The deck object's names but "Setup" (it has none), and its own.
+    void ListPlayedAnimations(std::vector<Base::CString>& _Names) const override;
     // The deck object's, then the tile under it (also when it is put on a map
     // where it stands).
     void OnAddedToMap() override;

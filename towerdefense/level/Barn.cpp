@@ -76,7 +76,7 @@ void CBarn::SetUpElements()
         m_Elements.push_back(pElement);
         const Maths::CFloat3& vJoint = FindMarkerJoint(GetRtc(), i)->GetPosition();
         pElement->SetPosition(Maths::CFloat2(vJoint.x, vJoint.y));
-        PlayFromRandomTime(pElement, "IdleBarn");
+        PlayFromRandomTime(pElement, CTDActorFromDeck::BarnAnimation);
     }
 }
 

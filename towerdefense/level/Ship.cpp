@@ -89,7 +89,7 @@ void CShip::SetUpPreview()
             pCreep->SetPosition(Maths::CFloat2(vJoint.x, vJoint.y));
             if (fHalfWidth <= vJoint.x)
                 pCreep->Flip();
-            PlayFromRandomTime(pCreep, "Idle");
+            PlayFromRandomTime(pCreep, CCreep::PreviewAnimation);
         }
     }
 }

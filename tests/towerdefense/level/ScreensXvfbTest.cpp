@@ -19,6 +19,7 @@
 
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
+#include "ui/Cursor.h"
 #include "ui/FadeForm.h"
 #include "ui/Form.h"
 #include "ui/GuiManager.h"
@@ -584,6 +585,22 @@ void ExpectCentred(const std::vector<GUI::CWindow*>& _Buttons, const Maths::CRec
 }
 } // namespace
 
+// The mouse lies somewhere over the window before the game starts and does
+// not move: the cursor shows there from the first screen on.
+TEST_F(CScreensXvfbTest, TheCursorShowsWhereTheMouseIsBeforeItMoves)
+{
+    m_Xvfb.Query({"mousemove", "--sync", "300", "200"});
+    ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+    const Maths::CFloat2 vCursor = GUI::GetGuiManager()->GetCursor()->GetPosition();
+    EXPECT_NEAR(vCursor.x, 300.0f, 1.0f);
+    EXPECT_NEAR(vCursor.y, 200.0f, 1.0f);
+    const SFrame frame = Screenshot("CursorFirst");
+    EXPECT_GT(frame.Share(Maths::CRect(297, 204, 303, 214),
+                          [](const uint8_t* _p) { return _p[0] > 220 && _p[1] > 220 && _p[2] > 200; }),
+              0.5)
+        << "the cursor's glove at the pointer";
+}
+
 // The level selection in English and French: the padlock of a locked row lies
 // beside its word, never over it; the rows sit in the middle of the panel.
 TEST_F(CScreensXvfbTest, LockedLevelsShowTheirWordBesideThePadlockInEnglishAndFrench)
@@ -737,8 +754,10 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     ASSERT_TRUE(TickUntil([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 10));
     // The barn is reached in the dark: the screen fades back in after it.
     ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
-    for (int i = 0; i < 4; ++i)
-        m_pGame->Tick();
+    // The preview's widgets settle on the game's clock, which the frames of
+    // a fast machine hardly move: a second and a half of it.
+    const uint64_t uSettled = m_pGame->GetRunTime() + 1500000u;
+    ASSERT_TRUE(TickUntil([&] { return m_pGame->GetRunTime() >= uSettled; }, 10));
 
     // Nothing chosen: Start is disabled and its hint says why.
     auto& start = static_cast<GUI::CButton&>(preview("Start"));
