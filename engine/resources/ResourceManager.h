@@ -132,6 +132,8 @@ class CResourceManager : public Base::IUncopyable
     // The bit mask of the log category "Resources".
     uint32_t GetLogChannel() const { return m_uLogChannel; }
 
+    // Every live resource, in the order they were made.
+    const ResourceList& GetResources() const { return m_Resources; }
     // Number of live resources, and of files open for streaming.
     size_t GetResourceCount() const { return m_Resources.size(); }
     size_t GetStreamCount() const { return m_Streams.size(); }
