@@ -11,3 +11,5 @@ jobs=${QM_JOBS:-$(nproc)}
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+# What the asan build's unity batches and precompiled headers hide.
+QM_JOBS=$jobs scripts/plain_check.sh

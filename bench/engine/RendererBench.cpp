@@ -26,6 +26,7 @@
 #include "bench/BenchTime.h"
 #include "bench/engine/RendererScene.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SDLGLContext.h"
@@ -151,7 +152,7 @@ private:
     const std::vector<SQuad> m_Quads;
     const Engine::CViewport m_Viewport{0, 0, Width, Height};
     Engine::CCamera2D m_Camera;
-    Engine::CResourceManager m_Manager;
+    Engine::CResourceManager m_Manager{Engine::GetEngineResourceRows()};
     std::unique_ptr<Engine::CGLRenderer> m_pRenderer;
     MaterialList m_Materials;
 };

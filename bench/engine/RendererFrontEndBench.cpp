@@ -17,6 +17,7 @@
 #include "bench/BenchTime.h"
 #include "bench/engine/RendererScene.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/resources/ResourceManager.h"
@@ -45,7 +46,7 @@ void ReportPerQuad(benchmark::State& _State, double _fSubmitNs, double _fReplayN
 void FrontEnd(benchmark::State& _State)
 {
     const bool bGrouped = _State.range(0) != 0;
-    Engine::CResourceManager Manager;
+    Engine::CResourceManager Manager{Engine::GetEngineResourceRows()};
     Engine::CNullRenderer Renderer;
     if (!Renderer.Init(Width, Height))
     {

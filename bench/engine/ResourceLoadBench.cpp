@@ -10,6 +10,7 @@
 
 #include "bench/BenchTime.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/PngDecoder.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Texture.h"
@@ -90,7 +91,7 @@ Base::CFileName WriteMasterFile(const Base::CFileName& _Image)
         (std::filesystem::path(strImage).parent_path() / "bench.pvkmasterfile").string().c_str());
     // The image lies in a temporary folder: it stands as the user folder, which
     // the manager lets files be read from and written to.
-    Engine::CResourceManager writer;
+    Engine::CResourceManager writer{Engine::GetEngineResourceRows()};
     writer.SetUserFolder(Base::CDirName(std::filesystem::path(strImage).parent_path().string().c_str()));
     writer.Start();
     Engine::CTypedResourceHandle<Engine::CMasterFileData> data =
@@ -108,7 +109,7 @@ void BM_Png2048ThroughTheResourceManager(benchmark::State& _State)
     const auto eLevel = Engine::ResourceCheck::Type(_State.range(0));
     const Base::CFileName masterFile =
         eLevel == Engine::ResourceCheck::UseMasterFile ? WriteMasterFile(path) : Base::CFileName();
-    Engine::CResourceManager manager;
+    Engine::CResourceManager manager{Engine::GetEngineResourceRows()};
     manager.SetDeferredLoading(false);
     manager.SetMasterFileName(masterFile);
     manager.SetCheckLevel(eLevel);
@@ -143,7 +144,7 @@ BENCHMARK(BM_Png2048ThroughTheResourceManager)
 void BM_Png2048FreadAndDecode(benchmark::State& _State)
 {
     const std::string& strPath = GetImage().GetPath();
-    Engine::CResourceManager manager;
+    Engine::CResourceManager manager{Engine::GetEngineResourceRows()};
     for (auto _ : _State)
     {
         std::FILE* pFile = std::fopen(strPath.c_str(), "rb");

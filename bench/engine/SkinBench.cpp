@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/Skin.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/resources/ResourceManager.h"
 
@@ -116,7 +117,7 @@ Engine::CTypedResourceHandle<Engine::CAnimation> MakeAnimation(Engine::CResource
 void BM_ThousandSkinsFrame(benchmark::State& _State)
 {
     CBenchApplication Application;
-    Engine::CResourceManager Manager;
+    Engine::CResourceManager Manager{Engine::GetEngineResourceRows()};
     Engine::CRecordingRenderer Renderer;
     if (!Renderer.Init(1024, 768))
     {

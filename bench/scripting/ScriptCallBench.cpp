@@ -2,7 +2,8 @@
 // with the frame time (scripted actor states), and a native event raise that
 // reaches one script handler. The peer is the same method called straight
 // through the script library on one context kept for every call (prepare, set
-// the object and the argument, execute). The paired case runs blocks of all
+// the object and the argument, execute), on an engine of its own that keeps
+// the library's automatic garbage collection (a step in every call). The paired case runs blocks of all
 // three in turn, so that the machine's load weighs on each alike, timed by the
 // thread's CPU time, and reports each one's time a call and the ratios to the
 // peer (the goal: at most 1.5):
@@ -41,9 +42,13 @@ constexpr float FrameTime = 1.0f / 60.0f;
 class CBench
 {
 public:
-    CBench()
+    // _bAutoCollect: the library's own collection step in every call, as
+    // the library does by default.
+    explicit CBench(bool _bAutoCollect = false)
     {
         m_Compiler.Init();
+        if (_bAutoCollect)
+            m_Compiler.GetEngine()->SetEngineProperty(AS::asEP_AUTO_GARBAGE_COLLECT, 1);
         m_Compiler.GetEngine()->RegisterInterface("IEventHandler");
         Scripting::RegisterEventHandler<TickSignature>(m_Compiler, "void TickEvent(float)", "CTickEventHandler");
         m_pProgram.reset(static_cast<Scripting::CAngelScriptProgram*>(m_Compiler.CreateProgram("bench", "")));
@@ -160,7 +165,7 @@ BENCHMARK(BM_RaiseToOneScriptHandler)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainCallOnOneContext(benchmark::State& _State)
 {
-    CBench bench;
+    CBench bench(true);
     CPlainCall call(bench);
     for (auto _ : _State)
         benchmark::DoNotOptimize(call());
@@ -175,7 +180,8 @@ void BM_PairedCallRaiseAndPlainCall(benchmark::State& _State)
     CBench bench;
     bench.Subscribe();
     const CFrameArgument argument;
-    CPlainCall plain(bench);
+    CBench peer(true);
+    CPlainCall plain(peer);
     Scripting::CAngelScriptProgram& program = bench.Program();
     Base::CEvent<TickSignature>& event = bench.Event();
     double dSeconds[3] = {};

@@ -7,6 +7,7 @@
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/level/Map.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/resources/ResourceManager.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +36,7 @@ void BM_MapFrameOfMovingActors(benchmark::State& _State)
     constexpr int iActors = 1000;
     constexpr float fWidth = 20 * 77.0f;
     constexpr float fHeight = 15 * 77.0f;
-    Engine::CResourceManager manager;
+    Engine::CResourceManager manager{Engine::GetEngineResourceRows()};
     manager.Start();
     {
         Engine::CTypedResourceHandle<TD::CMapData> data = manager.GetResource<TD::CMapData>("Bench.tvkmap");

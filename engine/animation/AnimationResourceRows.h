@@ -2,10 +2,10 @@
 
 // The rows of the formats the animation folder reads and writes: skins,
 // animations, composite controllers, 2D collisions, visual effects, real-time
-// cinematics and trails (engine/resources/EngineResourceRows.h puts every
+// cinematics and trails (engine/resources/LoaderSaverRows.h puts every
 // folder's rows in order).
 
-#include "engine/resources/EngineResourceRows.h"
+#include "engine/resources/LoaderSaverRows.h"
 
 namespace Engine
 {

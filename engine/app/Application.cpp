@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/RtcPlayer.h"
 #include "engine/animation/VfxManager.h"
+#include "engine/app/EngineResourceRows.h"
 #include "engine/app/IGuiManager.h"
 #include "engine/app/InitActions.h"
 #include "engine/platform/InputManager.h"
@@ -103,7 +104,7 @@ bool CApplication::Init(const Base::CString& _strTitle, const Base::CString& _st
     Queue<CCreateSystemState>(*this, new CTypedInitActionParams<CSystem*>(uChannel, &m_pSystem));
     Queue<CCreateMainWindowState>(*this, new CInitActionParams(uChannel));
     Queue<CCreateRendererState>(*this, new CTypedInitActionParams<CRenderer*>(uChannel, &m_pRenderer));
-    m_pResourceManager = new CResourceManager();
+    m_pResourceManager = new CResourceManager(GetEngineResourceRows());
     Queue<CCreateResourceManagerState>(*this, new CInitActionParams(uChannel));
     Queue<CCreateDefaultShadersState>(*this, new CInitActionParams(uChannel));
     Queue<CCreateInputManagerState>(*this,

@@ -1,7 +1,4 @@
-// The engine's loader and saver lists (engine/resources/EngineResourceRows.h):
-// every folder's rows, in the order the registries register them.
-
-#include "engine/resources/EngineResourceRows.h"
+#include "engine/app/EngineResourceRows.h"
 
 #include "engine/animation/AnimationResourceRows.h"
 #include "engine/render/RenderResourceRows.h"

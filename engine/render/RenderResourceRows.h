@@ -1,10 +1,10 @@
 #pragma once
 
 // The rows of the formats the render folder reads and writes: materials, bitmap
-// fonts, pictures and TrueType fonts (engine/resources/EngineResourceRows.h
+// fonts, pictures and TrueType fonts (engine/resources/LoaderSaverRows.h
 // puts every folder's rows in order).
 
-#include "engine/resources/EngineResourceRows.h"
+#include "engine/resources/LoaderSaverRows.h"
 
 namespace Engine
 {

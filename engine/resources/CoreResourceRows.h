@@ -2,9 +2,9 @@
 
 // The rows of the formats the resources folder reads and writes itself: the
 // script project, the shader sources and objects, the localized texts and the
-// master file (EngineResourceRows.h puts every folder's rows in order).
+// master file (engine/app/EngineResourceRows.h puts every folder's rows in order).
 
-#include "engine/resources/EngineResourceRows.h"
+#include "engine/resources/LoaderSaverRows.h"
 
 namespace Engine
 {

@@ -1,19 +1,20 @@
 #include "engine/resources/ResourceLoaderManager.h"
 
-#include "engine/resources/EngineResourceRows.h"
 #include "engine/resources/ResourceLog.h"
 
 namespace Engine
 {
-bool CResourceLoaderManager::Start()
+bool CResourceLoaderManager::Start(std::span<const SLoaderRow> _Rows)
 {
-    RegisterRows(GetEngineLoaderRows());
+    m_Rows = _Rows;
+    RegisterRows(m_Rows);
     return true;
 }
 
 void CResourceLoaderManager::Stop()
 {
-    UnregisterRows(GetEngineLoaderRows());
+    UnregisterRows(m_Rows);
+    m_Rows = {};
 }
 
 void CResourceLoaderManager::UnregisterLoader(const Base::CCRCString& _Key)

@@ -5,12 +5,14 @@
 // kept: lookups are exact and case-sensitive) to a registration record
 // (CResourceInfo), which it owns (ResourceRegistry.h).
 //
-// Start registers the engine's rows (EngineResourceRows.h: extension, header
-// values, loader made by the loader's factory); a row whose loader is not part
+// Start registers the rows it is given (LoaderSaverRows.h: extension, header
+// values, loader made by the loader's factory; the engine's list is
+// engine/app/EngineResourceRows.h); a row whose loader is not part
 // of the build yet is registered with a null loader, so that its header values
-// are known and a load fails cleanly with "No loader Found for file". Stop removes the engine's rows
+// are known and a load fails cleanly with "No loader Found for file". Stop removes those rows
 // only; other subsystems register and unregister their own extensions.
 
+#include "engine/resources/LoaderSaverRows.h"
 #include "engine/resources/ResourceRegistry.h"
 
 namespace Engine
@@ -22,9 +24,9 @@ class CResourceLoaderManager : public CResourceRegistry
     CResourceLoaderManager() = default;
     ~CResourceLoaderManager() override = default;
 
-    // Registers the engine's rows; true.
-    virtual bool Start();
-    // Deletes the records of the engine's extensions and removes their keys.
+    // Registers the rows and keeps them for Stop; true.
+    virtual bool Start(std::span<const SLoaderRow> _Rows);
+    // Deletes the records of the rows' extensions and removes their keys.
     virtual void Stop();
 
     // Stores the record under the key and takes ownership; a record already
@@ -43,5 +45,8 @@ class CResourceLoaderManager : public CResourceRegistry
     {
         return Has(_FileName, _pbHasHeader);
     }
+
+private:
+    std::span<const SLoaderRow> m_Rows;
 };
 } // namespace Engine

@@ -39,8 +39,8 @@ private:
 };
 } // namespace
 
-CResourceManager::CResourceManager()
-    : m_uLogChannel(GetResourceLogCategory()),
+CResourceManager::CResourceManager(const SResourceRowLists& _Rows)
+    : m_Rows(_Rows), m_uLogChannel(GetResourceLogCategory()),
       m_pMasterFile(std::make_unique<CTypedResourceHandle<CMasterFileData>>())
 {
     s_pInstance = this;
@@ -83,10 +83,10 @@ bool CResourceManager::Start()
     DestroyRegistries();
 
     m_pLoaderManager = new CResourceLoaderManager();
-    if (!m_pLoaderManager->Start())
+    if (!m_pLoaderManager->Start(m_Rows.m_Loaders))
         return false;
     m_pSaverManager = new CResourceSaverManager();
-    if (!m_pSaverManager->Start())
+    if (!m_pSaverManager->Start(m_Rows.m_Savers))
         return false;
     m_pImporterManager = new CResourceImporterManager();
     if (!m_pImporterManager->Start())

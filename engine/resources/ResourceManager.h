@@ -16,8 +16,10 @@
 // saver registries), files are opened and checked by the loader base, and,
 // unless the check level is None, compared with the master file.
 //
-// There is one manager: the application creates it; GetInstance returns it.
+// There is one manager: the application creates it with the engine's loader
+// and saver rows (engine/app/EngineResourceRows.h); GetInstance returns it.
 
+#include "engine/resources/LoaderSaverRows.h"
 #include "engine/resources/ResourceCheck.h"
 #include "engine/resources/ResourceHandle.h"
 
@@ -48,8 +50,9 @@ class CResourceManager : public Base::IUncopyable
 {
     ZK_DECLARE_TYPE(CResourceManager, Base::IUncopyable)
 
-    // Registers the log category "Resources" and becomes the instance.
-    CResourceManager();
+    // Registers the log category "Resources" and becomes the instance; Start
+    // registers the rows (none by default: nothing loads or saves).
+    explicit CResourceManager(const SResourceRowLists& _Rows = {});
     // Releases the queue and the master file handle, deletes the registries when
     // Stop did not. Resources still alive are reported and left alone.
     ~CResourceManager() override;
@@ -132,6 +135,8 @@ class CResourceManager : public Base::IUncopyable
     // The bit mask of the log category "Resources".
     uint32_t GetLogChannel() const { return m_uLogChannel; }
 
+    // Every live resource, in the order they were made.
+    const ResourceList& GetResources() const { return m_Resources; }
     // Number of live resources, and of files open for streaming.
     size_t GetResourceCount() const { return m_Resources.size(); }
     size_t GetStreamCount() const { return m_Streams.size(); }
@@ -170,6 +175,7 @@ private:
 
     static inline CResourceManager* s_pInstance = nullptr;
 
+    SResourceRowLists m_Rows;
     CResourceLoaderManager* m_pLoaderManager = nullptr;
     CResourceSaverManager* m_pSaverManager = nullptr;
     CResourceImporterManager* m_pImporterManager = nullptr;

@@ -1,19 +1,20 @@
 #include "engine/resources/ResourceSaverManager.h"
 
-#include "engine/resources/EngineResourceRows.h"
 #include "engine/resources/ResourceLog.h"
 
 namespace Engine
 {
-bool CResourceSaverManager::Start()
+bool CResourceSaverManager::Start(std::span<const SSaverRow> _Rows)
 {
-    RegisterRows(GetEngineSaverRows());
+    m_Rows = _Rows;
+    RegisterRows(m_Rows);
     return true;
 }
 
 void CResourceSaverManager::Stop()
 {
-    UnregisterRows(GetEngineSaverRows());
+    UnregisterRows(m_Rows);
+    m_Rows = {};
 }
 
 void CResourceSaverManager::UnregisterSaver(const Base::CCRCString& _Key)

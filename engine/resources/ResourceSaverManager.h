@@ -5,12 +5,14 @@
 // kept: lookups are exact and case-sensitive) to a registration record
 // (CResourceInfo), which it owns (ResourceRegistry.h).
 //
-// Start registers the engine's rows (extension, header values, saver made by
-// the saver's factory); a row whose saver is not part of the build yet is
+// Start registers the rows it is given (LoaderSaverRows.h: extension, header
+// values, saver made by the saver's factory; the engine's list is
+// engine/app/EngineResourceRows.h); a row whose saver is not part of the build yet is
 // registered with a null saver, so that its header values are known and a save
-// fails with "No Saver for this type of file". Stop removes the engine's rows
+// fails with "No Saver for this type of file". Stop removes those rows
 // only; other subsystems register and unregister their own extensions.
 
+#include "engine/resources/LoaderSaverRows.h"
 #include "engine/resources/ResourceRegistry.h"
 
 namespace Engine
@@ -22,9 +24,9 @@ class CResourceSaverManager : public CResourceRegistry
     CResourceSaverManager() = default;
     ~CResourceSaverManager() override = default;
 
-    // Registers the engine's rows; true.
-    virtual bool Start();
-    // Deletes the records of the engine's extensions and removes their keys.
+    // Registers the rows and keeps them for Stop; true.
+    virtual bool Start(std::span<const SSaverRow> _Rows);
+    // Deletes the records of the rows' extensions and removes their keys.
     virtual void Stop();
 
     // Stores the record under the key and takes ownership; a record already
@@ -43,5 +45,8 @@ class CResourceSaverManager : public CResourceRegistry
     {
         return Has(_FileName, _pbHasHeader);
     }
+
+private:
+    std::span<const SSaverRow> m_Rows;
 };
 } // namespace Engine

@@ -1,10 +1,10 @@
 #pragma once
 
 // The rows of the formats the sound folder reads and writes: the sound mix
-// data, WAV and Ogg Vorbis (engine/resources/EngineResourceRows.h puts every
+// data, WAV and Ogg Vorbis (engine/resources/LoaderSaverRows.h puts every
 // folder's rows in order).
 
-#include "engine/resources/EngineResourceRows.h"
+#include "engine/resources/LoaderSaverRows.h"
 
 namespace Engine
 {

@@ -10,6 +10,10 @@
 #    check ends the start-up with -1 and a message naming the file;
 # 4. there, with its error box on screen (drawn by a forked copy of the game),
 #    SIGTERM ends the game after its last log line, and no copy of it is left.
+# 5. without a sound device (OpenAL given a driver that does not exist), the
+#    name box's Ok then the main menu's Quit, clicked as a player would: the
+#    game ends with 0 after its ordered shutdown (the log's last line says so)
+#    and the profile is saved.
 #
 #     run_under_xvfb.sh <quillmoor> <folder holding Data>
 set -euo pipefail
@@ -84,6 +88,56 @@ fails_to_start() {
   fi
   if [ -n "$last" ] && [ "$(tail -n 1 "$log" | tr -d '\r')" != "$last" ]; then
     echo "in $folder the log ends with \"$(tail -n 1 "$log")\", not \"$last\"" >&2
+    exit 1
+  fi
+}
+
+# quit_from_menu: the first start's name box, then Quit (xdotool, on the
+# window's own coordinates: the Ok button's and Quit's centres).
+quit_from_menu() {
+  rm -rf "$QUILLMOOR_USER_DIR" "$work/rc"
+  mkdir -p "$QUILLMOOR_USER_DIR"
+  set +e
+  (cd "$data" && ALSOFT_DRIVERS=nonexistent timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    log=$QUILLMOOR_USER_DIR/event.log
+    wait_line() {
+      for _ in $(seq 600); do
+        grep -q "$1" "$log" 2>/dev/null && return 0
+        kill -0 "$game" 2>/dev/null || return 1
+        sleep 0.1
+      done
+      return 1
+    }
+    click() {
+      xdotool mousemove --window "$window" --sync "$1" "$2" && sleep 0.3 &&
+        xdotool mousedown 1 && sleep 0.2 && xdotool mouseup 1
+    }
+    "$1" & game=$!
+    wait_line "\] Screen VunInputBox" || { kill -TERM $game; wait $game; exit 90; }
+    window=$(xdotool search --sync --name "Quillmoor v1.0.1" | head -n 1)
+    # The screen fades in first.
+    sleep 1.5
+    click 416 458
+    wait_line "\] Screen MainMenuForm" || { kill -TERM $game; wait $game; exit 91; }
+    sleep 1
+    click 512 560
+    wait $game
+    echo $? > "$2/rc"
+  ' run "$program" "$work") > "$work/output" 2>&1
+  set -e
+  local rc
+  rc=$(cat "$work/rc" 2>/dev/null || echo none)
+  local last
+  last=$(tail -n 1 "$log" 2>/dev/null || true)
+  if [ "$rc" != 0 ] || [[ "$last" != *"Application ended with exit code 0 after Shutdown"* ]] ||
+    ! ls "$QUILLMOOR_USER_DIR"/Saves/*.pvkvunsave > /dev/null 2>&1; then
+    echo "Quit from the menu ended with $rc, last log line: $last" >&2
+    cat "$work/output" >&2 || true
+    [ -f "$log" ] && cat "$log" >&2
+    exit 1
+  fi
+  if ! grep -q "Cannot start sound player" "$log"; then
+    echo "the run had a sound device though OpenAL's driver does not exist" >&2
     exit 1
   fi
 }
@@ -181,4 +235,7 @@ box_ends_with_game() {
 }
 box_ends_with_game "$work/corrupted"
 
-echo "started and quit with -1; -unsafe without master file; corrupted parameters refused; no copy of the game outlives its error box"
+# 5.
+quit_from_menu
+
+echo "started and quit with -1; -unsafe without master file; corrupted parameters refused; no copy of the game outlives its error box; Quit ends with 0"

@@ -8,6 +8,13 @@
 // Then it checks the target itself: an input must leave nothing behind, so
 // after that first pass (which fills what is made once) the entry runs 100
 // more times over the inputs in turn and the heap in use must not grow.
+//
+// Under AddressSanitizer the heap in use is the sanitizer's exact count. With
+// the C library's allocator it is mallinfo2's count of the bytes in use, in
+// which the blocks a thread keeps cached for reuse (glibc's tcache) count as
+// used: a run that ends with a few more of them cached would read as growth.
+// So the program starts itself once more with that cache switched off
+// (GLIBC_TUNABLES=glibc.malloc.tcache_count=0), which makes the count exact.
 
 #include <algorithm>
 #include <cstdint>
@@ -32,6 +39,9 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _pData, size_t _uSize);
@@ -64,6 +74,22 @@ void Run(const std::vector<uint8_t>& _Bytes)
 
 int main(int argc, char** argv)
 {
+#if !defined(QM_REPLAY_ASAN)
+    // Once: the same program with the allocator's per-thread cache off.
+    constexpr const char* ExactHeap = "QM_REPLAY_EXACT_HEAP";
+    if (!std::getenv(ExactHeap))
+    {
+        const char* pTunables = std::getenv("GLIBC_TUNABLES");
+        std::string strTunables = "glibc.malloc.tcache_count=0";
+        if (pTunables && *pTunables)
+            strTunables = std::string(pTunables) + ":" + strTunables;
+        setenv("GLIBC_TUNABLES", strTunables.c_str(), 1);
+        setenv(ExactHeap, "1", 1);
+        execv("/proc/self/exe", argv);
+        std::perror("Cannot start the replay again with the allocator's cache off");
+        return 1;
+    }
+#endif
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
 

@@ -13,6 +13,7 @@
 // node, which no reader reads ("tvkskin \r\n{ ... }" is a skin file). Any
 // other word picks a format by its hash, so that every input is read.
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/resources/ResourceManager.h"
 
 #include <cstddef>
@@ -37,7 +38,7 @@ public:
     Engine::CResourceManager& Get() { return m_Manager; }
 
 private:
-    Engine::CResourceManager m_Manager;
+    Engine::CResourceManager m_Manager{Engine::GetEngineResourceRows()};
 };
 
 // A name no file reference can reach (angle brackets make no file name), so

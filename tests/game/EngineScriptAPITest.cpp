@@ -13,6 +13,7 @@
 #include "scripting/AngelScriptSubscriber.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/EngineResourceRows.h"
 #include "engine/platform/KeyScanCode.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
@@ -654,7 +655,7 @@ void main() { Play(")" + strWave + "\", \"" +
     // Without an application the functions do nothing.
     EXPECT_TRUE(Run(*pModule, "Nothing"));
 
-    Engine::CResourceManager resources;
+    Engine::CResourceManager resources{Engine::GetEngineResourceRows()};
     ASSERT_TRUE(resources.Start());
     resources.SetDeferredLoading(false);
     Engine::CNullSoundPlayer player;

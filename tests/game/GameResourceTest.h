@@ -5,6 +5,7 @@
 
 #include "game/ResourceRows.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/resources/ResourceLoaderManager.h"
 #include "engine/resources/ResourceManager.h"
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override
     {
         m_strDir = TestSupport::MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        m_pManager = std::make_unique<Engine::CResourceManager>();
+        m_pManager = std::make_unique<Engine::CResourceManager>(Engine::GetEngineResourceRows());
         // At check level 2 the test's folder holds the files, as the user folder would.
         m_pManager->SetUserFolder(Base::CDirName(Base::CString(m_strDir)));
         ASSERT_TRUE(m_pManager->Start());

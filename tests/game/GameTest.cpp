@@ -9,6 +9,7 @@
 
 #include "towerdefense/formats/ResourceRows.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/app/InitAction.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/resources/ResourceInfo.h"
@@ -61,6 +62,7 @@ Lines LogLines(const std::string& _strFilter)
 class CSnapshotResourceManager : public Engine::CResourceManager
 {
 public:
+    CSnapshotResourceManager() : CResourceManager(Engine::GetEngineResourceRows()) {}
     void Stop() override
     {
         for (const auto& [key, pInfo] : GetLoaderManager()->GetInfos())

@@ -29,6 +29,7 @@
 # names a folder rather than a header, and on an exception that no include
 # needs any more.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$1" && pwd)
 exceptions=${2:-$root/tests/layers/include_exceptions.txt}
 cd "$root"
@@ -41,16 +42,8 @@ find . -path ./build -prune -o -path './.*' -prune -o \
 files=$(grep -v '^tests/' "$known" || true)
 
 # shellcheck disable=SC2086
-awk -v exceptions="$exceptions" -v known="$known" '
+program='
 function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
-# The longest folder of the table that the path starts with, or "".
-function folder_of(path,    f, best) {
-    best = ""
-    for (f in may)
-        if (index(path, f) == 1 && length(f) > length(best))
-            best = f
-    return best
-}
 # The path with "." and ".." taken out; "" when it climbs above the top.
 function normalise(path,    n, i, k, part, out, result) {
     n = split(path, part, "/")
@@ -65,22 +58,7 @@ function normalise(path,    n, i, k, part, out, result) {
     return result
 }
 function dir_of(path) { return path ~ /\// ? substr(path, 1, match(path, /\/[^\/]*$/) - 1) : "" }
-# Pass 1: README.md, the table under "## Code map".
-FILENAME ~ /README\.md$/ {
-    if ($0 ~ /^## /) { in_map = ($0 ~ /^## Code map/); next }
-    if (!in_map || $0 !~ /^\|/) next
-    n = split($0, cell, "|")
-    if (cell[2] !~ /`/) next
-    folder = cell[2]; sub(/^[^`]*`/, "", folder); sub(/`.*/, "", folder)
-    if (folder !~ /\/$/) next
-    may[folder] = ""
-    uses = cell[n - 1]
-    while (match(uses, /`[^`]+\/`/)) {
-        may[folder] = may[folder] " " substr(uses, RSTART + 1, RLENGTH - 2)
-        uses = substr(uses, RSTART + RLENGTH)
-    }
-    next
-}
+# Pass 1, README.md: code_map.awk.
 # Pass 2: every source and header of the tree, to find what an include names.
 FILENAME == known { exists[$0] = 1; next }
 # Pass 3: the exceptions.
@@ -101,19 +79,7 @@ FILENAME == exceptions {
 # Pass 4: the sources.
 FNR == 1 {
     if (!closed) {
-        # The transitive closure of "may include".
-        for (f in may) reach[f " " f] = 1
-        do {
-            grown = 0
-            for (f in may) {
-                k = split(may[f], direct, " ")
-                for (i = 1; i <= k; i++) {
-                    if (!((f " " direct[i]) in reach)) { reach[f " " direct[i]] = 1; grown = 1 }
-                    for (g in may)
-                        if (((direct[i] " " g) in reach) && !((f " " g) in reach)) { reach[f " " g] = 1; grown = 1 }
-                }
-            }
-        } while (grown)
+        close_reach()
         closed = 1
         if (length(may) == 0) { print "README.md has no Code map table"; exit 2 }
     }
@@ -148,4 +114,6 @@ END {
         }
     exit bad
 }
-' README.md "$known" "$exceptions" $files
+'
+awk -v exceptions="$exceptions" -v known="$known" -f "$here/code_map.awk" -f <(printf '%s' "$program") \
+  README.md "$known" "$exceptions" $files

@@ -4,6 +4,7 @@
 #include "scripting/AngelScriptSourceLoader.h"
 #include "scripting/ScriptTypeRegistrar.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceLoaderManager.h"
 
@@ -200,7 +201,7 @@ void CScriptTest::SetUp()
     Records().clear();
     RecordedContexts().clear();
     m_strDir = TestSupport::MakeTempDir(testing::UnitTest::GetInstance()->current_test_info()->name());
-    m_pManager = std::make_unique<Engine::CResourceManager>();
+    m_pManager = std::make_unique<Engine::CResourceManager>(Engine::GetEngineResourceRows());
     ASSERT_TRUE(m_pManager->Start());
     Scripting::CAngelScriptSourceLoaderFactory sources("zkass");
     Scripting::CAngelScriptObjectLoaderFactory objects("zkaso");

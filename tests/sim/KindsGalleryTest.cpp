@@ -18,6 +18,7 @@
 
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/kinds/ActorFactoryRows.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/Decoy.h"
 #include "towerdefense/kinds/Frost.h"

@@ -16,6 +16,7 @@
 
 #include "game/ResourceRows.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/Material.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/TvkDocument.h"
@@ -61,7 +62,8 @@ public:
     Engine::CResourceManager& Get() { return *m_pManager; }
 
 private:
-    std::unique_ptr<Engine::CResourceManager> m_pManager = std::make_unique<Engine::CResourceManager>();
+    std::unique_ptr<Engine::CResourceManager> m_pManager =
+        std::make_unique<Engine::CResourceManager>(Engine::GetEngineResourceRows());
 };
 
 // Runs the reader with the throwing handler; false on a refusal.

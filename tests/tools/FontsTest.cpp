@@ -6,6 +6,7 @@
 
 #include "tools/fonts/FontBaker.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRenderer.h"
@@ -76,7 +77,7 @@ protected:
             m_pRenderer.reset();
             GTEST_SKIP() << "no EGL device";
         }
-        m_pManager = std::make_unique<Engine::CResourceManager>();
+        m_pManager = std::make_unique<Engine::CResourceManager>(Engine::GetEngineResourceRows());
         m_pManager->SetCheckLevel(Engine::ResourceCheck::UseMasterFile);
         m_pManager->SetMasterFileName(Base::CFileName("Data/MasterFile.pvkmasterfile"));
         ASSERT_TRUE(m_pManager->Start());

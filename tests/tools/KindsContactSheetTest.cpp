@@ -17,6 +17,7 @@
 #include "engine/animation/Joint.h"
 #include "engine/animation/Skin.h"
 #include "engine/animation/SkinData.h"
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Material.h"
@@ -180,7 +181,7 @@ TEST_F(KindsContactSheetTest, EveryKindShowsInItsCellInItsOwnColours)
     std::vector<SCell> cells = Layout();
     Base::CBuffer frames[2];
     {
-        Engine::CResourceManager manager;
+        Engine::CResourceManager manager{Engine::GetEngineResourceRows()};
         ASSERT_TRUE(manager.Start());
         manager.SetDeferredLoading(false);
         for (int iFrame = 0; iFrame < 2; ++iFrame)
@@ -295,7 +296,7 @@ TEST_F(KindsContactSheetTest, EachKindDrawsFromItsFamilysOneAtlas)
 {
     Engine::CRecordingRenderer renderer;
     ASSERT_TRUE(renderer.Init(SheetWidth, SheetHeight));
-    Engine::CResourceManager manager;
+    Engine::CResourceManager manager{Engine::GetEngineResourceRows()};
     ASSERT_TRUE(manager.Start());
     manager.SetDeferredLoading(false);
     std::map<EFamily, Engine::CResourceHandle> atlases;

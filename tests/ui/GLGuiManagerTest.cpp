@@ -6,6 +6,7 @@
 #include "tests/ui/GuiTestSupport.h"
 
 #include "ui/Button.h"
+#include "ui/FadeForm.h"
 #include "ui/Text.h"
 
 using namespace GUI;

@@ -11,6 +11,7 @@
 #include "ui/StyleClass.h"
 #include "ui/StyleStateClass.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/app/InitAction.h"
 #include "engine/render/Material.h"
 #include "engine/render/RecordingRenderer.h"
@@ -245,7 +246,7 @@ protected:
         return *m_Style;
     }
 
-    Engine::CResourceManager m_Manager;
+    Engine::CResourceManager m_Manager{Engine::GetEngineResourceRows()};
     Engine::CRecordingRenderer m_Renderer;
     AppTest::CTestApplication* m_pApplication = nullptr;
     std::unique_ptr<GUI::CGuiManager> m_pGui;

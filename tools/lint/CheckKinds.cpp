@@ -17,7 +17,7 @@
 #include "towerdefense/actors/CreepTemplate.h"
 #include "towerdefense/actors/GraveTemplate.h"
 #include "towerdefense/actors/TDActorFromDeckTemplate.h"
-#include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/kinds/ActorFactoryRows.h"
 #include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/actors/ZapperTemplate.h"
 

@@ -20,9 +20,9 @@ CTDActorManager::~CTDActorManager()
     Clear();
 }
 
-bool CTDActorManager::RegisterFactories()
+bool CTDActorManager::RegisterFactories(const std::vector<SActorFactoryRow>& _Rows)
 {
-    for (const SActorFactoryRow& row : GetActorFactoryRows())
+    for (const SActorFactoryRow& row : _Rows)
         AddFactory(row.m_pMake(Base::CCRCString(row.m_pName)));
     return true;
 }

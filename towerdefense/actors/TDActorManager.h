@@ -15,7 +15,7 @@
 // factory of its template's class name; null does nothing.
 //
 // The game fills the manager once at start-up (RegisterFactories, from the
-// factory rows) and empties it at shut-down (Clear).
+// factory rows it hands over: towerdefense/kinds/ActorFactoryRows.h) and empties it at shut-down (Clear).
 
 #include "foundation/CRCString.h"
 #include "foundation/TypeId.h"
@@ -44,11 +44,6 @@ struct SActorFactoryRow
     CTDActorFactory* (*m_pMake)(const Base::CCRCString& _Name);
 };
 
-// The rows, in the table's order; each kind brings its own row. The table is
-// kept beside the kinds it names (towerdefense/kinds/ActorFactoryRows.cpp), so
-// that the actors' folder needs none of their headers.
-const std::vector<SActorFactoryRow>& GetActorFactoryRows();
-
 class CTDActorManager
 {
     ZK_DECLARE_ROOT_TYPE(CTDActorManager)
@@ -60,7 +55,7 @@ class CTDActorManager
     virtual ~CTDActorManager();
 
     // Makes the factory of every row and enters it under its name; true.
-    bool RegisterFactories();
+    bool RegisterFactories(const std::vector<SActorFactoryRow>& _Rows);
     // Enters the factory under its name (the manager owns it; a factory
     // already under that name is deleted).
     void AddFactory(CTDActorFactory* _pFactory);

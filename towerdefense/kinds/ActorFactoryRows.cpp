@@ -1,7 +1,4 @@
-// The actor factory table (declared in towerdefense/actors/TDActorManager.h):
-// one row per class name the data can ask for, in registration order.
-
-#include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/kinds/ActorFactoryRows.h"
 
 #include "towerdefense/actors/Crate.h"
 #include "towerdefense/actors/CrateTemplate.h"

@@ -5,6 +5,7 @@
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/formats/AddResourceLoaderFactories.h"
 #include "towerdefense/formats/ResourceRows.h"
+#include "towerdefense/kinds/ActorFactoryRows.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/level/DebugModule.h"
 #include "towerdefense/level/Level.h"
@@ -95,7 +96,7 @@ bool CTD::Init(const Base::CString& _strTitle, const Base::CString& _strWindowCl
     m_pSceneCamera = new Engine::CCamera2D();
     m_pPlayer = new CVUNPlayer();
     m_pActorManager = new CTDActorManager();
-    if (!m_pActorManager->RegisterFactories())
+    if (!m_pActorManager->RegisterFactories(GetActorFactoryRows()))
         return false;
 
     m_pStoryLine = new CLevelProgression();

@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationTrack.h"
 #include "engine/animation/CompositeControllerData.h"
 #include "engine/animation/Skeleton.h"
+#include "engine/app/EngineResourceRows.h"
 #include "engine/sound/NullSoundPlayer.h"
 #include "engine/sound/Sound.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
@@ -331,7 +332,7 @@ TEST_F(AnimationFormatTest, AnimationsNamingEachOtherLoadWithoutRecursion)
 
 TEST(AnimationLoaderTest, MessagesNeedAnAnimationPlayer)
 {
-    CResourceManager Manager;
+    CResourceManager Manager{GetEngineResourceRows()};
     ASSERT_TRUE(Manager.Start());
     Manager.SetDeferredLoading(false);
     const std::string strDir = TestSupport::MakeTempDir("no-player");

@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationMessageHandler.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/Skeleton.h"
+#include "engine/app/EngineResourceRows.h"
 #include "engine/resources/ResourceManager.h"
 
 #include "foundation/Conversions.h"
@@ -112,7 +113,7 @@ protected:
 
     float X() const { return m_pJoint->GetTransformation()[12]; }
 
-    CResourceManager m_Manager;
+    CResourceManager m_Manager{GetEngineResourceRows()};
     CSkeleton m_Skeleton;
     CJoint* m_pJoint = nullptr;
     CTypedResourceHandle<CAnimation> m_Animation;

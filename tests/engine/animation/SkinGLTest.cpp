@@ -2,6 +2,7 @@
 // 0xAARRGGBB vertex colours keep their channels end to end.
 
 #include "engine/animation/Skin.h"
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/resources/ResourceManager.h"
@@ -54,7 +55,7 @@ protected:
         return Data;
     }
 
-    CResourceManager m_Manager;
+    CResourceManager m_Manager{GetEngineResourceRows()};
     std::unique_ptr<CGLRenderer> m_pRenderer;
     std::optional<TestSupport::CScopedEnv> m_Windowed;
 };

@@ -1,6 +1,7 @@
 // The OpenGL back end under EGL (no display): pixels read back from the
 // offscreen frame, compared with a tolerance of 1 and away from filtered edges.
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLTexturePool.h"
@@ -88,7 +89,7 @@ protected:
         return RenderTest::MakeMaterial(m_Manager, _strName + ".tvkmaterial", Texture, _uFlags);
     }
 
-    CResourceManager m_Manager;
+    CResourceManager m_Manager{GetEngineResourceRows()};
     std::unique_ptr<CGLRenderer> m_pRenderer;
     std::optional<TestSupport::CScopedEnv> m_Windowed;
     Base::CBuffer m_Frame;

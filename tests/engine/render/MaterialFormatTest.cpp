@@ -1,5 +1,6 @@
 // The "tvkmaterial" loader and saver.
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/TvkMaterialLoader.h"
 #include "engine/resources/ResourceInfo.h"
@@ -53,7 +54,7 @@ protected:
     {
         ASSERT_TRUE(m_Renderer.Init(64, 64));
         m_strDir = TestSupport::MakeTempDir("material");
-        m_pManager = std::make_unique<CResourceManager>();
+        m_pManager = std::make_unique<CResourceManager>(GetEngineResourceRows());
         ASSERT_TRUE(m_pManager->Start());
         m_pManager->SetDeferredLoading(false);
         // "tvkmaterial" is one of the registries' own rows.

@@ -1,6 +1,7 @@
 // The null back end: the front end's frames run on it (batches filled and
 // replayed, buffers written) and nothing piles up from frame to frame.
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/GeometryBufferManager.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -17,7 +18,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_Renderer.Init(1024, 768)); }
     void TearDown() override { m_Renderer.Shutdown(); }
 
-    CResourceManager m_Manager;
+    CResourceManager m_Manager{GetEngineResourceRows()};
     CNullRenderer m_Renderer;
 };
 

@@ -1,6 +1,7 @@
 // The renderer front end on the recording back end: batching, state filtering,
 // declarations, matrices, colour packing and the immediate quad operations.
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/GeometryBufferManager.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -53,7 +54,7 @@ protected:
         return uColor;
     }
 
-    CResourceManager m_Manager;
+    CResourceManager m_Manager{GetEngineResourceRows()};
     CRecordingRenderer m_Renderer;
 };
 

@@ -1,3 +1,4 @@
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/GLShaderManager.h"
 
 #include "engine/render/Camera.h"
@@ -42,7 +43,7 @@ protected:
         return script;
     }
 
-    CResourceManager m_Resources;
+    CResourceManager m_Resources{GetEngineResourceRows()};
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 // Pixel conversions, memory textures, texture data, the PNG writer and materials.
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/TextureData.h"
@@ -206,7 +207,7 @@ public:
 
 TEST(MaterialTest, ValidityAndLoadedEvent)
 {
-    CResourceManager Manager;
+    CResourceManager Manager{GetEngineResourceRows()};
     CRecordingRenderer Renderer;
     ASSERT_TRUE(Renderer.Init(64, 64));
     {

@@ -1,3 +1,4 @@
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/ZKFont.h"
 
 #include "engine/render/Camera.h"
@@ -78,7 +79,7 @@ protected:
             EXPECT_FLOAT_EQ(_Glyphs[i].m_fLeft, _Glyphs[i - 1].m_fRight) << "entry " << i;
     }
 
-    CResourceManager m_Manager;
+    CResourceManager m_Manager{GetEngineResourceRows()};
     CTypedResourceHandle<CTexture> m_Texture;
     CTypedResourceHandle<CZKFont> m_Font;
 };
@@ -263,7 +264,7 @@ TEST_F(ZKFontTest, WithoutALoadedTextureNothingIsLaidOut)
 
 TEST(SystemFontTest, StoresItsStyleAndDrawsNothing)
 {
-    CResourceManager manager;
+    CResourceManager manager{GetEngineResourceRows()};
     ASSERT_TRUE(manager.Start());
     CTypedResourceHandle<CFont> font = manager.GetResource<CFont>("Arial.ttf");
     ASSERT_NE(Base::DynamicCast<CSystemFont>(font.Get(), false), nullptr);

@@ -2,6 +2,7 @@
 // what lookups answer when a language lacks an entry, the section format both
 // ways, and the "tvklocalizedtexts" loader through the resource manager.
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/resources/LocalizedTexts.h"
 #include "engine/resources/Language.h"
 #include "engine/resources/Localizer.h"
@@ -232,7 +233,7 @@ TEST(LocalizedTextsTest, ReadingSkipsWhatItDoesNotKnow)
 
 TEST(LocalizedTextsTest, LoaderFillsTheTableThroughTheResourceManager)
 {
-    CResourceManager manager;
+    CResourceManager manager{GetEngineResourceRows()};
     ASSERT_TRUE(manager.Start());
     const CResourceInfo* pInfo =
         manager.GetLoaderManager()->GetResourceInfo(Base::CCRCString("tvklocalizedtexts"));

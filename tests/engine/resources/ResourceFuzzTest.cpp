@@ -1,6 +1,7 @@
 // Readers of outside data fed with truncated, over-long and random input: they
 // must end, stay inside their buffers and report a clear error or nothing.
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/resources/MasterFileData.h"
 #include "engine/resources/PvkDocument.h"
 #include "engine/resources/PvkMasterFileLoader.h"
@@ -274,7 +275,7 @@ TEST(ResourceFuzz, TextTrees)
 TEST(ResourceFuzz, MasterFileData)
 {
     CInputGenerator generator(0xAB12);
-    CResourceManager manager;
+    CResourceManager manager{GetEngineResourceRows()};
     CPvkMasterFileLoader loader;
     for (int i = 0; i < 300; ++i)
     {

@@ -1,6 +1,6 @@
 #include "tests/engine/resources/ResourceTestSupport.h"
 
-#include "engine/resources/EngineResourceRows.h"
+#include "engine/app/EngineResourceRows.h"
 #include "engine/resources/LoadResourceCommand.h"
 #include "engine/resources/PvkMasterFileLoader.h"
 #include "engine/resources/ResourceImporterManager.h"
@@ -46,8 +46,8 @@ TEST(ResourceRegistries, EngineRows)
 {
     CResourceLoaderManager loaders;
     CResourceSaverManager savers;
-    ASSERT_TRUE(loaders.Start());
-    ASSERT_TRUE(savers.Start());
+    ASSERT_TRUE(loaders.Start(GetEngineLoaderRows()));
+    ASSERT_TRUE(savers.Start(GetEngineSaverRows()));
     EXPECT_EQ(loaders.GetInfos().size(), 25u);
     EXPECT_EQ(savers.GetInfos().size(), 8u);
 
@@ -93,6 +93,23 @@ TEST(ResourceRegistries, EngineRows)
     EXPECT_EQ(loaders.GetInfos().size(), 1u);
     EXPECT_NE(loaders.GetResourceInfo("custom"), nullptr);
     EXPECT_TRUE(savers.GetInfos().empty());
+}
+
+// The rows come from the manager's maker: a manager given none loads and saves
+// nothing, one given the engine's registers them all at Start.
+TEST(ResourceRegistries, AManagerRegistersTheRowsItIsGiven)
+{
+    CResourceManager bare;
+    ASSERT_TRUE(bare.Start());
+    EXPECT_TRUE(bare.GetLoaderManager()->GetInfos().empty());
+    EXPECT_TRUE(bare.GetSaverManager()->GetInfos().empty());
+    bare.Stop();
+
+    CResourceManager engine(GetEngineResourceRows());
+    ASSERT_TRUE(engine.Start());
+    EXPECT_EQ(engine.GetLoaderManager()->GetInfos().size(), GetEngineLoaderRows().size());
+    EXPECT_EQ(engine.GetSaverManager()->GetInfos().size(), GetEngineSaverRows().size());
+    engine.Stop();
 }
 
 TEST(ResourceRegistries, RegisterReplacesAndFrees)

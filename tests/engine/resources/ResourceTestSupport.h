@@ -4,6 +4,7 @@
 // their calls (one of them loads further resources), savers, and a fixture that
 // runs a started resource manager with them registered.
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/ResourceLoaderManager.h"
@@ -192,7 +193,7 @@ protected:
     void StartManager(Engine::ResourceCheck::Type _eLevel = Engine::ResourceCheck::None,
                       const Base::CFileName& _MasterFile = Base::CFileName())
     {
-        m_pManager = std::make_unique<Engine::CResourceManager>();
+        m_pManager = std::make_unique<Engine::CResourceManager>(Engine::GetEngineResourceRows());
         m_pManager->SetCheckLevel(_eLevel);
         m_pManager->SetMasterFileName(_MasterFile);
         // At check level 2 the test's folder holds the files, as the user folder would.

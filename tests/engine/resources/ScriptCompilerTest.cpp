@@ -1,3 +1,4 @@
+#include "engine/app/EngineResourceRows.h"
 #include "engine/resources/ScriptCompiler.h"
 
 #include "engine/resources/ResourceManager.h"
@@ -110,7 +111,7 @@ protected:
         return project;
     }
 
-    CResourceManager m_Manager;
+    CResourceManager m_Manager{GetEngineResourceRows()};
     CFakeCompiler m_Compiler;
 };
 } // namespace

@@ -3,6 +3,7 @@
 // Helpers of the sound tests: a started resource manager that loads at once,
 // WAV files made from chunks, whole decodes, and log checks.
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundDecoder.h"
@@ -145,7 +146,7 @@ protected:
     void SetUp() override
     {
         Base::CLogger::GetInstance().ClearLogs();
-        m_pManager = std::make_unique<Engine::CResourceManager>();
+        m_pManager = std::make_unique<Engine::CResourceManager>(Engine::GetEngineResourceRows());
         ASSERT_TRUE(m_pManager->Start());
         m_pManager->SetDeferredLoading(false);
     }

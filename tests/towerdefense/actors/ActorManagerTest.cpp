@@ -16,6 +16,7 @@
 #include "towerdefense/actors/TowerProjectileTemplate.h"
 #include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/formats/ResourceRows.h"
+#include "towerdefense/kinds/ActorFactoryRows.h"
 
 #include "game/ResourceRows.h"
 
@@ -128,7 +129,7 @@ TEST_F(ActorManagerTest, TypedCreatorsCheckTheKind)
 
     // The factory rows: each kind brings its own; registering is repeatable.
     TD::CTDActorManager manager;
-    EXPECT_TRUE(manager.RegisterFactories());
+    EXPECT_TRUE(manager.RegisterFactories(TD::GetActorFactoryRows()));
     EXPECT_EQ(manager.GetFactoryCount(), TD::GetActorFactoryRows().size());
     // The table's order: "ShockWave", "Shield", "Cow", "Gear", "Crate", the towers, ..., "Barney".
     const std::vector<TD::SActorFactoryRow>& rows = TD::GetActorFactoryRows();

@@ -20,6 +20,7 @@
 
 #include "engine/animation/AnimationPlayer.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/app/InitAction.h"
 #include "engine/resources/ResourceLoaderManager.h"
 #include "engine/resources/ResourceManager.h"
@@ -66,6 +67,7 @@ protected:
 class CRowWatchingManager : public Engine::CResourceManager
 {
 public:
+    CRowWatchingManager() : CResourceManager(Engine::GetEngineResourceRows()) {}
     void Stop() override
     {
         for (const Game::SLoaderRow& row : TD::GetLoaderRows())

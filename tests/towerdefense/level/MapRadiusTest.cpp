@@ -3,6 +3,7 @@
 #include "towerdefense/level/Map.h"
 
 #include "tests/support/ActorBuilders.h"
+#include "engine/app/EngineResourceRows.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ class MapRadiusTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pManager = std::make_unique<Engine::CResourceManager>();
+        m_pManager = std::make_unique<Engine::CResourceManager>(Engine::GetEngineResourceRows());
         ASSERT_TRUE(m_pManager->Start());
         // 12 columns and 9 rows of 77 x 77 from (100, 50).
         m_Data = TestSupport::MakeMapData(*m_pManager, "Radius.tvkmap", 12, 9, CFloat2(77.0f, 77.0f),

@@ -18,6 +18,7 @@
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Tower.h"
 
+#include "engine/app/EngineResourceRows.h"
 #include "engine/render/Material.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/resources/ResourceManager.h"
@@ -196,7 +197,7 @@ protected:
     void SetUp() override
     {
         Journal().clear();
-        m_pManager = std::make_unique<Engine::CResourceManager>();
+        m_pManager = std::make_unique<Engine::CResourceManager>(Engine::GetEngineResourceRows());
         ASSERT_TRUE(m_pManager->Start());
         m_Data = m_pManager->GetResource<TD::CMapData>("Field.tvkmap");
         // 10 columns and 6 rows of 77 x 77 from (100, 50).

@@ -1,0 +1,43 @@
+# The README's code map as awk data, shared by the layer checks: reads the
+# table under "## Code map" of the first file named README.md and fills
+#   may[folder]         the folders its last column lists
+#   reach[a " " b]      1 when folder a may use folder b (itself, the folders
+#                       it lists and, through them, what those may use)
+# folder_of(path) gives the longest folder of the table a path starts with,
+# or "".
+function folder_of(path,    f, best) {
+    best = ""
+    for (f in may)
+        if (index(path, f) == 1 && length(f) > length(best))
+            best = f
+    return best
+}
+function close_reach(    f, g, i, k, grown, direct) {
+    for (f in may) reach[f " " f] = 1
+    do {
+        grown = 0
+        for (f in may) {
+            k = split(may[f], direct, " ")
+            for (i = 1; i <= k; i++) {
+                if (!((f " " direct[i]) in reach)) { reach[f " " direct[i]] = 1; grown = 1 }
+                for (g in may)
+                    if (((direct[i] " " g) in reach) && !((f " " g) in reach)) { reach[f " " g] = 1; grown = 1 }
+            }
+        }
+    } while (grown)
+}
+FILENAME ~ /README\.md$/ {
+    if ($0 ~ /^## /) { in_map = ($0 ~ /^## Code map/); next }
+    if (!in_map || $0 !~ /^\|/) next
+    n = split($0, cell, "|")
+    if (cell[2] !~ /`/) next
+    folder = cell[2]; sub(/^[^`]*`/, "", folder); sub(/`.*/, "", folder)
+    if (folder !~ /\/$/) next
+    may[folder] = ""
+    uses = cell[n - 1]
+    while (match(uses, /`[^`]+\/`/)) {
+        may[folder] = may[folder] " " substr(uses, RSTART + 1, RLENGTH - 2)
+        uses = substr(uses, RSTART + RLENGTH)
+    }
+    next
+}
