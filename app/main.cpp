@@ -7,8 +7,11 @@
 // exactly "-unsafe", every resource file is checked against the master file
 // "Data/MasterFile.pvkmasterfile". Closing the window ends the program with
 // the exit code -1, and so does SIGTERM, SIGINT or SIGHUP (QuitSignals.h); a
-// start-up failure shows its message ("Error") and also ends with -1. The game
-// is shut down and destroyed only after a quit with 0.
+// start-up failure shows its message ("Error") and also ends with -1. A failed
+// check (data the game cannot use, a script error) shows its report ("Error")
+// and ends with the exit code 1, the log's last line then "Application ended
+// by a failed check (exit code 1)". The game is shut down and destroyed
+// only after a quit with 0.
 
 #include "towerdefense/level/TD.h"
 

@@ -105,13 +105,15 @@ function(qm_add_layer name)
 endfunction()
 
 # qm_add_test_suite(<executable> [NO_UNITY] <folder>... LIBS <libraries>...
-#                   [PCH <headers>...]): one GoogleTest executable from every
-# .cpp file of the given folders, registered with ctest test by test, and once
-# more as a whole ("<executable>.whole": every test in one process, in a
-# shuffled order, with the leak check), so the suite keeps passing as one
-# process.
+#                   [PCH <headers>...] [WHOLE_SHARDS <n>]): one GoogleTest
+# executable from every .cpp file of the given folders, registered with ctest
+# test by test, and once more as a whole ("<executable>.whole": every test in
+# one process, in a shuffled order, with the leak check), so the suite keeps
+# passing as one process. With WHOLE_SHARDS the whole run is cut into n
+# processes that run side by side ("<executable>.whole.<i>", GoogleTest's
+# shards: each test in one of them), for a suite too long for one process.
 function(qm_add_test_suite name)
-  cmake_parse_arguments(ARG "NO_UNITY" "" "LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "WHOLE_SHARDS" "LIBS;PCH" ${ARGN})
   qm_glob_sources(sources ${ARG_UNPARSED_ARGUMENTS})
   if(NOT sources)
     return()
@@ -133,9 +135,19 @@ function(qm_add_test_suite name)
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "${environment}"
                ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
-  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-  # The longest entry: started first, so a parallel run does not wait for it at the end.
-  set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${environment}" COST 100000)
+  # The longest entries: started first, so a parallel run does not wait for them at the end.
+  if(ARG_WHOLE_SHARDS)
+    math(EXPR last "${ARG_WHOLE_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.whole.${shard} COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+      set_tests_properties(${name}.whole.${shard} PROPERTIES
+        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};GTEST_SHARD_INDEX=${shard}"
+        COST 100000)
+    endforeach()
+  else()
+    add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${environment}" COST 100000)
+  endif()
 endfunction()
 
 # qm_release_warnings(<name> <target>...): with QM_RELEASE_WARNINGS (the asan

@@ -20,11 +20,18 @@ thread_local CReadScope* t_pReadScope = nullptr;
 constexpr uint32_t AssertCategory = 2;
 
 // The orderly stop: the report is in the log already; it also goes to stderr
-// (the log file may not be known yet), then the process ends at once.
+// (the log file may not be known yet) and to the error box when the program
+// has one, the log's last line says how the program ended, then the process
+// ends at once with the status 1.
 [[noreturn]] void DefaultStop(const char* report)
 {
     std::fprintf(stderr, "[Assert][Error] %s\n", report);
     std::fflush(stderr);
+    if (g_ErrorMessageHandler)
+        g_ErrorMessageHandler(report);
+    CLogger& logger = CLogger::GetInstance();
+    logger.Log("Application ended by a failed check (exit code 1)", LogLevel::Error,
+               logger.RegisterCategory("System"));
     std::_Exit(EXIT_FAILURE);
 }
 

@@ -6,9 +6,12 @@
 // is false it logs "<condition> failed\n <message> \nin <file> at line <n>" at
 // the level Error in the category "Assert" and stops the program. <file> is
 // the call site's source file by its path in the repository, <n> its line.
-// The stop goes through a replaceable handler: the default ends the process at
-// once with a failure status (no handler of the program runs); tests install
-// one that throws so that a failed check can be expected like an exception.
+// The stop goes through a replaceable handler: the default shows the report in
+// the error box (when one is installed, see SetErrorMessageHandler), logs
+// "Application ended by a failed check (exit code 1)" and ends the process at
+// once with the status 1 (EXIT_FAILURE; no handler of the program runs); tests
+// install one that throws so that a failed check can be expected like an
+// exception.
 //
 // While a CReadScope lives (a reader of outside data sets one around its
 // file), every failed check and report names that file: " (reading <path>)"

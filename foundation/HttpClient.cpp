@@ -110,6 +110,8 @@ CHttpResponse* CHttpClient::Get(std::unique_ptr<CHttpResponse>& _pResponse, cons
 {
     CString strRequest = "GET /" + _strPath + " HTTP/1.1\r\n";
     strRequest += "Host: " + m_strHostName + "\r\n";
+    if (m_bCloseAfterAnswer)
+        strRequest += "Connection: close\r\n";
     strRequest += "\r\n";
     return Exchange(_pResponse, _strPath, strRequest, false);
 }
@@ -130,6 +132,8 @@ CHttpResponse* CHttpClient::Post(std::unique_ptr<CHttpResponse>& _pResponse, con
 
     CString strRequest = "POST /" + _strPath + " HTTP/1.1\r\n";
     strRequest += "Host: " + m_strHostName + "\r\n";
+    if (m_bCloseAfterAnswer)
+        strRequest += "Connection: close\r\n";
     strRequest += CString("Content-Length: ") + szLength + "\r\n";
     strRequest += "Content-Type:application/x-www-form-urlencoded\r\n";
     strRequest += "\r\n";
@@ -176,6 +180,7 @@ CHttpResponse* CHttpClient::Exchange(std::unique_ptr<CHttpResponse>& _pResponse,
 
     _pResponse = std::make_unique<CHttpResponse>(m_pSocket);
     CHttpResponse* pResponse = _pResponse.get();
+    pResponse->SetMaxBodySize(m_uMaxBodySize);
     if (!bSent)
         return Fail(pResponse);
 

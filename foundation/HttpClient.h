@@ -43,6 +43,14 @@ class CHttpClient : public IUncopyable
 
     // Milliseconds; also given to the socket when there is one.
     void SetTimeOut(int _iMilliseconds);
+    // The most body bytes a response of this client takes (see
+    // CHttpResponse::SetMaxBodySize); CHttpResponse::MaxBodySize by default.
+    void SetMaxBodySize(uint32_t _uSize) { m_uMaxBodySize = _uSize; }
+    // Whether each request asks the server to close the connection after its
+    // answer ("Connection: close"), for a client that makes one request per
+    // connection: the answer then ends when the server closes, whatever it
+    // announced. Off by default.
+    void SetCloseAfterAnswer(bool _bClose) { m_bCloseAfterAnswer = _bClose; }
     int GetTimeOut() const { return m_iTimeOut; }
 
     // Makes a socket to the host (port 80 unless the host names one) and
@@ -76,6 +84,8 @@ private:
     static CHttpResponse* Fail(CHttpResponse* _pResponse);
 
     int m_iTimeOut = DefaultTimeOut;
+    uint32_t m_uMaxBodySize = CHttpResponse::MaxBodySize;
+    bool m_bCloseAfterAnswer = false;
     CString m_strHostName;
     CNetworkManager* m_pNetworkManager;
     CSocket* m_pSocket = nullptr;

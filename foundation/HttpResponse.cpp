@@ -162,15 +162,14 @@ bool CHttpResponse::ReadBody()
         return ReadChunkedBody();
     if (m_iContentLength < 0)
         return FinishBody(false);
-    // Up to one byte beyond the limit, to tell a body that is too long.
+    // A body announced longer than the limit is not read at all.
     const uint32_t uLength = uint32_t(m_iContentLength);
-    const uint32_t uWanted = std::min(uLength, MaxBodySize + 1);
-    const uint32_t uRead = m_pReader->ReadBuffer(m_Body, uWanted);
-    if (uRead > MaxBodySize)
+    if (uLength > m_uMaxBodySize)
     {
         m_strErrorText = "Error: HTTP body too large";
         return FinishBody(false);
     }
+    const uint32_t uRead = m_pReader->ReadBuffer(m_Body, uLength);
     return FinishBody(uRead == uLength);
 }
 
@@ -210,7 +209,7 @@ bool CHttpResponse::ReadChunkedBody()
             return FinishBody(false);
         if (uSize == 0)
             break;
-        if (uSize > MaxBodySize || m_Body.GetSize() + uSize > MaxBodySize)
+        if (uSize > m_uMaxBodySize || m_Body.GetSize() + uSize > m_uMaxBodySize)
         {
             m_strErrorText = "Error: HTTP body too large";
             return FinishBody(false);

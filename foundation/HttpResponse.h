@@ -37,7 +37,7 @@ class CHttpResponse : public IUncopyable
     explicit CHttpResponse(CStream* _pStream);
     ~CHttpResponse() override;
 
-    // The most body bytes a response holds.
+    // The most body bytes a response holds, unless SetMaxBodySize lowers it.
     static constexpr uint32_t MaxBodySize = 64u << 20;
     // The longest line of the status, a header field or the length line read,
     // and the most header fields.
@@ -52,9 +52,13 @@ class CHttpResponse : public IUncopyable
     // After a successful ParseHeader: reads the rest of the body from the
     // stream into memory and points the reader at it. False when the body
     // ended short (the stream ended or stopped answering in time), could not
-    // be framed, or is longer than MaxBodySize (error text "Error: HTTP body
-    // too large"); the reader then has nothing left to read.
+    // be framed, or is longer than the response's maximum (error text "Error:
+    // HTTP body too large"); the reader then has nothing left to read.
     bool ReadBody();
+    // The most body bytes this response takes (at most MaxBodySize); a body
+    // announced longer is refused before any of it is read.
+    void SetMaxBodySize(uint32_t _uSize) { m_uMaxBodySize = _uSize < MaxBodySize ? _uSize : MaxBodySize; }
+    uint32_t GetMaxBodySize() const { return m_uMaxBodySize; }
 
     uint8_t GetMajorVersion() const { return m_uMajorVersion; }
     uint8_t GetMinorVersion() const { return m_uMinorVersion; }
@@ -102,6 +106,7 @@ private:
     // chunked answer), or empty.
     CString m_strLengthLine;
     CBuffer m_Body;
+    uint32_t m_uMaxBodySize = MaxBodySize;
     std::unique_ptr<CStreamReader> m_pReader;
     bool m_bTimedOut = false;
     int m_iElapsed = -1;

@@ -15,6 +15,8 @@ namespace
 {
 // The most of a reply body that is read for its first word.
 constexpr uint32_t MaxBodyRead = 1024;
+// The longest reply body taken at all: a longer one is no answer.
+constexpr uint32_t MaxBodySize = 4096;
 
 Base::CString FirstWord(const Base::CString& _strText)
 {
@@ -42,6 +44,9 @@ bool CServiceManager::Ask(uint32_t _uTimeOut, const char* _pFunction, const Base
         return false;
     Base::CHttpClient client(m_pNetworkManager);
     client.SetTimeOut(int(std::min<uint32_t>(_uTimeOut, INT_MAX)));
+    // One request on the connection, of which only the first word counts.
+    client.SetCloseAfterAnswer(true);
+    client.SetMaxBodySize(MaxBodySize);
     if (!client.Connect(m_strHostName))
         return false;
 

@@ -40,8 +40,15 @@ qm_ensure_packages() {
   fi
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  if ! apt-get install -y --no-install-recommends "${missing[@]}"; then
+  # A fresh system has no package lists (and old ones name versions the
+  # mirrors no longer hold): they are brought up to date first.
+  if ! qm_package_lists_fresh; then
     apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
   fi
+  apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# True when apt's package lists exist and the newest is less than a day old.
+qm_package_lists_fresh() {
+  [ -n "$(find /var/lib/apt/lists -maxdepth 1 -name '*_Packages*' -mmin -1440 -print -quit 2>/dev/null)" ]
 }

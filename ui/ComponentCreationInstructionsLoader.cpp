@@ -86,6 +86,7 @@ void CComponentCreationInstructionsLoader::Load(const Engine::CResourceHandle& _
     }
     Engine::CTvkDocument Document;
     Document.Read(_Reader);
+    Document.CheckComplete(pSet->GetName());
 
     for (const Engine::CTvkNode* pTop = Document.GetRoot()->GetFirstChild(); pTop;
          pTop = pTop->GetNextSibling())

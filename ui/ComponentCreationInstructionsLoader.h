@@ -26,7 +26,9 @@
 //         }
 //     }
 //
-// A broken file loads what it can, with a Warning for each line left out: a
+// A file cut short, ending inside a block, fails the check naming the file
+// and the block's line. Any other broken file loads what it can, with a
+// Warning for each line left out: a
 // "Type" or "Child" value of fewer than two words leaves its line without a
 // command (the walk passes over it), a top-level node with an empty value is
 // skipped, and a line with an unknown keyword has no command ("Command <line>

@@ -5,8 +5,10 @@
 
 #include "engine/app/Application.h"
 #include "foundation/Assert.h"
+#include "foundation/NativePath.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace GUI
 {
@@ -345,16 +347,23 @@ void CWindow::SetStyle(const Engine::CTypedResourceHandle<CStyle>& _Style)
 
 void CWindow::SetStyleClassName(const Base::CString& _strName)
 {
-    SetStyleClassName(Base::CCRCString(_strName));
+    const Base::CString strPrevious = m_strStyleClassName;
+    m_strStyleClassName = _strName;
+    if (!SetStyleClassName(Base::CCRCString(_strName)))
+        m_strStyleClassName = strPrevious;
 }
 
 bool CWindow::SetStyleClassName(const Base::CCRCString& _Name)
 {
     const Base::CCRCString Previous = m_StyleClassName;
+    const Base::CString strPrevious = m_strStyleClassName;
+    if (Base::CCRCString(m_strStyleClassName) != _Name)
+        m_strStyleClassName.clear();
     m_StyleClassName = _Name;
     if (ResolveStyleClass())
         return true;
     m_StyleClassName = Previous;
+    m_strStyleClassName = strPrevious;
     return false;
 }
 
@@ -385,6 +394,12 @@ bool CWindow::ResolveStyleClass()
         m_pStyleClass = pPrevious;
         return false;
     }
-    Base::FailCheck("m_pStyleClass", "Style class not found in current style nor in default style");
+    char szCrc[16];
+    std::snprintf(szCrc, sizeof(szCrc), "0x%08X", unsigned(m_StyleClassName.GetValue()));
+    const auto fileOf = [](const Engine::CTypedResourceHandle<CStyle>& _Style)
+    { return _Style.IsValid() ? Base::ToNativePath(_Style->GetName()) : Base::CString("(none)"); };
+    const Base::CString strClass = m_strStyleClassName.empty() ? Base::CString(szCrc) : m_strStyleClassName;
+    Base::FailCheck("m_pStyleClass", "Style class " + strClass + " not found in current style " +
+                                         fileOf(m_Style) + " nor in default style " + fileOf(Default));
 }
 } // namespace GUI

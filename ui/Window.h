@@ -168,8 +168,9 @@ class CWindow : public Base::CNode<CWindow>, public Engine::IRenderable
     // - not found and no valid default style: the style class is null, false;
     // - not found and the default style has a class of that name: the previous
     //   style class stays, false;
-    // - otherwise the check "Style class not found in current style nor in
-    //   default style" fails.
+    // - otherwise the check "Style class <name> not found in current style
+    //   <file> nor in default style <file>" fails (the name as given, or its
+    //   CRC when it was given as a CRC).
     // A window whose style handle is not valid finds nothing in it.
     bool ResolveStyleClass();
 
@@ -195,6 +196,8 @@ private:
     uint32_t m_uTag = 0;
     Engine::CTypedResourceHandle<CStyle> m_Style;
     Base::CCRCString m_StyleClassName;
+    // The class name as text when it was given as text ("" otherwise), for reports.
+    Base::CString m_strStyleClassName;
     const CStyleClass* m_pStyleClass = nullptr;
     uint32_t m_uState = 0;
     Base::CCRCString m_Name;

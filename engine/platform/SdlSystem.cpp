@@ -117,6 +117,12 @@ bool CSdlSystem::StartVideo()
 {
     if (m_bVideoStarted)
         return true;
+    // Without XDG_RUNTIME_DIR no Wayland display can be reached, and the
+    // Wayland library says so on stderr before the game's own message: SDL
+    // tries the other drivers only (SDL_VIDEODRIVER, when set, still decides).
+    const char* pRuntimeDir = std::getenv("XDG_RUNTIME_DIR");
+    if (!pRuntimeDir || !*pRuntimeDir)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen,dummy", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         m_strWindowFailure = Base::CString("Cannot start the video system: ") + SDL_GetError();

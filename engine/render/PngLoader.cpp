@@ -6,12 +6,47 @@
 
 #include "foundation/Assert.h"
 #include "foundation/Buffer.h"
+#include "foundation/Conversions.h"
+#include "foundation/NativePath.h"
+
+#include <cstring>
 
 namespace Engine
 {
+namespace
+{
+// The width and height the header gives (big-endian, behind the signature and
+// the IHDR chunk's length and type), when the file is long enough to hold them.
+bool ReadHeaderSize(const uint8_t* _pBytes, uint32_t _uSize, uint32_t& _uWidth, uint32_t& _uHeight)
+{
+    if (_uSize < 24 || std::memcmp(_pBytes, CPngDecoder::Signature, sizeof(CPngDecoder::Signature)) != 0)
+        return false;
+    const auto Big = [_pBytes](uint32_t _uAt)
+    {
+        return (uint32_t(_pBytes[_uAt]) << 24) | (uint32_t(_pBytes[_uAt + 1]) << 16) |
+               (uint32_t(_pBytes[_uAt + 2]) << 8) | uint32_t(_pBytes[_uAt + 3]);
+    };
+    _uWidth = Big(16);
+    _uHeight = Big(20);
+    return true;
+}
+} // namespace
+
 void CPngLoader::Decode(const uint8_t* _pBytes, uint32_t _uSize, const CResourceHandle& _Handle)
 {
     CTypedResourceHandle<CTexture> texture(_Handle);
+    uint32_t uWidth = 0;
+    uint32_t uHeight = 0;
+    if (ReadHeaderSize(_pBytes, _uSize, uWidth, uHeight) &&
+        (uWidth > MaxTextureSide || uHeight > MaxTextureSide ||
+         uint64_t(uWidth) * uHeight * 4 > MaxTextureBytes))
+    {
+        LogResource(Base::ToNativePath(texture->GetName()) + ": the texture is " + Base::ConvertToString(uWidth) +
+                        " x " + Base::ConvertToString(uHeight) + " pixels, more than " +
+                        Base::ConvertToString(MaxTextureSide) + " on a side: it is not loaded",
+                    Base::LogLevel::Error);
+        return;
+    }
     CPngImage image;
     const PngResult::Type eResult = CPngDecoder::Decode(_pBytes, _uSize, image);
     switch (eResult)
@@ -30,7 +65,8 @@ void CPngLoader::Decode(const uint8_t* _pBytes, uint32_t _uSize, const CResource
     }
     // Every other result is an error; its log line names the file (the failed
     // checks below keep their own texts).
-    LogResource(texture->GetName() + ": " + CPngDecoder::GetResultText(eResult), Base::LogLevel::Error);
+    LogResource(Base::ToNativePath(texture->GetName()) + ": " + CPngDecoder::GetResultText(eResult),
+                Base::LogLevel::Error);
     switch (eResult)
     {
     case PngResult::BadSignature:

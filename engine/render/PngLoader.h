@@ -9,15 +9,22 @@
 // than 8 ("Unhandled PNG format"), interlacing, another filter or compression
 // method, and palettes ("Indexed PNG not handled"). A file of 32 bytes or less
 // is left unloaded silently; a damaged file (truncated, bad sizes, bad image
-// data) is left unloaded with an error in the log.
+// data) is left unloaded with an error in the log. So is, before any decoding,
+// an image wider or taller than MaxTextureSide pixels or whose decoded pixels
+// would take more than MaxTextureBytes; the error names the file and its size.
 
 #include "engine/render/TextureLoader.h"
+
+#include <cstdint>
 
 namespace Engine
 {
 class CPngLoader : public CTextureLoader
 {
     ZK_DECLARE_TYPE(CPngLoader, CTextureLoader)
+
+    static constexpr uint32_t MaxTextureSide = 4096;
+    static constexpr uint64_t MaxTextureBytes = uint64_t(64) << 20;
 
     void Decode(const uint8_t* _pBytes, uint32_t _uSize, const CResourceHandle& _Handle) override;
 };

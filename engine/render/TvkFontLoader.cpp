@@ -47,6 +47,7 @@ void CTvkFontLoader::Load(const CResourceHandle& _Handle, Base::CStreamReader& _
     CTypedResourceHandle<CZKFont> font(_Handle);
     CTvkDocument document;
     document.Read(_Reader);
+    document.CheckComplete(font->GetName());
     const CTvkNode* pRoot = document.GetRoot();
 
     bool bItalic = false;

@@ -13,7 +13,8 @@
 //           RectMax <x> <y>     number reads as 0
 //       }
 //   }
-// Engine::CTvkFontLoader fills a CZKFont (a later character of the same code
+// A file that ends inside a block fails the check naming the file and the
+// block's node. Engine::CTvkFontLoader fills a CZKFont (a later character of the same code
 // replaces the earlier one; the line height stays the tallest seen);
 // Engine::CTvkFontSaver writes one back, characters in signed-byte order
 // (codes 128 to 255 first) and an empty "Material" for a font without one.

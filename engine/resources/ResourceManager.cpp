@@ -322,7 +322,7 @@ void CResourceManager::Update(float /*_fDt*/)
             CResourceInfo* pInfo =
                 m_pLoaderManager ? m_pLoaderManager->GetResourceInfo(front.m_LoaderKey) : nullptr;
             ZK_CHECK_AS(pInfo && pInfo->m_pLoader, "pInfo && pInfo->m_pLoader",
-                        "No loader Found for file " + pResource->GetName());
+                        "No loader Found for file " + Base::ToNativePath(pResource->GetName()));
             CResourceLoader* pLoader = pInfo->m_pLoader;
             const Base::CFileName& fileName = pResource->GetFileName();
             if (fileName.IsValid())
@@ -395,7 +395,7 @@ Base::CCRC32 CResourceManager::SaveResource(const CResourceHandle& _Handle, cons
     {
         // The old file is untouched: the resource keeps its file name and the
         // master file its CRC.
-        Log("Resource " + _Handle.Get()->GetName() + " could not be saved to " +
+        Log("Resource " + Base::ToNativePath(_Handle.Get()->GetName()) + " could not be saved to " +
                 Base::ToNativePath(_Path.GetFullFileName()),
             Base::LogLevel::Error);
         return Base::CCRC32::Null();

@@ -2,6 +2,9 @@
 
 #include "engine/resources/ResourceLog.h"
 
+#include "foundation/Assert.h"
+#include "foundation/NativePath.h"
+
 namespace Engine
 {
 namespace
@@ -58,6 +61,9 @@ public:
             bool bDone = false;
             if (!AtEnd())
                 bDone = SkipToCloseBrace();
+            // The text ended inside the block of the parent: the innermost such block is kept.
+            if (AtEnd() && !bDone && _pParent && !m_pUnclosed)
+                m_pUnclosed = _pParent;
             if (AtEnd() || bDone)
                 return;
         }
@@ -173,6 +179,11 @@ private:
         }
     }
 
+public:
+    // The innermost node whose block the text ended inside, or null.
+    const CTvkNode* m_pUnclosed = nullptr;
+
+private:
     Base::IAsciiStreamReader& m_Reader;
     CTvkNode* m_pRoot;
 };
@@ -237,7 +248,19 @@ bool CTvkDocument::Read(Base::IAsciiStreamReader& _Reader)
         return true;
     CTvkParser parser(_Reader, m_pRoot);
     parser.ParseNodes(nullptr, 0);
+    m_pUnclosed = parser.m_pUnclosed;
     return true;
+}
+
+void CTvkDocument::CheckComplete(const Base::CString& _strFile) const
+{
+    if (!m_pUnclosed)
+        return;
+    Base::CString strNode = m_pUnclosed->GetName();
+    if (!m_pUnclosed->GetValue().IsEmpty())
+        strNode += " " + m_pUnclosed->GetValue();
+    Base::FailCheck("GetUnclosedNode() == nullptr",
+                    Base::ToNativePath(_strFile) + ": the text ends inside the block of \"" + strNode + "\"");
 }
 
 bool CTvkDocument::Write(Base::IAsciiStreamWriter& _Writer) const

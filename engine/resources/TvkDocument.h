@@ -51,6 +51,14 @@ public:
 
     // Reads the text into the root (which should be empty); always true.
     bool Read(Base::IAsciiStreamReader& _Reader);
+    // After Read: the innermost node whose block ("{" without its "}") the
+    // text ended inside (the root for a cut top level), or null when every
+    // block was closed. A file cut short reads as such a tree.
+    const CTvkNode* GetUnclosedNode() const { return m_pUnclosed; }
+    // Fails the check "<file>: the text ends inside the block of \"<name>
+    // <value>\"" when the text ended inside a block (the file named as the
+    // operating system names it).
+    void CheckComplete(const Base::CString& _strFile) const;
     // Writes the tree; false when a value had to be refused.
     bool Write(Base::IAsciiStreamWriter& _Writer) const;
 
@@ -63,5 +71,6 @@ public:
 
 private:
     CTvkNode* m_pRoot;
+    const CTvkNode* m_pUnclosed = nullptr;
 };
 } // namespace Engine

@@ -283,10 +283,9 @@ bool HasSoundSetups(Base::CStreamReader& _Reader)
     return bSound;
 }
 
-bool FailOgg(CSoundInfo*& _pInfo, const char* _pExpression, const char* _pMessage,
-             const std::source_location& _Where = std::source_location::current())
+bool FailOgg(CSoundInfo*& _pInfo, const char* /*_pExpression*/, const char* _pMessage)
 {
-    Base::ReportAssert(false, _pExpression, _pMessage, _Where);
+    LogSoundFileError(_pMessage);
     delete _pInfo;
     _pInfo = nullptr;
     return false;

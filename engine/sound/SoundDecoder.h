@@ -41,4 +41,9 @@ class CSoundDecoder
 
     virtual ~CSoundDecoder() = default;
 };
+
+// Logs why a sound file cannot be decoded: the reason at the level Error (the
+// program goes on), followed by " (reading <path>)" while a file is being read
+// (Base::CReadScope).
+void LogSoundFileError(const char* _pReason);
 } // namespace Engine

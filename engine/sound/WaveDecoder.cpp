@@ -19,10 +19,9 @@ bool ReadTag(Base::CStreamReader& _Reader, const char* _pExpected)
 }
 
 // Reports the failure (at the level Error, the program goes on) and drops the info.
-bool FailWave(CSoundInfo*& _pInfo, const char* _pExpression, const char* _pMessage,
-              const std::source_location& _Where = std::source_location::current())
+bool FailWave(CSoundInfo*& _pInfo, const char* /*_pExpression*/, const char* _pMessage)
 {
-    Base::ReportAssert(false, _pExpression, _pMessage, _Where);
+    LogSoundFileError(_pMessage);
     delete _pInfo;
     _pInfo = nullptr;
     return false;

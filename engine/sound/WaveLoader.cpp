@@ -7,6 +7,7 @@
 #include "engine/sound/WaveDecoder.h"
 #include "foundation/Assert.h"
 #include "foundation/File.h"
+#include "foundation/NativePath.h"
 #include "foundation/StreamReader.h"
 
 #include <algorithm>
@@ -29,7 +30,8 @@ void DescribeSound(CSound& _Sound, CSoundDecoder& _Decoder, Base::CStreamReader&
         pDescription = new CSoundInfo(*pInfo);
     else
         // The decoder said why; this says which file (it will not be played).
-        LogResource("Cannot read the sound file " + _Sound.GetName(), Base::LogLevel::Error);
+        LogResource("Cannot read the sound file " + Base::ToNativePath(_Sound.GetName()),
+                    Base::LogLevel::Error);
     delete pInfo;
     _Sound.SetDecoder(&_Decoder);
     _Sound.SetSoundInfo(pDescription);

@@ -10,6 +10,10 @@
 #    check ends the start-up with -1 and a message naming the file;
 # 4. there, with its error box on screen (drawn by a forked copy of the game),
 #    SIGTERM ends the game after its last log line, and no copy of it is left.
+# 5. without a sound device (OpenAL given a driver that does not exist), the
+#    name box's Ok then the main menu's Quit, clicked as a player would: the
+#    game ends with 0 after its ordered shutdown (the log's last line says so)
+#    and the profile is saved.
 #
 #     run_under_xvfb.sh <quillmoor> <folder holding Data>
 set -euo pipefail
@@ -68,10 +72,11 @@ start_and_quit() {
   fi
 }
 
-# fails_to_start <folder> <exit code> <text>: the start-up ends with the code
-# and the text.
+# fails_to_start <folder> <exit code> <text> [<last log line>]: the start-up
+# ends with the code and the text (and the log ends with the line).
 fails_to_start() {
-  local folder=$1 code=$2 text=$3
+  local folder=$1 code=$2 text=$3 last=${4:-}
+  rm -f "$log"
   set +e
   (cd "$folder" && QUILLMOOR_HEADLESS=1 timeout 120 xvfb-run -a "$program") > "$work/output" 2>&1
   local rc=$?
@@ -79,6 +84,60 @@ fails_to_start() {
   if [ "$rc" != "$code" ] || ! grep -qF "$text" "$work/output"; then
     echo "in $folder the game ended with $rc, not $code and \"$text\"" >&2
     cat "$work/output" >&2
+    exit 1
+  fi
+  if [ -n "$last" ] && [ "$(tail -n 1 "$log" | tr -d '\r')" != "$last" ]; then
+    echo "in $folder the log ends with \"$(tail -n 1 "$log")\", not \"$last\"" >&2
+    exit 1
+  fi
+}
+
+# quit_from_menu: the first start's name box, then Quit (xdotool, on the
+# window's own coordinates: the Ok button's and Quit's centres).
+quit_from_menu() {
+  rm -rf "$QUILLMOOR_USER_DIR" "$work/rc"
+  mkdir -p "$QUILLMOOR_USER_DIR"
+  set +e
+  (cd "$data" && ALSOFT_DRIVERS=nonexistent timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    log=$QUILLMOOR_USER_DIR/event.log
+    wait_line() {
+      for _ in $(seq 600); do
+        grep -q "$1" "$log" 2>/dev/null && return 0
+        kill -0 "$game" 2>/dev/null || return 1
+        sleep 0.1
+      done
+      return 1
+    }
+    click() {
+      xdotool mousemove --window "$window" --sync "$1" "$2" && sleep 0.3 &&
+        xdotool mousedown 1 && sleep 0.2 && xdotool mouseup 1
+    }
+    "$1" & game=$!
+    wait_line "\] Screen VunInputBox" || { kill -TERM $game; wait $game; exit 90; }
+    window=$(xdotool search --sync --name "Quillmoor v1.0.1" | head -n 1)
+    # The screen fades in first.
+    sleep 1.5
+    click 416 458
+    wait_line "\] Screen MainMenuForm" || { kill -TERM $game; wait $game; exit 91; }
+    sleep 1
+    click 512 560
+    wait $game
+    echo $? > "$2/rc"
+  ' run "$program" "$work") > "$work/output" 2>&1
+  set -e
+  local rc
+  rc=$(cat "$work/rc" 2>/dev/null || echo none)
+  local last
+  last=$(tail -n 1 "$log" 2>/dev/null || true)
+  if [ "$rc" != 0 ] || [[ "$last" != *"Application ended with exit code 0 after Shutdown"* ]] ||
+    ! ls "$QUILLMOOR_USER_DIR"/Saves/*.pvkvunsave > /dev/null 2>&1; then
+    echo "Quit from the menu ended with $rc, last log line: $last" >&2
+    cat "$work/output" >&2 || true
+    [ -f "$log" ] && cat "$log" >&2
+    exit 1
+  fi
+  if ! grep -q "Cannot start sound player" "$log"; then
+    echo "the run had a sound device though OpenAL's driver does not exist" >&2
     exit 1
   fi
 }
@@ -90,8 +149,9 @@ start_and_quit "$data"
 mkdir -p "$work/unsafe"
 cp -r "$data/Data" "$work/unsafe/Data"
 rm "$work/unsafe/Data/MasterFile.pvkmasterfile"
-# A failed check stops the program (exit code 1).
-fails_to_start "$work/unsafe" 1 "Can't open file Data/MasterFile.pvkmasterfile"
+# A failed check stops the program (exit code 1), saying so in the log's last line.
+fails_to_start "$work/unsafe" 1 "Can't open file Data/MasterFile.pvkmasterfile" \
+  "[System][Error] Application ended by a failed check (exit code 1)"
 start_and_quit "$work/unsafe" -unsafe
 
 # 3. The same length: only the CRC differs.
@@ -175,4 +235,7 @@ box_ends_with_game() {
 }
 box_ends_with_game "$work/corrupted"
 
-echo "started and quit with -1; -unsafe without master file; corrupted parameters refused; no copy of the game outlives its error box"
+# 5.
+quit_from_menu
+
+echo "started and quit with -1; -unsafe without master file; corrupted parameters refused; no copy of the game outlives its error box; Quit ends with 0"

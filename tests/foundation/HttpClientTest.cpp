@@ -424,7 +424,7 @@ TEST_F(HttpClientTest, ABodyCutShortIsNeverHandedOverWhole)
     }
 }
 
-TEST_F(HttpClientTest, AHugeContentLengthIsAbandonedAtTheDeadlineWithoutAllocatingIt)
+TEST_F(HttpClientTest, AContentLengthOverTheLimitIsRefusedAtOnceWithoutAllocatingIt)
 {
     ASSERT_TRUE(Connect(
         [](CLoopbackServer& _Server, int _iConnection, const std::string&)
@@ -444,8 +444,8 @@ TEST_F(HttpClientTest, AHugeContentLengthIsAbandonedAtTheDeadlineWithoutAllocati
     getrusage(RUSAGE_SELF, &After);
     EXPECT_TRUE(pResponse->HasTimedOut());
     EXPECT_EQ(pResponse->GetContentLength(), INT_MAX);
-    EXPECT_GE(iWaited, 450);
-    EXPECT_LT(iWaited, 1500);
+    EXPECT_EQ(pResponse->GetErrorText(), "Error: HTTP body too large");
+    EXPECT_LT(iWaited, 450);
     // Kilobytes of peak memory: nothing near the announced size was touched.
     EXPECT_LT(After.ru_maxrss - Before.ru_maxrss, 256 * 1024);
 }

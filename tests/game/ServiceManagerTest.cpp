@@ -74,6 +74,7 @@ TEST_F(ServiceManagerTest, PingAnswersTheReplyTimeOnlyForPong)
             EXPECT_EQ(uAnswer, Game::CServiceManager::NoAnswer) << test.m_pBody;
         EXPECT_EQ(server.TakeRequest(), "POST /games/vun/services/vunservice.php HTTP/1.1\r\n"
                                         "Host: " + server.GetHost() + "\r\n"
+                                        "Connection: close\r\n"
                                         "Content-Length: 13\r\n"
                                         "Content-Type:application/x-www-form-urlencoded\r\n"
                                         "\r\n"
@@ -121,6 +122,7 @@ TEST_F(ServiceManagerTest, OnlyAnExplicitFalseMeansNotUpToDate)
         EXPECT_EQ(pManager->IsGameUpToDate("1.0.1"), test.m_bUpToDate) << test.m_pBody;
         EXPECT_EQ(server.TakeRequest(), "POST /games/vun/services/vunservice.php HTTP/1.1\r\n"
                                         "Host: " + server.GetHost() + "\r\n"
+                                        "Connection: close\r\n"
                                         "Content-Length: 37\r\n"
                                         "Content-Type:application/x-www-form-urlencoded\r\n"
                                         "\r\n"
@@ -157,6 +159,35 @@ TEST_F(ServiceManagerTest, NoReplyInTimeGivesTheFailureAnswersWithinTheTimeOut)
     EXPECT_EQ(pRefused->Ping(), Game::CServiceManager::NoAnswer);
     EXPECT_TRUE(pRefused->IsGameUpToDate("1.0.1"));
     EXPECT_LE(MillisecondsSince(start), 2 * Bound);
+}
+
+// The service manager asks the server to close after its answer, and takes a
+// few KB of body at most: a reply announcing more is no answer, at once and
+// without reading it.
+TEST_F(ServiceManagerTest, RepliesAreCappedAndTheConnectionIsClosed)
+{
+    {
+        CLoopbackServer server(
+            [](CLoopbackServer& _Server, int _iConnection, const std::string&)
+            {
+                CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nContent-Length: 10000000000\r\n\r\n" +
+                                                           std::string(65536, 'P'));
+                _Server.WaitForStop(5000);
+            });
+        auto pManager = Make(server.GetHost());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(pManager->Ping(), Game::CServiceManager::NoAnswer);
+        EXPECT_LT(MillisecondsSince(start), int64_t(TimeOut) / 2);
+        EXPECT_NE(server.TakeRequest().find("\r\nConnection: close\r\n"), std::string::npos);
+    }
+    {
+        CLoopbackServer server(Answer("Pong" + std::string(4092, ' ')));
+        EXPECT_LT(Make(server.GetHost())->Ping(), TimeOut) << "4 KB is still an answer";
+    }
+    {
+        CLoopbackServer server(Answer("Pong" + std::string(4093, ' ')));
+        EXPECT_EQ(Make(server.GetHost())->Ping(), Game::CServiceManager::NoAnswer);
+    }
 }
 
 TEST_F(ServiceManagerTest, WithoutAHostNothingIsAsked)

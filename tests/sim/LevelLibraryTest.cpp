@@ -40,6 +40,7 @@
 #include "ui/Image.h"
 #include "ui/Text.h"
 
+#include "engine/platform/KeyScanCode.h"
 #include "engine/resources/Localizer.h"
 #include "engine/resources/ResourceHeader.h"
 #include "engine/resources/ResourceManager.h"
@@ -64,6 +65,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -476,4 +478,137 @@ TEST_F(CLevelLibraryTest, APreviewLevelStartsOnceThePreviewsHaveStopped)
     EXPECT_EQ(m_pGame->GetPlayer()->GetDeck()->GetSlot(0).GetCost(), 28u);
     EXPECT_TRUE(CScreenDriver::Form("Hud", "HudForm")->IsVisible());
     EXPECT_EQ(m_Lines.Count("[Warning]"), 0);
+}
+
+// Paused before Start, over the previews: the pause panel lies above the
+// preview, the HUD and the hints, takes every click, and its three buttons
+// answer.
+TEST_F(CLevelLibraryTest, ThePauseOverThePreviewsAnswersAndCoversThem)
+{
+    TD::CLevel* pLevel = Play(Preview);
+    ASSERT_NE(pLevel, nullptr);
+    GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
+    ASSERT_NE(pPreview, nullptr);
+    ASSERT_TRUE(RunSeconds([&] { return pPreview->IsVisible(); }, 5));
+    const Maths::CFloat2 barnAt = pLevel->GetBarn()->GetPosition();
+
+    auto pause = [&]
+    {
+        m_pDriver->Key(Engine::KeyScanCode::Escape);
+        ASSERT_TRUE(m_pDriver->WaitFor("Screen PauseForm"));
+        ASSERT_TRUE(m_pGame->IsPaused());
+    };
+    pause();
+    GUI::CForm* pPause = CScreenDriver::Dialog("PauseForm");
+    ASSERT_NE(pPause, nullptr);
+    const std::vector<GUI::CForm*>& top = GUI::GetGuiManager()->GetSystemModule()->GetForms();
+    EXPECT_EQ(top.back(), pPause) << "drawn last, above the hints";
+
+    // The preview's Barn and Start under the panel take nothing.
+    ClickOn(CScreenDriver::Child(pPreview, "Barn"));
+    ClickOn(CScreenDriver::Child(pPreview, "Start"));
+    m_pGame->RunFrames(FramesPerSecond);
+    EXPECT_EQ(pLevel->GetBarn()->GetPosition(), barnAt);
+    EXPECT_TRUE(m_pGame->IsPaused());
+    EXPECT_FALSE(pLevel->IsStarted());
+
+    // Resume: the panel goes back among the menus, hidden.
+    ClickOn(CScreenDriver::Child(pPause, "Resume"));
+    ASSERT_TRUE(RunSeconds([&] { return !m_pGame->IsPaused(); }, 1));
+    EXPECT_FALSE(pPause->IsVisible());
+    EXPECT_EQ(CScreenDriver::Dialog("PauseForm"), nullptr);
+    EXPECT_EQ(CScreenDriver::Form("MainMenu", "PauseForm"), pPause);
+
+    // Restart: the level again, with its previews.
+    pause();
+    ClickOn(CScreenDriver::Child(pPause, "Restart"));
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen LoadingForm"));
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen PreviewForm", 20 * FramesPerSecond));
+    EXPECT_FALSE(m_pGame->IsPaused());
+
+    // Menu: the level goes, the main menu comes.
+    pause();
+    ClickOn(CScreenDriver::Child(CScreenDriver::Dialog("PauseForm"), "Menu"));
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen MainMenuForm", 5 * FramesPerSecond));
+    EXPECT_EQ(m_pGame->GetLevel(), nullptr);
+    EXPECT_EQ(m_Lines.Count("[Error]"), 0);
+}
+
+// Saves that fail, as a player meets them: the profile's creation says the
+// profile could not be saved and where; a level's end tells it once; Quit
+// tells it (the game stays) unless told already, and Quit again ends with 0.
+TEST_F(CLevelLibraryTest, SavesThatFailAreToldOnceWithTheirFolder)
+{
+    const std::string strSaves =
+        (fs::path(Base::ToNativePath(m_pGame->GetUserFolder()).c_str()) / TD::CSaveManager::FolderName).string();
+    fs::remove_all(strSaves);
+    std::ofstream(strSaves) << "not a folder";
+    const auto boxText = []
+    {
+        auto* pText = dynamic_cast<GUI::CText*>(CScreenDriver::Child(CScreenDriver::Dialog("MessageBox"), "Text"));
+        return pText ? std::string(pText->GetText().c_str()) : std::string("no message box");
+    };
+    const auto closeBox = [&]
+    {
+        ClickOn(CScreenDriver::Child(CScreenDriver::Dialog("MessageBox"), "Ok"));
+        m_pGame->RunFrames(4);
+    };
+    GUI::CForm* pMenu = CScreenDriver::Form("MainMenu", "MainMenuForm");
+
+    // A new profile: not "Name refused", but where it could not go.
+    ClickOn(CScreenDriver::Child(pMenu, "Profiles"));
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen ProfilesForm"));
+    ClickOn(CScreenDriver::Child(CScreenDriver::Form("MainMenu", "ProfilesForm"), "New"));
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen VunInputBox"));
+    m_pDriver->Type("Bob");
+    ClickOn(CScreenDriver::Child(CScreenDriver::Dialog("InputBox"), "Ok"));
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen VunMessageBox"));
+    EXPECT_EQ(boxText().find(Localized("MSG_CREATE_FAILED_TEXT")), 0u) << boxText();
+    EXPECT_NE(boxText().find(strSaves), std::string::npos) << boxText();
+    closeBox();
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen VunInputBox"));
+    ClickOn(CScreenDriver::Child(CScreenDriver::Dialog("InputBox"), "Cancel"));
+    ClickOn(CScreenDriver::Child(CScreenDriver::Form("MainMenu", "ProfilesForm"), "Back"));
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen MainMenuForm"));
+
+    // Two won levels: one message box, at the first results.
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_NE(Play(Quick), nullptr);
+        ASSERT_TRUE(m_pDriver->WaitFor("Screen ResultsForm", 5 * FramesPerSecond));
+        m_pGame->RunFrames(4);
+        EXPECT_EQ(CScreenDriver::Dialog("MessageBox") != nullptr &&
+                      CScreenDriver::Dialog("MessageBox")->IsVisible(),
+                  i == 0)
+            << "win " << i;
+        if (i == 0)
+        {
+            EXPECT_EQ(boxText().find(Localized("MSG_SAVE_FAILED_TEXT")), 0u) << boxText();
+            closeBox();
+        }
+        ClickOn(CScreenDriver::Child(CScreenDriver::Form("MainMenu", "ResultsForm"), "Menu"));
+        ASSERT_TRUE(m_pDriver->WaitFor("Screen MainMenuForm", 5 * FramesPerSecond));
+    }
+    EXPECT_EQ(m_pGame->GetStoryLine()->GetLevelInfo(Quick)->m_WonCount, 2u) << "the wins stay in memory";
+
+    // Quit after a told failure leaves at once; once a save worked, a new
+    // failure at Quit is told and the game stays until Quit again.
+    fs::remove(strSaves);
+    fs::create_directories(strSaves);
+    ClickOn(CScreenDriver::Child(pMenu, "Options"));
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen OptionsForm"));
+    ClickOn(CScreenDriver::Child(CScreenDriver::Form("MainMenu", "OptionsForm"), "Back"));
+    ASSERT_TRUE(m_pDriver->WaitFor("Profile saved"));
+    fs::remove_all(strSaves);
+    std::ofstream(strSaves) << "not a folder";
+    ClickOn(CScreenDriver::Child(pMenu, "Quit"));
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen VunMessageBox"));
+    EXPECT_NE(boxText().find(Localized("MSG_QUIT_AGAIN")), std::string::npos) << boxText();
+    EXPECT_FALSE(Engine::CApplication::IsQuitting());
+    closeBox();
+    ClickOn(CScreenDriver::Child(pMenu, "Quit"));
+    EXPECT_TRUE(Engine::CApplication::IsQuitting());
+    EXPECT_EQ(Engine::CApplication::GetExitCode(), 0);
+    Engine::CApplication::ResetQuit();
+    fs::remove(strSaves);
 }

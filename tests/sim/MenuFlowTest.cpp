@@ -99,7 +99,9 @@ protected:
 
     static GUI::CWindow& Child(const char* _pForm, const char* _pName)
     {
-        GUI::CWindow* pWindow = CScreenDriver::Child(CScreenDriver::Form("MainMenu", _pForm), _pName);
+        // The pause panel lies in the system module while it shows.
+        GUI::CForm* pForm = CScreenDriver::Form("MainMenu", _pForm);
+        GUI::CWindow* pWindow = CScreenDriver::Child(pForm ? pForm : CScreenDriver::Dialog(_pForm), _pName);
         if (!pWindow)
             throw std::runtime_error(std::string("no window ") + _pForm + "/" + _pName);
         return *pWindow;

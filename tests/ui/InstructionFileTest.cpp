@@ -40,6 +40,25 @@ protected:
 };
 } // namespace
 
+// A file cut short stops the load with its name and the block it ends in.
+TEST_F(InstructionFileTest, AFileCutShortFailsItsCheckNamingFileAndBlock)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"\tType MenuButton Button\r\n\t{\r\n\t\tWindowAbsolute", "Type MenuButton Button"},
+        {"\tType Open Frame\r\n\t{\r\n\t\t{\r\n\t\tWindowName", "Type Open Frame"},
+        {"\tType Fine Text\r\n", "ROOT"},
+    };
+    int iFile = 0;
+    for (const auto& [pText, pBlock] : cases)
+    {
+        const std::string strPath = m_strDir + "/cut" + std::to_string(iFile++) + ".tvkzkcci";
+        UiTest::WriteTextResource(strPath, "zkcci", std::string("ROOT\r\n{\r\n") + pText);
+        EXPECT_CHECK_FAILS(m_Manager.LoadResource(Base::CFileName(strPath)),
+                           strPath + ": the text ends inside the block of \"" + pBlock + "\"");
+    }
+    EXPECT_FALSE(Has("MenuButton"));
+}
+
 TEST_F(InstructionFileTest, TheExampleOfTheFormatBuildsAPlayButton)
 {
     CInstructionsHandle Set = Load("menu", "\tType MenuButton Button\r\n"
@@ -172,8 +191,6 @@ TEST_F(InstructionFileTest, BrokenFilesLoadWhatTheyCan)
          "\tType Deep Frame\r\n\t{\r\n\t\tWindowName D\r\n\t\t{\r\n\t\t\tText\r\n"
          "\t\t}\r\n\t}\r\n",
          "Deep", 1},
-        {"truncated", "\tType Cut Frame\r\n\t{\r\n\t\tChild Text Ca", "Cut", 1},
-        {"no closing brace", "\tType Open Frame\r\n\t{\r\n\t\t{\r\n\t\tWindowName", "Open", 1},
         {"short pair", "\tType Pair Frame\r\n\t{\r\n\t\tWindowPosition 0.5\r\n\t\tTextColor\r\n\t}\r\n",
          nullptr, 1},
         {"braces only", "\t{\r\n\t}\r\n\t}\r\n\t}\r\n", nullptr, 0},

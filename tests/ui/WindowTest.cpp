@@ -7,6 +7,7 @@
 #include "ui/Window.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -310,9 +311,15 @@ TEST_F(WindowTest, StyleClassResolutionAndFallback)
     EXPECT_EQ(window.GetStyleClassName(), Base::CCRCString("Shared"));
     EXPECT_EQ(window.GetStyleClass(), pShared);
 
-    // Missing in both: broken data stops the program.
+    // Missing in both: broken data stops the program, naming the class and both sheets.
     EXPECT_CHECK_FAILS(window.SetStyleClassName("Typo"),
-                       "Style class not found in current style nor in default style");
+                       "Style class Typo not found in current style test.tvkzkiss nor in default style "
+                       "default.tvkzkiss");
+    // A name given as a CRC is shown as one.
+    char szCrc[16];
+    std::snprintf(szCrc, sizeof(szCrc), "0x%08X", unsigned(Base::CCRCString("Other").GetValue()));
+    EXPECT_CHECK_FAILS(window.SetStyleClassName(Base::CCRCString("Other")),
+                       "Style class " + std::string(szCrc) + " not found");
     GetDefaultStyle().Release();
 }
 

@@ -1,6 +1,11 @@
 #include "towerdefense/formats/TemplateFormat.h"
 
+#include "foundation/Assert.h"
+#include "foundation/Conversions.h"
 #include "foundation/Logger.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace TD::TemplateFormat
 {
@@ -30,6 +35,18 @@ const Engine::CTvkNode* FindRequired(const Engine::CTvkNode& _Node, const SKey& 
                                              "\" is missing, its default is kept",
                                          Base::LogLevel::Warning);
     return pNode;
+}
+
+float ReadFloat(const Engine::CTvkNode& _Node, float _fMin, float _fMax)
+{
+    const float fValue = Base::ConvertToFloat(_Node.GetValue());
+    if (std::isfinite(fValue) && fValue >= _fMin && fValue <= _fMax)
+        return fValue;
+    char szRange[64];
+    std::snprintf(szRange, sizeof(szRange), "%g to %g", double(_fMin), double(_fMax));
+    Base::FailCheck("std::isfinite(fValue) && fValue >= _fMin && fValue <= _fMax",
+                    "the key \"" + _Node.GetName() + "\" holds \"" + _Node.GetValue() + "\", not a number from " +
+                        szRange);
 }
 
 Engine::CResourceHandle LoadReference(const Engine::CTvkNode& _Node)

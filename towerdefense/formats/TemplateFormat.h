@@ -47,6 +47,16 @@ Base::CString NameOf(const Engine::IResource& _Resource);
 const Engine::CTvkNode* FindRequired(const Engine::CTvkNode& _Node, const SKey& _Key,
                                      const Engine::IResource& _Resource);
 
+// The bounds of the numbers a template holds: any number within MaxMagnitude
+// either way; a range in tiles from 0 to MaxRangeTiles (no map is that wide).
+constexpr float MaxMagnitude = 1.0e6f;
+constexpr float MaxRangeTiles = 100.0f;
+
+// The node's value as a number. A value that is not a finite number within
+// [_fMin, _fMax] fails the check "the key "<key>" holds "<value>", not a
+// number from <min> to <max>" (the report names the file being read).
+float ReadFloat(const Engine::CTvkNode& _Node, float _fMin = -MaxMagnitude, float _fMax = MaxMagnitude);
+
 // The node's value made into a file name (an invalid one fails the file
 // name's check) and requested from the resource manager.
 Engine::CResourceHandle LoadReference(const Engine::CTvkNode& _Node);

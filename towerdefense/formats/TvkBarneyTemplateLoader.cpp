@@ -42,7 +42,7 @@ void CTvkBarneyTemplateLoader::Load(const Engine::CResourceHandle& _Handle, Base
     const SBarneyTemplateKeys& keys = BarneyTemplateKeys();
     using TemplateFormat::Find;
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_GenerationDelay))
-        barneyTemplate.SetGenerationDelay(Base::ConvertToFloat(pNode->GetValue()));
+        barneyTemplate.SetGenerationDelay(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_CogLimit))
         barneyTemplate.SetCogLimit(Base::ConvertToUInt(pNode->GetValue()));
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_GeneratedCog))

@@ -32,7 +32,7 @@ void CTvkCowTemplateLoader::Load(const Engine::CResourceHandle& _Handle, Base::C
             TemplateFormat::FindRequired(*document.GetRoot(), SpeedKey(), cowTemplate))
     {
         CCowTemplate::SParams params;
-        params.m_fSpeed = TemplateFormat::TilesToWorld(Base::ConvertToFloat(pNode->GetValue()));
+        params.m_fSpeed = TemplateFormat::TilesToWorld(TemplateFormat::ReadFloat(*pNode, 0.0f));
         cowTemplate.SetParams(params);
     }
 }

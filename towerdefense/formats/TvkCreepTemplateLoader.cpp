@@ -66,11 +66,11 @@ void CTvkCreepTemplateLoader::ReadCreep(CCreepTemplate& _Template, const Engine:
 
     CCreepTemplate::SParams params;
     if (const Engine::CTvkNode* pNode = FindRequired(_Root, keys.m_Speed, _Template))
-        params.m_fSpeed = TemplateFormat::TilesToWorld(Base::ConvertToFloat(pNode->GetValue()));
+        params.m_fSpeed = TemplateFormat::TilesToWorld(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = FindRequired(_Root, keys.m_HitPoints, _Template))
-        params.m_fHitPoints = Base::ConvertToFloat(pNode->GetValue());
+        params.m_fHitPoints = TemplateFormat::ReadFloat(*pNode, 0.0f);
     if (const Engine::CTvkNode* pNode = FindRequired(_Root, keys.m_Threat, _Template))
-        params.m_fThreat = Base::ConvertToFloat(pNode->GetValue());
+        params.m_fThreat = TemplateFormat::ReadFloat(*pNode, 0.0f);
     _Template.SetParams(params);
 
     if (const Engine::CTvkNode* pNode = Find(_Root, keys.m_Preview))

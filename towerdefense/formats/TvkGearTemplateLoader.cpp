@@ -46,11 +46,11 @@ void CTvkGearTemplateLoader::Load(const Engine::CResourceHandle& _Handle, Base::
     if (const Engine::CTvkNode* pNode = FindRequired(root, keys.m_GearValue, gearTemplate))
         params.SetGearValue(Base::ConvertToUInt(pNode->GetValue()));
     if (const Engine::CTvkNode* pNode = FindRequired(root, keys.m_LifeTime, gearTemplate))
-        params.SetLifeTime(Base::ConvertToFloat(pNode->GetValue()));
+        params.SetLifeTime(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = TemplateFormat::Find(root, keys.m_AlertTime))
-        params.SetAlertTime(Base::ConvertToFloat(pNode->GetValue()));
+        params.SetAlertTime(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = FindRequired(root, keys.m_GrabRange, gearTemplate))
-        params.SetGrabRange(TemplateFormat::TilesToWorld(Base::ConvertToFloat(pNode->GetValue())));
+        params.SetGrabRange(TemplateFormat::TilesToWorld(TemplateFormat::ReadFloat(*pNode, 0.0f, TemplateFormat::MaxRangeTiles)));
     gearTemplate.SetParams(params);
 }
 

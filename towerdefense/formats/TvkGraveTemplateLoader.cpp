@@ -45,13 +45,13 @@ void CTvkGraveTemplateLoader::Load(const Engine::CResourceHandle& _Handle, Base:
     const SGraveTemplateKeys& keys = GraveTemplateKeys();
     using TemplateFormat::Find;
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_TimeBeforeFirstSquad))
-        graveTemplate.SetTimeBeforeFirstSquad(Base::ConvertToFloat(pNode->GetValue()));
+        graveTemplate.SetTimeBeforeFirstSquad(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_TimeBetween2Aliens))
-        graveTemplate.SetTimeBetween2Aliens(Base::ConvertToFloat(pNode->GetValue()));
+        graveTemplate.SetTimeBetween2Aliens(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_SquadCount))
         graveTemplate.SetSquadCount(Base::ConvertToUInt(pNode->GetValue()));
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_TimeBetween2Squads))
-        graveTemplate.SetTimeBetween2Squads(Base::ConvertToFloat(pNode->GetValue()));
+        graveTemplate.SetTimeBetween2Squads(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_AlienPerSquad))
         graveTemplate.SetAlienPerSquad(Base::ConvertToUInt(pNode->GetValue()));
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_AlienTemplate))

@@ -54,7 +54,7 @@ void CTvkObstacleTemplateLoader::ReadObstacleFields(CObstacleTemplate& _Template
     if (const Engine::CTvkNode* pNode = Find(_Root, keys.m_DestroyedByZapper))
         _Template.SetDestroyedByZapper(Base::ConvertToBool(pNode->GetValue()));
     if (const Engine::CTvkNode* pNode = Find(_Root, keys.m_DestructionTime))
-        _Template.SetDestructionTime(Base::ConvertToFloat(pNode->GetValue()));
+        _Template.SetDestructionTime(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = Find(_Root, keys.m_DestructingObject))
         _Template.SetDestructingObject(pNode->GetValueString());
 }

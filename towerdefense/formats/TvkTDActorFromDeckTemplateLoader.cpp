@@ -74,7 +74,7 @@ void CTvkTDActorFromDeckTemplateLoader::ReadDeckFields(CTDActorFromDeckTemplate&
     using TemplateFormat::Find;
 
     if (const Engine::CTvkNode* pNode = Find(_Root, keys.m_CoolDownDuration))
-        _Template.SetCoolDownDuration(Base::ConvertToFloat(pNode->GetValue()));
+        _Template.SetCoolDownDuration(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = Find(_Root, keys.m_Cost))
         _Template.SetCost(Base::ConvertToUInt(pNode->GetValue()));
     if (const Engine::CTvkNode* pNode = Find(_Root, keys.m_DeckPreview))

@@ -47,9 +47,9 @@ void CTvkTowerProjectileTemplateLoader::Load(const Engine::CResourceHandle& _Han
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_Material))
         projectile.SetMaterial(TemplateFormat::LoadTypedReference<Engine::CMaterial>(*pNode));
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_MaxLifeTime))
-        projectile.SetMaxLifeTime(Base::ConvertToFloat(pNode->GetValue()));
+        projectile.SetMaxLifeTime(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_Speed))
-        projectile.SetSpeed(TemplateFormat::TilesToWorld(Base::ConvertToFloat(pNode->GetValue())));
+        projectile.SetSpeed(TemplateFormat::TilesToWorld(TemplateFormat::ReadFloat(*pNode, 0.0f)));
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_Size))
         projectile.SetSize(pNode->GetValueFloat2());
     if (const Engine::CTvkNode* pNode = Find(root, keys.m_VfxOnImpact))

@@ -66,13 +66,13 @@ void CTvkTowerTemplateLoader::ReadTower(CTowerTemplate& _Template, const Engine:
     if (const Engine::CTvkNode* pNode = FindRequired(_Root, keys.m_Range, _Template))
         params.SetRange(Base::ConvertToUInt(pNode->GetValue()));
     if (const Engine::CTvkNode* pNode = FindRequired(_Root, keys.m_DamageRange, _Template))
-        params.SetDamageRange(TemplateFormat::TilesToWorld(Base::ConvertToFloat(pNode->GetValue())));
+        params.SetDamageRange(TemplateFormat::TilesToWorld(TemplateFormat::ReadFloat(*pNode, 0.0f, TemplateFormat::MaxRangeTiles)));
     if (const Engine::CTvkNode* pNode = FindRequired(_Root, keys.m_OverclockDuration, _Template))
-        params.SetOverclockDuration(Base::ConvertToFloat(pNode->GetValue()));
+        params.SetOverclockDuration(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = Find(_Root, keys.m_DownDuration))
-        params.SetDownDuration(Base::ConvertToFloat(pNode->GetValue()));
+        params.SetDownDuration(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = FindRequired(_Root, keys.m_ShootingDelay, _Template))
-        params.SetShootingDelay(Base::ConvertToFloat(pNode->GetValue()));
+        params.SetShootingDelay(TemplateFormat::ReadFloat(*pNode, 0.0f));
     _Template.SetParams(params);
 
     if (const Engine::CTvkNode* pNode = Find(_Root, keys.m_GeneratedObjectTemplate))

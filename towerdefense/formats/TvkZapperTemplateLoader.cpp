@@ -60,7 +60,7 @@ template <class TMap> void WriteMap(Engine::CTvkNode& _Root, const SKey& _Key, c
 float ReadFloat(const Engine::CTvkNode& _Root, const SKey& _Key, float _fValue)
 {
     const Engine::CTvkNode* pNode = TemplateFormat::Find(_Root, _Key);
-    return pNode ? Base::ConvertToFloat(pNode->GetValue()) : _fValue;
+    return pNode ? TemplateFormat::ReadFloat(*pNode) : _fValue;
 }
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "foundation/NativePath.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -30,6 +31,21 @@ namespace
 void Log(const Base::CString& _strText, uint32_t _uLevel)
 {
     Base::CLogger::GetInstance().Log(_strText, _uLevel);
+}
+
+// The name in lower case for every letter the game's fonts hold (Latin-1):
+// A-Z and the accented capitals U+00C0-U+00DE but the sign U+00D7, so that
+// "Tess" and "tess", "\xC9lise" and "\xE9lise" are one name.
+std::string FoldLetterCase(const Base::CString& _strName)
+{
+    std::string strFolded(_strName.c_str(), _strName.GetLength());
+    for (char& c : strFolded)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+            c = static_cast<char>(u + 0x20);
+    }
+    return strFolded;
 }
 
 uint32_t LevelId(const CTDLevelInfo& _Level)
@@ -134,13 +150,14 @@ void CTDSave::Save()
 void CTDSave::SaveAs(const Base::CFileName& _FileName)
 {
     Engine::CResourceManager* pResources = Engine::CResourceManager::GetInstance();
+    m_bLastSaveFailed = true;
     if (!pResources || !m_Data.IsValid() || !_FileName.IsValid())
     {
         Log("The profile " + GetName() + " has no file to be saved to", Base::LogLevel::Warning);
         return;
     }
     Base::GetFileSystem().CreateDirectoryTree(_FileName.GetDirName());
-    pResources->SaveResource(m_Data, _FileName);
+    m_bLastSaveFailed = pResources->SaveResource(m_Data, _FileName) == Base::CCRC32::Null();
 }
 
 void CTDSave::StoreFromGame()
@@ -333,6 +350,7 @@ void CSaveManager::ParseDirForSaves()
 
 Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName)
 {
+    m_strSaveFailure = Base::CString();
     if (_strName.IsEmpty())
     {
         Log("A profile needs a name", Base::LogLevel::Warning);
@@ -351,10 +369,12 @@ Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName)
     const Base::CString strKey = Engine::CResourceManager::MakeKey(fileName.GetFullFileName());
 
     bool bTaken = false;
+    const std::string strFolded = FoldLetterCase(_strName);
     for (uint32_t i = 0; i < GetProfileCount() && !bTaken; ++i)
     {
         const Game::IProfile* pProfile = GetSave(i);
-        bTaken = pProfile && Engine::CResourceManager::MakeKey(pProfile->GetFileName().GetFullFileName()) == strKey;
+        bTaken = pProfile && (FoldLetterCase(pProfile->GetName()) == strFolded ||
+                              Engine::CResourceManager::MakeKey(pProfile->GetFileName().GetFullFileName()) == strKey);
     }
     if (!bTaken)
     {
@@ -373,9 +393,35 @@ Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName)
     }
     if (bTaken)
     {
-        Log("A profile with the file " + strFile + " exists already", Base::LogLevel::Warning);
+        Log("A profile of that name (in any letter case) or with the file " + strFile + " exists already",
+            Base::LogLevel::Warning);
         return nullptr;
     }
-    return AddProfile(fileName, _strName);
+    Game::IProfile* pProfile = AddProfile(fileName, _strName);
+    if (!pProfile)
+        m_strSaveFailure = Base::ToNativePath(folder.GetString());
+    return pProfile;
+}
+
+bool CSaveManager::SaveCurrent()
+{
+    m_strSaveFailure = Base::CString();
+    auto* pCurrent = Base::DynamicCast<CTDSave>(GetCurrentProfile(), false);
+    SaveCurrentSave();
+    if (!pCurrent || !pCurrent->DidLastSaveFail())
+    {
+        m_bSaveFailureTold = false;
+        return true;
+    }
+    m_strSaveFailure = Base::ToNativePath(pCurrent->GetFileName().GetDirName().GetString());
+    return false;
+}
+
+bool CSaveManager::TakeSaveFailureToTell()
+{
+    if (m_strSaveFailure.IsEmpty() || m_bSaveFailureTold)
+        return false;
+    m_bSaveFailureTold = true;
+    return true;
 }
 } // namespace TD

@@ -40,9 +40,13 @@ class CTDSave : public Game::IProfile
     void ApplyToGame() override;
 
     const DataHandle& GetData() const { return m_Data; }
+    // Whether the last Save or SaveAs wrote nothing (the data in memory is
+    // untouched either way).
+    bool DidLastSaveFail() const { return m_bLastSaveFailed; }
 
 private:
     DataHandle m_Data;
+    bool m_bLastSaveFailed = false;
 };
 
 class CSaveManager : public Game::CProfileManager
@@ -69,13 +73,29 @@ class CSaveManager : public Game::CProfileManager
     void ParseDirForSaves();
     // A new profile of the name, current (not applied) and written at once. Null,
     // a warning and nothing written for an empty name, a name longer than
-    // MaxNameLength bytes, or one whose file (in any letter case) is a listed
-    // profile's or already lies in the folder.
+    // MaxNameLength bytes, a name a listed profile has in any letter case
+    // (every Latin-1 letter: "\xE9" and "\xC9" are one), or one whose file (in
+    // any letter case) is a listed profile's or already lies in the folder.
     Game::IProfile* CreateNewSave(const Base::CString& _strName);
+    // The current profile stored from the game and written; false when it
+    // could not be written (nothing in memory is lost: the next save that
+    // works writes it all). True without a current profile.
+    bool SaveCurrent();
+    // Where the last write asked for (CreateNewSave, SaveCurrent) could not go:
+    // the save folder as the system names it. Empty when it was written, or
+    // when CreateNewSave refused the name.
+    const Base::CString& GetSaveFailure() const { return m_strSaveFailure; }
+    // True once for a run of failed saves (SaveCurrent), so that the player is
+    // told once; a save that works ends the run.
+    bool TakeSaveFailureToTell();
 
     // "<user folder>/Saves/".
     static Base::CDirName GetSaveFolder();
     // The file name of a profile of the name (without a check of its length).
     static Base::CString EncodeName(const Base::CString& _strName);
+
+private:
+    Base::CString m_strSaveFailure;
+    bool m_bSaveFailureTold = false;
 };
 } // namespace TD

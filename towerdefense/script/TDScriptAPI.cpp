@@ -247,9 +247,12 @@ CTD* GetGame()
 {
     return CTD::GetInstance();
 }
+// The player's Quit: a quit with 0, so that the run ends with the ordered
+// Shutdown (the services stopped in order) and the status 0; only a closed
+// window or a signal ends it with -1.
 void ExitGame()
 {
-    Engine::CApplication::Quit(-1);
+    Engine::CApplication::Quit(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -539,7 +542,9 @@ void RegisterSaves(CPass& _Pass)
         .Reference()
         .Method("uint GetSaveCount() const", &Profiles::GetProfileCount)
         .Function("CSave@ GetSave(uint) const", &SaveManagerGetSave)
-        .Method("void SaveCurrentSave() const", &Profiles::SaveCurrentSave)
+        .Method("bool SaveCurrentSave()", &CSaveManager::SaveCurrent)
+        .Method("const CString& GetSaveFailure() const", &CSaveManager::GetSaveFailure)
+        .Method("bool TakeSaveFailureToTell()", &CSaveManager::TakeSaveFailureToTell)
         .Method("void SetAsCurrentSave(const CString&in)",
                 static_cast<void (Profiles::*)(const Base::CString&)>(&Profiles::SetAsCurrentSave))
         .Function("void SetAsCurrentSave(CSave@)", &SaveManagerSetAsCurrentSave)

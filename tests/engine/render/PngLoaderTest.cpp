@@ -90,6 +90,18 @@ TEST_F(PngLoaderTest, ShortOrDamagedFilesAndOtherImageFormatsStayUncreated)
     EXPECT_FALSE(Load("cut.png", cut)->IsCreated());
     EXPECT_NE(LastLog().find("truncated PNG"), std::string::npos) << LastLog();
 
+    // A header larger than a texture may be is refused before any decoding (no
+    // image data follows it here), naming the file and its size.
+    for (const auto& [uWidth, uHeight] : {std::pair{16384u, 16384u}, std::pair{4097u, 1u}, std::pair{1u, 4097u}})
+    {
+        const std::string strName = "huge" + std::to_string(uWidth) + "x" + std::to_string(uHeight) + ".png";
+        EXPECT_FALSE(Load(strName, CPngBuilder().Header(uWidth, uHeight, 8, 6).End().GetBytes())->IsCreated());
+        EXPECT_NE(LastLog().find(strName + ": the texture is " + std::to_string(uWidth) + " x " +
+                                 std::to_string(uHeight) + " pixels, more than 4096 on a side"),
+                  std::string::npos)
+            << LastLog();
+    }
+
     for (const char* pName : {"a.bmp", "a.dds", "a.jpg", "a.tga"})
     {
         CTypedResourceHandle<CTexture> texture = Load(pName, std::vector<uint8_t>(64, 7));

@@ -70,6 +70,13 @@ TEST_F(TvkFontFormatTest, ValuesAndDefaults)
     EXPECT_EQ(plain->GetCharacterCount(), 1u);
 }
 
+TEST_F(TvkFontFormatTest, AFontCutShortFailsItsCheckNamingFileAndBlock)
+{
+    EXPECT_CHECK_FAILS(Read("Data\\Fonts\\cut.tvkfont",
+                            "ROOT \n{\n\tSize 12\n\tChars \n\t{\n\t\tChar 65\n\t\t{\n\t\t\tRectMin 1"),
+                       "Data/Fonts/cut.tvkfont: the text ends inside the block of \"Char 65\"");
+}
+
 TEST_F(TvkFontFormatTest, SaverOrdersCodesAsSignedBytesAndWritesAnEmptyMaterial)
 {
     CTypedResourceHandle<CZKFont> font = m_pManager->GetResource<CZKFont>("c.tvkfont");

@@ -103,6 +103,44 @@ TEST(TvkDocument, ReaderCases)
         EXPECT_EQ(ShapeOf(testCase.m_strText), testCase.m_strShape) << testCase.m_pName;
 }
 
+// A text that ends inside a block (a file cut short) names the innermost such
+// block, and the completeness check names the file and that block's line.
+TEST(TvkDocument, ATextEndingInsideABlockNamesIt)
+{
+    struct SCase
+    {
+        std::string m_strText;
+        const char* m_pUnclosed; // null: every block closed
+    };
+    const SCase cases[] = {
+        {Example, nullptr},
+        {"", nullptr},
+        {"R 1\r\n{\r\n\tA 1\r\n}\r\nS 2\r\n{\r\n\tB 2\r\n}\r\n", nullptr},
+        {"R\r\n{\r\n\tLast value", "ROOT"},
+        {"R\r\n{\r\n\tA\r\n\t{\r\n\t\tB 1", "A"},
+        {"R\r\n{\r\n\tA x y\r\n\t{\r\n\t\tB 1\r\n\t}\r\n\tC\r\n\t{\r\n", "C"},
+    };
+    for (const SCase& test : cases)
+    {
+        CTvkDocument document;
+        ReadText(document, test.m_strText);
+        const CTvkNode* pUnclosed = document.GetUnclosedNode();
+        if (!test.m_pUnclosed)
+        {
+            EXPECT_EQ(pUnclosed, nullptr) << test.m_strText;
+            EXPECT_NO_CHECK_FAILURE(document.CheckComplete("Data\\Fonts\\Font.tvkfont"));
+            continue;
+        }
+        ASSERT_NE(pUnclosed, nullptr) << test.m_strText;
+        EXPECT_EQ(pUnclosed->GetName(), test.m_pUnclosed) << test.m_strText;
+    }
+
+    CTvkDocument cut;
+    ReadText(cut, "R\r\n{\r\n\tType Menu Button\r\n\t{\r\n\t\tTextFont Dat");
+    EXPECT_CHECK_FAILS(cut.CheckComplete("Data\\Gui\\Menu.tvkzkcci"),
+                       "Data/Gui/Menu.tvkzkcci: the text ends inside the block of \"Type Menu Button\"");
+}
+
 TEST(TvkDocument, FindNodeSearchesDescendantsInDocumentOrder)
 {
     CTvkDocument document;

@@ -4,6 +4,7 @@
 #include "engine/sound/OpenALSoundPlayer.h"
 #include "engine/sound/OpenALSoundTrack.h"
 #include "engine/sound/SoundMixData.h"
+#include "foundation/NativePath.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 
 #include <AL/alext.h>
@@ -428,9 +429,9 @@ TEST_F(OpenALSoundTest, RefusedSoundEndsItsTrack)
     const auto noise = Keep(LoadBytes("noise.wav", Bytes(64, 0x33)));
     const auto wide = Keep(
         LoadBytes("wide.wav", Wave({Chunk("fmt ", Format(1, 6, 44100, 16)), Chunk("data", Samples(1200))})));
-    // The load says why and which file.
+    // The load says why and which file, as the system names it.
     EXPECT_TRUE(LogHas("mono or stereo wanted"));
-    EXPECT_TRUE(LogHas("Cannot read the sound file " + std::string(wide->GetName())));
+    EXPECT_TRUE(LogHas("Cannot read the sound file " + std::string(Base::ToNativePath(wide->GetName()))));
     for (const auto& sound : {noise, wide})
     {
         Base::CLogger::GetInstance().ClearLogs();

@@ -9,6 +9,8 @@
 #include "engine/sound/WaveLoader.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 
+#include <algorithm>
+
 using namespace SoundTest;
 using Engine::CSound;
 
@@ -43,6 +45,26 @@ TEST_F(SoundLoaderTest, WaveLoadsWholeWithItsDescription)
     EXPECT_EQ(sound->GetSoundInfo()->m_uBytesPerSecond, 176400u);
     EXPECT_EQ(sound->GetSoundInfo()->m_uBlockAlignment, 4);
     EXPECT_EQ(sound->GetSoundInfo()->m_uBitsPerSample, 16);
+}
+
+// A refused sound is a recoverable error: the reason and the file, each at the
+// level Error, native paths, and no failed-check report.
+TEST_F(SoundLoaderTest, ARefusedSoundLogsItsReasonAndFileWithoutACheckReport)
+{
+    const std::string strNative = TestSupport::MakeTempDir("sound") + "/noise.wav";
+    WriteFileBytes(strNative, Bytes(100, 0x42));
+    std::string strBackslashed = strNative;
+    std::replace(strBackslashed.begin(), strBackslashed.end(), '/', '\\');
+    m_pManager->LoadResource(Base::CFileName(Base::CString(strBackslashed)));
+    std::vector<std::string> errors;
+    for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
+    {
+        EXPECT_EQ(log.m_strText.find("failed"), std::string::npos) << log.m_strText;
+        if (log.m_uLevel == Base::LogLevel::Error)
+            errors.push_back(log.m_strText);
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{"Not a wave file (RIFF) (reading " + strNative + ")",
+                                                "Cannot read the sound file " + strNative}));
 }
 
 TEST_F(SoundLoaderTest, OggLoadsWholeOrStreams)

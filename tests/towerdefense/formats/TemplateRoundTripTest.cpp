@@ -17,6 +17,8 @@
 
 #include "tests/towerdefense/formats/TemplateFormatTest.h"
 
+#include "foundation/NativePath.h"
+
 #include <functional>
 
 using Engine::CTypedResourceHandle;
@@ -278,6 +280,43 @@ TEST_F(TemplateRoundTripTest, MissingRequiredKeysKeepTheirDefaultsWithAWarning)
         EXPECT_EQ(CountWarnings("is missing"), uBefore + 1) << test.m_pKey;
         EXPECT_EQ(CountWarnings(file.GetFullFileName() + ": the key \"" + test.m_pKey + "\" is missing"), 1u)
             << test.m_pKey;
+    }
+}
+
+// A number that is not finite, or out of the sane range of its key, stops the
+// load with the key, its value and the file.
+TEST_F(TemplateRoundTripTest, ValuesThatAreNotFiniteOrOutOfRangeStopTheLoad)
+{
+    struct SCase
+    {
+        const char* m_pExtension;
+        Lines m_Lines;
+        const char* m_pMessage;
+    };
+    const SCase cases[] = {
+        {"tvkcowtemplate", {"ClassName Cow", "Speed -1e38"}, "the key \"Speed\" holds \"-1e38\", not a number from 0"},
+        {"tvkcowtemplate", {"ClassName Cow", "Speed -0.5"}, "the key \"Speed\" holds \"-0.5\""},
+        {"tvktowertemplate",
+         {"ClassName Tesla", "ImpactPower 2", "Range 3", "DamageRange nan", "OverclockDuration 1", "ShootingDelay 2"},
+         "the key \"DamageRange\" holds \"nan\""},
+        {"tvktowertemplate",
+         {"ClassName Tesla", "ImpactPower 2", "Range 3", "DamageRange 0.5", "OverclockDuration inf", "ShootingDelay 2"},
+         "the key \"OverclockDuration\" holds \"inf\""},
+        {"tvkgeartemplate", {"ClassName Gear", "GearValue 4", "LifeTime 3", "GrabRange 5000"},
+         "the key \"GrabRange\" holds \"5000\", not a number from 0 to 100"},
+        {"tvkalientemplate", {"ClassName Grunt", "Speed 1", "HitPoints -10", "Threat 2"},
+         "the key \"HitPoints\" holds \"-10\""},
+    };
+    int iCase = 0;
+    for (const SCase& test : cases)
+    {
+        const Base::CFileName file = Write("Wild" + std::to_string(iCase++) + "." + test.m_pExtension, test.m_Lines);
+        EXPECT_CHECK_FAILS(Load<Engine::IResource>(file), test.m_pMessage);
+        // The logged report names the file too.
+        ASSERT_FALSE(m_LogLines.m_Lines.empty());
+        const std::string& strReport = m_LogLines.m_Lines.back();
+        EXPECT_NE(strReport.find("(reading " + Base::ToNativePath(file.GetFullFileName()) + ")"), std::string::npos)
+            << strReport;
     }
 }
 

@@ -231,6 +231,73 @@ TEST_F(SaveManagerTest, RefusedNamesWriteNothing)
     EXPECT_EQ(Saves().GetCurrentProfile(), pCurrent);
 }
 
+// The names themselves are compared, in any letter case of the fonts' letters
+// (Latin-1): their files differ, the names do not.
+TEST_F(SaveManagerTest, ANameTakenInAnyLetterCaseIsRefused)
+{
+    for (const char* pName : {"Tess", "\xC9lise", "x\xD7"})
+        ASSERT_NE(Saves().CreateNewSave(pName), nullptr) << pName;
+    const std::vector<std::string> before = SaveFiles();
+    for (const char* pName : {"tess", "TESS", "\xE9lise", "\xC9LISE", "\xE9LISE", "X\xD7"})
+    {
+        ASSERT_NE(TD::CSaveManager::EncodeName(pName), TD::CSaveManager::EncodeName("Tess"));
+        EXPECT_EQ(Saves().CreateNewSave(pName), nullptr) << pName;
+    }
+    EXPECT_EQ(SaveFiles(), before);
+    // Other letters are other names: an e with another accent, the division
+    // sign beside the multiplication sign (neither is a letter).
+    for (const char* pName : {"Tessa", "\xE8lise", "x\xF7"})
+        EXPECT_NE(Saves().CreateNewSave(pName), nullptr) << pName;
+    EXPECT_EQ(Saves().GetProfileCount(), 6u);
+}
+
+// A save that cannot be written says where, once for a run of failures; the
+// profile stays as it was in memory and the next save that works writes it.
+// A profile that cannot be written at its creation says where too, unlike a
+// refused name.
+TEST_F(SaveManagerTest, ASaveThatFailsSaysWhereOnceAndKeepsTheProfile)
+{
+    ASSERT_NE(Saves().CreateNewSave("A"), nullptr);
+    EXPECT_EQ(Saves().GetSaveFailure(), "");
+    auto* pCurrent = Saves().GetCurrentProfile();
+    const auto breakFolder = [this]
+    {
+        fs::remove_all(SavesDir());
+        std::ofstream(SavesDir()) << "not a folder";
+    };
+    const auto mendFolder = [this]
+    {
+        fs::remove(SavesDir());
+        fs::create_directories(SavesDir());
+    };
+    breakFolder();
+    EXPECT_FALSE(Saves().SaveCurrent());
+    const std::string strWhere = Saves().GetSaveFailure().c_str();
+    EXPECT_EQ(strWhere.rfind(m_strUserDir, 0), 0u) << strWhere;
+    EXPECT_NE(strWhere.find("Saves"), std::string::npos) << strWhere;
+    EXPECT_TRUE(Saves().TakeSaveFailureToTell());
+    EXPECT_FALSE(Saves().TakeSaveFailureToTell());
+    EXPECT_FALSE(Saves().SaveCurrent());
+    EXPECT_FALSE(Saves().TakeSaveFailureToTell()) << "told once for the run";
+    EXPECT_EQ(Saves().GetCurrentProfile(), pCurrent);
+    EXPECT_EQ(Saves().GetCurrentProfile()->GetName(), "A");
+
+    // The name is fine but the file cannot be written; a refused name is no failure.
+    EXPECT_EQ(Saves().CreateNewSave("B"), nullptr);
+    EXPECT_NE(Saves().GetSaveFailure(), "");
+    EXPECT_EQ(Saves().CreateNewSave("A"), nullptr);
+    EXPECT_EQ(Saves().GetSaveFailure(), "");
+
+    mendFolder();
+    EXPECT_TRUE(Saves().SaveCurrent());
+    EXPECT_EQ(Saves().GetSaveFailure(), "");
+    EXPECT_EQ(SaveFiles(), std::vector<std::string>{TD::CSaveManager::EncodeName("A")});
+    breakFolder();
+    EXPECT_FALSE(Saves().SaveCurrent());
+    EXPECT_TRUE(Saves().TakeSaveFailureToTell()) << "a new run of failures";
+    mendFolder();
+}
+
 // The story line (two levels) and one challenge category (one level) from files.
 class SavedProgressTest : public SaveManagerTest
 {

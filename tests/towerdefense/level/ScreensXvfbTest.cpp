@@ -29,6 +29,7 @@
 
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SDLGLContext.h"
+#include "engine/resources/Localizer.h"
 #include "engine/sound/SoundPlayer.h"
 
 #include "foundation/Buffer.h"
@@ -43,6 +44,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -127,7 +134,7 @@ protected:
         m_Settings.emplace_back(
             std::make_unique<TestSupport::CScopedEnv>("QUILLMOOR_USER_DIR", m_strUserFolder.c_str()));
         m_Settings.emplace_back(std::make_unique<TestSupport::CScopedEnv>("QUILLMOOR_WINDOWED", std::nullopt));
-        m_Settings.emplace_back(std::make_unique<TestSupport::CScopedEnv>("ALSOFT_DRIVERS", "null"));
+        m_Settings.emplace_back(std::make_unique<TestSupport::CScopedEnv>("ALSOFT_DRIVERS", m_pSoundDriver));
         m_Previous = fs::current_path();
         fs::current_path(QM_CONTENT_DIR);
         if (const char* pFolder = std::getenv("QM_SCREENSHOT_DIR"))
@@ -218,6 +225,9 @@ protected:
     {
         GUI::CForm* pForm =
             GUI::GetGuiManager()->GetModule(Base::CCRCString("MainMenu"))->GetForm(Base::CCRCString(_pForm));
+        // The pause panel lies in the system module while it shows.
+        if (!pForm)
+            pForm = GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString(_pForm));
         GUI::CWindow* pWindow = pForm ? pForm->GetChild(Base::CCRCString(_pName)) : nullptr;
         if (!pWindow)
             throw std::runtime_error(std::string("no window ") + _pForm + "/" + _pName);
@@ -241,7 +251,12 @@ protected:
     }
     void MoveTo(float _fX, float _fY)
     {
-        Input({"mousemove", "--sync", std::to_string(int(_fX)), std::to_string(int(_fY))});
+        // Under a window manager the window lies where it placed it.
+        if (m_bWindowRelative)
+            Input({"mousemove", "--window", m_strWindow, "--sync", std::to_string(int(_fX)),
+                   std::to_string(int(_fY))});
+        else
+            Input({"mousemove", "--sync", std::to_string(int(_fX)), std::to_string(int(_fY))});
     }
     static std::pair<float, float> Centre(const GUI::CWindow& _Window)
     {
@@ -283,6 +298,9 @@ protected:
         return m_strUserFolder + "/Saves/" + TD::CSaveManager::EncodeName(_pName).c_str();
     }
 
+    // OpenAL's output for the run.
+    const char* m_pSoundDriver = "null";
+    bool m_bWindowRelative = false;
     TD::CTD* m_pGame = nullptr;
     TestSupport::CLogLines m_Lines;
     size_t m_uNextLine = 0;
@@ -401,7 +419,7 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
         fs::exists(SaveFile("Ann")) ? fs::last_write_time(SaveFile("Ann")) : fs::file_time_type();
     Click(Child("MainMenuForm", "Quit"));
     EXPECT_TRUE(Engine::CApplication::IsQuitting());
-    EXPECT_EQ(Engine::CApplication::GetExitCode(), -1);
+    EXPECT_EQ(Engine::CApplication::GetExitCode(), 0);
     ASSERT_TRUE(fs::exists(SaveFile("Ann")));
     EXPECT_GE(fs::last_write_time(SaveFile("Ann")), saveTime);
     Stop();
@@ -885,3 +903,231 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     ExpectCentred({&Child("ResultsForm", "Next"), &Child("ResultsForm", "Retry"), &Child("ResultsForm", "Menu")},
                   Child("ResultsForm", "Panel").GetRect());
 }
+
+namespace
+{
+// A player's path: OpenAL's output (a driver that does not exist leaves the
+// game without a sound device) and the language.
+struct SWalk
+{
+    const char* m_pName;
+    const char* m_pSoundDriver;
+    const char* m_pLanguage;
+};
+
+void PrintTo(const SWalk& _Walk, std::ostream* _pStream)
+{
+    *_pStream << _Walk.m_pName;
+}
+
+// The game under a window manager, walked through every screen as a player
+// would go.
+class CPlayerWalkXvfbTest : public CScreensXvfbTest, public ::testing::WithParamInterface<SWalk>
+{
+protected:
+    static constexpr const char* OwnProcessSetting = "QM_WALK_IN_OWN_PROCESS";
+
+    // OpenAL reads its driver once in a process: a run with another driver
+    // than the other tests' goes in a process of its own (this test alone),
+    // so that the suite's later runs keep their device.
+    static bool NeedsOwnProcess() { return std::string(GetParam().m_pSoundDriver) != "null"; }
+    static bool InOwnProcess() { return std::getenv(OwnProcessSetting) != nullptr; }
+
+    // Runs this test alone in a new process of the same executable; its exit
+    // status (0 when it passed) and what it printed.
+    static std::pair<int, std::string> RunInOwnProcess()
+    {
+        const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string strFilter =
+            std::string("--gtest_filter=") + pInfo->test_suite_name() + "." + pInfo->name();
+        const std::string strOutput = TestSupport::MakeTempDir("PlayerWalk") + "/output.txt";
+        TestSupport::CScopedEnv own(OwnProcessSetting, "1");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, strOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::string strSelf = fs::read_symlink("/proc/self/exe").string();
+        std::vector<char*> arguments = {strSelf.data(), const_cast<char*>(strFilter.c_str()), nullptr};
+        pid_t pid = 0;
+        const int iError = posix_spawn(&pid, strSelf.c_str(), &actions, nullptr, arguments.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int iStatus = -1;
+        if (iError == 0)
+            waitpid(pid, &iStatus, 0);
+        std::ifstream file(strOutput);
+        std::string strPrinted((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::error_code ignored;
+        fs::remove_all(fs::path(strOutput).parent_path(), ignored);
+        return {iError == 0 && WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1, strPrinted};
+    }
+
+    void SetUp() override
+    {
+        if (NeedsOwnProcess() && !InOwnProcess())
+            return;
+        m_pSoundDriver = GetParam().m_pSoundDriver;
+        CScreensXvfbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const std::string strWindowManager = m_Xvfb.StartWindowManager();
+        ASSERT_EQ(strWindowManager, "");
+        // The language as a player's system gives it (the session's own
+        // locale for typed text goes for the run).
+        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LC_ALL", std::nullopt));
+        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LC_MESSAGES", std::nullopt));
+        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LANG", GetParam().m_pLanguage));
+        m_bWindowRelative = true;
+    }
+    void TearDown() override
+    {
+        // Put back before the session puts back its own settings.
+        while (!m_Language.empty())
+            m_Language.pop_back();
+        CScreensXvfbTest::TearDown();
+    }
+
+    // Frames until the level runs and no fade covers it.
+    bool LevelRuns()
+    {
+        TD::CTD* pGame = m_pGame;
+        return TickUntil([pGame] { return pGame->GetLevel() && pGame->GetLevel()->IsStarted(); }, 60) &&
+               TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10);
+    }
+    void Pause()
+    {
+        Input({"key", "Escape"});
+        ASSERT_TRUE(WaitFor("Screen PauseForm"));
+        ASSERT_TRUE(m_pGame->IsPaused());
+    }
+    GUI::CWindow& ProfileRow(const char* _pName)
+    {
+        for (GUI::CWindow* pRow = Child("ProfilesForm", "List").GetFirstChild(); pRow; pRow = pRow->GetNextSibling())
+            if (GUI::CWindow* pText = pRow->GetChild(Base::CCRCString("Text"));
+                pText && static_cast<GUI::CText*>(pText)->GetText() == _pName)
+                return *pRow;
+        throw std::runtime_error(std::string("no profile row ") + _pName);
+    }
+
+    std::vector<std::unique_ptr<TestSupport::CScopedEnv>> m_Language;
+};
+} // namespace
+
+TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
+{
+    if (NeedsOwnProcess() && !InOwnProcess())
+    {
+        const auto [iStatus, strPrinted] = RunInOwnProcess();
+        EXPECT_EQ(iStatus, 0) << strPrinted;
+        EXPECT_NE(strPrinted.find("[  PASSED  ] 1 test"), std::string::npos) << strPrinted;
+        return;
+    }
+    // The name box, full screen at the first start.
+    ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+    Type("Ann");
+    Click(DialogChild("InputBox", "Ok"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    Engine::CSoundPlayer* pSound = m_pGame->GetSoundPlayer();
+    ASSERT_NE(pSound, nullptr) << "a player, silent without a device";
+    EXPECT_EQ(m_Lines.Count("Cannot start sound player"), std::string(GetParam().m_pSoundDriver) == "null" ? 0 : 1);
+    EXPECT_EQ(int(m_pGame->GetLocalizer()->GetLanguage()),
+              std::string(GetParam().m_pLanguage).rfind("fr", 0) == 0 ? int(Engine::Language::French)
+                                                                      : int(Engine::Language::English));
+
+    // The level selection.
+    Click(Child("MainMenuForm", "Levels"));
+    ASSERT_TRUE(WaitFor("Screen LevelSelectForm"));
+    Click(Child("LevelSelectForm", "Back"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+
+    // Profiles: a new one, Ann chosen again, the new one deleted.
+    Click(Child("MainMenuForm", "Profiles"));
+    ASSERT_TRUE(WaitFor("Screen ProfilesForm"));
+    Click(Child("ProfilesForm", "New"));
+    ASSERT_TRUE(WaitFor("Screen VunInputBox"));
+    Type("Bob");
+    Click(DialogChild("InputBox", "Ok"));
+    ASSERT_TRUE(WaitFor("Profile Bob"));
+    Click(ProfileRow("Ann"));
+    ASSERT_TRUE(WaitFor("Profile Ann"));
+    Click(*ProfileRow("Bob").GetNextSibling());
+    ASSERT_TRUE(WaitFor("Screen VunMessageBox"));
+    Click(DialogChild("MessageBox", "Yes"));
+    ASSERT_TRUE(WaitFor("Profile deleted Bob"));
+    EXPECT_FALSE(fs::exists(SaveFile("Bob")));
+    Click(Child("ProfilesForm", "Back"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+
+    // Options: both volumes to a half (the mixer takes them, with or without
+    // a device), full screen off and on again.
+    Click(Child("MainMenuForm", "Options"));
+    ASSERT_TRUE(WaitFor("Screen OptionsForm"));
+    for (const char* pSlider : {"MusicVolume", "EffectsVolume"})
+    {
+        auto& slider = static_cast<GUI::CSlider&>(Child("OptionsForm", pSlider));
+        const Maths::CRect track = slider.GetRect();
+        const auto [fKnobX, fKnobY] = Centre(*slider.GetChild(Base::CCRCString("Cursor")));
+        MoveTo(fKnobX, fKnobY);
+        Input({"mousedown", "1"});
+        MoveTo((track.m_Min.x + track.m_Max.x) * 0.5f, fKnobY);
+        Input({"mouseup", "1"});
+        EXPECT_NEAR(slider.GetValue(), 50.0f, 1.0f) << pSlider;
+    }
+    EXPECT_NEAR(pSound->GetSoundMixer()->GetGeneralVolume(Engine::SoundType::Music), 0.5f, 0.01f);
+    EXPECT_NEAR(pSound->GetSoundMixer()->GetGeneralVolume(Engine::SoundType::FX), 0.5f, 0.01f);
+    Click(Child("OptionsForm", "FullScreen"));
+    ASSERT_TRUE(WaitFor("Option FullScreen false"));
+    Click(Child("OptionsForm", "FullScreen"));
+    ASSERT_TRUE(WaitFor("Option FullScreen true"));
+    Click(Child("OptionsForm", "Back"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+
+    // The credits.
+    Click(Child("MainMenuForm", "Credits"));
+    ASSERT_TRUE(WaitFor("Screen CreditsForm"));
+    Click(Child("CreditsForm", "Back"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+
+    // A level and its pause: Resume, Restart, Menu.
+    Click(Child("MainMenuForm", "Play"));
+    ASSERT_TRUE(LevelRuns());
+    Pause();
+    Click(Child("PauseForm", "Resume"));
+    ASSERT_TRUE(TickUntil([this] { return !m_pGame->IsPaused(); }, 5));
+    Pause();
+    Click(Child("PauseForm", "Restart"));
+    ASSERT_TRUE(WaitFor("Screen LoadingForm"));
+    ASSERT_TRUE(LevelRuns());
+    EXPECT_FALSE(m_pGame->IsPaused());
+    Pause();
+    Click(Child("PauseForm", "Menu"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
+    // The way back fades through black.
+    ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+
+    // The level again, won: its results, then the menu.
+    Click(Child("MainMenuForm", "Play"));
+    ASSERT_TRUE(LevelRuns());
+    m_pGame->GetLevel()->Win();
+    ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+    ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
+    Click(Child("ResultsForm", "Menu"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+
+    // Quit: a quit with 0 (the ordered shutdown follows), the profile kept
+    // with its volumes.
+    Click(Child("MainMenuForm", "Quit"));
+    EXPECT_TRUE(Engine::CApplication::IsQuitting());
+    EXPECT_EQ(Engine::CApplication::GetExitCode(), 0);
+    Stop();
+    EXPECT_TRUE(fs::exists(SaveFile("Ann")));
+    for (const std::string& strLine : m_Lines.m_Lines)
+        EXPECT_EQ(strLine.find("[Error]"), std::string::npos) << strLine;
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, CPlayerWalkXvfbTest,
+                         ::testing::Values(SWalk{"NoSoundDevice", "nonexistent", "en_GB.UTF-8"},
+                                           SWalk{"NullOutput", "null", "en_GB.UTF-8"},
+                                           SWalk{"French", "null", "fr_FR.UTF-8"}),
+                         [](const ::testing::TestParamInfo<SWalk>& _Info) { return std::string(_Info.param.m_pName); });

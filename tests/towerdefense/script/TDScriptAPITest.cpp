@@ -391,10 +391,10 @@ TEST_F(TDScriptAPITest, ScriptHandlersRunWhenTheGamesEventsAreRaised)
     Game().ShowCredits();
     EXPECT_EQ(Global<int>("g_iCredits"), 2);
 
-    // ExitGame quits with -1 (the frame loop ends; Shutdown is left out).
+    // ExitGame quits with 0: the frame loop ends and Shutdown follows.
     Run("Exit", [](AS::asIScriptContext&) {});
     EXPECT_TRUE(Engine::CApplication::IsQuitting());
-    EXPECT_EQ(Engine::CApplication::GetExitCode(), -1);
+    EXPECT_EQ(Engine::CApplication::GetExitCode(), 0);
     Engine::CApplication::ResetQuit();
 }
 
