@@ -9,6 +9,8 @@ if ! command -v xvfb-run > /dev/null; then
   echo "xvfb-run is not installed (Debian package xvfb): the samples are not run"
   exit 77
 fi
+# xvfb-run -a can pick a display another test is taking at the same time.
+with_xvfb=$(realpath "$(dirname "$0")/../tests/support/with_xvfb.sh")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QUILLMOOR_USER_DIR="$work/user"
@@ -20,7 +22,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$QUILLMOOR_USER_DIR"
 for sample in "$@"; do
   name=$(basename "$sample")
-  if ! (cd "$work" && timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$sample" --frames 90) > "$work/$name.out" 2>&1; then
+  if ! (cd "$work" && timeout 120 "$with_xvfb" -s "-screen 0 1024x768x24" "$sample" --frames 90) > "$work/$name.out" 2>&1; then
     echo "$name failed:" >&2
     cat "$work/$name.out" >&2
     exit 1

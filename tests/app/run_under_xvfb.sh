@@ -18,6 +18,8 @@
 #     run_under_xvfb.sh <quillmoor> <folder holding Data>
 set -euo pipefail
 program=$(realpath "$1")
+# xvfb-run -a can pick a display another test is taking at the same time.
+with_xvfb=$(realpath "$(dirname "$0")/../support/with_xvfb.sh")
 data=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,7 +38,7 @@ start_and_quit() {
   local folder=$1
   shift
   rm -f "$log" "$work/pid" "$work/rc"
-  (cd "$folder" && xvfb-run -a sh -c '"$1" "$3" & echo $! > "$2/pid"; wait $!; echo $? > "$2/rc"' \
+  (cd "$folder" && "$with_xvfb" sh -c '"$1" "$3" & echo $! > "$2/pid"; wait $!; echo $? > "$2/rc"' \
     run "$program" "$work" "$@") > "$work/output" 2>&1 &
   local runner=$!
   for _ in $(seq 600); do
@@ -78,7 +80,7 @@ fails_to_start() {
   local folder=$1 code=$2 text=$3 last=${4:-}
   rm -f "$log"
   set +e
-  (cd "$folder" && QUILLMOOR_HEADLESS=1 timeout 120 xvfb-run -a "$program") > "$work/output" 2>&1
+  (cd "$folder" && QUILLMOOR_HEADLESS=1 timeout 120 "$with_xvfb" "$program") > "$work/output" 2>&1
   local rc=$?
   set -e
   if [ "$rc" != "$code" ] || ! grep -qF "$text" "$work/output"; then
@@ -98,7 +100,7 @@ quit_from_menu() {
   rm -rf "$QUILLMOOR_USER_DIR" "$work/rc"
   mkdir -p "$QUILLMOOR_USER_DIR"
   set +e
-  (cd "$data" && ALSOFT_DRIVERS=nonexistent timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  (cd "$data" && ALSOFT_DRIVERS=nonexistent timeout 300 "$with_xvfb" -s "-screen 0 1024x768x24" bash -c '
     log=$QUILLMOOR_USER_DIR/event.log
     wait_line() {
       for _ in $(seq 600); do
@@ -168,7 +170,7 @@ fails_to_start "$work/corrupted" 255 "File data is corrupted in Data/Params.tvkg
 box_ends_with_game() {
   local folder=$1
   rm -f "$log" "$work/pid" "$work/rc"
-  (cd "$folder" && timeout 120 xvfb-run -a sh -c \
+  (cd "$folder" && timeout 120 "$with_xvfb" sh -c \
     '"$1" & echo $! > "$2/pid"; wait $!; echo $? > "$2/rc"; sleep 5' run "$program" "$work") \
     > "$work/output" 2>&1 &
   local runner=$! pid="" copies=""
