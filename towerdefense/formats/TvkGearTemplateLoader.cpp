@@ -48,7 +48,7 @@ void CTvkGearTemplateLoader::Load(const Engine::CResourceHandle& _Handle, Base::
     if (const Engine::CTvkNode* pNode = FindRequired(root, keys.m_LifeTime, gearTemplate))
         params.SetLifeTime(TemplateFormat::ReadFloat(*pNode, 0.0f));
     if (const Engine::CTvkNode* pNode = TemplateFormat::Find(root, keys.m_AlertTime))
-        params.SetAlertTime(TemplateFormat::ReadFloat(*pNode, 0.0f));
+        params.SetAlertTime(TemplateFormat::ReadFloat(*pNode, -1.0f)); // -1: the gear never alerts
     if (const Engine::CTvkNode* pNode = FindRequired(root, keys.m_GrabRange, gearTemplate))
         params.SetGrabRange(TemplateFormat::TilesToWorld(TemplateFormat::ReadFloat(*pNode, 0.0f, TemplateFormat::MaxRangeTiles)));
     gearTemplate.SetParams(params);

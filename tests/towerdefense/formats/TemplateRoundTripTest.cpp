@@ -304,6 +304,9 @@ TEST_F(TemplateRoundTripTest, ValuesThatAreNotFiniteOrOutOfRangeStopTheLoad)
          "the key \"OverclockDuration\" holds \"inf\""},
         {"tvkgeartemplate", {"ClassName Gear", "GearValue 4", "LifeTime 3", "GrabRange 5000"},
          "the key \"GrabRange\" holds \"5000\", not a number from 0 to 100"},
+        // -1 is a gear that never alerts (what a template without the key saves).
+        {"tvkgeartemplate", {"ClassName Gear", "GearValue 4", "LifeTime 3", "AlertTime -2", "GrabRange 1"},
+         "the key \"AlertTime\" holds \"-2\", not a number from -1"},
         {"tvkalientemplate", {"ClassName Grunt", "Speed 1", "HitPoints -10", "Threat 2"},
          "the key \"HitPoints\" holds \"-10\""},
     };
