@@ -60,6 +60,8 @@ for sample in "$@"; do
       cp "$work/$name.last.png" "$PWD/$name.last.png"
       echo "its last frame: $PWD/$name.last.png" >&2
     fi
+    echo "When the change in what it draws is meant (new art, kinds or a new look), look at that frame and make" >&2
+    echo "the references again: QM_WRITE_SAMPLE_REFERENCES=1 samples/run_samples.sh build/asan/samples/sample_*" >&2
     exit 1
   fi
   grep "against" "$work/$name.out"
