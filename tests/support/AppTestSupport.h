@@ -226,11 +226,13 @@ public:
     Base::CFileName m_PreviousLogFile;
 };
 
-// Shuts the services down (whatever exists of them) and deletes the application.
+// Shuts the services down (whatever exists of them), deletes the application
+// and clears the quit request its run raised.
 inline void DestroyApplication()
 {
     if (Engine::CApplication* pApplication = Engine::CApplication::GetInstance())
         pApplication->Shutdown();
     Engine::CApplication::DestroyInstance();
+    Engine::CApplication::ResetQuit();
 }
 } // namespace AppTest

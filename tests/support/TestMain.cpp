@@ -1,12 +1,15 @@
 // Main of every test executable: installs the throwing failed-check handler,
 // gives the run its own user folder, so no test writes to the home folder, and
 // starts every test with a fresh logger, so tests pass alone, together and in
-// any order. The run's temporary folder goes at the end of the run; processes
+// any order. A test that ends with the process's quit request still raised
+// (a closed window, an application's Quit) fails, naming it, and the request
+// is cleared: left raised, it would fail whichever test reads it next. The run's temporary folder goes at the end of the run; processes
 // the run starts (death tests) share it, and folders left by runs that died
 // are removed at the next start.
 
 #include "tests/support/CheckFailure.h"
 
+#include "engine/platform/QuitRequest.h"
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"
 
@@ -65,6 +68,22 @@ public:
     }
 };
 
+// The quit request is the process's: a test (its fixture) that raised it
+// clears it before it ends. End events reach this listener before the
+// result printer, so the failure is reported with the test that left it.
+class CQuitRequestLeft : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestEnd(const testing::TestInfo& /*_Info*/) override
+    {
+        if (!Engine::CQuitRequest::IsRaised())
+            return;
+        ADD_FAILURE() << "The test left the quit request raised (exit code " << Engine::CQuitRequest::GetExitCode()
+                      << "): its fixture should clear it (CApplication::ResetQuit)";
+        Engine::CQuitRequest::Reset();
+    }
+};
+
 // The variable that hands the run folder to the processes the run starts.
 constexpr const char* RunDirVariable = "QM_TEST_RUN_DIR";
 constexpr const char* RunDirPrefix = "quillmoor-tests-";
@@ -117,6 +136,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::UnitTest::GetInstance()->listeners().Append(new TestSupport::CFreshLogger());
+    testing::UnitTest::GetInstance()->listeners().Append(new TestSupport::CQuitRequestLeft());
 
     // A process started by the run (a death test) works in the run's folder,
     // which the run itself removes.

@@ -2,7 +2,8 @@
 
 // A test on a private Xvfb (XvfbSession.h). SetUp skips the test, saying why,
 // when Xvfb or xdotool is not installed; TearDown shuts the application
-// instance down and deletes it (when there is one), then ends Xvfb.
+// instance down and deletes it (when there is one), clears the quit request
+// its run raised (a closed window), then ends Xvfb.
 
 #include "tests/support/XvfbSession.h"
 
@@ -33,6 +34,7 @@ protected:
             pApplication->Shutdown();
             Engine::CApplication::DestroyInstance();
         }
+        Engine::CApplication::ResetQuit();
         m_Xvfb.Stop();
     }
 
