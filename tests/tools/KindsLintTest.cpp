@@ -131,7 +131,7 @@ TEST_F(KindsLintTest, EachKindCheckNamesItsPlantedFault)
     StopApplication();
 
     Tools::Lint::CReport report;
-    EXPECT_FALSE(Tools::Lint::Run(m_Dir, report));
+    EXPECT_FALSE(Tools::Lint::Run(m_Dir, report, {"Kinds", "ResourcePaths", "Modifiers"}));
     std::string strReport;
     for (const std::string& strLine : report.GetLines())
         strReport += strLine + "\n";
