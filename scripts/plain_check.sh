@@ -14,7 +14,7 @@
 #     scripts/plain_check.sh [base commit | --all]
 #
 # The base is by default where main stood before its last move (main@{1}),
-# else every parent of HEAD. --all costs about 24 CPU-minutes; a change to a
+# else every parent of HEAD. --all costs 20 to 40 CPU-minutes; a change to a
 # header every file includes costs nearly as much. QM_JOBS limits the
 # parallel jobs.
 set -euo pipefail
