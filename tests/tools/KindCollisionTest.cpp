@@ -49,17 +49,27 @@ std::string ReadText(const std::filesystem::path& _Path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The box of "Rect x0 y0 x1 y1" or "Disk cx cy r".
-Maths::CRect BoxOf(const std::string& _strShape)
+// The shape as the data holds it: "Disk cx cy r" or "Rect x0 y0 x1 y1".
+std::string ShapeOf(const Engine::C2DCollisionData& _Data)
 {
-    std::istringstream words(_strShape);
-    std::string strType;
-    float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    words >> strType >> v[0] >> v[1] >> v[2] >> v[3];
-    if (strType == "Disk")
-        return Maths::CRect(v[0] - v[2], v[1] - v[2], v[0] + v[2], v[1] + v[2]);
-    return Maths::CRect(v[0], v[1], v[2], v[3]);
+    std::ostringstream text;
+    if (_Data.GetDiskCount() == 1 && _Data.GetRectCount() == 0)
+    {
+        const Engine::CCollisionDisk& disk = _Data.GetDisk(0);
+        text << "Disk " << disk.m_Center.x << " " << disk.m_Center.y << " " << disk.m_fRadius;
+    }
+    else if (_Data.GetRectCount() == 1 && _Data.GetDiskCount() == 0)
+    {
+        const Engine::CCollisionRect& rect = _Data.GetRect(0);
+        text << "Rect " << rect.m_Min.x << " " << rect.m_Min.y << " " << rect.m_Max.x << " " << rect.m_Max.y;
+    }
+    else
+    {
+        text << _Data.GetDiskCount() << " disks and " << _Data.GetRectCount() << " rects";
+    }
+    return text.str();
 }
+
 } // namespace
 
 TEST(KindCollisionTest, KindsOfOneShapeShareItsFileAndEachTemplateNamesItsOwnShape)
@@ -93,13 +103,7 @@ TEST(KindCollisionTest, KindsOfOneShapeShareItsFileAndEachTemplateNamesItsOwnSha
         const Engine::CTypedResourceHandle<Engine::C2DCollisionData> data =
             manager.LoadResource(Base::CFileName(strFile.c_str()));
         ASSERT_TRUE(data.IsValid() && data->IsLoaded()) << strFile;
-        EXPECT_EQ(data->GetRectCount() + data->GetDiskCount(), 1u) << strFile;
-        const Maths::CRect expected = BoxOf(strShape);
-        const Maths::CRect& box = data->GetBoundingBox();
-        EXPECT_FLOAT_EQ(box.m_Min.x, expected.m_Min.x) << kind.m_strKind << ": " << strShape;
-        EXPECT_FLOAT_EQ(box.m_Min.y, expected.m_Min.y) << kind.m_strKind << ": " << strShape;
-        EXPECT_FLOAT_EQ(box.m_Max.x, expected.m_Max.x) << kind.m_strKind << ": " << strShape;
-        EXPECT_FLOAT_EQ(box.m_Max.y, expected.m_Max.y) << kind.m_strKind << ": " << strShape;
+        EXPECT_EQ(ShapeOf(*data), strShape) << kind.m_strKind << " in " << strFile;
     }
     // One shape a file, and no file of the set left over from a kind.
     for (const auto& [strFile, shapes] : shapesOfFile)
