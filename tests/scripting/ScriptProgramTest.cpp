@@ -174,8 +174,9 @@ TEST_F(CScriptTest, RunawayCallsStopWithTheirPlace)
          {"[Error] file: test.zkass", "[Error] line: 4", "[Error] desc: The script ran longer than 100 ms",
           "[Error] Call Stack", "[Error] test.zkass(4) : void Spin()",
           "[Error] test.zkass(8) : void main()"}},
-        // The deepest stack is reached well within the usual time.
-        {int(Scripting::DefaultCallTimeLimit.count()),
+        // The deepest stack comes first, however slow the machine (the
+        // sanitizers' allocator takes seconds over its growth).
+        {60000,
          "int Deep(int n)\n{\n    return Deep(n + 1) + 1;\n}\nvoid main()\n{\n    Deep(0);\n}\n",
          "Stack overflow",
          {"[Error] file: test.zkass", "[Error] line: 3", "[Error] desc: Stack overflow", "[Error] Call Stack",
