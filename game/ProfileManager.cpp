@@ -192,7 +192,14 @@ void CProfileManager::LoadAll(const Base::CDirName& _Folder, const Base::CString
                 Base::LogLevel::Error);
         }
         if (pProfile)
+        {
             m_Profiles.push_back(pProfile);
+            continue;
+        }
+        const Base::CString strKey = KeyOf(fileName);
+        if (std::none_of(m_SkippedFiles.begin(), m_SkippedFiles.end(),
+                         [&strKey](const Base::CFileName& _Skipped) { return KeyOf(_Skipped) == strKey; }))
+            m_SkippedFiles.push_back(fileName);
     }
 }
 } // namespace Game

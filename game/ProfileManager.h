@@ -13,6 +13,7 @@
 #include "game/Profile.h"
 
 #include "foundation/DirName.h"
+#include "foundation/FileName.h"
 #include "foundation/Uncopyable.h"
 
 #include <cstdint>
@@ -61,13 +62,18 @@ class CProfileManager : public Base::IUncopyable
     // path), a file whose LoadProfile gives null, and one whose load throws the
     // engine's exception (with an error naming it) are skipped. A folder that
     // cannot be entered lists nothing. The current profile does not change.
+    // A skipped file is left as it is on disk.
     void LoadAll(const Base::CDirName& _Folder, const Base::CString& _strExtension);
+    // The files LoadAll skipped because they could not be read (LoadProfile
+    // gave null or threw), in the order met, each once however often listed.
+    const std::vector<Base::CFileName>& GetSkippedFiles() const { return m_SkippedFiles; }
 
 private:
     void SetCurrent(IProfile* _pProfile);
     bool HoldsFile(const Base::CFileName& _FileName) const;
 
     std::vector<IProfile*> m_Profiles;
+    std::vector<Base::CFileName> m_SkippedFiles;
     IProfile* m_pCurrent = nullptr;
     // The current profile after its entry was deleted (owned here).
     IProfile* m_pDetachedCurrent = nullptr;

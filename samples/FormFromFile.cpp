@@ -9,7 +9,7 @@
 // --frames the sample moves its own mouse over the button and clicks it
 // half-way through.
 //
-//     sample_form_from_file [--frames N]
+//     sample_form_from_file [--frames N] [--reference <file.png>] (SampleSupport.h)
 
 #include "samples/SampleSupport.h"
 
@@ -34,7 +34,11 @@ const char* const Instructions = "ROOT\r\n{\r\n"
                                  "\tType ButtonImage Image\r\n\t{\r\n\t\tWindowStyleClassName ButtonImage\r\n\t}\r\n"
                                  "\tType ButtonText Text\r\n\t{\r\n\t\tWindowStyleClassName ButtonText\r\n\t}\r\n"
                                  "\tType SampleButton Button\r\n\t{\r\n\t\tWindowAbsoluteSize 320 80\r\n"
-                                 "\t\tChild ButtonImage Image\r\n\t\tChild ButtonText Text\r\n\t}\r\n"
+                                 "\t\tChild ButtonImage Image\r\n"
+                                 // A text lays its line out from the top of its window: the window
+                                 // is one line high (the style's FontSize), in the button's middle.
+                                 "\t\tChild ButtonText Text\r\n\t\t{\r\n\t\t\tWindowAbsolutePosition 0 24\r\n"
+                                 "\t\t\tWindowAbsoluteSize 320 32\r\n\t\t}\r\n\t}\r\n"
                                  "\tType SampleForm Form\r\n\t{\r\n\t\tChild SampleButton Press\r\n\t\t{\r\n"
                                  "\t\t\tWindowAbsolutePosition 352 344\r\n\t\t\tComponentText CLICK\r\n\t\t}\r\n\t}\r\n"
                                  "}\r\n";
@@ -87,7 +91,7 @@ int main(int _iArgc, char** _ppArgv)
     CFormApplication* pApplication = CFormApplication::Create();
     const std::string strDir = Samples::MakeSampleFolder("form");
     if (strDir.empty() || !pApplication->Init("Form from a file", "QuillmoorSample", 0, 0, 1024, 768) ||
-        !Samples::RunStartUp(*pApplication))
+        !Samples::RunStartUp(*pApplication, options))
         return 2;
     Engine::CResourceManager& manager = *pApplication->GetResourceManager();
     manager.SetDeferredLoading(false);

@@ -4,6 +4,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/PixelFormat.h"
+#include "engine/render/PngDecoder.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/ResourceHeader.h"
@@ -20,7 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <set>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace Samples
@@ -49,24 +51,44 @@ const uint8_t g_Glyphs[][7] = {
     {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},                                             // 9
 };
 
-constexpr uint32_t CellWidth = 6;
-constexpr uint32_t CellHeight = 8;
+// Each font pixel is Scale x Scale texels, so that a text drawn at a few
+// times the font's size is magnified by little and keeps sharp edges under
+// the renderer's linear filtering. A character's cell is 6 x 8 font pixels,
+// the glyph in its middle (half a pixel of margin on each side); cells lie a
+// transparent texel apart, the first at (1, 1), so that no sample near a
+// cell's edge reaches into a neighbour and texel (0, 0) stays transparent.
+constexpr uint32_t Scale = 4;
+constexpr uint32_t CellWidth = 6 * Scale;
+constexpr uint32_t CellHeight = 8 * Scale;
+constexpr uint32_t Margin = Scale / 2;
+constexpr uint32_t Gap = 1;
 constexpr uint32_t Columns = 16;
-constexpr uint32_t TextureWidth = 128;
-constexpr uint32_t TextureHeight = 32;
+constexpr uint32_t TextureWidth = 512;
+constexpr uint32_t TextureHeight = 128;
+static_assert(Gap + Columns * (CellWidth + Gap) <= TextureWidth);
+static_assert(Gap + 3 * (CellHeight + Gap) <= TextureHeight);
 
-// The glyphs' cells, white on transparent; cell 0 (the blank) stays empty, so
-// texel (0, 0) is transparent as fonts need.
+uint32_t CellLeft(size_t _uIndex)
+{
+    return Gap + uint32_t(_uIndex % Columns) * (CellWidth + Gap);
+}
+
+uint32_t CellTop(size_t _uIndex)
+{
+    return Gap + uint32_t(_uIndex / Columns) * (CellHeight + Gap);
+}
+
+// The glyphs white on transparent; cell 0 (the blank) stays empty.
 std::vector<uint8_t> GlyphPixels()
 {
     std::vector<uint8_t> pixels(TextureWidth * TextureHeight * 4, 0);
     for (size_t i = 0; i < std::size(g_Glyphs); ++i)
     {
-        const uint32_t uLeft = uint32_t((i + 1) % Columns) * CellWidth;
-        const uint32_t uTop = uint32_t((i + 1) / Columns) * CellHeight;
-        for (uint32_t y = 0; y < 7; ++y)
-            for (uint32_t x = 0; x < 5; ++x)
-                if (g_Glyphs[i][y] & (0x10 >> x))
+        const uint32_t uLeft = CellLeft(i + 1) + Margin;
+        const uint32_t uTop = CellTop(i + 1) + Margin;
+        for (uint32_t y = 0; y < 7 * Scale; ++y)
+            for (uint32_t x = 0; x < 5 * Scale; ++x)
+                if (g_Glyphs[i][y / Scale] & (0x10 >> (x / Scale)))
                     std::memset(&pixels[((uTop + y) * TextureWidth + uLeft + x) * 4], 0xFF, 4);
     }
     return pixels;
@@ -78,16 +100,36 @@ void AddGlyphs(Engine::CZKFont& _Font)
     {
         Engine::CFontCharacter character;
         character.m_cCharacter = PixelFontCharacters[i];
-        character.m_uLeft = (i % Columns) * CellWidth;
-        character.m_uTop = (i / Columns) * CellHeight;
+        character.m_uLeft = CellLeft(i);
+        character.m_uTop = CellTop(i);
         character.m_uRight = character.m_uLeft + CellWidth;
         character.m_uBottom = character.m_uTop + CellHeight;
         _Font.AddCharacter(character);
     }
 }
 
-// More than one colour in the back buffer.
-int CheckBackBuffer(Engine::CApplication& _Application)
+// The stepped clock of a run with --frames: a frame lasts 1/60 s whatever
+// the machine's speed, so that the last frame is the same from run to run.
+uint64_t g_uSteppedNow = 1000000;
+
+uint64_t SteppedNow()
+{
+    return g_uSteppedNow;
+}
+
+bool ReadFileBytes(const std::string& _strPath, Base::CBuffer& _Bytes)
+{
+    std::ifstream file(_strPath, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof())
+        return false;
+    _Bytes.Append(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()));
+    return !bytes.empty();
+}
+
+// The last frame against the reference picture (or written as it); the
+// program's exit code.
+int CheckLastFrame(Engine::CApplication& _Application, const SOptions& _Options)
 {
     auto* pRenderer = Base::DynamicCast<Engine::CGLRenderer>(_Application.GetRenderer(), false);
     Base::CBuffer rgba;
@@ -98,15 +140,40 @@ int CheckBackBuffer(Engine::CApplication& _Application)
         std::fprintf(stderr, "no back buffer to read\n");
         return 1;
     }
-    std::set<uint32_t> colours;
-    for (uint32_t i = 0; i + 4 <= rgba.GetSize() && colours.size() < 1000; i += 4)
+    const SPicture picture = ReducePicture(rgba.GetData(), uWidth, uHeight);
+    if (!_Options.m_strWriteReference.empty())
     {
-        uint32_t uColour = 0;
-        std::memcpy(&uColour, rgba.GetData() + i, 4);
-        colours.insert(uColour);
+        if (!Engine::CPngWriter::Save(_Options.m_strWriteReference, picture.m_Rgb.data(), picture.m_uWidth,
+                                      picture.m_uHeight, 3))
+        {
+            std::fprintf(stderr, "cannot write %s\n", _Options.m_strWriteReference.c_str());
+            return 1;
+        }
+        std::printf("reference written: %s\n", _Options.m_strWriteReference.c_str());
+        return 0;
     }
-    std::printf("back buffer %ux%u: %zu colours\n", uWidth, uHeight, colours.size());
-    return colours.size() > 1 ? 0 : 1;
+    if (_Options.m_strReference.empty())
+        return 0;
+
+    Base::CBuffer file;
+    Engine::CPngImage image;
+    if (!ReadFileBytes(_Options.m_strReference, file) ||
+        Engine::CPngDecoder::Decode(file, image) != Engine::PngResult::Ok || image.m_uFormat != 1)
+    {
+        std::fprintf(stderr, "cannot read the reference picture %s (an RGB PNG)\n", _Options.m_strReference.c_str());
+        return 1;
+    }
+    SPicture reference;
+    reference.m_uWidth = image.m_uWidth;
+    reference.m_uHeight = image.m_uHeight;
+    reference.m_Rgb.assign(image.m_Pixels.GetData(), image.m_Pixels.GetData() + image.m_Pixels.GetSize());
+    const SComparison comparison = ComparePictures(picture, reference);
+    std::printf("against %s: %s\n", _Options.m_strReference.c_str(), comparison.m_strSummary.c_str());
+    if (comparison.m_bMatches)
+        return 0;
+    if (!_Options.m_strScreenshot.empty())
+        std::fprintf(stderr, "the last frame is in %s\n", _Options.m_strScreenshot.c_str());
+    return 1;
 }
 } // namespace
 
@@ -117,21 +184,34 @@ SOptions ParseOptions(int _iArgc, char** _ppArgv)
     SOptions options;
     for (int i = 1; i + 1 < _iArgc; ++i)
     {
+        const std::string strValue = _ppArgv[i + 1];
         if (std::strcmp(_ppArgv[i], "--frames") == 0)
-            options.m_iFrames = std::max(0, std::atoi(_ppArgv[i + 1]));
+            options.m_iFrames = std::max(0, std::atoi(strValue.c_str()));
         else if (std::strcmp(_ppArgv[i], "--screenshot") == 0)
-            options.m_strScreenshot = _ppArgv[i + 1];
+            options.m_strScreenshot = strValue;
+        else if (std::strcmp(_ppArgv[i], "--reference") == 0)
+            options.m_strReference = strValue;
+        else if (std::strcmp(_ppArgv[i], "--write-reference") == 0)
+            options.m_strWriteReference = strValue;
+        else if (std::strcmp(_ppArgv[i], "--data") == 0)
+            options.m_strData = strValue;
+        else
+            continue;
+        ++i;
     }
     return options;
 }
 
-bool RunStartUp(Engine::CApplication& _Application)
+bool RunStartUp(Engine::CApplication& _Application, const SOptions& _Options)
 {
+    if (_Options.m_iFrames > 0)
+        _Application.SetTimeSource(&SteppedNow);
     _Application.QueueInitActions();
     for (int i = 0; i < 300 && !Engine::CApplication::IsQuitting(); ++i)
     {
         if (_Application.GetMainActor() == _Application.GetRootActor())
             return true;
+        g_uSteppedNow += FrameMicroseconds;
         _Application.Tick();
     }
     std::fprintf(stderr, "the start-up did not end\n");
@@ -144,12 +224,74 @@ int RunFrames(Engine::CApplication& _Application, const SOptions& _Options, cons
     {
         if (_OnFrame)
             _OnFrame(i);
+        g_uSteppedNow += FrameMicroseconds;
         _Application.Tick();
     }
     if (!_Options.m_strScreenshot.empty())
         if (auto* pRenderer = Base::DynamicCast<Engine::CGLRenderer>(_Application.GetRenderer(), false))
             pRenderer->SaveScreenshot(_Options.m_strScreenshot);
-    return _Options.m_iFrames > 0 ? CheckBackBuffer(_Application) : 0;
+    return _Options.m_iFrames > 0 ? CheckLastFrame(_Application, _Options) : 0;
+}
+
+SPicture ReducePicture(const uint8_t* _pRgba, uint32_t _uWidth, uint32_t _uHeight)
+{
+    SPicture picture;
+    picture.m_uWidth = _uWidth / ReductionStep;
+    picture.m_uHeight = _uHeight / ReductionStep;
+    picture.m_Rgb.resize(size_t(picture.m_uWidth) * picture.m_uHeight * 3);
+    for (uint32_t y = 0; y < picture.m_uHeight; ++y)
+        for (uint32_t x = 0; x < picture.m_uWidth; ++x)
+            for (uint32_t c = 0; c < 3; ++c)
+            {
+                uint32_t uSum = 0;
+                for (uint32_t dy = 0; dy < ReductionStep; ++dy)
+                    for (uint32_t dx = 0; dx < ReductionStep; ++dx)
+                        uSum += _pRgba[((size_t(y) * ReductionStep + dy) * _uWidth + x * ReductionStep + dx) * 4 + c];
+                picture.m_Rgb[(size_t(y) * picture.m_uWidth + x) * 3 + c] =
+                    uint8_t((uSum + ReductionStep * ReductionStep / 2) / (ReductionStep * ReductionStep));
+            }
+    return picture;
+}
+
+SComparison ComparePictures(const SPicture& _Picture, const SPicture& _Reference)
+{
+    SComparison comparison;
+    if (_Picture.m_uWidth != _Reference.m_uWidth || _Picture.m_uHeight != _Reference.m_uHeight ||
+        _Picture.m_Rgb.size() != _Reference.m_Rgb.size() || _Picture.m_Rgb.empty())
+    {
+        comparison.m_strSummary = "the sizes differ (" + std::to_string(_Picture.m_uWidth) + "x" +
+                                  std::to_string(_Picture.m_uHeight) + " against " +
+                                  std::to_string(_Reference.m_uWidth) + "x" + std::to_string(_Reference.m_uHeight) +
+                                  ")";
+        return comparison;
+    }
+    const size_t uPixels = _Picture.m_Rgb.size() / 3;
+    uint64_t uTotal = 0;
+    for (size_t i = 0; i < uPixels; ++i)
+    {
+        int iWorst = 0;
+        for (size_t c = 0; c < 3; ++c)
+        {
+            const int iDifference = std::abs(int(_Picture.m_Rgb[i * 3 + c]) - int(_Reference.m_Rgb[i * 3 + c]));
+            iWorst = std::max(iWorst, iDifference);
+            uTotal += uint64_t(iDifference);
+        }
+        comparison.m_iLargestDifference = std::max(comparison.m_iLargestDifference, iWorst);
+        if (iWorst > PixelTolerance)
+            ++comparison.m_uDifferentPixels;
+    }
+    comparison.m_fMeanDifference = float(double(uTotal) / double(uPixels * 3));
+    const double fShare = double(comparison.m_uDifferentPixels) / double(uPixels);
+    comparison.m_bMatches = fShare <= DifferentShare && comparison.m_fMeanDifference <= MeanTolerance;
+    char summary[200];
+    std::snprintf(summary, sizeof(summary),
+                  "%s: %zu of %zu pixels differ by more than %d (at most %.1f%%), mean difference %.2f (at most "
+                  "%.1f), largest %d",
+                  comparison.m_bMatches ? "matches" : "DIFFERS", comparison.m_uDifferentPixels, uPixels,
+                  PixelTolerance, DifferentShare * 100.0, double(comparison.m_fMeanDifference), double(MeanTolerance),
+                  comparison.m_iLargestDifference);
+    comparison.m_strSummary = summary;
+    return comparison;
 }
 
 Engine::CTypedResourceHandle<Engine::CZKFont> MakePixelFont(Engine::CResourceManager& _Manager,

@@ -1,22 +1,31 @@
 #pragma once
 
 // What the samples share: their options, the frame loop, the check of the
-// back buffer that makes each sample a smoke test, and a small bitmap font
-// made in code (5 x 7 pixel capitals), so that no sample needs a data file
-// from the repository.
+// last frame against a reference picture that makes each sample a smoke test,
+// and a small bitmap font made in code (5 x 7 pixel capitals), so that no
+// sample needs a font file from the repository.
 //
-// Every sample takes "--frames N": it runs N frames after its start-up, then
-// reads the back buffer, prints how many colours it holds and ends with 0
-// when there is more than one (1 when the picture is all one colour, 2 when
-// the start-up failed). Without the option it runs until its window closes.
-// "--screenshot <file.png>" saves the last frame.
+// Every sample takes these options:
+//   --frames N               run N frames of 1/60 s each (a stepped clock, so
+//                            the last frame is the same from run to run), then
+//                            end; without it the sample runs on the real clock
+//                            until its window closes;
+//   --reference <file.png>   compare the last frame with the reference
+//                            picture (ComparePictures); exit code 0 when it
+//                            matches, 1 when it does not, 2 when the start-up
+//                            failed;
+//   --write-reference <file.png>  write the last frame as that reference;
+//   --screenshot <file.png>  save the last frame at full size too;
+//   --data <folder>          the folder holding the built Data/ (the farm).
 
 #include "engine/app/Application.h"
 #include "engine/render/ZKFont.h"
 #include "engine/resources/ResourceHandle.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -29,27 +38,73 @@ struct SOptions
 {
     // 0: until the window closes.
     int m_iFrames = 0;
-    // "--screenshot <file.png>": the last frame is saved there too.
     std::string m_strScreenshot;
+    std::string m_strReference;
+    std::string m_strWriteReference;
+    std::string m_strData;
 };
+
+// The length of a frame under --frames.
+inline constexpr uint64_t FrameMicroseconds = 16667;
 
 SOptions ParseOptions(int _iArgc, char** _ppArgv);
 
 // Queues the application's start-up actions and ticks until they have all
 // run; false (with a line on stderr) when they do not end in 300 frames.
-bool RunStartUp(Engine::CApplication& _Application);
+// With --frames the application runs on the stepped clock from here on.
+bool RunStartUp(Engine::CApplication& _Application, const SOptions& _Options);
 
 // Ticks frames (_OnFrame before each) until the application quits or, with
-// --frames, until that many have run; then the back-buffer check. Returns the
-// program's exit code.
+// --frames, until that many have run; then the last frame's check. Returns
+// the program's exit code.
 int RunFrames(Engine::CApplication& _Application, const SOptions& _Options,
               const std::function<void(int)>& _OnFrame = {});
+
+// A picture reduced for comparison: each ReductionStep x ReductionStep block
+// of the frame becomes one pixel, the mean of its R, G, B bytes (rows top
+// down). Reference pictures are stored so.
+struct SPicture
+{
+    uint32_t m_uWidth = 0;
+    uint32_t m_uHeight = 0;
+    std::vector<uint8_t> m_Rgb;
+};
+
+inline constexpr uint32_t ReductionStep = 4;
+// A reduced pixel differs when one of its channels is more than
+// PixelTolerance apart; the pictures match when at most DifferentShare of
+// the pixels differ and the mean difference over all bytes is at most
+// MeanTolerance. Two OpenGL drivers (Mesa's llvmpipe and softpipe, say) place
+// an edge a pixel apart at times and round filtering differently: a pixel's
+// shift moves a reduced pixel by at most a quarter of the edge's contrast
+// (below 64), rounding by a few units. A missing, moved or recoloured element,
+// down to a short line of text, makes many more pixels differ.
+inline constexpr int PixelTolerance = 64;
+inline constexpr double DifferentShare = 0.001;
+inline constexpr float MeanTolerance = 1.0f;
+
+struct SComparison
+{
+    bool m_bMatches = false;
+    size_t m_uDifferentPixels = 0;
+    float m_fMeanDifference = 0.0f;
+    int m_iLargestDifference = 0;
+    // One line for the log: the figures and the verdict.
+    std::string m_strSummary;
+};
+
+// _uWidth x _uHeight R, G, B, A bytes, rows top down; a partial block at the
+// right or bottom edge is left out.
+SPicture ReducePicture(const uint8_t* _pRgba, uint32_t _uWidth, uint32_t _uHeight);
+// Pictures of different sizes never match.
+SComparison ComparePictures(const SPicture& _Picture, const SPicture& _Reference);
 
 // The capitals, digits and blank of the pixel font.
 extern const char* const PixelFontCharacters;
 
 // A texture of the font's glyphs (white on transparent), its material and the
-// font, made in the manager and loaded; each glyph is 6 x 8 texels.
+// font, made in the manager and loaded; each character's cell is 24 x 32
+// texels (6 x 8 font pixels of 4 x 4 texels), so its line height is 32.
 Engine::CTypedResourceHandle<Engine::CZKFont> MakePixelFont(Engine::CResourceManager& _Manager,
                                                             const std::string& _strName);
 

@@ -7,7 +7,7 @@
 // (SampleSupport.h). The scene is drawn through the 2D camera: coordinates
 // are the application's 1024 x 768 reference pixels.
 //
-//     sample_textured_quad [--frames N]
+//     sample_textured_quad [--frames N] [--reference <file.png>] (SampleSupport.h)
 
 #include "samples/SampleSupport.h"
 
@@ -26,19 +26,23 @@
 
 namespace
 {
-// An 8 x 8 checkerboard of orange and blue texels (B, G, R, A bytes).
+// An 8 x 8 checkerboard of orange and blue squares (B, G, R, A bytes), each
+// square 32 texels wide: the quad magnifies it by little, so the linear
+// filtering softens only the squares' edges.
 Engine::CTypedResourceHandle<Engine::CMaterial> MakeCheckerboard(Engine::CResourceManager& _Manager)
 {
+    constexpr int Side = 256;
     std::vector<uint8_t> pixels;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            pixels.insert(pixels.end(), (x + y) % 2 ? std::initializer_list<uint8_t>{40, 140, 250, 255}
-                                                    : std::initializer_list<uint8_t>{200, 90, 30, 255});
+    pixels.reserve(Side * Side * 4);
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            pixels.insert(pixels.end(), (x / 32 + y / 32) % 2 ? std::initializer_list<uint8_t>{40, 140, 250, 255}
+                                                              : std::initializer_list<uint8_t>{200, 90, 30, 255});
     Base::CBuffer buffer;
     buffer.Append(pixels.data(), uint32_t(pixels.size()));
     auto texture = _Manager.GetResource<Engine::CTexture>("Sample\\Checkerboard.png");
-    texture->SetWidth(8);
-    texture->SetHeight(8);
+    texture->SetWidth(Side);
+    texture->SetHeight(Side);
     texture->SetFormat(Engine::PixelFormat::ARGB32);
     texture->Create(buffer);
     auto material = _Manager.GetResource<Engine::CMaterial>("Sample\\Checkerboard.tvkmaterial");
@@ -86,7 +90,7 @@ int main(int _iArgc, char** _ppArgv)
     const Samples::SOptions options = Samples::ParseOptions(_iArgc, _ppArgv);
     Engine::CApplication* pApplication = Engine::CApplication::CreateInstance();
     if (!pApplication->Init("Textured quad and text", "QuillmoorSample", 0, 0, 1024, 768) ||
-        !Samples::RunStartUp(*pApplication))
+        !Samples::RunStartUp(*pApplication, options))
         return 2;
     pApplication->GetRenderer()->SetClearColor(Maths::CColor(0.1f, 0.12f, 0.2f, 1.0f));
     pApplication->SetSceneCamera(pApplication->GetCamera2D());

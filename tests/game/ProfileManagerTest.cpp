@@ -9,6 +9,10 @@
 #include "tests/support/FakeProfile.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using TestSupport::CFakeProfile;
 using TestSupport::CFakeProfileManager;
@@ -66,8 +70,24 @@ TEST_F(ProfileManagerTest, LoadAllListsNewestFirstOnceAndSkipsBrokenFiles)
     EXPECT_EQ(manager.GetCurrentProfile(), nullptr);
     EXPECT_TRUE(m_pManager->IsDeferredLoading()) << "deferral restored";
 
+    // The skipped files, newest first, stay on disk as they were.
+    const auto skippedFiles = [&manager]
+    {
+        std::vector<std::string> files;
+        for (const Base::CFileName& file : manager.GetSkippedFiles())
+        {
+            std::ifstream in(Base::ToNativePath(file.GetFullFileName()), std::ios::binary);
+            files.push_back(std::string(file.GetFileName()) + " " +
+                            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+        return files;
+    };
+    const std::vector<std::string> skipped = {"t.pvkvunsave throw", "n.pvkvunsave null"};
+    EXPECT_EQ(skippedFiles(), skipped);
+
     manager.LoadAll(Folder(), "pvkvunsave");
     EXPECT_EQ(manager.GetProfileCount(), 3u) << "a second listing adds nothing";
+    EXPECT_EQ(skippedFiles(), skipped) << "nor skips a file twice";
     manager.LoadAll(Base::CDirName(Base::CString(m_strDir + "/missing")), "pvkvunsave");
     EXPECT_EQ(manager.GetProfileCount(), 3u);
     EXPECT_TRUE(manager.DoesProfileExist("Ann"));

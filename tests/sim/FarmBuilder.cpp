@@ -161,7 +161,8 @@ CFarm::CFarm(Engine::CResourceManager& _Manager, const SFarmOptions& _Options) :
     m_Map = Make<TD::CMapData>("Data\\Sim\\Farm.tvkmap");
     TD::CMapData& map = *m_Map;
     map.SetLogicSize(4, 6);
-    map.SetPosition(Maths::CFloat2(0.0f, 0.0f));
+    const Maths::CFloat2 vOrigin = _Options.m_Origin;
+    map.SetPosition(vOrigin);
     map.SetSize(Maths::CFloat2(462.0f, 308.0f));
     map.SetBackground(m_White);
     for (uint8_t uRow = 0; uRow < 4; ++uRow)
@@ -187,9 +188,11 @@ CFarm::CFarm(Engine::CResourceManager& _Manager, const SFarmOptions& _Options) :
     TD::CMapEntrance entrance;
     entrance.SetTile(map.GetTile(1, 0));
     entrance.SetCoordinates(1, 0, 6);
-    entrance.SetPosition(Maths::CFloat2(38.5f, 115.5f));
-    map.SetMainEntrance(entrance, Path({{38.5f, 115.5f}, {346.5f, 115.5f}}));
-    map.SetToMainEntranceSpline(Path({{346.5f, 115.5f}, {38.5f, 115.5f}}));
+    const Maths::CFloat2 vEntrance = vOrigin + Maths::CFloat2(38.5f, 115.5f);
+    const Maths::CFloat2 vGrabPoint = vOrigin + Maths::CFloat2(346.5f, 115.5f);
+    entrance.SetPosition(vEntrance);
+    map.SetMainEntrance(entrance, Path({vEntrance, vGrabPoint}));
+    map.SetToMainEntranceSpline(Path({vGrabPoint, vEntrance}));
     _Manager.SetLoaded(m_Map);
 
     // The templates.

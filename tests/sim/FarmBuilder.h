@@ -3,12 +3,12 @@
 // Sim::CFarm: the small level the headless scenarios play, built in memory
 // (every resource made with GetResource and entered as loaded):
 //
-//   a 6 x 4 map of 77-unit tiles at (0, 0), 462 x 308, on the "White"
-//   background (a 4 x 4 white texture); row 1 is the path: column 0
-//   "MainEntrance|Path", columns 1-3 "Path", column 4
+//   a 6 x 4 map of 77-unit tiles at (0, 0) (or the origin of the options),
+//   462 x 308, on the "White" background (a 4 x 4 white texture); row 1 is
+//   the path: column 0 "MainEntrance|Path", columns 1-3 "Path", column 4
 //   "Path|Pasture|GrabPoint", column 5 "Pasture|CowSpawn"; (0, 5) and (2, 5)
-//   are "Pasture"; the creeps come in along "38.5 115.5,346.5 115.5" and go
-//   back the other way. With towers, (0, 1) and (2, 1) are "Buildable|Tower".
+//   are "Pasture"; the creeps come in along "38.5 115.5,346.5 115.5" (from
+//   the origin) and go back the other way. With towers, (0, 1) and (2, 1) are "Buildable|Tower".
 //
 //   one skin for every actor (a 40 x 40 quad, "ROOT/Pivot" at (20, 36)) and one
 //   collision rectangle (4, 4)-(36, 36); templates without animations: the cow
@@ -47,6 +47,8 @@
 #include "engine/render/Material.h"
 #include "engine/resources/ResourceManager.h"
 
+#include "foundation/2DVector.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -84,6 +86,8 @@ struct SFarmOptions
     // The folder holding a built Data whose templates the farm plays (empty:
     // the farm's own).
     std::string m_strKindsRoot;
+    // The map's top-left corner in world units.
+    Maths::CFloat2 m_Origin{0.0f, 0.0f};
 };
 
 // The template files the farm plays with real kinds.

@@ -343,6 +343,55 @@ Base::CString CSaveManager::EncodeName(const Base::CString& _strName)
     return Base::CString(std::string(output.data(), uCount)) + "." + Extension;
 }
 
+Base::CString CSaveManager::DecodeName(const Base::CString& _strBareName)
+{
+    if (_strBareName.IsEmpty())
+        return Base::CString();
+    Base::CAlphabetEncoder encoder;
+    encoder.SetAlphabet(Base::CAlphabetEncoder::GetFileNameAlphabet());
+    const auto uChars = uint32_t(_strBareName.GetLength());
+    std::vector<char> decoded(encoder.GetDecodedLength(uChars) + 1, 0);
+    const uint32_t uBytes = encoder.Decode(decoded.data(), _strBareName.data(), uChars);
+    if (uBytes == 0 || uBytes > MaxNameLength)
+        return Base::CString();
+    for (uint32_t i = 0; i < uBytes; ++i)
+    {
+        const auto u = static_cast<unsigned char>(decoded[i]);
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            return Base::CString();
+    }
+    Base::CString strName(std::string(decoded.data(), uBytes));
+    // Only the one spelling EncodeName writes (its last character's filling
+    // bits zero) is a name's file.
+    if (EncodeName(strName) != _strBareName + "." + Extension)
+        return Base::CString();
+    return strName;
+}
+
+uint32_t CSaveManager::TakeSkippedProfilesToTell()
+{
+    m_strSkippedToTell = Base::CString();
+    const std::vector<Base::CFileName>& skipped = GetSkippedFiles();
+    const auto uCount = uint32_t(skipped.size()) - m_uSkippedTold;
+    for (uint32_t i = 0; i < uCount; ++i)
+    {
+        if (i == MaxSkippedNamesTold)
+        {
+            m_strSkippedToTell += ", ...";
+            break;
+        }
+        const Base::CFileName& file = skipped[m_uSkippedTold + i];
+        Base::CString strName = DecodeName(file.GetFileNameNoExt());
+        if (strName.IsEmpty())
+            strName = file.GetFileName();
+        if (i > 0)
+            m_strSkippedToTell += ", ";
+        m_strSkippedToTell += strName;
+    }
+    m_uSkippedTold = uint32_t(skipped.size());
+    return uCount;
+}
+
 void CSaveManager::ParseDirForSaves()
 {
     LoadAll(GetSaveFolder(), Extension);

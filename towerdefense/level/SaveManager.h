@@ -89,13 +89,30 @@ class CSaveManager : public Game::CProfileManager
     // told once; a save that works ends the run.
     bool TakeSaveFailureToTell();
 
+    // The profiles whose files could not be read (GetSkippedFiles) and were not
+    // told yet: their number (0 when none is new), each told once a run.
+    // GetSkippedProfiles then names them.
+    uint32_t TakeSkippedProfilesToTell();
+    // The profiles the last TakeSkippedProfilesToTell gave, ", " between them:
+    // each by the name its file was made from, or by its file's name when that
+    // is no profile's (DecodeName); after MaxSkippedNamesTold names, "...".
+    const Base::CString& GetSkippedProfiles() const { return m_strSkippedToTell; }
+    static constexpr uint32_t MaxSkippedNamesTold = 3;
+
     // "<user folder>/Saves/".
     static Base::CDirName GetSaveFolder();
     // The file name of a profile of the name (without a check of its length).
     static Base::CString EncodeName(const Base::CString& _strName);
+    // The name a file's bare name (without its extension) was encoded from:
+    // empty unless EncodeName gives that bare name back from a name of 1 to
+    // MaxNameLength printable Latin-1 characters (no control character).
+    static Base::CString DecodeName(const Base::CString& _strBareName);
 
 private:
     Base::CString m_strSaveFailure;
     bool m_bSaveFailureTold = false;
+    // The skipped files told so far (the first ones of GetSkippedFiles).
+    uint32_t m_uSkippedTold = 0;
+    Base::CString m_strSkippedToTell;
 };
 } // namespace TD

@@ -545,6 +545,8 @@ void RegisterSaves(CPass& _Pass)
         .Method("bool SaveCurrentSave()", &CSaveManager::SaveCurrent)
         .Method("const CString& GetSaveFailure() const", &CSaveManager::GetSaveFailure)
         .Method("bool TakeSaveFailureToTell()", &CSaveManager::TakeSaveFailureToTell)
+        .Method("uint TakeSkippedProfilesToTell()", &CSaveManager::TakeSkippedProfilesToTell)
+        .Method("const CString& GetSkippedProfiles() const", &CSaveManager::GetSkippedProfiles)
         .Method("void SetAsCurrentSave(const CString&in)",
                 static_cast<void (Profiles::*)(const Base::CString&)>(&Profiles::SetAsCurrentSave))
         .Function("void SetAsCurrentSave(CSave@)", &SaveManagerSetAsCurrentSave)

@@ -14,6 +14,7 @@
 #include "engine/sound/SoundMixer.h"
 #include "engine/sound/SoundPlayer.h"
 
+#include "foundation/AlphabetEncoder.h"
 #include "foundation/Logger.h"
 
 #include "towerdefense/formats/ResourceRows.h"
@@ -23,11 +24,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -296,6 +303,95 @@ TEST_F(SaveManagerTest, ASaveThatFailsSaysWhereOnceAndKeepsTheProfile)
     EXPECT_FALSE(Saves().SaveCurrent());
     EXPECT_TRUE(Saves().TakeSaveFailureToTell()) << "a new run of failures";
     mendFolder();
+}
+
+// A file's bare name gives back the name it was made from, and only then.
+TEST_F(SaveManagerTest, FileNamesDecodeToTheirProfileNamesOnly)
+{
+    const auto bare = [](const std::string& _strName)
+    {
+        const std::string strFile = TD::CSaveManager::EncodeName(_strName.c_str()).c_str();
+        return strFile.substr(0, strFile.rfind('.'));
+    };
+    const std::string strAnn = bare("Ann");
+    // The same bits with the last character's filling bit set.
+    const std::string strAlphabet = Base::CAlphabetEncoder::GetFileNameAlphabet();
+    std::string strFilled = strAnn;
+    strFilled.back() = strAlphabet[strAlphabet.find(strFilled.back()) ^ 1u];
+    struct SCase
+    {
+        std::string m_strBare;
+        std::string m_strName;
+    };
+    const SCase cases[] = {
+        {strAnn, "Ann"},
+        {bare("Zo\xEB"), "Zo\xEB"},
+        {bare(std::string(TD::CSaveManager::MaxNameLength, 'w')), std::string(TD::CSaveManager::MaxNameLength, 'w')},
+        {bare(std::string(TD::CSaveManager::MaxNameLength + 1, 'w')), ""},
+        {bare("A\x01"), ""},
+        {bare("A\x85"), ""},
+        {strFilled, ""},
+        {"x", ""},
+        {"", ""},
+    };
+    for (const SCase& testCase : cases)
+        EXPECT_EQ(TD::CSaveManager::DecodeName(testCase.m_strBare.c_str()), testCase.m_strName)
+            << testCase.m_strBare;
+}
+
+// Profiles whose files cannot be read are skipped at the listing and told
+// once each, by the names their files were made from (else by the file's
+// name); their files stay as they are, and no new profile takes their place.
+TEST_F(SaveManagerTest, ProfilesThatCannotBeReadAreToldOnceByNameAndLeftAsTheyAre)
+{
+    ASSERT_NE(Saves().CreateNewSave("Bea"), nullptr);
+    fs::create_directories(SavesDir());
+    // Oldest first: the listing takes the newest first.
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {TD::CSaveManager::EncodeName("Cid").c_str(), "not a save"},
+        {"x.pvkvunsave", ""},
+        {TD::CSaveManager::EncodeName("Zo\xEB").c_str(), "ZKB"},
+        {TD::CSaveManager::EncodeName("Ann").c_str(), std::string(200, '\0')},
+    };
+    const auto now = fs::file_time_type::clock::now();
+    for (size_t i = 0; i < damaged.size(); ++i)
+    {
+        std::ofstream(SavesDir() + "/" + damaged[i].first, std::ios::binary) << damaged[i].second;
+        fs::last_write_time(SavesDir() + "/" + damaged[i].first, now - std::chrono::seconds(100 - i));
+    }
+    const auto contents = [this](const std::string& _strFile)
+    {
+        std::ifstream file(SavesDir() + "/" + _strFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+
+    StopGame();
+    StartGame();
+    EXPECT_EQ(Saves().TakeSkippedProfilesToTell(), 0u) << "nothing listed yet";
+    Saves().ParseDirForSaves();
+    ASSERT_EQ(Saves().GetProfileCount(), 1u);
+    EXPECT_EQ(Saves().GetSave(0)->GetName(), "Bea");
+    EXPECT_EQ(Saves().TakeSkippedProfilesToTell(), 4u);
+    EXPECT_EQ(Saves().GetSkippedProfiles(), "Ann, Zo\xEB, x.pvkvunsave, ...");
+    EXPECT_EQ(Saves().TakeSkippedProfilesToTell(), 0u);
+    EXPECT_EQ(Saves().GetSkippedProfiles(), "");
+    Saves().ParseDirForSaves();
+    EXPECT_EQ(Saves().TakeSkippedProfilesToTell(), 0u) << "told once for the run";
+
+    // A new name over a skipped file is refused; the files stay as they were.
+    EXPECT_EQ(Saves().CreateNewSave("Ann"), nullptr);
+    EXPECT_EQ(Saves().GetSaveFailure(), "");
+    Saves().SetAsCurrentSave("Bea");
+    EXPECT_TRUE(Saves().SaveCurrent());
+    // A file damaged later is told at the next listing, alone.
+    std::ofstream(SavesDir() + "/" + TD::CSaveManager::EncodeName("Dee").c_str()) << "damaged";
+    Saves().ParseDirForSaves();
+    EXPECT_EQ(Saves().TakeSkippedProfilesToTell(), 1u);
+    EXPECT_EQ(Saves().GetSkippedProfiles(), "Dee");
+    StopGame();
+    for (const auto& [strFile, strBytes] : damaged)
+        EXPECT_EQ(contents(strFile), strBytes) << strFile;
+    EXPECT_EQ(SaveFiles().size(), damaged.size() + 2);
 }
 
 // The story line (two levels) and one challenge category (one level) from files.

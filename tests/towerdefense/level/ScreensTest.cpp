@@ -1,7 +1,8 @@
 // The screens of the main program on the built content set, headless, at
 // check level 2, with the real script compiler and GUI: the instruction sets
-// build, the message box's layouts, the first profile, and options that stay
-// with the profile. Input goes in as a player's would (ScreenDriver.h).
+// build, the message box's layouts, the first profile, options that stay
+// with the profile, and profiles that cannot be read. Input goes in as a
+// player's would (ScreenDriver.h).
 
 #include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/TD.h"
@@ -18,6 +19,7 @@
 #include "ui/Text.h"
 #include "ui/TextBox.h"
 
+#include "engine/resources/Localizer.h"
 #include "engine/resources/ResourceHeader.h"
 #include "engine/resources/TvkDocument.h"
 #include "engine/resources/TvkNode.h"
@@ -30,10 +32,12 @@
 #include "tests/support/ActorBuilders.h"
 #include "tests/support/CheckFailure.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScreenDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -325,5 +329,123 @@ TEST_F(CScreensTest, TheNameBoxTakesLatin1NamesUpToItsLength)
         EXPECT_EQ(Driver().Count("Profile " + testCase.m_strName), 1);
         EXPECT_TRUE(std::filesystem::exists(SaveFile(testCase.m_strName)));
         Stop();
+    }
+}
+
+// Profiles whose files cannot be read, as a player meets them, in English and
+// in French: a message box names them before the profile is chosen (the name
+// box when no other profile is left), once a run; their files stay as they
+// are.
+TEST_F(CScreensTest, ProfilesThatCannotBeReadAreToldOnceARunAndLeftAsTheyAre)
+{
+    struct SCase
+    {
+        const char* m_pLanguage;
+        std::vector<std::string> m_Damaged; // oldest first
+        const char* m_pTextId;
+        std::string m_strNames;
+        const char* m_pStart;
+    };
+    const SCase cases[] = {
+        {"en_GB.UTF-8", {"Ann"}, "MSG_SKIPPED_TEXT", "Ann", "A profile could not be read"},
+        {"fr_FR.UTF-8", {"Cid", "Zo\xEB"}, "MSG_SKIPPED_TEXT_MANY", "Zo\xEB, Cid", "Des profils n'ont pas pu"},
+    };
+    for (const SCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.m_pLanguage);
+        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
+        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
+        TestSupport::CScopedEnv language("LANG", testCase.m_pLanguage);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        std::filesystem::create_directories(m_strUserFolder + "/Saves");
+        const auto now = std::filesystem::file_time_type::clock::now();
+        for (size_t i = 0; i < testCase.m_Damaged.size(); ++i)
+        {
+            std::ofstream(SaveFile(testCase.m_Damaged[i]), std::ios::binary) << "ZKB damaged";
+            std::filesystem::last_write_time(SaveFile(testCase.m_Damaged[i]), now - std::chrono::seconds(60 - i));
+        }
+        const auto expectBox = [&]
+        {
+            ASSERT_TRUE(Driver().WaitFor("Screen VunMessageBox"));
+            const GUI::CForm* pBox = CScreenDriver::Dialog("MessageBox");
+            ASSERT_NE(pBox, nullptr);
+            const auto text = [&](const char* _pName)
+            { return std::string(static_cast<GUI::CText&>(Child(pBox, _pName)).GetText().c_str()); };
+            const auto localized = [this](const char* _pId)
+            { return std::string(m_pGame->GetLocalizer()->LocalizeText(Base::CString(_pId)).c_str()); };
+            EXPECT_EQ(text("Title"), localized("MSG_SKIPPED_TITLE"));
+            EXPECT_EQ(text("Text"), localized(testCase.m_pTextId) + " " + testCase.m_strNames);
+            EXPECT_EQ(text("Text").rfind(testCase.m_pStart, 0), 0u) << text("Text");
+            Driver().Click(Child(pBox, "Ok"));
+        };
+
+        // No profile left: the box, then the name box of a first start.
+        Start("InitScripts");
+        expectBox();
+        ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
+        AnswerNameBox("Bea");
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
+        ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
+        Driver().Click(Child(Menu("ProfilesForm"), "Back"));
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        m_pGame->RunFrames(10);
+        EXPECT_EQ(Driver().Count("Screen VunMessageBox"), 1) << "once a run";
+        Stop();
+
+        // The next run tells them again, then takes Bea.
+        Start("InitScripts");
+        expectBox();
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        EXPECT_EQ(Driver().Count("Profile Bea"), 1);
+        Stop();
+        for (const std::string& strName : testCase.m_Damaged)
+        {
+            std::ifstream file(SaveFile(strName), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
+                      "ZKB damaged")
+                << strName;
+        }
+    }
+}
+
+// The default name taken on a first start (a file of it that cannot be read,
+// left as it is): Cancel takes the first free "Player <n>" instead of the
+// refused name, which would only open the name box again.
+TEST_F(CScreensTest, CancelTakesTheFirstFreeDefaultNameWhenPlayerIsTaken)
+{
+    struct SCase
+    {
+        std::vector<std::string> m_Damaged;
+        std::string m_strTaken;
+    };
+    const SCase cases[] = {{{"Player"}, "Player 2"}, {{"Player", "Player 2"}, "Player 3"}};
+    for (const SCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.m_strTaken);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        std::filesystem::create_directories(m_strUserFolder + "/Saves");
+        for (const std::string& strName : testCase.m_Damaged)
+            std::ofstream(SaveFile(strName), std::ios::binary) << "ZKB damaged";
+
+        Start("InitScripts");
+        ASSERT_TRUE(Driver().WaitFor("Screen VunMessageBox"));
+        Driver().Click(Child(CScreenDriver::Dialog("MessageBox"), "Ok"));
+        ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
+        AnswerNameBox("", "Cancel");
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        EXPECT_EQ(Driver().Count("Profile " + testCase.m_strTaken), 1);
+        EXPECT_EQ(Driver().Count("Screen VunMessageBox"), 1) << "no name refused";
+        EXPECT_EQ(m_pGame->GetProfileManager()->GetProfileCount(), 1u);
+        Stop();
+
+        EXPECT_TRUE(std::filesystem::exists(SaveFile(testCase.m_strTaken)));
+        for (const std::string& strName : testCase.m_Damaged)
+        {
+            std::ifstream file(SaveFile(strName), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
+                      "ZKB damaged")
+                << strName;
+        }
     }
 }
