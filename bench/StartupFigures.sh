@@ -9,6 +9,8 @@
 #
 #     bench/StartupFigures.sh [--screen start|menu|level] [--fullscreen]
 #                             [--rounds N] [--seconds S] [--settle S] [build folder]
+#     bench/StartupFigures.sh --screen L01..L05|C01|C02 [--rounds N] [--core C]
+#                             [build folder]
 #
 # The screens:
 #   start  the screen after start-up, sampled a fixed time (--settle) after
@@ -23,13 +25,27 @@
 # The game is driven only through its own screens; its log (event.log in the
 # user folder) tells when a screen is up.
 #
+# A level's name measures times instead, through the window: the profile made
+# as for "menu" has every level opened (bench/unlock_levels, the game's own
+# save writer), and each round starts the game, opens Levels and clicks the
+# level's row, then pauses the level and clicks Restart (the reload the
+# results' Retry makes too). Each time runs from the click's release to the
+# moment the level's first screen shows (bench/screen_watch sees every one of
+# its spots, below, in its colour); beside it, the bare window's time from its
+# start to its first frame (its colour seen), the floor. A first round, not
+# counted, finds the spots: a grid over the window, kept where the level's
+# first screen holds still for two seconds. The game runs on core C (default
+# 6), windowed; --rounds defaults to 5 here and medians are printed.
+#
 # The build folder (default build/release) holds app/quillmoor, the Data
-# folder the content tool made and bench/bare_window.
+# folder the content tool made, bench/bare_window, bench/screen_watch and
+# bench/unlock_levels.
 set -euo pipefail
 
 screen=start
 fullscreen=0
-rounds=3
+rounds=
+core=6
 seconds=20
 settle=8
 build=build/release
@@ -40,19 +56,27 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift ;;
     --seconds) seconds=$2; shift ;;
     --settle) settle=$2; shift ;;
+    --core) core=$2; shift ;;
     *) build=$1 ;;
     esac
     shift
 done
+timing=0
 case "$screen" in
 start | menu | level) ;;
-*) echo "StartupFigures: --screen is start, menu or level" >&2; exit 1 ;;
+L0[1-5] | C0[12]) timing=1 ;;
+*) echo "StartupFigures: --screen is start, menu, level or a level's name (L01..L05, C01, C02)" >&2; exit 1 ;;
 esac
+[ -n "$rounds" ] || rounds=$([ "$timing" = 1 ] && echo 5 || echo 3)
 build=$(cd "$build" && pwd)
 [ -x "$build/app/quillmoor" ] && [ -x "$build/bench/bare_window" ] && [ -d "$build/Data" ] || {
     echo "StartupFigures: $build needs app/quillmoor, bench/bare_window and Data" >&2
     exit 1
 }
+if [ "$timing" = 1 ] && ! { [ -x "$build/bench/screen_watch" ] && [ -x "$build/bench/unlock_levels" ]; }; then
+    echo "StartupFigures: $build needs bench/screen_watch and bench/unlock_levels" >&2
+    exit 1
+fi
 if [ "$screen" != start ] && ! command -v xdotool >/dev/null; then
     echo "StartupFigures: --screen $screen needs xdotool" >&2
     exit 1
@@ -88,7 +112,9 @@ fail() { # message, logs: the last lines of each log that exists
 }
 start_game() { # user folder, output file; sets game
     if [ "$fullscreen" = 1 ]; then unset QUILLMOOR_WINDOWED; else export QUILLMOOR_WINDOWED=1; fi
-    (cd "$build" && QUILLMOOR_USER_DIR="$1" exec app/quillmoor >"$2" 2>&1) &
+    local pin=()
+    [ "$timing" = 1 ] && pin=(taskset -c "$core")
+    (cd "$build" && QUILLMOOR_USER_DIR="$1" exec "${pin[@]}" app/quillmoor >"$2" 2>&1) &
     game=$!
     pids+=("$game")
 }
@@ -146,6 +172,137 @@ if [ "$screen" != start ]; then
     wait_for_line "$work/profile" "Screen MainMenuForm" 60 "$game" || fail "the name was not taken" "$work/profile/event.log" "$work/profile.out"
     stop "$game"
     rm -f "$work/profile/event.log"
+fi
+
+if [ "$timing" = 1 ]; then
+    # Every level opened in the profile, by the game's own save writer.
+    (cd "$build" && bench/unlock_levels "$work"/profile/Saves/*.pvkvunsave Data/Levels/L01/L01.tvklevel \
+        Data/Levels/L02/L02.tvklevel Data/Levels/L03/L03.tvklevel Data/Levels/L04/L04.tvklevel \
+        Data/Levels/L05/L05.tvklevel Data/Levels/C01/C01.tvklevel Data/Levels/C02/C02.tvklevel) ||
+        fail "the profile's levels were not opened"
+    # The rows of Levels, scrolled to its end (1024 x 768 layout), and the
+    # pause's Restart.
+    case "$screen" in
+    L01) row=206 ;; L02) row=252 ;; L03) row=298 ;; L04) row=344 ;; L05) row=389 ;; C01) row=474 ;; C02) row=520 ;;
+    esac
+    grid=() # the spots looked at: 12 x 9 over the window (at the screen's top left)
+    for y in $(seq 30 82 700); do for x in $(seq 30 85 1000); do grid+=("$x" "$y"); done; done
+    colours() { # the grid's colours, one a line
+        "$build/bench/screen_watch" pixel "${grid[@]}"
+    }
+    press() { # window, x, y: moves there and holds the button down
+        xdotool mousemove --window "$1" 4 4 sleep 0.3 mousemove --window "$1" "$2" "$3" sleep 0.5 mousedown 1 sleep 0.3
+    }
+    # Releases the held button and waits for the spots: prints the seconds
+    # from the release to the sight.
+    release_and_watch() { # spots file
+        local t0 seen
+        # shellcheck disable=SC2046
+        "$build/bench/screen_watch" wait 60 $(cat "$1") >"$work/seen" &
+        local watch=$!
+        sleep 0.2
+        t0=$(date +%s%N)
+        xdotool mouseup 1
+        wait "$watch" || { echo "the level's screen did not show" >&2; return 1; }
+        seen=$(cat "$work/seen")
+        awk -v a="$t0" -v b="$seen" 'BEGIN {printf "%.3f\n", (b - a) / 1e9}'
+    }
+    # The spots of a screen: where the grid's colours hold for two seconds,
+    # once most of them do (the level may still be loading or fading in).
+    find_spots() { # spots file
+        local a b c i
+        a=$(colours); sleep 1; b=$(colours)
+        for i in $(seq 30); do
+            sleep 1
+            c=$(colours)
+            paste <(printf '%s %s\n' "${grid[@]}") <(echo "$a") <(echo "$b") <(echo "$c") |
+                awk '$3 == $4 && $4 == $5 {print $1, $2, $3}' >"$1"
+            [ "$(wc -l <"$1")" -ge 60 ] && return 0
+            a=$b; b=$c
+        done
+        echo "the screen does not hold still" >&2
+        return 1
+    }
+    open_level() { # window, user folder: Levels, scrolled to its end, then the level's row pressed
+        wait_for_line "$2" "Screen MainMenuForm" 120 "$game" || return 1
+        xdotool windowfocus "$1"
+        sleep 1
+        click "$1" 512 327
+        wait_for_line "$2" "Screen LevelSelectForm" 30 "$game" || return 1
+        sleep 1
+        xdotool mousemove --window "$1" 512 400 click --repeat 5 --delay 200 5
+        sleep 0.5
+        press "$1" 512 "$row"
+    }
+    count() { # user folder, text: its lines in the log
+        grep -cF "$2" "$1/event.log" || true
+    }
+    wait_count() { # user folder, text, count: the text shows more often than that
+        local i
+        for i in $(seq 240); do
+            [ "$(count "$1" "$2")" -gt "$3" ] && return 0
+            sleep 0.25
+        done
+        echo "StartupFigures: no new \"$2\" in 60 s" >&2
+        return 1
+    }
+    pause_level() { # window, user folder: paused, Restart pressed
+        local paused
+        sleep 3
+        paused=$(count "$2" "Screen PauseForm")
+        xdotool windowfocus "$1"
+        xdotool key Escape
+        wait_count "$2" "Screen PauseForm" "$paused" || return 1
+        sleep 1
+        press "$1" 512 458
+    }
+    one_round() { # round, spots files (load, retry) or "find"
+        local user="$work/user$1" window
+        cp -r "$work/profile" "$user"
+        start_game "$user" "$work/game$1.log"
+        window=$(window_of "$game") || fail "no window" "$user/event.log" "$work/game$1.log"
+        open_level "$window" "$user" || fail "no level row (round $1)" "$user/event.log" "$work/game$1.log"
+        if [ "${2:-}" = find ]; then
+            xdotool mouseup 1
+            wait_count "$user" "Compiling" 0 || fail "the level did not load" "$user/event.log" "$work/game$1.log"
+            sleep 3
+            find_spots "$work/spots.load" || fail "no spots for the level's screen" "$user/event.log"
+            pause_level "$window" "$user" || fail "no pause" "$user/event.log" "$work/game$1.log"
+            xdotool mouseup 1
+            wait_count "$user" "Compiling" 1 || fail "the level did not restart" "$user/event.log" "$work/game$1.log"
+            sleep 3
+            find_spots "$work/spots.retry" || fail "no spots for the restarted level's screen" "$user/event.log"
+        else
+            load=$(release_and_watch "$work/spots.load") || fail "round $1: no level" "$user/event.log" "$work/game$1.log"
+            pause_level "$window" "$user" || fail "round $1: no pause" "$user/event.log" "$work/game$1.log"
+            retry=$(release_and_watch "$work/spots.retry") || fail "round $1: no restarted level" "$user/event.log" "$work/game$1.log"
+        fi
+        stop "$game"
+        # The bare window on the same core: its start to its first frame.
+        local t0 seen peer
+        taskset -c "$core" "$build/bench/screen_watch" wait 30 512 384 3366CC >"$work/seen" &
+        local watch=$!
+        sleep 0.2
+        t0=$(date +%s%N)
+        taskset -c "$core" "$build/bench/bare_window" 0 3366CC >"$work/peer$1.log" 2>&1 &
+        peer=$!
+        pids+=("$peer")
+        wait "$watch" || fail "the bare window showed nothing" "$work/peer$1.log"
+        seen=$(cat "$work/seen")
+        bare=$(awk -v a="$t0" -v b="$seen" 'BEGIN {printf "%.3f\n", (b - a) / 1e9}')
+        stop "$peer"
+    }
+    one_round 0 find
+    echo "spots: $(wc -l <"$work/spots.load") on the level's screen, $(wc -l <"$work/spots.retry") on the restarted one" >&2
+    for round in $(seq "$rounds"); do
+        one_round "$round"
+        echo "$round $load $retry $bare" | tee -a "$work/times" >&2
+    done
+    echo "load: $(cut -d' ' -f1-3 /proc/loadavg); level $screen; $rounds rounds; the game on core $core, windowed 1024 x 768; seconds, medians"
+    printf '%-8s %10s %10s %14s\n' level "load" "retry" "bare window"
+    printf '%-8s %10s %10s %14s\n' "$screen" "$(awk '{print $2}' "$work/times" | median)" \
+        "$(awk '{print $3}' "$work/times" | median)" "$(awk '{print $4}' "$work/times" | median)"
+    exit 0
 fi
 
 for round in $(seq "$rounds"); do

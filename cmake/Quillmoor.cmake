@@ -107,9 +107,11 @@ endfunction()
 # qm_add_test_suite(<executable> [NO_UNITY] <folder>... LIBS <libraries>...
 #                   [PCH <headers>...] [WHOLE_SHARDS <n>]): one GoogleTest
 # executable from every .cpp file of the given folders, registered with ctest
-# test by test, and once more as a whole ("<executable>.whole": every test in
-# one process, in a shuffled order, with the leak check), so the suite keeps
-# passing as one process. With WHOLE_SHARDS the whole run is cut into n
+# test by test (label "single", for running one test by name), and once more as
+# a whole ("<executable>.whole": every test in one process, in a shuffled
+# order, with the leak check), so the suite keeps passing as one process.
+# scripts/test.sh runs the whole runs only (-LE single): they hold every test,
+# and each single test would pay a process start and a discovery again. With WHOLE_SHARDS the whole run is cut into n
 # processes that run side by side ("<executable>.whole.<i>", GoogleTest's
 # shards: each test in one of them), for a suite too long for one process.
 function(qm_add_test_suite name)
@@ -134,7 +136,8 @@ function(qm_add_test_suite name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "${environment}"
-               ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+               ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0"
+               LABELS single)
   # The longest entries: started first, so a parallel run does not wait for them at the end.
   if(ARG_WHOLE_SHARDS)
     math(EXPR last "${ARG_WHOLE_SHARDS} - 1")

@@ -3,6 +3,7 @@
 #include "scripting/AngelScriptProgram.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptWatchdog.h"
 
 #include "engine/resources/ResourceManager.h"
 
@@ -81,6 +82,11 @@ bool CAngelScriptCompiler::Init()
         return false;
     }
     m_pEngine->SetUserData(this, CompilerUserData);
+    if (!m_bWatchdogUser)
+    {
+        m_bWatchdogUser = true;
+        CScriptWatchdog::GetShared().AddUser();
+    }
     // A runaway recursion ends in a script exception instead of taking the memory.
     m_pEngine->SetEngineProperty(AS::asEP_MAX_CALL_STACK_SIZE, MaxCallStackDepth);
     // Garbage is collected once a frame (CollectGarbageStep), not in every call.
@@ -96,11 +102,21 @@ void CAngelScriptCompiler::CollectGarbageStep()
     if (!m_pEngine)
         return;
     const uint64_t uStart = Base::GetTimeMicroseconds();
-    // 1: the cycle is not finished; 0: it is (nothing more to do this frame).
-    while (m_pEngine->GarbageCollect(AS::asGC_ONE_STEP | AS::asGC_DESTROY_GARBAGE | AS::asGC_DETECT_GARBAGE) == 1 &&
-           Base::GetTimeMicroseconds() - uStart < GarbageStepBudget)
+    // The library's incremental collection never tells that a cycle is over
+    // (a step answers 1 even with nothing left to do): the steps are counted
+    // instead, from the objects the collector holds, so that a cycle over all
+    // of them takes a few frames and garbage made faster is collected faster.
+    AS::asUINT uObjects = 0;
+    m_pEngine->GetGCStatistics(&uObjects);
+    const uint64_t uSteps = GarbageStepsPerFrame + uint64_t(uObjects) * GarbageStepsPerObject;
+    for (uint64_t uDone = 0; uDone < uSteps; uDone += GarbageStepBatch)
     {
+        m_pEngine->GarbageCollect(AS::asGC_ONE_STEP | AS::asGC_DESTROY_GARBAGE | AS::asGC_DETECT_GARBAGE,
+                                  AS::asUINT(GarbageStepBatch));
+        if (Base::GetTimeMicroseconds() - uStart >= GarbageStepBudget)
+            break;
     }
+    m_uLastGarbageStepTime = Base::GetTimeMicroseconds() - uStart;
 }
 
 void CAngelScriptCompiler::Shutdown()
@@ -129,6 +145,11 @@ void CAngelScriptCompiler::Shutdown()
     for (IScriptHandler* pHandler : m_LiveHandlers)
         pHandler->ForgetCompiler();
     m_LiveHandlers.clear();
+    if (m_bWatchdogUser)
+    {
+        m_bWatchdogUser = false;
+        CScriptWatchdog::GetShared().RemoveUser();
+    }
 }
 
 CAngelScriptCompiler* CAngelScriptCompiler::FromEngine(const AS::asIScriptEngine* _pEngine)

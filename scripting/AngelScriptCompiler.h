@@ -21,6 +21,11 @@
 // every script call): the game calls CollectGarbageStep once a frame, and a
 // program's GarbageCollect runs a full cycle (between levels).
 //
+// The calls on the engine that run past the call time limit are stopped by the
+// process's watchdog (ScriptWatchdog.h, ScriptLimits.h): the compiler is one of
+// its users from Init to Shutdown, so its thread, started by the first call,
+// is joined when the last compiler shuts down.
+//
 // The compiler keeps the list of live script event handlers made on its engine
 // (AngelScriptSubscriber.h): Shutdown takes them out of every event before the
 // engine goes, since the events of the application and the GUI outlive it.
@@ -59,7 +64,7 @@ class CAngelScriptCompiler : public CBaseScriptCompiler
     // Takes every live handler out of its events and drops its callback,
     // empties the context pool, releases the compiler's reference to the
     // engine, then shuts down and deletes the cached programs (the engine goes
-    // with the last one).
+    // with the last one), and leaves the watchdog.
     void Shutdown() override;
     // Adds the pending sources and their includes to the program's module.
     // Loading is not deferred meanwhile, so includes are read at once; a source
@@ -67,10 +72,17 @@ class CAngelScriptCompiler : public CBaseScriptCompiler
     // is not loaded".
     void Build(Engine::CProgram* _pProgram) override;
     // The engine's collector runs no step of its own on each call: once a
-    // frame this runs incremental steps until the collector has finished a
-    // cycle, or GarbageStepBudget microseconds have passed.
+    // frame this runs GarbageStepsPerFrame incremental steps, and
+    // GarbageStepsPerObject more for each object the collector holds, in
+    // batches of GarbageStepBatch, stopping after the batch that ends past
+    // GarbageStepBudget microseconds.
     void CollectGarbageStep() override;
     static constexpr uint64_t GarbageStepBudget = 100;
+    static constexpr uint64_t GarbageStepsPerFrame = 32;
+    static constexpr uint64_t GarbageStepsPerObject = 2;
+    static constexpr uint64_t GarbageStepBatch = 16;
+    // The microseconds the last CollectGarbageStep took (for benchmarks).
+    uint64_t GetLastGarbageStepTime() const { return m_uLastGarbageStepTime; }
     // A new Scripting::CAngelScriptProgram on the engine, its Init done.
     Engine::CProgram* CreateProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint) override;
 
@@ -128,5 +140,7 @@ private:
     Base::CString m_strFirstError;
     std::set<IScriptHandler*> m_LiveHandlers;
     CScriptContextPool m_ContextPool;
+    bool m_bWatchdogUser = false;
+    uint64_t m_uLastGarbageStepTime = 0;
 };
 } // namespace Scripting

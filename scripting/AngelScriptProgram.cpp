@@ -3,6 +3,7 @@
 #include "scripting/AngelScriptCompiler.h"
 #include "scripting/ScriptContextPool.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptWatchdog.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Conversions.h"
@@ -57,25 +58,29 @@ Base::CString Text(const char* _pText)
 // The frames of the call stack a failed call lists at most.
 constexpr AS::asUINT MaxLoggedFrames = 32;
 
-// The time a call may run until, and whether the line callback stopped it.
-struct SCallClock
+// A call watched until it is over, whatever way it ends.
+class CWatchedCall
 {
-    std::chrono::steady_clock::time_point m_Deadline;
-    uint32_t m_uLines = 0;
-    bool m_bTimedOut = false;
-};
+public:
+    CWatchedCall(AS::asIScriptContext* _pContext, std::chrono::milliseconds _Limit)
+        : m_uTicket(CScriptWatchdog::GetShared().Watch(_pContext, _Limit))
+    {
+    }
+    ~CWatchedCall() { End(); }
+    CWatchedCall(const CWatchedCall&) = delete;
+    CWatchedCall& operator=(const CWatchedCall&) = delete;
 
-// The context's line callback: every few lines, the clock is read and a call
-// past its deadline suspended.
-void StopAtDeadline(AS::asIScriptContext* _pContext, SCallClock* _pClock)
-{
-    if ((++_pClock->m_uLines & 15u) != 0 || _pClock->m_bTimedOut)
-        return;
-    if (std::chrono::steady_clock::now() < _pClock->m_Deadline)
-        return;
-    _pClock->m_bTimedOut = true;
-    _pContext->Suspend();
-}
+    // Ends the watch: true when the watchdog suspended the call.
+    bool End()
+    {
+        const uint64_t uTicket = m_uTicket;
+        m_uTicket = 0;
+        return uTicket != 0 && CScriptWatchdog::GetShared().Unwatch(uTicket);
+    }
+
+private:
+    uint64_t m_uTicket;
+};
 } // namespace
 
 bool ExecuteContext(AS::asIScriptContext* _pContext, const std::vector<Engine::CScriptArgument>* _pArguments,
@@ -91,14 +96,19 @@ bool ExecuteContext(AS::asIScriptContext* _pContext, const Engine::CScriptArgume
         SetArgument(_pContext, AS::asUINT(i), _pArguments[i]);
 
     const std::chrono::milliseconds limit = GetCallTimeLimit();
-    SCallClock clock{std::chrono::steady_clock::now() + limit};
-    _pContext->SetLineCallback(FunctionPointer(&StopAtDeadline), &clock, AS::asCALL_CDECL);
+    CWatchedCall watched(_pContext, limit);
     const int iState = _pContext->Execute();
-    _pContext->ClearLineCallback();
+    const bool bSuspended = watched.End();
     if (iState == AS::asEXECUTION_FINISHED)
+    {
+        // Suspended after its last line: the request would stop the
+        // context's next call at once; unpreparing ends it.
+        if (bSuspended)
+            _pContext->Unprepare();
         return true;
+    }
 
-    const bool bTimedOut = iState == AS::asEXECUTION_SUSPENDED && clock.m_bTimedOut;
+    const bool bTimedOut = iState == AS::asEXECUTION_SUSPENDED && bSuspended;
     const bool bException = iState == AS::asEXECUTION_EXCEPTION && _pContext->GetExceptionString() != nullptr;
     Base::CString strException;
     if (bException)

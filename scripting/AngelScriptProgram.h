@@ -25,7 +25,8 @@ namespace Scripting
 // true when it finished. A script exception logs the four lines of the
 // exception, then "Call Stack" and one line per frame (the innermost 32), and
 // fails the check above. A call still running after the call time limit
-// (ScriptLimits.h) is stopped and reported the same way, its description
+// (ScriptLimits.h) is stopped by the process's watchdog (ScriptWatchdog.h)
+// and reported the same way, its description
 // "The script ran longer than <n> ms", its place the line it had reached. Any
 // other failure logs "Call Stack" and the frames and gives false.
 // The two integers are accepted and ignored (every caller passes 0, 0).

@@ -3,7 +3,8 @@
 // The bounds every script runs within, so that a runaway script ends with a
 // report instead of holding the game:
 // - a call made through ExecuteContext (AngelScriptProgram.h) that runs longer
-//   than the call time limit is stopped and reported like a script exception;
+//   than the call time limit is stopped (by the process's watchdog,
+//   ScriptWatchdog.h) and reported like a script exception;
 // - the engine's call stack holds at most MaxCallStackDepth frames (deeper
 //   recursion raises the engine's "Stack overflow" exception);
 // - a string operation of the script API that would make a string longer than

@@ -89,6 +89,7 @@ void CStyleLoader::Load(const Engine::CResourceHandle& _Handle, Base::CStreamRea
     Engine::CResourceManager& Manager = GetResourceManager();
     Engine::CTvkDocument Document;
     Document.Read(_Reader);
+    Document.CheckComplete(pStyle->GetName());
     const Engine::CTvkNode* pRoot = Document.GetRoot();
 
     const Engine::CTvkNode* pInstructions = pRoot->FindNode("CreationInstructionSet");

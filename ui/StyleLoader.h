@@ -34,10 +34,12 @@
 // "StyleName", "CreationInstructionSet", "Fonts", "Classes" and "States" are
 // found by a depth-first search, the properties among the node's children;
 // the first match wins. A later class of the same name replaces an earlier
-// one. A sheet without "CreationInstructionSet" (or whose value is not a file
-// name) or without "Classes", a "Fonts" child without an alias and a file
-// name, or an "Image" or "Font" that names neither a resource nor a valid
-// file name, loads the rest with a Warning.
+// one. A sheet cut short, ending inside a block, fails the check naming the
+// file and the block's line before anything of it is used. A sheet without
+// "CreationInstructionSet" (or whose value is not a file name) or without
+// "Classes", a "Fonts" child without an alias and a file name, or an "Image"
+// or "Font" that names neither a resource nor a valid file name, loads the
+// rest with a Warning.
 //
 // GUI::CStyleLoader fills a CStyle; the GUI manager registers it under
 // "tvkzkiss".

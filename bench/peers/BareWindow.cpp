@@ -1,11 +1,13 @@
 // The peer of the game's start-up figures: a bare SDL2 program with an OpenGL
 // 3.3 core context in a 1024 x 768 window, made as the game makes its own,
-// that clears to black and swaps 60 times a second until it is closed or the
-// given number of seconds has passed. Its CPU share and memory are what an
-// idle window costs on the machine; bench/StartupFigures.sh runs it beside
+// that clears to black (or the given colour) and swaps 60 times a second
+// until it is closed or the given number of seconds has passed (0: no end).
+// Its CPU share and memory are what an idle window costs on the machine, and
+// the time from its start to its first frame on screen (the colour seen) the
+// floor of the game's loading times; bench/StartupFigures.sh runs it beside
 // the game.
 //
-//     bare_window [seconds]
+//     bare_window [seconds] [RRGGBB]
 
 #include <SDL.h>
 
@@ -28,6 +30,10 @@ Uint64 NowMicroseconds()
 int main(int argc, char** argv)
 {
     const double fSeconds = argc > 1 ? std::atof(argv[1]) : 0.0;
+    const unsigned long uColor = argc > 2 ? std::strtoul(argv[2], nullptr, 16) : 0ul;
+    const float fRed = float((uColor >> 16) & 0xFF) / 255.0f;
+    const float fGreen = float((uColor >> 8) & 0xFF) / 255.0f;
+    const float fBlue = float(uColor & 0xFF) / 255.0f;
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
@@ -59,7 +65,7 @@ int main(int argc, char** argv)
         while (SDL_PollEvent(&Event))
             if (Event.type == SDL_QUIT)
                 bRunning = false;
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearColor(fRed, fGreen, fBlue, 1.0f);
         glClear(ColorBufferBit);
         SDL_GL_SwapWindow(pWindow);
         uNextFrame += FramePeriodMicroseconds;

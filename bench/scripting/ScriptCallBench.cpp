@@ -6,7 +6,7 @@
 // the library's automatic garbage collection (a step in every call). The paired case runs blocks of all
 // three in turn, so that the machine's load weighs on each alike, timed by the
 // thread's CPU time, and reports each one's time a call and the ratios to the
-// peer (the goal: at most 1.5):
+// peer (the goal: at most 1.0):
 //
 //   taskset -c 2 build/release/bench/scripting_bench --benchmark_filter=Paired
 //       --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
@@ -179,6 +179,9 @@ void BM_PairedCallRaiseAndPlainCall(benchmark::State& _State)
     constexpr int Block = 512;
     CBench bench;
     bench.Subscribe();
+    // The program's Call runs the state's Update (without it, the call has
+    // nothing to run and only logs that).
+    bench.State();
     const CFrameArgument argument;
     CBench peer(true);
     CPlainCall plain(peer);

@@ -7,14 +7,21 @@
 //   ended and its resources let go between iterations (not measured);
 // - BM_BarneyIdle: one Update of Barney's scripted idle state ("BarneyIdle"
 //   of the level library) on the first level's Barney, through the script
-//   API; the level is set up but not started.
+//   API; the level is set up but not started;
+// - BM_GarbageStepInLevel: the script engine's collection step of a frame
+//   (the compiler's CollectGarbageStep, timed by itself) while the first
+//   level plays on its own from its set-up, one iteration a frame: its mean
+//   and, as counters, its median, 99th percentile and largest, the frames
+//   over 0.2 ms and the frames the level was on (the step is timed by the
+//   clock: a loaded machine that takes the core away inflates the largest).
 //
 // Run them on one core, from the release build (its content target built):
 //
 //   taskset -c 0 nice build/release/bench/level_bench
-//       --benchmark_filter='LevelLoad|BarneyIdle' --benchmark_repetitions=5
+//       --benchmark_filter='LevelLoad|BarneyIdle|GarbageStep' --benchmark_repetitions=5
 //
-// Goals: a level's load at most 0.5 s, an Update of BarneyIdle at most 2 us.
+// Goals: a level's load at most 0.5 s, an Update of BarneyIdle at most 2 us,
+// the collection step at most 0.2 ms a frame.
 
 #include "bench/BenchTime.h"
 #include "tests/sim/LevelSim.h"
@@ -28,15 +35,20 @@
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDLevelInfo.h"
 
+#include "scripting/AngelScriptCompiler.h"
+
 #include "engine/resources/ResourceManager.h"
 
 #include "foundation/State.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -176,4 +188,44 @@ void BM_BarneyIdle(benchmark::State& _State)
     _State.SetLabel("per Update");
 }
 BENCHMARK(BM_BarneyIdle)->Unit(benchmark::kMicrosecond);
+
+void BM_GarbageStepInLevel(benchmark::State& _State)
+{
+    CCampaign campaign;
+    if (campaign.Sim().IsReady())
+        campaign.Sim().Steps(120);
+    TD::CTDLevelInfo* pInfo = campaign.Sim().IsReady() ? campaign.Info(0) : nullptr;
+    auto* pCompiler = dynamic_cast<Scripting::CAngelScriptCompiler*>(campaign.Sim().Game().GetScriptCompiler());
+    if (!pInfo || !pCompiler || !campaign.SetUp(*pInfo))
+    {
+        _State.SkipWithError("the first level did not set up");
+        return;
+    }
+    std::vector<uint64_t> steps;
+    int iInLevel = 0;
+    for (auto _ : _State)
+    {
+        campaign.Sim().Step();
+        const uint64_t uStep = pCompiler->GetLastGarbageStepTime();
+        _State.SetIterationTime(double(uStep) * 1e-6);
+        steps.push_back(uStep);
+        iInLevel += campaign.Sim().GetLevel() ? 1 : 0;
+    }
+    if (steps.empty())
+        return;
+    std::sort(steps.begin(), steps.end());
+    const auto Share = [&](double _dShare) { return double(steps[size_t(_dShare * double(steps.size() - 1))]); };
+    _State.counters["median_us"] = Share(0.5);
+    _State.counters["p99_us"] = Share(0.99);
+    _State.counters["largest_us"] = double(steps.back());
+    _State.counters["frames_over_200us"] =
+        double(steps.end() - std::upper_bound(steps.begin(), steps.end(), uint64_t(200)));
+    _State.counters["frames_in_level"] = iInLevel;
+    _State.SetLabel("per frame");
+}
+// Two minutes of play.
+BENCHMARK(BM_GarbageStepInLevel)
+    ->UseManualTime()
+    ->Iterations(Bench::IsSmoke() ? 64 : 64 * 120)
+    ->Unit(benchmark::kMicrosecond);
 } // namespace

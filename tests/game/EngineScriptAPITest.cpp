@@ -10,6 +10,7 @@
 #include "game/Skill.h"
 
 #include "scripting/AngelScriptCompiler.h"
+#include "scripting/AngelScriptProgram.h"
 #include "scripting/AngelScriptSubscriber.h"
 
 #include "engine/app/Application.h"
@@ -438,6 +439,49 @@ void Replace() { s = "ab"; while (true) { CString t = s; s.ReplaceAll("b", t); }
         EXPECT_EQ(strException, "String longer than 16 MiB") << test.m_pFunction;
         EXPECT_EQ(Global<Base::CString>(*pModule, "s").size(), test.m_uLastLength) << test.m_pFunction;
     }
+}
+
+// A script that doubles a string without end is stopped like any runaway
+// call: the report names the section, the line and the function reached.
+TEST_F(EngineScriptAPITest, RunawayStringGrowthStopsWithItsPlace)
+{
+    AS::asIScriptModule* pModule = Build("CString s;\n"
+                                         "void Grow()\n"
+                                         "{\n"
+                                         "    s = \"ab\";\n"
+                                         "    while (true)\n"
+                                         "        s = s + s;\n"
+                                         "}\n"
+                                         "void main()\n"
+                                         "{\n"
+                                         "    Grow();\n"
+                                         "}\n");
+    ASSERT_NE(pModule, nullptr) << m_Log.All();
+    AS::asIScriptContext* pContext = m_pCompiler->GetEngine()->CreateContext();
+    ASSERT_GE(pContext->Prepare(pModule->GetFunctionByName("main")), 0);
+    EXPECT_CHECK_FAILS(Scripting::ExecuteContext(pContext, nullptr, size_t(0)),
+                       "Please correct the code and try again.\nString longer than 16 MiB");
+    pContext->Release();
+
+    const std::vector<std::string> expected = {
+        "[Error] file: test",
+        "[Error] line: 6",
+        "[Error] desc: String longer than 16 MiB",
+        "[Error] Call Stack",
+        "[Error] test(6) : void Grow()",
+        "[Error] test(10) : void main()",
+    };
+    std::vector<std::string> errors;
+    for (const std::string& strLine : m_Log.m_Lines)
+    {
+        if (strLine.starts_with("[Error]") && !strLine.starts_with("[Error] An exception"))
+            errors.push_back(strLine);
+    }
+    // The failed check's own report follows.
+    ASSERT_GE(errors.size(), expected.size()) << m_Log.All();
+    errors.resize(expected.size());
+    EXPECT_EQ(errors, expected) << m_Log.All();
+    EXPECT_EQ(Global<Base::CString>(*pModule, "s").size(), size_t(1) << 24);
 }
 
 TEST_F(EngineScriptAPITest, FileNames)

@@ -4,6 +4,9 @@
 #include "tests/scripting/ScriptTestSupport.h"
 
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptWatchdog.h"
+
+#include "tests/support/CheckFailure.h"
 
 #include <algorithm>
 #include <chrono>
@@ -171,8 +174,9 @@ TEST_F(CScriptTest, RunawayCallsStopWithTheirPlace)
          {"[Error] file: test.zkass", "[Error] line: 4", "[Error] desc: The script ran longer than 100 ms",
           "[Error] Call Stack", "[Error] test.zkass(4) : void Spin()",
           "[Error] test.zkass(8) : void main()"}},
-        // The deepest stack is reached well within the usual time.
-        {int(Scripting::DefaultCallTimeLimit.count()),
+        // The deepest stack comes first, however slow the machine (the
+        // sanitizers' allocator takes seconds over its growth).
+        {60000,
          "int Deep(int n)\n{\n    return Deep(n + 1) + 1;\n}\nvoid main()\n{\n    Deep(0);\n}\n",
          "Stack overflow",
          {"[Error] file: test.zkass", "[Error] line: 3", "[Error] desc: Stack overflow", "[Error] Call Stack",
@@ -203,6 +207,69 @@ TEST_F(CScriptTest, RunawayCallsStopWithTheirPlace)
         EXPECT_EQ(Records(), std::vector<std::string>{"quick"});
         Release(pProgram);
     }
+}
+
+// Calls stopped about as they end (their limit passes within a few ms, about
+// their length): each is stopped at some line and reported, or finishes, and
+// no stop reaches the next call on the same context.
+TEST_F(CScriptTest, AStopAsACallEndsNeverReachesTheNextCall)
+{
+    struct SRestoreLimit
+    {
+        std::chrono::milliseconds m_Previous = Scripting::GetCallTimeLimit();
+        ~SRestoreLimit() { Scripting::SetCallTimeLimit(m_Previous); }
+    } restore;
+    CAngelScriptProgram* pProgram = BuildText("int n = 0;\n"
+                                              "int count = 100000;\n"
+                                              "void Spin() { for (int i = 0; i < count; ++i) n++; }\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    const Scripting::CScriptWatchdog& watchdog = Scripting::CScriptWatchdog::GetShared();
+    const auto Call = [&](std::chrono::milliseconds _Limit)
+    {
+        Scripting::SetCallTimeLimit(_Limit);
+        try
+        {
+            return CallFunction(*pProgram, "Spin") ? 1 : 0;
+        }
+        catch (const TestSupport::CFailedCheck&)
+        {
+            return -1;
+        }
+    };
+    // A call of about 2 ms.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Call(Scripting::DefaultCallTimeLimit), 1) << m_Log.All();
+    const double dMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    *GlobalOf<int>(*pProgram, "count") = int(std::clamp(100000.0 * 2.0 / std::max(dMilliseconds, 0.01), 1000.0, 1e8));
+
+    int iStopped = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        const int iRacing = Call(std::chrono::milliseconds(0));
+        ASSERT_NE(iRacing, 0) << m_Log.All();
+        iStopped += iRacing < 0 ? 1 : 0;
+        ASSERT_EQ(Call(Scripting::DefaultCallTimeLimit), 1) << "after " << i << " calls\n" << m_Log.All();
+        ASSERT_EQ(watchdog.GetWatchedCount(), 0u);
+    }
+    EXPECT_GT(iStopped, 0);
+    EXPECT_EQ(m_pCompiler->GetContextPool().GetCreatedCount(), 1u);
+}
+
+// The watchdog's thread starts with the first call and ends with the last
+// compiler.
+TEST_F(CScriptTest, TheWatchdogRunsFromTheFirstCallToTheLastCompilersShutdown)
+{
+    CAngelScriptProgram* pProgram = BuildText("void main() {}\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    const Scripting::CScriptWatchdog& watchdog = Scripting::CScriptWatchdog::GetShared();
+    EXPECT_FALSE(watchdog.IsRunning());
+    EXPECT_TRUE(pProgram->Call(nullptr, 0, 0));
+    EXPECT_TRUE(watchdog.IsRunning());
+    EXPECT_EQ(watchdog.GetWatchedCount(), 0u);
+    Release(pProgram);
+    m_pCompiler->Shutdown();
+    EXPECT_FALSE(watchdog.IsRunning());
 }
 
 // The compiler's errors are logged as errors, and the first is kept for the

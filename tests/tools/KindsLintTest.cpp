@@ -80,10 +80,11 @@ TEST_F(KindsLintTest, EachKindCheckNamesItsPlantedFault)
         {"collision beyond one tile",
          [&]
          {
-             const std::string strFile = "Data/Actors/Creeps/Grunt.tvk2dcollision";
+             // The shape most creeps share.
+             const std::string strFile = "Data/Actors/Creeps/Disk_0_-20_16.tvk2dcollision";
              rewrite(strFile, Replaced(BuiltText(strFile), "Radius 16", "Radius 40"));
          },
-         "Grunt.tvk2dcollision: reaches further than 37 units"},
+         "Disk_0_-20_16.tvk2dcollision: reaches further than 37 units"},
         {"a chain of generated templates that comes back",
          [&]
          {
@@ -131,7 +132,7 @@ TEST_F(KindsLintTest, EachKindCheckNamesItsPlantedFault)
     StopApplication();
 
     Tools::Lint::CReport report;
-    EXPECT_FALSE(Tools::Lint::Run(m_Dir, report));
+    EXPECT_FALSE(Tools::Lint::Run(m_Dir, report, {"Kinds", "ResourcePaths", "Modifiers"}));
     std::string strReport;
     for (const std::string& strLine : report.GetLines())
         strReport += strLine + "\n";

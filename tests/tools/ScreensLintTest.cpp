@@ -9,6 +9,8 @@
 #include "tools/lint/Lint.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace ToolTest
 {
@@ -69,10 +71,11 @@ protected:
         Tools::CContentApplication::Stop();
     }
 
-    std::string Report()
+    // The report of the checks that look for the planted fault.
+    std::string Report(const std::vector<std::string>& _Checks)
     {
         Tools::Lint::CReport report;
-        EXPECT_FALSE(Tools::Lint::Run(m_Dir, report));
+        EXPECT_FALSE(Tools::Lint::Run(m_Dir, report, _Checks));
         std::string strReport;
         for (const std::string& strLine : report.GetLines())
             strReport += strLine + "\n";
@@ -103,7 +106,7 @@ TEST_F(CScreensLintTest, ACaptionWithoutFrenchIsNamed)
             _strText.erase(_strText.rfind('\n', uStart) + 1, uEnd - _strText.rfind('\n', uStart));
         },
         true);
-    EXPECT_NE(Report().find("Data/Scripts/Menu.zkass: names the text MENU_PLAY, which has no French"),
+    EXPECT_NE(Report({"Scripts"}).find("Data/Scripts/Menu.zkass: names the text MENU_PLAY, which has no French"),
               std::string::npos);
 }
 
@@ -115,7 +118,7 @@ TEST_F(CScreensLintTest, ASetAScriptNamesButNoFileDefinesIsNamed)
         { Replace(_strText, "CreateForm(\"CreditsForm\"", "CreateForm(\"CreditForm\""); },
         false);
     EXPECT_NE(
-        Report().find("Data/Scripts/Menu.zkass: builds from the instruction set CreditForm, which is not "
+        Report({"Scripts"}).find("Data/Scripts/Menu.zkass: builds from the instruction set CreditForm, which is not "
                       "defined"),
         std::string::npos);
 }
@@ -127,7 +130,7 @@ TEST_F(CScreensLintTest, AMixKeyWithForwardSlashesIsNamed)
         [](std::string& _strText)
         { Replace(_strText, "Data\\Sounds\\Ui\\Click.wav", "Data/Sounds/Ui/Click.wav"); },
         true);
-    const std::string strReport = Report();
+    const std::string strReport = Report({"SoundMix"});
     EXPECT_NE(strReport.find("the entry \"Data/Sounds/Ui/Click.wav\" is not a path with backslashes"),
               std::string::npos)
         << strReport;

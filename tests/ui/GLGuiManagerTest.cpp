@@ -7,6 +7,7 @@
 
 #include "ui/Button.h"
 #include "ui/FadeForm.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 using namespace GUI;

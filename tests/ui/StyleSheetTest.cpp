@@ -17,6 +17,12 @@
 
 #include "engine/resources/ResourceManager.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 using namespace GUI;
 using UiTest::CStartedGuiTest;
 
@@ -28,6 +34,33 @@ public:
     void operator()() override { ++m_iCalls; }
     int m_iCalls = 0;
 };
+
+// The line that opened the innermost block the text ends inside ("ROOT" at
+// the top level), as a reader of the tree would name it.
+std::string InnermostBlock(const std::string& _strText)
+{
+    std::vector<std::string> Open;
+    std::string strPrevious;
+    size_t uStart = 0;
+    while (uStart < _strText.size())
+    {
+        size_t uEnd = _strText.find('\n', uStart);
+        if (uEnd == std::string::npos)
+            uEnd = _strText.size();
+        std::string strLine = _strText.substr(uStart, uEnd - uStart);
+        const size_t uFirst = strLine.find_first_not_of(" \t\r");
+        strLine = uFirst == std::string::npos
+                      ? ""
+                      : strLine.substr(uFirst, strLine.find_last_not_of(" \t\r") - uFirst + 1);
+        if (strLine == "{")
+            Open.push_back(strPrevious);
+        else if (strLine == "}" && !Open.empty())
+            Open.pop_back();
+        strPrevious = strLine;
+        uStart = uEnd + 1;
+    }
+    return Open.empty() ? "" : Open.back();
+}
 
 class StyleSheetTest : public CStartedGuiTest
 {
@@ -214,4 +247,27 @@ TEST_F(StyleSheetTest, TheReaderOfASheet)
     EXPECT_EQ(Bare->GetClassCount(), 0u);
     EXPECT_TRUE(Bare->IsLoaded());
     EXPECT_TRUE(Factory().HasInstructionSet("TestForm"));
+}
+
+// The game's own sheet cut short (half of it, and all but its last brace):
+// the load stops with the file's name and the block the text ends in.
+TEST_F(StyleSheetTest, TheGamesSheetCutShortFailsItsCheckNamingFileAndBlock)
+{
+    std::ifstream Source(TestSupport::DataPath("../../tools/content/Data/Gui/Game.tvkzkiss"),
+                         std::ios::binary);
+    const std::string strSheet((std::istreambuf_iterator<char>(Source)), std::istreambuf_iterator<char>());
+    ASSERT_GT(strSheet.size(), 1000u);
+    for (const size_t uKept : {strSheet.size() / 2, strSheet.rfind('}')})
+    {
+        const std::string strBlock = InnermostBlock(strSheet.substr(0, uKept));
+        ASSERT_FALSE(strBlock.empty());
+        const std::string strPath = m_Files.m_strDir + "/Game" + std::to_string(uKept) + ".tvkzkiss";
+        // The header of the whole sheet, its text cut.
+        UiTest::WriteTextResource(strPath, "zkiss", strSheet);
+        std::filesystem::resize_file(strPath,
+                                     std::filesystem::file_size(strPath) - (strSheet.size() - uKept));
+        EXPECT_CHECK_FAILS(m_Manager.LoadResource(Base::CFileName(strPath)),
+                           strPath + ": the text ends inside the block of \"" + strBlock + "\"");
+    }
+    EXPECT_EQ(InnermostBlock(strSheet.substr(0, strSheet.rfind('}'))), "ROOT");
 }

@@ -9,6 +9,7 @@
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -35,9 +36,9 @@ void AddShape(Tools::Art::CCollisionSpec& _Collision, const std::string& _strSha
         _Collision.Rect(values[0], values[1], values[2], values[3]);
 }
 
-// The skin and collision of a kind drawn in the family's SVG.
-void AddKind(Tools::Art::CFamily& _Family, const SKindNames& _Kind, const std::vector<std::string>& _Markers,
-             const std::string& _strDefaultShape)
+// The skin and collision of a kind drawn in the family's SVG; kinds of one
+// shape share its collision file (KindFiles.h), written once.
+void AddKind(Tools::Art::CFamily& _Family, const SKindNames& _Kind, const std::vector<std::string>& _Markers)
 {
     const SKindRow* pRow = GetKindTables().Find(_Kind.m_strKind);
     if (!pRow)
@@ -49,9 +50,13 @@ void AddKind(Tools::Art::CFamily& _Family, const SKindNames& _Kind, const std::v
     skin.Marker(strArt + ".Pivot");
     for (const std::string& strMarker : _Markers)
         skin.Marker(strArt + "." + strMarker);
-    if (_Kind.m_eFamily != EFamily::Tools)
-        AddShape(_Family.AddCollision(CollisionFile(_Kind), strArt + ".Pivot"),
-                 pRow->Get("Collision", _strDefaultShape));
+    if (_Kind.m_eFamily == EFamily::Tools)
+        return;
+    const std::string strCollision = CollisionFile(_Kind);
+    const auto& collisions = _Family.GetCollisions();
+    if (std::none_of(collisions.begin(), collisions.end(),
+                     [&](const Tools::Art::CCollisionSpec& _Spec) { return _Spec.m_strPath == strCollision; }))
+        AddShape(_Family.AddCollision(strCollision, strArt + ".Pivot"), CollisionShape(_Kind));
 }
 
 // Two texels a unit: the pictures stay sharp when the game is shown larger
@@ -77,11 +82,11 @@ QM_ART_FAMILY(Towers)
                          if (_Kind.m_bDeckElement)
                          {
                              family.AddPicture(_Kind.m_strKind, PictureMaterial(_Kind));
-                             AddKind(family, _Kind, {"DUMMY_FIRE"}, "Rect -28 -36 28 12");
+                             AddKind(family, _Kind, {"DUMMY_FIRE"});
                          }
                          else
                          {
-                             AddKind(family, _Kind, {}, "Rect -30 -36 30 12");
+                             AddKind(family, _Kind, {});
                          }
                      });
     for (const auto& [strTower, strProjectile] : GetProjectiles())
@@ -101,13 +106,12 @@ QM_ART_FAMILY(Creeps)
                      {
                          if (_Kind.m_strClassName == "Shield")
                          {
-                             AddKind(family, _Kind, {}, "Disk 0 0 30");
+                             AddKind(family, _Kind, {});
                              return;
                          }
                          family.AddPicture(_Kind.m_strKind, PictureMaterial(_Kind));
                          AddKind(family, _Kind,
-                                 {"DUMMY_DAMAGE_0", "DUMMY_DAMAGE_1", "DUMMY_DAMAGE_2", "DUMMY_DAMAGE_3"},
-                                 "Disk 0 -20 16");
+                                 {"DUMMY_DAMAGE_0", "DUMMY_DAMAGE_1", "DUMMY_DAMAGE_2", "DUMMY_DAMAGE_3"});
                      });
     return family;
 }
@@ -121,7 +125,7 @@ QM_ART_FAMILY(Objects)
                      {
                          if (_Kind.m_bDeckElement)
                              family.AddPicture(_Kind.m_strKind, PictureMaterial(_Kind));
-                         AddKind(family, _Kind, {}, "Rect -22 -30 22 12");
+                         AddKind(family, _Kind, {});
                      });
     return family;
 }
@@ -131,7 +135,7 @@ QM_ART_FAMILY(Field)
     Tools::Art::CFamily family("Field.svg", AtlasFile(EFamily::Field));
     family.SetScale(TexelsPerUnit);
     ForEachDrawnKind(EFamily::Field,
-                     [&](const SKindNames& _Kind) { AddKind(family, _Kind, {}, "Rect -28 -30 28 14"); });
+                     [&](const SKindNames& _Kind) { AddKind(family, _Kind, {}); });
     return family;
 }
 
@@ -173,6 +177,6 @@ QM_ART_FAMILY(Tools)
 {
     Tools::Art::CFamily family("Tools.svg", "Data/Tools/Tools.png");
     family.SetScale(TexelsPerUnit);
-    ForEachDrawnKind(EFamily::Tools, [&](const SKindNames& _Kind) { AddKind(family, _Kind, {}, ""); });
+    ForEachDrawnKind(EFamily::Tools, [&](const SKindNames& _Kind) { AddKind(family, _Kind, {}); });
     return family;
 }

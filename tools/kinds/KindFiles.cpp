@@ -1,6 +1,9 @@
 #include "tools/kinds/KindFiles.h"
 
+#include "tools/kinds/KindTables.h"
+
 #include <map>
+#include <sstream>
 
 namespace Tools::Kinds
 {
@@ -40,9 +43,51 @@ std::string SkinFile(const SKindNames& _Kind)
     return FamilyFolder(_Kind.m_eFamily) + "/" + ArtOf(_Kind) + ".tvkskin";
 }
 
+std::string CollisionShape(const SKindNames& _Kind)
+{
+    const SKindNames* pArt = FindKindNames(ArtOf(_Kind));
+    const SKindNames& art = pArt ? *pArt : _Kind;
+    std::string strDefault;
+    switch (art.m_eFamily)
+    {
+    case EFamily::Towers:
+        strDefault = art.m_bDeckElement ? "Rect -28 -36 28 12" : "Rect -30 -36 30 12";
+        break;
+    case EFamily::Creeps:
+        strDefault = art.m_strClassName == "Shield" ? "Disk 0 0 30" : "Disk 0 -20 16";
+        break;
+    case EFamily::Objects:
+        strDefault = "Rect -22 -30 22 12";
+        break;
+    case EFamily::Field:
+        strDefault = "Rect -28 -30 28 14";
+        break;
+    case EFamily::Tools:
+        return std::string();
+    }
+    const SKindRow* pRow = GetKindTables().Find(art.m_strKind);
+    return pRow ? pRow->Get("Collision", strDefault) : strDefault;
+}
+
 std::string CollisionFile(const SKindNames& _Kind)
 {
-    return FamilyFolder(_Kind.m_eFamily) + "/" + ArtOf(_Kind) + ".tvk2dcollision";
+    // The shape's words joined by "_", each character outside a number's
+    // kept out of the name.
+    std::istringstream words(CollisionShape(_Kind));
+    std::string strName;
+    std::string strWord;
+    while (words >> strWord)
+    {
+        if (!strName.empty())
+            strName += '_';
+        for (const char c : strWord)
+        {
+            const bool bKept = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                               c == '-' || c == '.';
+            strName += bKept ? c : 'x';
+        }
+    }
+    return FamilyFolder(_Kind.m_eFamily) + "/" + (strName.empty() ? ArtOf(_Kind) : strName) + ".tvk2dcollision";
 }
 
 std::string PictureMaterial(const SKindNames& _Kind)

@@ -5,7 +5,9 @@
 //
 //   Data/Actors/<Family>/<Family>.png            the family's atlas
 //   Data/Actors/<Family>/<Art>.tvkskin           a kind's skin (Art: the SVG group it is drawn from)
-//   Data/Actors/<Family>/<Art>.tvk2dcollision    its collision data
+//   Data/Actors/<Family>/<Shape>.tvk2dcollision  its collision data, shared by
+//                                                  the family's kinds of one shape
+//                                                  ("Disk_0_-20_16")
 //   Data/Actors/<Family>/<Art>Preview.tvkmaterial   its picture (creep "Preview", "DeckPreview")
 //   Data/Anims/<Family>/<Art><Name>.tvkanimation    its animations (the gears share "Gear…";
 //                                                  "IdlePreview" and "IdleBarn" are its "Idle")
@@ -28,6 +30,12 @@ std::string AnimationStemOf(const SKindNames& _Kind);
 
 std::string AtlasFile(EFamily _eFamily);
 std::string SkinFile(const SKindNames& _Kind);
+// The kind's collision shape, "Rect x0 y0 x1 y1" or "Disk cx cy r" in skin
+// units about the pivot: its art's row "Collision", else its family's
+// default. Empty for the tools, which have none.
+std::string CollisionShape(const SKindNames& _Kind);
+// The file of the kind's collision data: one file a shape in each family (the
+// file's data is the shape alone), so a level loads each shape once.
 std::string CollisionFile(const SKindNames& _Kind);
 // The kind's whole picture: the creeps' "Preview", the deck elements' "DeckPreview".
 std::string PictureMaterial(const SKindNames& _Kind);

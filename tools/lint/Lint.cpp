@@ -155,7 +155,7 @@ SCheckRegistrar::SCheckRegistrar(int _iOrder, const char* _pName, CheckFunction 
     Registry().emplace_back(_iOrder, _pName, _pFunction);
 }
 
-bool Run(const fs::path& _Root, CReport& _Report)
+bool Run(const fs::path& _Root, CReport& _Report, const std::vector<std::string>& _Checks)
 {
     if (!fs::is_directory(_Root / "Data"))
     {
@@ -179,6 +179,16 @@ bool Run(const fs::path& _Root, CReport& _Report)
     context.m_pManager = pApplication->GetResourceManager();
 
     std::vector<Entry> checks = Registry();
+    if (!_Checks.empty())
+    {
+        for (const std::string& strName : _Checks)
+            if (std::none_of(checks.begin(), checks.end(),
+                             [&strName](const Entry& _Entry) { return std::get<1>(_Entry) == strName; }))
+                _Report.Add("check " + strName, "no check has this name");
+        std::erase_if(checks,
+                      [&_Checks](const Entry& _Entry)
+                      { return std::find(_Checks.begin(), _Checks.end(), std::get<1>(_Entry)) == _Checks.end(); });
+    }
     std::sort(
         checks.begin(), checks.end(),
         [](const Entry& _A, const Entry& _B)

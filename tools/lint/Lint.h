@@ -88,8 +88,10 @@ struct SCheckRegistrar
 };
 
 // Runs every registered check over <_Root>/Data (the working folder is _Root
-// meanwhile and restored after). False when the report has a line.
-bool Run(const std::filesystem::path& _Root, CReport& _Report);
+// meanwhile and restored after). False when the report has a line. With
+// _Checks, only the checks of those names run (a name no check has is
+// reported), for a test that looks for what one or two checks find.
+bool Run(const std::filesystem::path& _Root, CReport& _Report, const std::vector<std::string>& _Checks = {});
 } // namespace Tools::Lint
 
 #define QM_LINT_CHECK(Name, Order)                                                                           \

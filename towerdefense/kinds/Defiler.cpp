@@ -84,6 +84,11 @@ void CDefiler::OnLifeDepleted()
     ReleaseObjective();
 }
 
+void CDefiler::SetTargetTower(CTower* _pTower)
+{
+    m_pTargetTower = _pTower;
+}
+
 CTower* CDefiler::FindAdjacentTower() const
 {
     CMap* pMap = GetMap();

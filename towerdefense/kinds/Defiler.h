@@ -58,7 +58,7 @@ class CDefiler : public CCreep
     CTower* FindAdjacentTower() const;
 
     CTower* GetTargetTower() const { return m_pTargetTower.Get(); }
-    void SetTargetTower(CTower* _pTower) { m_pTargetTower = _pTower; }
+    void SetTargetTower(CTower* _pTower);
 
 private:
     void OnTowerDestroyed(CTower* _pTower);

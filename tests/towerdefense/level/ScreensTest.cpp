@@ -408,3 +408,44 @@ TEST_F(CScreensTest, ProfilesThatCannotBeReadAreToldOnceARunAndLeftAsTheyAre)
         }
     }
 }
+
+// The default name taken on a first start (a file of it that cannot be read,
+// left as it is): Cancel takes the first free "Player <n>" instead of the
+// refused name, which would only open the name box again.
+TEST_F(CScreensTest, CancelTakesTheFirstFreeDefaultNameWhenPlayerIsTaken)
+{
+    struct SCase
+    {
+        std::vector<std::string> m_Damaged;
+        std::string m_strTaken;
+    };
+    const SCase cases[] = {{{"Player"}, "Player 2"}, {{"Player", "Player 2"}, "Player 3"}};
+    for (const SCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.m_strTaken);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        std::filesystem::create_directories(m_strUserFolder + "/Saves");
+        for (const std::string& strName : testCase.m_Damaged)
+            std::ofstream(SaveFile(strName), std::ios::binary) << "ZKB damaged";
+
+        Start("InitScripts");
+        ASSERT_TRUE(Driver().WaitFor("Screen VunMessageBox"));
+        Driver().Click(Child(CScreenDriver::Dialog("MessageBox"), "Ok"));
+        ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
+        AnswerNameBox("", "Cancel");
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        EXPECT_EQ(Driver().Count("Profile " + testCase.m_strTaken), 1);
+        EXPECT_EQ(Driver().Count("Screen VunMessageBox"), 1) << "no name refused";
+        EXPECT_EQ(m_pGame->GetProfileManager()->GetProfileCount(), 1u);
+        Stop();
+
+        EXPECT_TRUE(std::filesystem::exists(SaveFile(testCase.m_strTaken)));
+        for (const std::string& strName : testCase.m_Damaged)
+        {
+            std::ifstream file(SaveFile(strName), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
+                      "ZKB damaged")
+                << strName;
+        }
+    }
+}
