@@ -942,6 +942,11 @@ protected:
             std::string("--gtest_filter=") + pInfo->test_suite_name() + "." + pInfo->name();
         const std::string strOutput = TestSupport::MakeTempDir("PlayerWalk") + "/output.txt";
         TestSupport::CScopedEnv own(OwnProcessSetting, "1");
+        // The whole run may be one shard of several: the test alone is not
+        // cut into shards again.
+        TestSupport::CScopedEnv shards("GTEST_TOTAL_SHARDS", std::nullopt);
+        TestSupport::CScopedEnv shard("GTEST_SHARD_INDEX", std::nullopt);
+        TestSupport::CScopedEnv shardStatus("GTEST_SHARD_STATUS_FILE", std::nullopt);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, strOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
