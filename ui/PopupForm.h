@@ -6,6 +6,10 @@
 // (a GUI::CText) as they are added; a child of one of these names but of
 // another class fails the check "Bad cast, object type is not this one".
 //
+// A pop-up is a notice: showing it leaves the input focus where it is, so
+// a press and its release on another form, or a key, are not taken from
+// that form when an entry comes on screen between them.
+//
 // Update: while an entry is on screen its time runs down; when it is over the
 // entry leaves the queue and the form hides for one update. Otherwise the
 // front entry, if any, goes on screen: its text (an empty one keeps the text
@@ -47,6 +51,8 @@ class CPopupForm : public CForm
     void OnChildAdded(CWindow* _pChild) override;
     void OnChildRemoved(CWindow* _pChild) override;
     void Update(float _fDt) override;
+    // Shows without taking the focus (see the file comment).
+    void OnShow() override {}
 
     CImage* GetImageWindow() const { return m_pImage; }
     CText* GetTextWindow() const { return m_pText; }

@@ -38,6 +38,7 @@
 #include "ui/GuiManager.h"
 #include "ui/GuiModule.h"
 #include "ui/Image.h"
+#include "ui/PopupForm.h"
 #include "ui/Text.h"
 
 #include "engine/platform/KeyScanCode.h"
@@ -525,12 +526,18 @@ TEST_F(CLevelLibraryTest, ThePauseOverThePreviewsAnswersAndCoversThem)
     ASSERT_TRUE(m_pDriver->WaitFor("Screen LoadingForm"));
     ASSERT_TRUE(m_pDriver->WaitFor("Screen PreviewForm", 20 * FramesPerSecond));
     EXPECT_FALSE(m_pGame->IsPaused());
+    // The first play's hint went with it: the new play's hint alone.
+    ASSERT_TRUE(RunSeconds([] { return CScreenDriver::Dialog("LevelHint0") != nullptr; }, 5));
+    const auto* pHint = dynamic_cast<const GUI::CPopupForm*>(CScreenDriver::Dialog("LevelHint0"));
+    ASSERT_NE(pHint, nullptr);
+    EXPECT_EQ(pHint->GetQueue().size(), 1u);
 
     // Menu: the level goes, the main menu comes.
     pause();
     ClickOn(CScreenDriver::Child(CScreenDriver::Dialog("PauseForm"), "Menu"));
     ASSERT_TRUE(m_pDriver->WaitFor("Screen MainMenuForm", 5 * FramesPerSecond));
     EXPECT_EQ(m_pGame->GetLevel(), nullptr);
+    EXPECT_EQ(CScreenDriver::Dialog("LevelHint0"), nullptr) << "no hint of the level over the menu";
     EXPECT_EQ(m_Lines.Count("[Error]"), 0);
 }
 

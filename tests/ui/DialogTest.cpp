@@ -4,7 +4,9 @@
 
 #include "tests/ui/GuiTestSupport.h"
 
+#include "ui/Button.h"
 #include "ui/FadeForm.h"
+#include "ui/GuiModule.h"
 #include "ui/InputBox.h"
 #include "ui/LinkedForm.h"
 #include "ui/MessageBox.h"
@@ -314,6 +316,41 @@ TEST_F(DialogTest, PopupsShowOneAfterTheOther)
     UiTest::CLogCapture Log;
     ShowPopup("NoSuchSet", "Other", "A", {}, 1.0f);
     EXPECT_EQ(Log.Count("[Error] ShowPopup"), 1u);
+}
+
+// A notice that comes on screen between a press and its release on a form
+// below takes neither the focus nor the click.
+TEST_F(DialogTest, APopupLeavesTheFocusAndTheClickToTheFormBelow)
+{
+    CGuiModule* pMenu = m_pGui->CreateModule("Menu");
+    pMenu->ActivateInputHandle();
+    CForm* pForm = Factory().CreateComponentAs<CForm>("TestForm", "Main");
+    ASSERT_NE(pForm, nullptr);
+    pMenu->AddForm(pForm);
+    pForm->Show();
+    ASSERT_TRUE(pForm->HasFocus());
+    auto* pPlay = Base::DynamicCast<CButton>(pForm->GetChild(Base::CCRCString("Play")), true);
+    UiTest::CClickCount Clicks;
+    pPlay->RegisterToEventClick(&Clicks);
+
+    const Maths::CFloat2 Point = Centre(*pPlay);
+    MoveTo(Point.x, Point.y);
+    m_pGui->OnMouseButtonDown(m_Mouse, Engine::MouseButton::LeftButton);
+    ShowPopup("TestPopup", "Notice", "One", {}, 1.0f);
+    m_pGui->Update(0.016f);
+    CForm* pPopup = SystemModule().GetForm("Notice");
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_TRUE(pPopup->IsVisible());
+    EXPECT_TRUE(pForm->HasFocus());
+    EXPECT_FALSE(pPopup->HasFocus());
+    m_pGui->OnMouseButtonUp(m_Mouse, Engine::MouseButton::LeftButton);
+    EXPECT_EQ(Clicks.m_iClicks, 1);
+
+    // Gone again, it leaves the focus where it was.
+    m_pGui->Update(1.0f);
+    EXPECT_FALSE(pPopup->IsVisible());
+    EXPECT_TRUE(pForm->HasFocus());
+    pPlay->UnregisterFromEventClick(&Clicks);
 }
 
 TEST_F(DialogTest, ReturnAndEscapeAnswerTheBoxes)

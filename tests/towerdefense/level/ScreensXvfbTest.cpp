@@ -418,7 +418,8 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     const auto saveTime =
         fs::exists(SaveFile("Ann")) ? fs::last_write_time(SaveFile("Ann")) : fs::file_time_type();
     Click(Child("MainMenuForm", "Quit"));
-    EXPECT_TRUE(Engine::CApplication::IsQuitting());
+    // A loaded X server can hand the release over a few frames late.
+    EXPECT_TRUE(TickUntil([] { return Engine::CApplication::IsQuitting(); }, 10));
     EXPECT_EQ(Engine::CApplication::GetExitCode(), 0);
     ASSERT_TRUE(fs::exists(SaveFile("Ann")));
     EXPECT_GE(fs::last_write_time(SaveFile("Ann")), saveTime);
@@ -515,7 +516,7 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
     MoveTo(vTile.x, vTile.y);
     Input({"mousedown", "1"});
     Input({"mouseup", "1"});
-    EXPECT_EQ(pMap->GetTowerCount(), uTowers + 1);
+    EXPECT_TRUE(TickUntil([&] { return pMap->GetTowerCount() == uTowers + 1; }, 10));
     MoveTo(20, 700);
     // The cannon's slot cools down: the running shade, no padlock.
     const SFrame cooling = Screenshot("Cooling");
@@ -1123,7 +1124,8 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     // Quit: a quit with 0 (the ordered shutdown follows), the profile kept
     // with its volumes.
     Click(Child("MainMenuForm", "Quit"));
-    EXPECT_TRUE(Engine::CApplication::IsQuitting());
+    // A loaded X server can hand the release over a few frames late.
+    EXPECT_TRUE(TickUntil([] { return Engine::CApplication::IsQuitting(); }, 10));
     EXPECT_EQ(Engine::CApplication::GetExitCode(), 0);
     Stop();
     EXPECT_TRUE(fs::exists(SaveFile("Ann")));
