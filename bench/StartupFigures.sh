@@ -9,8 +9,8 @@
 #
 #     bench/StartupFigures.sh [--screen start|menu|level] [--fullscreen]
 #                             [--rounds N] [--seconds S] [--settle S] [build folder]
-#     bench/StartupFigures.sh --screen L01..L05|C01|C02 [--rounds N] [--core C]
-#                             [build folder]
+#     bench/StartupFigures.sh --screen L01..L05|C01|C02|startup [--rounds N]
+#                             [--core C] [build folder]
 #
 # The screens:
 #   start  the screen after start-up, sampled a fixed time (--settle) after
@@ -34,7 +34,9 @@
 # its spots, below, in its colour); beside it, the bare window's time from its
 # start to its first frame (its colour seen), the floor. A first round, not
 # counted, finds the spots: a grid over the window, kept where the level's
-# first screen holds still for two seconds. The game runs on core C (default
+# first screen holds still for two seconds. "startup" times the same way the
+# game's start, with the profile made, to its main menu on screen (the spots
+# where the menu differs from the empty screen before the start). The game runs on core C (default
 # 6), windowed; --rounds defaults to 5 here and medians are printed.
 #
 # The build folder (default build/release) holds app/quillmoor, the Data
@@ -64,8 +66,8 @@ done
 timing=0
 case "$screen" in
 start | menu | level) ;;
-L0[1-5] | C0[12]) timing=1 ;;
-*) echo "StartupFigures: --screen is start, menu, level or a level's name (L01..L05, C01, C02)" >&2; exit 1 ;;
+L0[1-5] | C0[12] | startup) timing=1 ;;
+*) echo "StartupFigures: --screen is start, menu, level, startup or a level's name (L01..L05, C01, C02)" >&2; exit 1 ;;
 esac
 [ -n "$rounds" ] || rounds=$([ "$timing" = 1 ] && echo 5 || echo 3)
 build=$(cd "$build" && pwd)
@@ -256,13 +258,39 @@ if [ "$timing" = 1 ]; then
         sleep 1
         press "$1" 512 458
     }
-    one_round() { # round, spots files (load, retry) or "find"
-        local user="$work/user$1" window
-        cp -r "$work/profile" "$user"
+    # The start with the profile made, to the main menu on screen.
+    startup_round() { # round, user folder, "find" or nothing
+        if [ "${3:-}" = find ]; then
+            colours >"$work/empty"
+            start_game "$2" "$work/game$1.log"
+            wait_for_line "$2" "Screen MainMenuForm" 120 "$game" || fail "no main menu" "$2/event.log" "$work/game$1.log"
+            sleep 2
+            find_spots "$work/spots.held" || fail "no spots for the main menu" "$2/event.log"
+            # Only where the menu differs from the empty screen before it.
+            awk 'NR == FNR {empty[$1 " " $2] = $3; next} empty[$1 " " $2] != $3' \
+                <(paste -d' ' <(printf '%s %s\n' "${grid[@]}") "$work/empty") "$work/spots.held" >"$work/spots.load"
+            [ -s "$work/spots.load" ] || fail "the main menu looks like the empty screen"
+            return 0
+        fi
+        local t0 seen watch
+        # shellcheck disable=SC2046
+        "$build/bench/screen_watch" wait 60 $(cat "$work/spots.load") >"$work/seen" &
+        watch=$!
+        sleep 0.2
+        t0=$(date +%s%N)
+        start_game "$2" "$work/game$1.log"
+        wait "$watch" || fail "round $1: no main menu" "$2/event.log" "$work/game$1.log"
+        seen=$(cat "$work/seen")
+        load=$(awk -v a="$t0" -v b="$seen" 'BEGIN {printf "%.3f\n", (b - a) / 1e9}')
+        retry=-
+    }
+    # The level's row clicked, then Restart from the pause.
+    level_round() { # round, user folder, "find" or nothing
+        local user=$2 window
         start_game "$user" "$work/game$1.log"
         window=$(window_of "$game") || fail "no window" "$user/event.log" "$work/game$1.log"
         open_level "$window" "$user" || fail "no level row (round $1)" "$user/event.log" "$work/game$1.log"
-        if [ "${2:-}" = find ]; then
+        if [ "${3:-}" = find ]; then
             xdotool mouseup 1
             wait_count "$user" "Compiling" 0 || fail "the level did not load" "$user/event.log" "$work/game$1.log"
             sleep 3
@@ -276,6 +304,15 @@ if [ "$timing" = 1 ]; then
             load=$(release_and_watch "$work/spots.load") || fail "round $1: no level" "$user/event.log" "$work/game$1.log"
             pause_level "$window" "$user" || fail "round $1: no pause" "$user/event.log" "$work/game$1.log"
             retry=$(release_and_watch "$work/spots.retry") || fail "round $1: no restarted level" "$user/event.log" "$work/game$1.log"
+        fi
+    }
+    one_round() { # round, "find" or nothing
+        local user="$work/user$1"
+        cp -r "$work/profile" "$user"
+        if [ "$screen" = startup ]; then
+            startup_round "$1" "$user" "${2:-}"
+        else
+            level_round "$1" "$user" "${2:-}"
         fi
         stop "$game"
         # The bare window on the same core: its start to its first frame.
@@ -293,15 +330,21 @@ if [ "$timing" = 1 ]; then
         stop "$peer"
     }
     one_round 0 find
-    echo "spots: $(wc -l <"$work/spots.load") on the level's screen, $(wc -l <"$work/spots.retry") on the restarted one" >&2
+    if [ "$screen" = startup ]; then
+        echo "spots: $(wc -l <"$work/spots.load") on the main menu" >&2
+    else
+        echo "spots: $(wc -l <"$work/spots.load") on the level's screen, $(wc -l <"$work/spots.retry") on the restarted one" >&2
+    fi
     for round in $(seq "$rounds"); do
         one_round "$round"
         echo "$round $load $retry $bare" | tee -a "$work/times" >&2
     done
     echo "load: $(cut -d' ' -f1-3 /proc/loadavg); level $screen; $rounds rounds; the game on core $core, windowed 1024 x 768; seconds, medians"
     printf '%-8s %10s %10s %14s\n' level "load" "retry" "bare window"
+    retries=-
+    [ "$screen" = startup ] || retries=$(awk '{print $3}' "$work/times" | median)
     printf '%-8s %10s %10s %14s\n' "$screen" "$(awk '{print $2}' "$work/times" | median)" \
-        "$(awk '{print $3}' "$work/times" | median)" "$(awk '{print $4}' "$work/times" | median)"
+        "$retries" "$(awk '{print $4}' "$work/times" | median)"
     exit 0
 fi
 
