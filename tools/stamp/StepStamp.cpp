@@ -7,8 +7,12 @@
 // Localized texts are written as Latin-1, the game's characters: the UTF-8
 // source's characters up to U+00FF become single bytes; a character above
 // stops the build naming the text's identifier.
+//
+// A level's waves may be written as groups of creeps ("Send 4 Grunt at 10
+// every 3"): they are expanded into the game's entries first (WaveSource.h).
 
 #include "tools/core/ContentSteps.h"
+#include "tools/stamp/WaveSource.h"
 
 #include "game/ResourceRows.h"
 
@@ -143,6 +147,8 @@ bool StampTextTrees(const SContentBuild& _Build)
         if (!ReadBytes(_Build.m_Sources / relative, strText))
             return Fail("cannot read " + (_Build.m_Sources / relative).string());
         fs::create_directories(relative.parent_path());
+        if (relative.extension() == ".tvklevel" && !ExpandWaves(_Build.m_Sources, strName, strText))
+            return false;
         if (!StampText(*_Build.m_pManager, strName, strText))
             return false;
     }
