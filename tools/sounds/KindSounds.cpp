@@ -475,8 +475,9 @@ Samples CSoundFunctions::Make(const std::string& _strName, const std::vector<SFo
 // The level music's songs (MusicSource.h).
 const char* const MusicFile = "Kinds/Sounds/Music.txt";
 
-// The families' recipe files under the sources' Kinds/Sounds.
-const char* const RecipeFiles[] = {"Towers.txt", "Creeps.txt", "Objects.txt", "Field.txt", "Tools.txt"};
+// The families' recipe files under the sources' Kinds/Sounds, and the
+// interface's.
+const char* const RecipeFiles[] = {"Towers.txt", "Creeps.txt", "Objects.txt", "Field.txt", "Tools.txt", "Ui.txt"};
 
 const CSoundFunctions& Functions()
 {
