@@ -205,6 +205,7 @@ bool CheckColour(const SKindRow& _Row, const std::string& _strSvg, const std::st
                 _Row.m_strArt + " in " + SourceText(SSourcePlace{"Art/" + _strSvgFile, 0}) +
                 ": when the picture is recoloured, set Colour to its main colour, one of " + strList);
 }
+
 // The row's "Sound.<name>" keys: each names a sound the kind's template
 // lists and a recipe that makes it (looped when the code loops it); every
 // sound the template needs is named. ("Data/Sounds/" and ".wav" around a
