@@ -5,6 +5,9 @@
 //
 // - every row names a kind of the names table (KindNames.h), in its family's
 //   file, and every kind with pictures of its own has a row;
+// - every key of a row is one its template reads, once, with a value that
+//   reads whole and lies in the template readers' range, and the keys a
+//   row needs are there (KindKeys.h);
 // - a row's "Colour" (the colour the contact sheet test looks for) is one of
 //   the colours its SVG group paints with (fills, strokes, the stops of the
 //   gradients it uses, or a colour between two stops of one of them, give or
@@ -16,6 +19,8 @@
 #include "tools/check/MotionCheck.h"
 #include "tools/core/ContentSteps.h"
 #include "tools/core/SourcePlace.h"
+#include "tools/core/Spelling.h"
+#include "tools/kinds/KindKeys.h"
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
 
@@ -164,26 +169,6 @@ SPalette PaletteOf(const std::string& _strSvg, const std::string& _strId)
     return palette;
 }
 
-// The number of edits between two names (for "did you mean").
-size_t Distance(const std::string& _strA, const std::string& _strB)
-{
-    std::vector<size_t> row(_strB.size() + 1);
-    for (size_t j = 0; j < row.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= _strA.size(); ++i)
-    {
-        size_t uDiagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= _strB.size(); ++j)
-        {
-            const size_t uAbove = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, uDiagonal + (_strA[i - 1] == _strB[j - 1] ? 0 : 1)});
-            uDiagonal = uAbove;
-        }
-    }
-    return row.back();
-}
-
 bool CheckRowName(const SKindRow& _Row)
 {
     CSourceScope scope(_Row.m_strSource, _Row.m_iLine);
@@ -194,16 +179,10 @@ bool CheckRowName(const SKindRow& _Row)
             return _Row.m_eFamily == EFamily::Towers || Fail(_Row.m_strKind + " belongs in Kinds/Towers.txt");
     if (!pKind)
     {
-        std::string strClosest;
-        size_t uBest = 4;
+        std::vector<std::string> names;
         for (const SKindNames& kind : GetKindNames())
-            if (const size_t uDistance = Distance(kind.m_strKind, _Row.m_strKind); uDistance < uBest)
-            {
-                uBest = uDistance;
-                strClosest = kind.m_strKind;
-            }
-        return Fail(_Row.m_strKind + " is no kind of the game" +
-                    (strClosest.empty() ? std::string() : " (is it " + strClosest + "?)"));
+            names.push_back(kind.m_strKind);
+        return Fail(_Row.m_strKind + " is no kind of the game" + SpellingHint(_Row.m_strKind, names));
     }
     if (pKind->m_eFamily != _Row.m_eFamily)
         return Fail(_Row.m_strKind + " belongs in Kinds/" + FamilyName(pKind->m_eFamily) + ".txt");
@@ -242,7 +221,7 @@ bool CheckKindTables(const SContentBuild& _Build)
         return Fail(strError);
     bool bClean = true;
     for (const SKindRow& row : tables.GetRows())
-        bClean = CheckRowName(row) && bClean;
+        bClean = CheckRowName(row) && CheckRowKeys(row, _Build.m_Sources.string()) && bClean;
     for (const SKindNames& kind : GetKindNames())
         if (ArtOf(kind) == kind.m_strKind && !tables.Find(kind.m_strKind))
         {
