@@ -1,4 +1,6 @@
-// The first step of the build: the kinds' tables (tools/content/Kinds) read
+// The first step of the build: the sources checked before anything is built
+// (SourceChecks.h: CheckSources runs them all). This file: the kinds' tables
+// (tools/content/Kinds) read
 // and held against the kinds the game has and against their pictures, so that
 // a typo fails at once, naming the table's file and line, and not later as a
 // missing skin or template.
@@ -17,6 +19,7 @@
 //   (MotionCheck.h).
 
 #include "tools/check/MotionCheck.h"
+#include "tools/check/SourceChecks.h"
 #include "tools/core/ContentSteps.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/core/Spelling.h"
@@ -236,5 +239,13 @@ bool CheckKindTables(const SContentBuild& _Build)
             bClean = CheckColour(row, strSvg, strSvgFile) && bClean;
     }
     return CheckMotionSources(_Build, tables) && bClean;
+}
+
+bool CheckSources(const SContentBuild& _Build)
+{
+    // Every check runs, so that one build names every fault of the sources.
+    bool bClean = CheckKindTables(_Build);
+    bClean = CheckLevelSources(_Build) && bClean;
+    return bClean;
 }
 } // namespace Tools

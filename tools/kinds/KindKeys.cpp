@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -211,9 +212,9 @@ bool ReadNumber(const std::string& _strText, double& _fValue)
 
 std::string NumberText(double _fValue)
 {
-    std::ostringstream stream;
-    stream << _fValue;
-    return stream.str();
+    char szText[64];
+    std::snprintf(szText, sizeof(szText), _fValue == std::floor(_fValue) ? "%.0f" : "%g", _fValue);
+    return szText;
 }
 
 std::vector<std::string> KindNamesList()
