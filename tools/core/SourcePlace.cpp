@@ -134,11 +134,24 @@ SSourcePlace PlaceOfFinding(const std::string& _strBuilt, const std::string& _st
         return place;
     const int iFrom = std::max(place.m_iLine, 1);
     if (!_strKey.empty())
-        if (const int iLine = FindSourceLine(place.m_strFile, _strKey, iFrom))
+    {
+        int iLine = FindSourceLine(place.m_strFile, _strKey, iFrom);
+        // Within a word ("\"HINT_L01\"" of ShowHint("HINT_L01", 0)).
+        std::string strText;
+        if (iLine == 0 && ReadBytes(g_Root / place.m_strFile, strText))
+        {
+            std::istringstream stream(strText);
+            std::string strLine;
+            for (int i = 1; iLine == 0 && std::getline(stream, strLine); ++i)
+                if (i >= iFrom && strLine.find(_strKey) != std::string::npos)
+                    iLine = i;
+        }
+        if (iLine != 0)
         {
             place.m_iLine = iLine;
             return place;
         }
+    }
     for (const std::string& strWord : Words(_strProblem))
     {
         const std::string strFile = FileWord(strWord);

@@ -67,9 +67,10 @@ void NoteSource(const std::string& _strBuilt, const SSourcePlace& _Place);
 // of the same path when the sources hold one (stamped and copied files).
 SSourcePlace SourceOf(const std::string& _strBuilt);
 // The place of a finding about the built file: its source, at the line of
-// the key (a word or words of the source) when given and found, else at the
-// line of the first word of the problem that the source holds and that names
-// a file ("Data/..."), else at the noted line.
+// the key (a word or words of the source, else a text within a line) when
+// given and found, else at the line of the first word of the problem that
+// the source holds and that names a file ("Data/..."), else at the noted
+// line.
 SSourcePlace PlaceOfFinding(const std::string& _strBuilt, const std::string& _strKey,
                             const std::string& _strProblem);
 } // namespace Tools

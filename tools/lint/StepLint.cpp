@@ -23,6 +23,9 @@ bool LintBuiltSet(const std::filesystem::path& _Sources)
         Fail(place.m_strFile == finding.m_strFile ? finding.m_strProblem
                                                   : finding.m_strProblem + " (in " + finding.m_strFile + ")");
     }
-    return Fail(std::to_string(report.GetFindings().size()) + " problems found by the content lint");
+    // One finding is its own message.
+    if (report.GetFindings().size() > 1)
+        Fail(std::to_string(report.GetFindings().size()) + " problems found by the content lint");
+    return false;
 }
 } // namespace Tools
