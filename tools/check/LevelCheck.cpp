@@ -26,9 +26,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -41,20 +41,39 @@ namespace
 constexpr double MaxSeconds = 1.0e6;
 constexpr double MaxCount = 2147483647.0;
 
-const std::vector<std::string> LevelKeys = {
-    "Barn",          "BarnIdentifier",    "Ship",          "ShipIdentifier",    "CowTemplate",
-    "HaystackTemplate", "RockTemplate",   "PortalTemplate", "MushroomsTemplate", "FrostEnabled",
-    "TowerTemplate", "BarneyTemplate",    "ZapperTemplate", "Map",               "DeckSize",
-    "StartingCogsCount", "Music",         "MixFile",       "WeatherEffect",     "AvailableElements",
-    "ScriptProjectFileName", "AlienTemplates", "Waves",    "Skills",            "AdditionalResource"};
+const std::vector<std::string> LevelKeys = {"Barn",
+                                            "BarnIdentifier",
+                                            "Ship",
+                                            "ShipIdentifier",
+                                            "CowTemplate",
+                                            "HaystackTemplate",
+                                            "RockTemplate",
+                                            "PortalTemplate",
+                                            "MushroomsTemplate",
+                                            "FrostEnabled",
+                                            "TowerTemplate",
+                                            "BarneyTemplate",
+                                            "ZapperTemplate",
+                                            "Map",
+                                            "DeckSize",
+                                            "StartingCogsCount",
+                                            "Music",
+                                            "MixFile",
+                                            "WeatherEffect",
+                                            "AvailableElements",
+                                            "ScriptProjectFileName",
+                                            "AlienTemplates",
+                                            "Waves",
+                                            "Skills",
+                                            "AdditionalResource"};
 // The level's keys that hold a block.
 const std::set<std::string> LevelBlocks = {"AvailableElements", "AlienTemplates", "Waves", "Skills",
                                            "AdditionalResource"};
 const std::vector<std::string> SkillKeys = {"BuildTower", "UseCowBell", "UseScrapper", "UseZapper"};
 const std::vector<std::string> EntryKeys = {"Time", "EntranceID", "TemplateID"};
 const std::vector<std::string> LevelInfoKeys = {
-    "NameIdentifier", "DescriptionIdentifier", "StepFileName",      "Preview",  "AdditionnalTexts", "MenuRtc",
-    "WinRtcIdentifier", "LoseRtcIdentifier",   "CowCount",          "Category", "LevelUnlocked"};
+    "NameIdentifier",   "DescriptionIdentifier", "StepFileName", "Preview",  "AdditionnalTexts", "MenuRtc",
+    "WinRtcIdentifier", "LoseRtcIdentifier",     "CowCount",     "Category", "LevelUnlocked"};
 
 bool ReadNumber(const std::string& _strText, double& _fValue)
 {
@@ -83,7 +102,8 @@ public:
         for (const std::string& strKey : _Keys)
             if (_Node.m_strName == strKey)
                 return true;
-        return Fail(_Node, _Node.m_strName + " is no key of " + _strWhere + SpellingHint(_Node.m_strName, _Keys));
+        return Fail(_Node,
+                    _Node.m_strName + " is no key of " + _strWhere + SpellingHint(_Node.m_strName, _Keys));
     }
     // Each key of the block once.
     void Once(const SSourceNode& _Block, const std::string& _strWhere)
@@ -94,15 +114,16 @@ public:
                 Fail(*pChild, _strWhere + " sets " + pChild->m_strName + " a second time (first at line " +
                                   std::to_string(it->second) + ")");
     }
-    bool Number(const SSourceNode& _Node, double _fMin, double _fMax, bool _bWhole, const std::string& _strWhat)
+    bool Number(const SSourceNode& _Node, double _fMin, double _fMax, bool _bWhole,
+                const std::string& _strWhat)
     {
         double fValue = 0.0;
         const bool bRead = ReadNumber(_Node.m_strValue, fValue) && std::isfinite(fValue);
         if (bRead && fValue >= _fMin && fValue <= _fMax && (!_bWhole || fValue == std::floor(fValue)))
             return true;
         char szRange[96];
-        std::snprintf(szRange, sizeof(szRange), "%s from %.0f to %.0f", _bWhole ? "a whole number" : "a number",
-                      _fMin, _fMax);
+        std::snprintf(szRange, sizeof(szRange), "%s from %.0f to %.0f",
+                      _bWhole ? "a whole number" : "a number", _fMin, _fMax);
         return Fail(_Node, _strWhat + " \"" + _Node.m_strValue + "\" is not " + szRange);
     }
     bool Flag(const SSourceNode& _Node)
@@ -150,7 +171,8 @@ void CheckWaves(CFileCheck& _Check, const SSourceNode& _Waves, size_t _uTemplate
                                   "the entry's EntranceID (-1: the main entrance; 0 up: the map's secondary "
                                   "entrances)");
                 else if (pKey->m_strName == "TemplateID" && _uTemplates == 0)
-                    _Check.Fail(*pKey, "the entry's TemplateID names a creep, and \"AlienTemplates\" lists none");
+                    _Check.Fail(*pKey,
+                                "the entry's TemplateID names a creep, and \"AlienTemplates\" lists none");
                 else if (pKey->m_strName == "TemplateID")
                     _Check.Number(*pKey, 0.0, double(_uTemplates - 1), true,
                                   "the entry's TemplateID (one of \"AlienTemplates\")");
@@ -195,7 +217,8 @@ bool CheckLevel(const SContentBuild& _Build, const std::string& _strFile, const 
     }
     for (const auto& pKey : _Root.m_Children)
     {
-        if (!check.Known(*pKey, LevelKeys, "a level") || !check.Shape(*pKey, LevelBlocks.count(pKey->m_strName) != 0))
+        if (!check.Known(*pKey, LevelKeys, "a level") ||
+            !check.Shape(*pKey, LevelBlocks.count(pKey->m_strName) != 0))
             continue;
         const std::string& strKey = pKey->m_strName;
         if (strKey == "DeckSize" || strKey == "StartingCogsCount")

@@ -136,10 +136,11 @@ std::string WordOf(const std::string& _strKind)
         return pKind->m_strKind == "Zapper" ? "zapper" : "tool";
     const std::string& strExtension = pKind->m_strExtension;
     const std::pair<const char*, const char*> Words[] = {
-        {"tvktowertemplate", "tower"},         {"tvkalientemplate", "creep"},   {"tvkobjecttemplate", "deck object"},
-        {"tvkgravetemplate", "grave"},         {"tvkobstacletemplate", "obstacle"}, {"tvkcowtemplate", "cow"},
-        {"tvkgeartemplate", "gear"},           {"tvkbarneytemplate", "Barney"}, {"tvkcratetemplate", "crate"},
-        {"tvkactortemplate", "actor"}};
+        {"tvktowertemplate", "tower"},        {"tvkalientemplate", "creep"},
+        {"tvkobjecttemplate", "deck object"}, {"tvkgravetemplate", "grave"},
+        {"tvkobstacletemplate", "obstacle"},  {"tvkcowtemplate", "cow"},
+        {"tvkgeartemplate", "gear"},          {"tvkbarneytemplate", "Barney"},
+        {"tvkcratetemplate", "crate"},        {"tvkactortemplate", "actor"}};
     for (const auto& [pExtension, pWord] : Words)
         if (strExtension == pExtension)
             return pWord;
@@ -289,8 +290,8 @@ std::string ValueFault(const SKindKey& _Key, const std::string& _strValue, const
     {
         const std::vector<std::string> words = Split(_strValue, ' ');
         double fValue = 0.0;
-        if (words.size() != 2 || !ReadNumber(words[0], fValue) || fValue < 0.0 || !ReadNumber(words[1], fValue) ||
-            fValue < 0.0)
+        if (words.size() != 2 || !ReadNumber(words[0], fValue) || fValue < 0.0 ||
+            !ReadNumber(words[1], fValue) || fValue < 0.0)
             return "is not two numbers from 0 up, \"width height\"";
         return std::string();
     }
@@ -305,7 +306,9 @@ std::string ValueFault(const SKindKey& _Key, const std::string& _strValue, const
     case EKeyValue::Shape:
     {
         const std::vector<std::string> words = Split(_strValue, ' ');
-        const size_t uNumbers = !words.empty() && words[0] == "Disk" ? 3 : !words.empty() && words[0] == "Rect" ? 4 : 0;
+        const size_t uNumbers = !words.empty() && words[0] == "Disk"   ? 3
+                                : !words.empty() && words[0] == "Rect" ? 4
+                                                                       : 0;
         double fValue = 0.0;
         bool bRead = uNumbers != 0 && words.size() == uNumbers + 1;
         for (size_t i = 1; bRead && i < words.size(); ++i)
@@ -338,8 +341,8 @@ const SKindKey* FindKey(const SKindRow& _Row, const std::string& _strKey)
 std::vector<std::pair<std::string, std::vector<const SKindKey*>>> EveryTemplateKeys()
 {
     std::vector<std::pair<std::string, std::vector<const SKindKey*>>> every;
-    for (const char* pWord : {"tower", "shell", "creep", "deck object", "obstacle", "grave", "cow", "gear", "Barney",
-                              "crate", "actor", "zapper", "tool"})
+    for (const char* pWord : {"tower", "shell", "creep", "deck object", "obstacle", "grave", "cow", "gear",
+                              "Barney", "crate", "actor", "zapper", "tool"})
         every.emplace_back(pWord, KeysOfWord(pWord));
     return every;
 }
@@ -383,8 +386,9 @@ bool CheckRowKeys(const SKindRow& _Row, const std::string& _strSources)
             std::find(misspelt.begin(), misspelt.end(), pKey->m_pName) == misspelt.end())
         {
             CSourceScope scope(_Row.m_strSource, _Row.m_iLine);
-            bClean = Fail(_Row.m_strKind + " has no " + pKey->m_pName + ", which a " + strWord + "'s row needs") &&
-                     bClean;
+            bClean =
+                Fail(_Row.m_strKind + " has no " + pKey->m_pName + ", which a " + strWord + "'s row needs") &&
+                bClean;
         }
     return bClean;
 }

@@ -115,8 +115,8 @@ QM_LINT_CHECK(TextIdentifiers, 45)
             const std::string strKey = pNode->GetName().c_str();
             const std::string strId = pNode->GetValue().c_str();
             // "Identifier" alone is the key of a text of embedded texts.
-            if (strKey.size() <= Suffix.size() || strKey.compare(strKey.size() - Suffix.size(), Suffix.size(), Suffix) ||
-                strId.empty())
+            if (strKey.size() <= Suffix.size() || strId.empty() ||
+                strKey.compare(strKey.size() - Suffix.size(), Suffix.size(), Suffix) != 0)
                 continue;
             const bool bResource = ResourceKeys.count(strKey) != 0;
             const std::set<std::string>& known = bResource ? resourceIds : textIds;
