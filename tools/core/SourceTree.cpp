@@ -14,8 +14,14 @@ bool CSourceTree::Read(const std::string& _strText, std::string& _strError, int&
 {
     m_Root = SSourceNode();
     std::vector<SSourceNode*> open;
+    // The indentation (leading tabs) of each open block's node.
+    std::vector<size_t> indents;
     SSourceNode* pLast = nullptr;
     bool bRootSeen = false;
+    // Indentation tells where a brace is missing when every indented line is
+    // indented with tabs alone.
+    const bool bTabs =
+        _strText.find("\n\t") != std::string::npos && _strText.find("\n ") == std::string::npos;
     int iLine = 0;
     size_t uStart = 0;
     while (uStart < _strText.size())
@@ -25,6 +31,7 @@ bool CSourceTree::Read(const std::string& _strText, std::string& _strError, int&
         uStart = uEnd + 1;
         ++iLine;
         const size_t uFirst = strLine.find_first_not_of(" \t\r");
+        const size_t uIndent = strLine.find_first_not_of('\t');
         if (uFirst == std::string::npos)
             continue;
         strLine = strLine.substr(uFirst, strLine.find_last_not_of(" \t\r") - uFirst + 1);
@@ -38,6 +45,7 @@ bool CSourceTree::Read(const std::string& _strText, std::string& _strError, int&
             }
             pLast->m_iBlockLine = iLine;
             open.push_back(pLast);
+            indents.push_back(uIndent);
             continue;
         }
         if (strLine == "}")
@@ -48,7 +56,27 @@ bool CSourceTree::Read(const std::string& _strText, std::string& _strError, int&
                 _iErrorLine = iLine;
                 return false;
             }
+            // Indented for an outer block: the innermost one lacks its "}".
+            if (bTabs && uIndent < indents.back())
+            {
+                _strError = "the block of \"" + open.back()->m_strName +
+                            "\" is not closed (the \"}\" of line " + std::to_string(iLine) +
+                            " is indented for an outer block)";
+                _iErrorLine = open.back()->m_iLine;
+                return false;
+            }
+            // Indented deeper: a "{" is missing before it.
+            if (bTabs && uIndent > indents.back())
+            {
+                _strError =
+                    "this \"}\" closes a block whose \"{\" is missing (it is indented deeper than the "
+                    "block of \"" +
+                    open.back()->m_strName + "\" of line " + std::to_string(open.back()->m_iLine) + ")";
+                _iErrorLine = iLine;
+                return false;
+            }
             open.pop_back();
+            indents.pop_back();
             pLast = nullptr;
             continue;
         }
@@ -72,13 +100,28 @@ bool CSourceTree::Read(const std::string& _strText, std::string& _strError, int&
             _iErrorLine = iLine;
             return false;
         }
+        if (bTabs && uIndent <= indents.back())
+        {
+            _strError = "the block of \"" + open.back()->m_strName + "\" is not closed before line " +
+                        std::to_string(iLine);
+            _iErrorLine = open.back()->m_iLine;
+            return false;
+        }
+        // Two levels deeper: the node before lacks the "{" of its children.
+        if (bTabs && uIndent > indents.back() + 1 && pLast && pLast != open.back())
+        {
+            _strError = "\"" + pLast->m_strName + "\" has no \"{\" before its children (line " +
+                        std::to_string(iLine) + ")";
+            _iErrorLine = pLast->m_iLine;
+            return false;
+        }
         pLast = pNode.get();
         open.back()->m_Children.push_back(std::move(pNode));
     }
     if (!open.empty())
     {
         _strError = "the block of \"" + open.back()->m_strName + "\" is not closed";
-        _iErrorLine = open.back()->m_iBlockLine;
+        _iErrorLine = open.back()->m_iLine;
         return false;
     }
     return true;

@@ -6,7 +6,8 @@
 // line, "name value" (split at the first blank or tab, leading blanks of the
 // value dropped), a "{" line opening the children of the node before it and
 // a "}" line closing them; the first line is the root's and its block holds
-// the top-level nodes.
+// the top-level nodes. Sources are indented a tab a level: a "}" indented for
+// an outer block names the block that lacks its own "}".
 
 #include <memory>
 #include <string>
