@@ -23,4 +23,6 @@ bool ReadSourceTree(const SContentBuild& _Build, const std::string& _strFile, CS
 bool CheckKindTables(const SContentBuild& _Build);
 // The levels and the level infos (LevelCheck.cpp).
 bool CheckLevelSources(const SContentBuild& _Build);
+// The instruction sets and the style sheets (GuiCheck.cpp).
+bool CheckGuiSources(const SContentBuild& _Build);
 } // namespace Tools

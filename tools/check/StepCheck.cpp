@@ -246,6 +246,7 @@ bool CheckSources(const SContentBuild& _Build)
     // Every check runs, so that one build names every fault of the sources.
     bool bClean = CheckKindTables(_Build);
     bClean = CheckLevelSources(_Build) && bClean;
+    bClean = CheckGuiSources(_Build) && bClean;
     return bClean;
 }
 } // namespace Tools

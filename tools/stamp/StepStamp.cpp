@@ -4,6 +4,9 @@
 // when it has one. A file that does not read (unbalanced braces, a value the
 // format cannot hold) stops the build.
 //
+// An instruction set's source-only lines ("RestsOffScreen", a window meant to
+// rest off screen; tools/check/GuiCheck.cpp) are left out.
+//
 // Localized texts are written as Latin-1, the game's characters: the UTF-8
 // source's characters up to U+00FF become single bytes; a character above
 // stops the build naming the text's identifier.
@@ -74,6 +77,20 @@ bool ConvertToLatin1(Engine::CTvkNode* _pNode, std::string& _strFaulty)
     return true;
 }
 
+// Removes the lines of source-only keys (a window's "RestsOffScreen", which
+// only the check step reads) from the tree.
+void StripSourceOnlyKeys(Engine::CTvkNode* _pNode)
+{
+    for (Engine::CTvkNode* pChild = _pNode->GetFirstChild(); pChild;)
+    {
+        Engine::CTvkNode* pNext = pChild->GetNextSibling();
+        if (pChild->GetName() == "RestsOffScreen")
+            _pNode->DeleteChild(pChild);
+        else
+            StripSourceOnlyKeys(pChild);
+        pChild = pNext;
+    }
+}
 } // namespace
 
 bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, const std::string& _strText)
@@ -99,6 +116,8 @@ bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, 
         document.Read(reader);
     }
     const std::string strExtension = fs::path(_strName).extension().string().substr(1);
+    if (strExtension == "tvkzkcci")
+        StripSourceOnlyKeys(document.GetRoot());
     std::string strFaulty;
     if (strExtension == "tvklocalizedtexts" && !ConvertToLatin1(document.GetRoot(), strFaulty))
         return Fail(_strName + ": the text " + strFaulty +
