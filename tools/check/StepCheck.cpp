@@ -18,6 +18,7 @@
 // - the motion sources read and name kinds, motions and parts that exist
 //   (MotionCheck.h).
 
+#include "tools/art/XmlCheck.h"
 #include "tools/check/MotionCheck.h"
 #include "tools/check/SourceChecks.h"
 #include "tools/core/ContentSteps.h"
@@ -235,16 +236,42 @@ bool CheckKindTables(const SContentBuild& _Build)
     {
         const std::string strSvgFile = ArtFileOf(row.m_eFamily);
         std::string strSvg;
-        if (ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg))
+        int iLine = 0;
+        if (ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg) && Art::XmlFault(strSvg, iLine).empty())
             bClean = CheckColour(row, strSvg, strSvgFile) && bClean;
     }
     return CheckMotionSources(_Build, tables) && bClean;
 }
 
+namespace
+{
+// Every SVG of Art/ is well-formed XML (told at the line to mend).
+bool CheckSvgSources(const SContentBuild& _Build)
+{
+    if (!fs::is_directory(_Build.m_Sources / "Art"))
+        return true;
+    bool bClean = true;
+    for (const fs::path& relative : ListFiles(_Build.m_Sources, _Build.m_Sources / "Art"))
+    {
+        std::string strText;
+        int iLine = 0;
+        if (relative.extension() != ".svg" || !ReadBytes(_Build.m_Sources / relative, strText))
+            continue;
+        if (const std::string strFault = Art::XmlFault(strText, iLine); !strFault.empty())
+        {
+            CSourceScope scope(relative.generic_string(), iLine);
+            bClean = Fail("is not well-formed XML: " + strFault);
+        }
+    }
+    return bClean;
+}
+} // namespace
+
 bool CheckSources(const SContentBuild& _Build)
 {
     // Every check runs, so that one build names every fault of the sources.
-    bool bClean = CheckKindTables(_Build);
+    bool bClean = CheckSvgSources(_Build);
+    bClean = CheckKindTables(_Build) && bClean;
     bClean = CheckLevelSources(_Build) && bClean;
     bClean = CheckGuiSources(_Build) && bClean;
     return bClean;
