@@ -25,4 +25,7 @@ bool CheckKindTables(const SContentBuild& _Build);
 bool CheckLevelSources(const SContentBuild& _Build);
 // The instruction sets and the style sheets (GuiCheck.cpp).
 bool CheckGuiSources(const SContentBuild& _Build);
+// The play files of the build's m_Plays against the maps and the kinds
+// (PlayCheck.cpp).
+bool CheckPlays(const SContentBuild& _Build);
 } // namespace Tools

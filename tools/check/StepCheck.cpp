@@ -274,6 +274,7 @@ bool CheckSources(const SContentBuild& _Build)
     bClean = CheckKindTables(_Build) && bClean;
     bClean = CheckLevelSources(_Build) && bClean;
     bClean = CheckGuiSources(_Build) && bClean;
+    bClean = CheckPlays(_Build) && bClean;
     return bClean;
 }
 } // namespace Tools

@@ -47,6 +47,9 @@ struct SContentBuild
     std::filesystem::path m_Sources;
     // The running application's resource manager (its loaders and savers).
     Engine::CResourceManager* m_pManager = nullptr;
+    // The scripted players' play files (<folder>/<player>/<level>.play),
+    // checked against the maps; none when empty.
+    std::filesystem::path m_Plays;
 };
 
 // Writes "content_build: <message>" on stderr; false.

@@ -67,7 +67,17 @@ const fs::path& GetSourceRoot()
 std::string SourceText(const SSourcePlace& _Place)
 {
     std::string strText;
-    if (g_Root.filename() == "content" && g_Root.parent_path().filename() == "tools")
+    const bool bInProject = g_Root.filename() == "content" && g_Root.parent_path().filename() == "tools";
+    const fs::path file(_Place.m_strFile);
+    if (file.is_absolute())
+    {
+        // A file of the project outside the sources (a play file).
+        const fs::path project = g_Root.parent_path().parent_path();
+        const fs::path relative = file.lexically_relative(project);
+        strText = bInProject && !relative.empty() && *relative.begin() != ".." ? relative.generic_string()
+                                                                               : file.generic_string();
+    }
+    else if (bInProject)
         strText = (std::filesystem::path("tools/content") / _Place.m_strFile).generic_string();
     else
         strText = (g_Root / _Place.m_strFile).generic_string();

@@ -7,7 +7,9 @@
 // - The sources' root is set once per build (SetSourceRoot). A source is
 //   named by its path under that root ("Kinds/Towers.txt") and shown as
 //   "tools/content/Kinds/Towers.txt" when the root is a checkout's
-//   tools/content, else as the absolute path.
+//   tools/content, else as the absolute path. A file outside the sources
+//   (a play file of the tests) is named by its absolute path and shown by
+//   its path in the checkout ("tests/sim/plays/weak/L01.play").
 // - A step says what it is working on with a CSourceScope: while it lives,
 //   every Fail (ContentSteps.h) starts with that place. Scopes nest; the
 //   innermost wins.
@@ -28,7 +30,8 @@ namespace Tools
 {
 struct SSourcePlace
 {
-    // Under the sources' root, with '/'; empty when unknown.
+    // Under the sources' root, with '/' (absolute for a file outside it);
+    // empty when unknown.
     std::string m_strFile;
     // 1-based; 0 when the line is not known.
     int m_iLine = 0;
