@@ -15,6 +15,8 @@
 //   gradients it uses, or a colour between two stops of one of them, give or
 //   take a little): a picture recoloured in its SVG asks for the row's Colour
 //   to follow, and the message says so;
+// - each kind's picture owns its gradients: a gradient two kinds' groups
+//   paint with would recolour both (give each kind a copy of its own);
 // - the motion sources read and name kinds, motions and parts that exist
 //   (MotionCheck.h).
 
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -214,6 +217,67 @@ bool CheckColour(const SKindRow& _Row, const std::string& _strSvg, const std::st
 }
 } // namespace
 
+// The gradients (and patterns) the element paints with, by id, following
+// the gradients' own references.
+std::set<std::string> PaintOf(const std::string& _strSvg, const std::string& _strId)
+{
+    std::set<std::string> paint;
+    std::vector<std::string> pending = {_strId};
+    while (!pending.empty())
+    {
+        const std::string strId = pending.back();
+        pending.pop_back();
+        const std::string strText = ElementText(_strSvg, strId);
+        if (strId != _strId)
+            paint.insert(strId);
+        for (size_t uAt = strText.find("url(#"); uAt != std::string::npos; uAt = strText.find("url(#", uAt + 1))
+        {
+            const size_t uStart = uAt + 5;
+            const std::string strRef = strText.substr(uStart, strText.find(')', uStart) - uStart);
+            if (!paint.count(strRef))
+                pending.push_back(strRef);
+        }
+    }
+    return paint;
+}
+
+// Each kind's picture owns its paint: a gradient two kinds' groups paint
+// with would recolour both when one is recoloured.
+bool CheckOwnPaint(const CKindTables& _Tables, const SContentBuild& _Build)
+{
+    // The SVG's kinds' groups, by file.
+    std::map<std::string, std::set<std::string>> arts;
+    for (const SKindRow& row : _Tables.GetRows())
+        if (!row.m_Parts.empty())
+            arts[ArtFileOf(row.m_eFamily)].insert(row.m_strArt);
+    bool bClean = true;
+    for (const auto& [strSvgFile, groups] : arts)
+    {
+        std::string strSvg;
+        int iLine = 0;
+        if (!ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg) || !Art::XmlFault(strSvg, iLine).empty())
+            continue;
+        std::map<std::string, std::vector<std::string>> painters;
+        for (const std::string& strGroup : groups)
+            for (const std::string& strPaint : PaintOf(strSvg, strGroup))
+                painters[strPaint].push_back(strGroup);
+        for (const auto& [strPaint, kinds] : painters)
+        {
+            if (kinds.size() < 2)
+                continue;
+            std::string strKinds;
+            for (size_t i = 0; i < kinds.size(); ++i)
+                strKinds += (i == 0 ? "" : i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
+            CSourceScope scope("Art/" + strSvgFile, FindLine(strSvg, "id=\"" + strPaint + "\""));
+            bClean = Fail("the gradient " + strPaint + " paints " + strKinds +
+                          ": recolouring one kind would recolour the others; give each kind a copy of its own (" +
+                          strPaint + kinds[1] + ", ...)") &&
+                     bClean;
+        }
+    }
+    return bClean;
+}
+
 bool CheckKindTables(const SContentBuild& _Build)
 {
     // A content set without kind tables has no kinds.
@@ -240,6 +304,7 @@ bool CheckKindTables(const SContentBuild& _Build)
         if (ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg) && Art::XmlFault(strSvg, iLine).empty())
             bClean = CheckColour(row, strSvg, strSvgFile) && bClean;
     }
+    bClean = CheckOwnPaint(tables, _Build) && bClean;
     return CheckMotionSources(_Build, tables) && bClean;
 }
 
