@@ -14,7 +14,9 @@
 //   secondary entrances of the level's map (Maps/<level>.txt), a
 //   "TemplateID" one of "AlienTemplates";
 // - a level info's keys are the level info's, and its "CowCount" a whole
-//   number.
+//   number;
+// - every map source (Maps/<level>.txt) reads and follows the map rules
+//   (MapSource.h), its fault named at its line before anything is built.
 
 #include "tools/check/SourceChecks.h"
 
@@ -293,6 +295,32 @@ bool CheckLevelSources(const SContentBuild& _Build)
         bClean = (strExtension == ".tvklevel" ? CheckLevel(_Build, strFile, tree.GetRoot())
                                               : CheckLevelInfo(strFile, tree.GetRoot())) &&
                  bClean;
+    }
+    return bClean;
+}
+
+bool CheckMapSources(const SContentBuild& _Build)
+{
+    const fs::path folder = _Build.m_Sources / "Maps";
+    if (!fs::is_directory(folder))
+        return true;
+    bool bClean = true;
+    for (const fs::path& relative : ListFiles(folder, folder))
+    {
+        if (relative.extension() != ".txt" || relative.filename() == "Palettes.txt")
+            continue;
+        const std::string strFile = "Maps/" + relative.generic_string();
+        std::string strText, strError;
+        Maps::SMapSource source;
+        source.m_strName = relative.stem().string();
+        if (!ReadBytes(folder / relative, strText))
+        {
+            CSourceScope scope(strFile);
+            bClean = Fail("cannot be read");
+        }
+        // The message names the file and line itself.
+        else if (!Maps::ParseMapSource(strText, SourceText(SSourcePlace{strFile, 0}), source, strError))
+            bClean = Fail(strError);
     }
     return bClean;
 }

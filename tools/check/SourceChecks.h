@@ -21,8 +21,9 @@ bool ReadSourceTree(const SContentBuild& _Build, const std::string& _strFile, CS
 // The kinds' tables against the kinds, their keys and their pictures, and
 // the motion sources (StepCheck.cpp).
 bool CheckKindTables(const SContentBuild& _Build);
-// The levels and the level infos (LevelCheck.cpp).
+// The levels and the level infos, and the maps' sources (LevelCheck.cpp).
 bool CheckLevelSources(const SContentBuild& _Build);
+bool CheckMapSources(const SContentBuild& _Build);
 // The instruction sets and the style sheets (GuiCheck.cpp).
 bool CheckGuiSources(const SContentBuild& _Build);
 // The play files of the build's m_Plays against the maps and the kinds

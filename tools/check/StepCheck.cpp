@@ -337,6 +337,7 @@ bool CheckSources(const SContentBuild& _Build)
     // Every check runs, so that one build names every fault of the sources.
     bool bClean = CheckSvgSources(_Build);
     bClean = CheckKindTables(_Build) && bClean;
+    bClean = CheckMapSources(_Build) && bClean;
     bClean = CheckLevelSources(_Build) && bClean;
     bClean = CheckGuiSources(_Build) && bClean;
     bClean = CheckPlays(_Build) && bClean;
