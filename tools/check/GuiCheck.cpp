@@ -223,12 +223,20 @@ private:
                              position.y + extent.y <= _Parent.y + Slack;
         // A block that sets a key twice is told once, for that.
         if (!bInside && !_Geometry.m_bOffScreen && !m_Repeating.count(&_Node))
-            Fail(_Node, _strWhat + " rests at " + Text(position.x) + ", " + Text(position.y) +
-                            " with the size " + Text(extent.x) + " x " + Text(extent.y) + ", past " +
-                            _strParent + " (" + Text(_Parent.x) + " x " + Text(_Parent.y) +
-                            "); a window meant to rest off screen says "
-                            "\"" +
-                            OffScreenKey + " true\"");
+        {
+            // At the block's line that places it, else the one that sizes it.
+            const SSourceNode* pAt = &_Node;
+            for (const auto& pLine : _Node.m_Children)
+                if (pLine->m_strName == "WindowAbsolutePosition" || pLine->m_strName == "WindowPosition")
+                    pAt = pLine.get();
+                else if (pAt == &_Node && (pLine->m_strName.rfind("WindowAbsolute", 0) == 0 ||
+                                           pLine->m_strName == "WindowSize"))
+                    pAt = pLine.get();
+            Fail(*pAt, _strWhat + " rests at " + Text(position.x) + ", " + Text(position.y) +
+                           " with the size " + Text(extent.x) + " x " + Text(extent.y) + ", past " +
+                           _strParent + " (" + Text(_Parent.x) + " x " + Text(_Parent.y) +
+                           "); a window meant to rest off screen says \"" + OffScreenKey + " true\"");
+        }
         for (const auto& pChild : _Node.m_Children)
         {
             if (pChild->m_strName != "Child")

@@ -49,7 +49,7 @@ struct SContentBuild
     Engine::CResourceManager* m_pManager = nullptr;
     // The scripted players' play files (<folder>/<player>/<level>.play),
     // checked against the maps; none when empty.
-    std::filesystem::path m_Plays;
+    std::filesystem::path m_Plays = {};
 };
 
 // Writes "content_build: <message>" on stderr; false.

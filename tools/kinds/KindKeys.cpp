@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace Tools::Kinds
 {
@@ -338,13 +340,33 @@ const SKindKey* FindKey(const SKindRow& _Row, const std::string& _strKey)
     return nullptr;
 }
 
-std::vector<std::pair<std::string, std::vector<const SKindKey*>>> EveryTemplateKeys()
+std::vector<std::pair<std::string, std::vector<const SKindKey*>>> KeyGroups()
 {
-    std::vector<std::pair<std::string, std::vector<const SKindKey*>>> every;
-    for (const char* pWord : {"tower", "shell", "creep", "deck object", "obstacle", "grave", "cow", "gear",
-                              "Barney", "crate", "actor", "zapper", "tool"})
-        every.emplace_back(pWord, KeysOfWord(pWord));
-    return every;
+    std::vector<std::pair<std::string, std::vector<const SKindKey*>>> groups;
+    const auto add =
+        [&groups](const char* _pWord, std::initializer_list<std::pair<const SKindKey*, size_t>> _Parts)
+    {
+        std::vector<const SKindKey*> keys;
+        for (const auto& [pFirst, uCount] : _Parts)
+            for (size_t i = 0; i < uCount; ++i)
+                keys.push_back(pFirst + i);
+        groups.emplace_back(_pWord, keys);
+    };
+    const auto part = [](const auto& _Keys) { return std::make_pair(&_Keys[0], std::size(_Keys)); };
+    add("every kind", {part(PictureKeys)});
+    add("every actor", {part(ActorKeys)});
+    add("tower", {part(TowerDeckKeys), part(TowerKeys)});
+    add("deck object", {part(ObjectDeckKeys)});
+    add("creep", {part(CreepKeys)});
+    add("obstacle", {part(ObstacleKeys)});
+    add("grave", {part(GraveKeys)});
+    add("cow", {part(CowKeys)});
+    add("gear", {part(GearKeys)});
+    add("Barney", {part(BarneyKeys)});
+    add("crate", {part(CrateKeys)});
+    add("shell", {part(ProjectileKeys)});
+    add("zapper", {part(ZapperKeys)});
+    return groups;
 }
 
 bool CheckRowKeys(const SKindRow& _Row, const std::string& _strSources)

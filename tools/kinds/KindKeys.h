@@ -55,8 +55,10 @@ std::string TemplateWord(const SKindRow& _Row);
 std::vector<const SKindKey*> KeysOf(const SKindRow& _Row);
 // The key of that name the row's template reads, or null.
 const SKindKey* FindKey(const SKindRow& _Row, const std::string& _strKey);
-// Every template word with its keys, for the guide's test.
-std::vector<std::pair<std::string, std::vector<const SKindKey*>>> EveryTemplateKeys();
+// The keys in the guide's groups: "every kind" (every row but a shell's),
+// "every actor" (every template's row), then each template's own ("grave":
+// an obstacle's and these), for the guide's test.
+std::vector<std::pair<std::string, std::vector<const SKindKey*>>> KeyGroups();
 
 // Checks the row's keys and values (Fail, at the line of the key at fault);
 // false when it found a fault. _Sources: the source folder (the modifiers).
