@@ -7,7 +7,8 @@
 //   blocks "Skills" (its four flags), "AlienTemplates" (children named 0 to
 //   n-1), "AvailableElements", "AdditionalResource" and "Waves" (blocks
 //   "Wave" of blocks "Entry" holding "Time", "EntranceID" and "TemplateID",
-//   each once);
+//   each once, and of groups of creeps, "Send" lines, read as the stamp step
+//   expands them, WaveSource.h);
 // - "DeckSize" and "StartingCogsCount" are whole numbers the game's 32-bit
 //   counts hold, flags are true or false, a time is a number of seconds from
 //   0 to 1e6, an entrance -1 (the main entrance) or the number of one of the
@@ -25,14 +26,17 @@
 #include "tools/core/SourceTree.h"
 #include "tools/core/Spelling.h"
 #include "tools/maps/MapSource.h"
+#include "tools/stamp/WaveSource.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -104,8 +108,7 @@ public:
         for (const std::string& strKey : _Keys)
             if (_Node.m_strName == strKey)
                 return true;
-        return Fail(_Node,
-                    _Node.m_strName + " is no key of " + _strWhere + SpellingHint(_Node.m_strName, _Keys));
+        return Fail(_Node, _Node.m_strName + " is no key of " + _strWhere + IsItHint(_Node.m_strName, _Keys));
     }
     // Each key of the block once.
     void Once(const SSourceNode& _Block, const std::string& _strWhere)
@@ -148,6 +151,33 @@ private:
     bool m_bClean = true;
 };
 
+// A group's last creep comes within the seconds the game reads ("Send 4
+// Grunt at 10 every 3": at 19 s). The rest of the line the stamp step reads.
+void CheckSendEnd(CFileCheck& _Check, const SSourceNode& _Send)
+{
+    std::istringstream words(_Send.m_strValue);
+    std::vector<std::string> line;
+    for (std::string strWord; words >> strWord;)
+        line.push_back(strWord);
+    double fCount = 1.0, fAt = 0.0, fEvery = 0.0;
+    if (!line.empty())
+        ReadNumber(line[0], fCount);
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+    {
+        std::string strWord = line[i];
+        std::transform(strWord.begin(), strWord.end(), strWord.begin(),
+                       [](unsigned char _c) { return char(std::tolower(_c)); });
+        if (strWord == "at")
+            ReadNumber(line[i + 1], fAt);
+        else if (strWord == "every")
+            ReadNumber(line[i + 1], fEvery);
+    }
+    const double fLast = fAt + fEvery * std::max(fCount - 1.0, 0.0);
+    if (std::isfinite(fLast) && fLast > MaxSeconds)
+        _Check.Fail(_Send, "sends its last creep at " + std::to_string(int64_t(std::min(fLast, 1.0e18))) +
+                               " seconds, past the 1000000 the game reads");
+}
+
 void CheckWaves(CFileCheck& _Check, const SSourceNode& _Waves, size_t _uTemplates, int _iSecondaries)
 {
     for (const auto& pWave : _Waves.m_Children)
@@ -156,7 +186,14 @@ void CheckWaves(CFileCheck& _Check, const SSourceNode& _Waves, size_t _uTemplate
             continue;
         for (const auto& pEntry : pWave->m_Children)
         {
-            if (!_Check.Known(*pEntry, {"Entry"}, "a wave") || !_Check.Shape(*pEntry, true))
+            // A group of creeps (WaveSource.h) reads as the stamp step expands it.
+            if (pEntry->m_strName == "Send")
+            {
+                if (_Check.Shape(*pEntry, false))
+                    CheckSendEnd(_Check, *pEntry);
+                continue;
+            }
+            if (!_Check.Known(*pEntry, {"Entry", "Send"}, "a wave") || !_Check.Shape(*pEntry, true))
                 continue;
             _Check.Once(*pEntry, "the entry");
             for (const auto& pKey : pEntry->m_Children)
@@ -288,6 +325,15 @@ bool CheckLevelSources(const SContentBuild& _Build)
         const std::string strFile = relative.generic_string();
         CSourceTree tree;
         if (!ReadSourceTree(_Build, strFile, tree))
+        {
+            bClean = false;
+            continue;
+        }
+        // The groups of creeps read first: a line that does not read is told
+        // once, as the stamp step would.
+        std::string strExpanded;
+        if (strExtension == ".tvklevel" && (!ReadBytes(_Build.m_Sources / relative, strExpanded) ||
+                                            !ExpandWaves(_Build.m_Sources, strFile, strExpanded)))
         {
             bClean = false;
             continue;

@@ -82,7 +82,7 @@ private:
         for (const std::string& strKey : _Keys)
             if (strKey == _Node.m_strName)
                 return true;
-        Fail(_Node, _Node.m_strName + " is no key of " + _strWhere + SpellingHint(_Node.m_strName, _Keys));
+        Fail(_Node, _Node.m_strName + " is no key of " + _strWhere + IsItHint(_Node.m_strName, _Keys));
         return false;
     }
     void Names(const SSourceNode& _Node, const std::vector<std::string>& _Names, const std::string& _strWhy)
@@ -90,7 +90,7 @@ private:
         std::stringstream names(_Node.m_strValue);
         for (std::string strName; std::getline(names, strName, ',');)
             if (std::find(_Names.begin(), _Names.end(), strName) == _Names.end())
-                Fail(_Node, strName + " " + _strWhy + SpellingHint(strName, _Names));
+                Fail(_Node, strName + " " + _strWhy + IsItHint(strName, _Names));
     }
 
     void Action(const SSourceNode& _Action)
@@ -105,7 +105,7 @@ private:
             std::find(m_Elements.begin(), m_Elements.end(), pElement->m_strValue) == m_Elements.end())
         {
             Fail(*pElement, pElement->m_strValue + " is no deck element" +
-                                SpellingHint(pElement->m_strValue, m_Elements));
+                                IsItHint(pElement->m_strValue, m_Elements));
             return;
         }
         if (!pTile)

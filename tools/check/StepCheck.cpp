@@ -189,7 +189,7 @@ bool CheckRowName(const SKindRow& _Row)
         std::vector<std::string> names;
         for (const SKindNames& kind : GetKindNames())
             names.push_back(kind.m_strKind);
-        return Fail(_Row.m_strKind + " is no kind of the game" + SpellingHint(_Row.m_strKind, names));
+        return Fail(_Row.m_strKind + " is no kind of the game" + IsItHint(_Row.m_strKind, names));
     }
     if (pKind->m_eFamily != _Row.m_eFamily)
         return Fail(_Row.m_strKind + " belongs in Kinds/" + FamilyName(pKind->m_eFamily) + ".txt");

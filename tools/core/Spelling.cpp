@@ -38,7 +38,7 @@ std::string ClosestName(const std::string& _strName, const std::vector<std::stri
     return strClosest;
 }
 
-std::string SpellingHint(const std::string& _strName, const std::vector<std::string>& _Names)
+std::string IsItHint(const std::string& _strName, const std::vector<std::string>& _Names)
 {
     const std::string strClosest = ClosestName(_strName, _Names);
     return strClosest.empty() ? std::string() : " (is it " + strClosest + "?)";

@@ -15,5 +15,5 @@ size_t EditDistance(const std::string& _strA, const std::string& _strB);
 // most 3 edits, and fewer than half of its letters), else empty.
 std::string ClosestName(const std::string& _strName, const std::vector<std::string>& _Names);
 // " (is it <closest>?)", or empty when no name is close.
-std::string SpellingHint(const std::string& _strName, const std::vector<std::string>& _Names);
+std::string IsItHint(const std::string& _strName, const std::vector<std::string>& _Names);
 } // namespace Tools

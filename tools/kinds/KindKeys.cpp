@@ -251,7 +251,7 @@ std::string ValueFault(const SKindKey& _Key, const std::string& _strValue, const
     case EKeyValue::Kind:
         if (FindKindNames(_strValue))
             return std::string();
-        return "is no kind of the game" + SpellingHint(_strValue, KindNamesList());
+        return "is no kind of the game" + IsItHint(_strValue, KindNamesList());
     case EKeyValue::Projectile:
     {
         std::vector<std::string> shells;
@@ -259,7 +259,7 @@ std::string ValueFault(const SKindKey& _Key, const std::string& _strValue, const
             shells.push_back(strProjectile);
         if (IsProjectile(_strValue))
             return std::string();
-        return "is no shell of Kinds/Towers.txt" + SpellingHint(_strValue, shells);
+        return "is no shell of Kinds/Towers.txt" + IsItHint(_strValue, shells);
     }
     case EKeyValue::Effect:
     {
@@ -269,7 +269,7 @@ std::string ValueFault(const SKindKey& _Key, const std::string& _strValue, const
         for (const std::string& strEffect : effects)
             if (strEffect == _strValue)
                 return std::string();
-        return "is no effect" + SpellingHint(_strValue, effects);
+        return "is no effect" + IsItHint(_strValue, effects);
     }
     case EKeyValue::Modifiers:
         for (const std::string& strModifier : Split(_strValue, ','))
@@ -395,7 +395,7 @@ bool CheckRowKeys(const SKindRow& _Row, const std::string& _strSources)
         {
             misspelt.push_back(ClosestName(strKey, names));
             bClean = Fail(_Row.m_strKind + ": " + strKey + " is no key of a " + strWord + "'s row" +
-                          SpellingHint(strKey, names)) &&
+                          IsItHint(strKey, names)) &&
                      bClean;
             continue;
         }

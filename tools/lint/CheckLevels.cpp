@@ -402,7 +402,7 @@ void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _st
                     if (EndsWith(strFile, ".tvkalientemplate"))
                         creeps.push_back(strFile);
                 _Context.Add(_strLevel,
-                             "names the missing creep " + strTemplate + Tools::SpellingHint(strTemplate, creeps),
+                             "names the missing creep " + strTemplate + Tools::IsItHint(strTemplate, creeps),
                              strTemplate);
                 continue;
             }

@@ -446,7 +446,7 @@ QM_LINT_CHECK(Scripts, 60)
         else if (_strKind == "text" && !english.count(_strName) && !french.count(_strName))
             _Context.Add(_strFile,
                          "names the text " + _strName + ", which the texts do not have" +
-                             Tools::SpellingHint(_strName, std::vector<std::string>(english.begin(), english.end())),
+                             Tools::IsItHint(_strName, std::vector<std::string>(english.begin(), english.end())),
                          "\"" + _strName + "\"");
     };
     for (const auto& [strKind, strName] : RunTimeNames)

@@ -124,7 +124,7 @@ QM_LINT_CHECK(TextIdentifiers, 45)
                 _Context.Add(strFile,
                              strKey + " names the " + (bResource ? "localized resource " : "text ") + strId +
                                  ", which the texts do not have" +
-                                 Tools::SpellingHint(strId, std::vector<std::string>(known.begin(), known.end())),
+                                 Tools::IsItHint(strId, std::vector<std::string>(known.begin(), known.end())),
                              strKey + " " + strId);
         }
     }
