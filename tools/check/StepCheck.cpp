@@ -29,6 +29,7 @@
 #include "tools/kinds/KindKeys.h"
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
+#include "tools/sounds/KindSounds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -215,6 +216,63 @@ bool CheckColour(const SKindRow& _Row, const std::string& _strSvg, const std::st
                 _Row.m_strArt + " in " + SourceText(SSourcePlace{"Art/" + _strSvgFile, 0}) +
                 ": when the picture is recoloured, set Colour to its main colour, one of " + strList);
 }
+
+// The row's "Sound.<name>" keys: each names a sound the kind's template
+// lists and a recipe that makes it (looped when the code loops it); every
+// sound the template needs is named. ("Data/Sounds/" and ".wav" around a
+// recipe's name.)
+bool CheckSounds(const SKindRow& _Row, const std::vector<SSoundFile>& _Recipes)
+{
+    const SKindNames* pKind = FindKindNames(_Row.m_strKind);
+    if (!pKind)
+        return true;
+    std::vector<std::string> names;
+    for (const SSoundName& sound : pKind->m_Sounds)
+        names.push_back(sound.m_strName);
+    std::vector<std::string> recipes;
+    for (const SSoundFile& recipe : _Recipes)
+        recipes.push_back(recipe.m_strPath.substr(12, recipe.m_strPath.size() - 16));
+    bool bClean = true;
+    // A misspelt name is told once, not again as a sound left out.
+    bool bMisspelt = false;
+    for (const auto& [strKey, strValue] : _Row.m_Values)
+    {
+        if (strKey.rfind("Sound.", 0) != 0)
+            continue;
+        CSourceScope scope(_Row.m_strSource, CKindTables::KeyLine(_Row, strKey));
+        const std::string strName = strKey.substr(6);
+        const auto sound = std::find_if(pKind->m_Sounds.begin(), pKind->m_Sounds.end(),
+                                        [&](const SSoundName& _Sound) { return _Sound.m_strName == strName; });
+        if (sound == pKind->m_Sounds.end())
+        {
+            std::string strNames;
+            for (const std::string& strOne : names)
+                strNames += (strNames.empty() ? "" : ", ") + strOne;
+            bClean = Fail(_Row.m_strKind + " plays no sound " + strName +
+                          (names.empty() ? std::string(" (it plays none by name)") : " (its sounds: " + strNames + ")")) &&
+                     bClean;
+            bMisspelt = true;
+            continue;
+        }
+        const auto recipe = std::find(recipes.begin(), recipes.end(), strValue);
+        if (recipe == recipes.end())
+            bClean = Fail(strValue + " is no sound of Kinds/Sounds" + IsItHint(strValue, recipes)) && bClean;
+        else if (sound->m_bLoop && !_Recipes[size_t(recipe - recipes.begin())].m_bLoop)
+            bClean = Fail(_Row.m_strKind + " loops its " + strName + ", but " + strValue +
+                          " is no loop (its recipe's name wants \"loop\" after it)") &&
+                     bClean;
+    }
+    for (const SSoundName& sound : pKind->m_Sounds)
+        if (!bMisspelt && !sound.m_bOptional && !_Row.Has("Sound." + sound.m_strName))
+        {
+            CSourceScope scope(_Row.m_strSource, _Row.m_iLine);
+            bClean = Fail(_Row.m_strKind + " names no sound for " + sound.m_strName + ": Sound." + sound.m_strName +
+                          " <a recipe of Kinds/Sounds>") &&
+                     bClean;
+        }
+    return bClean;
+}
+
 } // namespace
 
 // The gradients (and patterns) the element paints with, by id, following
@@ -288,8 +346,12 @@ bool CheckKindTables(const SContentBuild& _Build)
     if (!tables.Read(_Build.m_Sources / "Kinds", strError))
         return Fail(strError);
     bool bClean = true;
+    std::vector<bool> keysRead;
     for (const SKindRow& row : tables.GetRows())
-        bClean = CheckRowName(row) && CheckRowKeys(row, _Build.m_Sources.string()) && bClean;
+    {
+        keysRead.push_back(CheckRowName(row) && CheckRowKeys(row, _Build.m_Sources.string()));
+        bClean = keysRead.back() && bClean;
+    }
     for (const SKindNames& kind : GetKindNames())
         if (ArtOf(kind) == kind.m_strKind && !tables.Find(kind.m_strKind))
         {
@@ -305,6 +367,12 @@ bool CheckKindTables(const SContentBuild& _Build)
             bClean = CheckColour(row, strSvg, strSvgFile) && bClean;
     }
     bClean = CheckOwnPaint(tables, _Build) && bClean;
+    // The sounds of the rows whose keys read (a misspelt "Sound." key is told
+    // once, by the keys' check).
+    const std::vector<SSoundFile> recipes = GetSoundFiles(_Build.m_Sources);
+    for (size_t i = 0; i < tables.GetRows().size(); ++i)
+        if (keysRead[i])
+            bClean = CheckSounds(tables.GetRows()[i], recipes) && bClean;
     return CheckMotionSources(_Build, tables) && bClean;
 }
 

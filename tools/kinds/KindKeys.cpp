@@ -387,8 +387,15 @@ bool CheckRowKeys(const SKindRow& _Row, const std::string& _strSources)
                       std::to_string(CKindTables::KeyLine(_Row, strKey)) + ")") &&
                  bClean;
     }
+    // The sounds the kind plays by name: "Sound.<name>" (the check step's
+    // sounds' check reads their values).
+    if (const SKindNames* pKind = FindKindNames(_Row.m_strKind))
+        for (const SSoundName& sound : pKind->m_Sounds)
+            names.push_back("Sound." + sound.m_strName);
     for (const auto& [strKey, strValue] : _Row.m_Values)
     {
+        if (strKey.rfind("Sound.", 0) == 0)
+            continue;
         CSourceScope scope(_Row.m_strSource, CKindTables::KeyLine(_Row, strKey));
         const SKindKey* pKey = FindKey(_Row, strKey);
         if (!pKey)

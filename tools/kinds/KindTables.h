@@ -13,10 +13,14 @@
 //     }
 //
 // "Art" names the SVG group a kind borrows its pictures from (NinjaBlueReturn
-// is drawn as NinjaBlue); "Parts" lists its parts; every other key is a stat
-// or a special key of its template, read by the kinds step. KindKeys.h lists
-// the keys of each template, their values and their defaults; the check step
-// holds every row against it, so the readers below read checked values.
+// is drawn as NinjaBlue); "Parts" lists its parts; "Sound.<name>" gives a
+// sound its template names (a tower's "Shoot", "Impact"...; the zapper's)
+// the recipe it plays ("Sound.Impact Towers/CannonImpact", a recipe of
+// tools/content/Kinds/Sounds); every other key is a stat or a special key of
+// its template, read by the kinds step.
+// KindKeys.h lists the keys of each template, their values and their
+// defaults; the check step holds every row against it (and the sounds against
+// the recipes), so the readers below read checked values.
 
 #include "tools/kinds/KindNames.h"
 
@@ -79,6 +83,10 @@ public:
 private:
     std::vector<SKindRow> m_Rows;
 };
+
+// The file of the sound the row's "Sound.<name>" names
+// ("Data/Sounds/Towers/CannonImpact.wav"); empty when the row names none.
+std::string SoundFile(const SKindRow& _Row, const std::string& _strName);
 
 // The tables of the content sources being built (tools/content/Kinds), read
 // once the sources are known. The content tool sets the source folder before
