@@ -227,8 +227,9 @@ void CheckInstructionNode(const Tools::Lint::SContext& _Context, const SSheet& _
 {
     const std::string strKey = _Node.GetName().c_str();
     const std::vector<std::string> words = Words(_Node.GetValue().c_str());
+    // The finding at the source's line of the node ("TextText MENU_PLAY").
     const auto problem = [&](const std::string& _strText)
-    { _Context.Add(_strFile, "the set " + _strSet + " " + _strText); };
+    { _Context.Add(_strFile, "the set " + _strSet + " " + _strText, strKey + " " + _Node.GetValue().c_str()); };
     if (strKey == "Type" || strKey == "Child")
     {
         if (words.size() < 2)
