@@ -146,6 +146,17 @@ FailedCheckHandler SetFailedCheckHandler(FailedCheckHandler handler)
     return previous;
 }
 
+void FailCheckIn(std::string_view place, std::string_view expression, std::string_view message)
+{
+    char report[4096];
+    std::snprintf(report, sizeof(report), "%.*s\n%.*s failed\n %.*s ", int(place.size()), place.data(),
+                  int(expression.size()), expression.data(), int(message.size()), message.data());
+    CLogger::GetInstance().Log(report, LogLevel::Error, AssertCategory);
+    if (g_FailedCheckHandler)
+        g_FailedCheckHandler(report);
+    DefaultStop(report);
+}
+
 void FailCheck(std::string_view expression, std::string_view message, const std::source_location& where)
 {
     Report(expression, message, where.file_name(), int(where.line()));

@@ -3,6 +3,7 @@
 #include "scripting/AngelScriptProgram.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptStop.h"
 #include "scripting/ScriptWatchdog.h"
 
 #include "engine/resources/ResourceManager.h"
@@ -73,6 +74,8 @@ bool CAngelScriptCompiler::Init()
                    Base::LogLevel::Error);
         return false;
     }
+    // Counted from the first engine on (ScriptLimits.h).
+    InstallObjectCount();
     m_pEngine = AS::asCreateScriptEngine(ANGELSCRIPT_VERSION);
     if (!m_pEngine)
     {
@@ -117,6 +120,9 @@ void CAngelScriptCompiler::CollectGarbageStep()
             break;
     }
     m_uLastGarbageStepTime = Base::GetTimeMicroseconds() - uStart;
+    // The destructors ran on contexts the library watches; a script stopped
+    // anywhere else that nothing reported yet is reported here, once a frame.
+    CScriptStop::RaisePending();
 }
 
 void CAngelScriptCompiler::Shutdown()
@@ -142,6 +148,9 @@ void CAngelScriptCompiler::Shutdown()
         m_pEngine = nullptr;
     }
     CBaseScriptCompiler::Shutdown();
+    // A destructor stopped as the programs went is logged (Shutdown may run
+    // from a destructor, which fails no check).
+    CScriptStop::LogPending();
     for (IScriptHandler* pHandler : m_LiveHandlers)
         pHandler->ForgetCompiler();
     m_LiveHandlers.clear();

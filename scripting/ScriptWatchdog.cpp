@@ -1,8 +1,10 @@
 #include "scripting/ScriptWatchdog.h"
 
+#include "scripting/ScriptStop.h"
+
 #include <algorithm>
 #include <csignal>
-#include <ctime>
+#include <cstdint>
 
 #include <pthread.h>
 
@@ -12,27 +14,9 @@ namespace
 {
 using Clock = CScriptWatchdog::Clock;
 
-Clock::time_point Coarse(clockid_t _iClock)
-{
-    timespec time{};
-    clock_gettime(_iClock, &time);
-    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(time.tv_sec) +
-                                                                         std::chrono::nanoseconds(time.tv_nsec)));
-}
-
-// The coarse clock never runs ahead of the precise one (the one of
-// std::chrono::steady_clock) and lags it by less than its resolution.
-Clock::duration CoarseResolution()
-{
-    static const Clock::duration s_Resolution = []
-    {
-        timespec resolution{};
-        clock_getres(CLOCK_MONOTONIC_COARSE, &resolution);
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(resolution.tv_sec) +
-                                                           std::chrono::nanoseconds(resolution.tv_nsec));
-    }();
-    return s_Resolution;
-}
+// The deadline and limit of the innermost watch open on this thread.
+thread_local Clock::time_point t_Deadline = Clock::time_point::max();
+thread_local std::chrono::milliseconds t_Limit{0};
 } // namespace
 
 CScriptWatchdog::~CScriptWatchdog()
@@ -48,16 +32,28 @@ CScriptWatchdog& CScriptWatchdog::GetShared()
 
 uint64_t CScriptWatchdog::Watch(AS::asIScriptContext* _pContext, std::chrono::milliseconds _Limit)
 {
-    // The call started at the latest one resolution after the coarse time:
-    // the deadline is never early.
-    const Clock::time_point deadline = Coarse(CLOCK_MONOTONIC_COARSE) + CoarseResolution() + _Limit;
+    // The call starts after this reading: the deadline is never early.
+    Clock::time_point deadline = Clock::now() + _Limit;
+    std::chrono::milliseconds limit = _Limit;
+    if (t_Deadline < deadline)
+    {
+        deadline = t_Deadline;
+        limit = t_Limit;
+    }
+    // Nothing runs while a stopped script waits to be reported.
+    if (CScriptStop::IsPending())
+        deadline = Clock::time_point::min();
+    const SWatch watch{0, _pContext, deadline, limit, false, t_Deadline, t_Limit};
+    t_Deadline = deadline;
+    t_Limit = limit;
     uint64_t uTicket = 0;
     bool bStart = false;
     bool bWake = false;
     {
         const std::lock_guard<CSpinLock> lock(m_Lock);
         uTicket = m_uNextTicket++;
-        m_Watches.push_back(SWatch{uTicket, _pContext, deadline, false});
+        m_Watches.push_back(watch);
+        m_Watches.back().m_uTicket = uTicket;
         bStart = !m_bStarted;
         m_bStarted = true;
         // Calls come with deadlines later than the one the thread waits for,
@@ -96,9 +92,18 @@ bool CScriptWatchdog::Unwatch(uint64_t _uTicket)
                                  [_uTicket](const SWatch& _Watch) { return _Watch.m_uTicket == _uTicket; });
     if (it == m_Watches.rend())
         return false;
-    const bool bSuspended = it->m_bSuspended;
+    const bool bStopped = it->m_bStopped;
+    t_Deadline = it->m_OuterDeadline;
+    t_Limit = it->m_OuterLimit;
     m_Watches.erase(std::next(it).base());
-    return bSuspended;
+    return bStopped;
+}
+
+void CScriptWatchdog::StopCall(const SWatch& _Watch)
+{
+    _Watch.m_pContext->SetLineCallback(FunctionPointer(&CScriptStop::StopForTime),
+                                       reinterpret_cast<void*>(uintptr_t(_Watch.m_Limit.count())),
+                                       AS::asCALL_CDECL);
 }
 
 void CScriptWatchdog::AddUser()
@@ -157,14 +162,16 @@ void CScriptWatchdog::Run()
             const Clock::time_point now = Clock::now();
             for (SWatch& watch : m_Watches)
             {
-                if (watch.m_bSuspended)
-                    continue;
-                if (watch.m_Deadline <= now)
+                if (watch.m_bStopped || watch.m_Deadline <= now)
                 {
                     // Under the lock: the call cannot end its watch
-                    // meanwhile, so the context is still the one of this call.
-                    watch.m_pContext->Suspend();
-                    watch.m_bSuspended = true;
+                    // meanwhile, so the context is still the one of this
+                    // call. Set again and again: a run the library nests on
+                    // the context, as it ends, may take the callback's turn
+                    // away.
+                    StopCall(watch);
+                    watch.m_bStopped = true;
+                    next = std::min(next, now + RearmPeriod);
                 }
                 else
                     next = std::min(next, watch.m_Deadline);
