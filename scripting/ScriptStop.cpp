@@ -15,7 +15,6 @@ namespace
 {
 struct SReport
 {
-    bool m_bPending = false;
     Base::CString m_strDescription;
     Base::CString m_strSection;
     int m_iLine = 0;
@@ -25,6 +24,9 @@ struct SReport
 };
 
 thread_local SReport t_Report;
+// Whether t_Report waits: read by every call, so of a type that needs no
+// construction on the thread.
+thread_local bool t_bPending = false;
 
 Base::CString ReportText(const char* _pText)
 {
@@ -40,7 +42,6 @@ void Keep(AS::asIScriptContext* _pContext, const Base::CString& _strDescription,
           const AS::asIScriptFunction* _pFunction, int _iLine)
 {
     SReport report;
-    report.m_bPending = true;
     report.m_strDescription = _strDescription;
     report.m_strSection = ReportText(_pFunction ? _pFunction->GetScriptSectionName() : nullptr);
     report.m_iLine = _iLine;
@@ -49,6 +50,7 @@ void Keep(AS::asIScriptContext* _pContext, const Base::CString& _strDescription,
                                                       : report.m_strSection + "(" +
                                                             Base::ConvertToString(int32_t(_iLine)) + ")";
     t_Report = std::move(report);
+    t_bPending = true;
 }
 
 void Log(const SReport& _Report)
@@ -83,27 +85,28 @@ void CScriptStop::StopForObjects(AS::asIScriptContext* _pContext, void* /*_pUnus
 
 void CScriptStop::Record(AS::asIScriptContext* _pContext, const Base::CString& _strDescription)
 {
-    if (!t_Report.m_bPending)
+    if (!t_bPending)
         Keep(_pContext, _strDescription, _pContext->GetFunction(0), _pContext->GetLineNumber(0));
 }
 
 void CScriptStop::RecordException(AS::asIScriptContext* _pContext, const Base::CString& _strDescription)
 {
-    if (!t_Report.m_bPending)
+    if (!t_bPending)
         Keep(_pContext, _strDescription, _pContext->GetExceptionFunction(), _pContext->GetExceptionLineNumber());
 }
 
 bool CScriptStop::IsPending()
 {
-    return t_Report.m_bPending;
+    return t_bPending;
 }
 
 void CScriptStop::RaisePending()
 {
-    if (!t_Report.m_bPending)
+    if (!t_bPending)
         return;
     SReport report = std::move(t_Report);
     t_Report = SReport();
+    t_bPending = false;
     Log(report);
     Base::FailCheckIn(report.m_strPlace, "r == AngelScript::asEXECUTION_FINISHED",
                       "An error occurred. Please correct the code and try again.\n" + report.m_strDescription);
@@ -111,10 +114,11 @@ void CScriptStop::RaisePending()
 
 bool CScriptStop::LogPending()
 {
-    if (!t_Report.m_bPending)
+    if (!t_bPending)
         return false;
     SReport report = std::move(t_Report);
     t_Report = SReport();
+    t_bPending = false;
     Log(report);
     return true;
 }
@@ -122,6 +126,7 @@ bool CScriptStop::LogPending()
 void CScriptStop::Discard()
 {
     t_Report = SReport();
+    t_bPending = false;
 }
 
 std::vector<Base::CString> CScriptStop::CallStackLines(AS::asIScriptContext* _pContext)

@@ -12,11 +12,8 @@ namespace Scripting
 {
 namespace
 {
-using Clock = CScriptWatchdog::Clock;
-
-// The deadline and limit of the innermost watch open on this thread.
-thread_local Clock::time_point t_Deadline = Clock::time_point::max();
-thread_local std::chrono::milliseconds t_Limit{0};
+// The innermost watch open on this thread (0: none).
+thread_local uint64_t t_uOpenTicket = 0;
 } // namespace
 
 CScriptWatchdog::~CScriptWatchdog()
@@ -32,36 +29,19 @@ CScriptWatchdog& CScriptWatchdog::GetShared()
 
 uint64_t CScriptWatchdog::Watch(AS::asIScriptContext* _pContext, std::chrono::milliseconds _Limit)
 {
-    // The call starts after this reading: the deadline is never early.
-    Clock::time_point deadline = Clock::now() + _Limit;
-    std::chrono::milliseconds limit = _Limit;
-    if (t_Deadline < deadline)
-    {
-        deadline = t_Deadline;
-        limit = t_Limit;
-    }
     // Nothing runs while a stopped script waits to be reported.
-    if (CScriptStop::IsPending())
-        deadline = Clock::time_point::min();
-    const SWatch watch{0, _pContext, deadline, limit, false, t_Deadline, t_Limit};
-    t_Deadline = deadline;
-    t_Limit = limit;
+    const bool bAtOnce = CScriptStop::IsPending();
     uint64_t uTicket = 0;
     bool bStart = false;
-    bool bWake = false;
     {
         const std::lock_guard<CSpinLock> lock(m_Lock);
         uTicket = m_uNextTicket++;
-        m_Watches.push_back(watch);
-        m_Watches.back().m_uTicket = uTicket;
+        m_Watches.push_back(
+            SWatch{uTicket, _pContext, Clock::time_point::max(), _Limit, t_uOpenTicket, false, bAtOnce, false});
         bStart = !m_bStarted;
         m_bStarted = true;
-        // Calls come with deadlines later than the one the thread waits for,
-        // as a rule: it is woken for an earlier one, or when it waits for none.
-        bWake = deadline < m_WakeAt;
-        if (bWake)
-            m_WakeAt = deadline;
     }
+    t_uOpenTicket = uTicket;
     if (bStart)
     {
         // The thread looks at the watches first thing. It takes no signal:
@@ -75,7 +55,7 @@ uint64_t CScriptWatchdog::Watch(AS::asIScriptContext* _pContext, std::chrono::mi
         m_Thread = std::thread(&CScriptWatchdog::Run, this);
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
-    else if (bWake)
+    else if (bAtOnce)
     {
         const std::lock_guard<std::mutex> lock(m_SleepMutex);
         ++m_uWakeRequests;
@@ -93,8 +73,7 @@ bool CScriptWatchdog::Unwatch(uint64_t _uTicket)
     if (it == m_Watches.rend())
         return false;
     const bool bStopped = it->m_bStopped;
-    t_Deadline = it->m_OuterDeadline;
-    t_Limit = it->m_OuterLimit;
+    t_uOpenTicket = it->m_uOuterTicket;
     m_Watches.erase(std::next(it).base());
     return bStopped;
 }
@@ -136,7 +115,6 @@ void CScriptWatchdog::Stop()
     thread.join();
     const std::lock_guard<CSpinLock> lock(m_Lock);
     m_bStarted = false;
-    m_WakeAt = Clock::time_point::max();
 }
 
 bool CScriptWatchdog::IsRunning() const
@@ -156,12 +134,34 @@ void CScriptWatchdog::Run()
     std::unique_lock<std::mutex> sleep(m_SleepMutex);
     while (!m_bStop)
     {
-        Clock::time_point next = Clock::time_point::max();
+        Clock::time_point next;
         {
             const std::lock_guard<CSpinLock> lock(m_Lock);
+            // Read under the lock: every watch here was made before, so its
+            // call started before this time.
             const Clock::time_point now = Clock::now();
-            for (SWatch& watch : m_Watches)
+            next = now + SamplePeriod;
+            // Outer watches come before those nested in them.
+            for (size_t i = 0; i < m_Watches.size(); ++i)
             {
+                SWatch& watch = m_Watches[i];
+                if (!watch.m_bSeen)
+                {
+                    watch.m_bSeen = true;
+                    watch.m_Deadline = watch.m_bAtOnce ? now : now + watch.m_Limit;
+                    for (size_t j = i; j-- > 0;)
+                    {
+                        const SWatch& outer = m_Watches[j];
+                        if (outer.m_uTicket != watch.m_uOuterTicket)
+                            continue;
+                        if (outer.m_Deadline < watch.m_Deadline)
+                        {
+                            watch.m_Deadline = outer.m_Deadline;
+                            watch.m_Limit = outer.m_Limit;
+                        }
+                        break;
+                    }
+                }
                 if (watch.m_bStopped || watch.m_Deadline <= now)
                 {
                     // Under the lock: the call cannot end its watch
@@ -176,14 +176,10 @@ void CScriptWatchdog::Run()
                 else
                     next = std::min(next, watch.m_Deadline);
             }
-            m_WakeAt = next;
         }
         const uint64_t uSeen = m_uWakeRequests;
         const auto woken = [this, uSeen] { return m_bStop || m_uWakeRequests != uSeen; };
-        if (next == Clock::time_point::max())
-            m_Wake.wait(sleep, woken);
-        else
-            m_Wake.wait_until(sleep, next, woken);
+        m_Wake.wait_until(sleep, next, woken);
     }
 }
 } // namespace Scripting

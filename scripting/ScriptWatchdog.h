@@ -2,9 +2,14 @@
 
 // Scripting::CScriptWatchdog: stops script calls that run past their time
 // limit, so that the calls pay nothing while they run (no line callback until
-// then). One thread, started by the first Watch, sleeps until the earliest
-// deadline of the calls it watches; a call still watched then is stopped for
-// good: the thread sets the stopping line callback on its context
+// then, and no clock read: Watch and Unwatch only add and take away an entry
+// under a lock). One thread, started by the first Watch, wakes every
+// SamplePeriod and at the earliest deadline it knows. The first time it sees
+// a watch, the call has started already: its deadline is that time plus the
+// limit, so no call is ever stopped before its limit, however late the
+// thread runs on a loaded machine, and none much later than its limit plus
+// SamplePeriod. A call still watched at its deadline is stopped for good: the
+// thread sets the stopping line callback on its context
 // (CScriptStop::StopForTime, ScriptStop.h), which aborts the context at its
 // next line with the report of that line, and sets it again every
 // RearmPeriod until the watch ends, so that no run the library nests on the
@@ -24,13 +29,8 @@
 // made while another is open on the same thread ends by the outer one's
 // deadline at the latest, so a call with everything it runs is bounded by its
 // limit. Watch and Unwatch of a call come from the thread that runs it, in
-// nested order.
-//
-// Deadlines are read on the monotonic clock (the precise one: the coarse one
-// may lag it by more than its resolution on a loaded machine), so that no
-// call is stopped before its limit; it is stopped within a few milliseconds
-// after it, at its next line. While a stopped script's report waits to be
-// raised (ScriptStop.h), a new watch starts past its deadline.
+// nested order. While a stopped script's report waits to be raised
+// (ScriptStop.h), a new watch is stopped as soon as the thread sees it.
 //
 // The script engines share the process's watchdog (GetShared): each compiler
 // is one of its users from Init to Shutdown, and the thread is joined when the
@@ -64,13 +64,15 @@ public:
     // The watchdog of every script engine of the process.
     static CScriptWatchdog& GetShared();
 
-    // How often a stopped call that has not ended is stopped again.
+    // How often the thread looks for new watches, and how often a stopped
+    // call that has not ended is stopped again.
+    static constexpr std::chrono::milliseconds SamplePeriod{20};
     static constexpr std::chrono::milliseconds RearmPeriod{10};
 
     // Watches the call the context is about to execute until Unwatch with the
-    // ticket returned; it is stopped once it has run for the limit (or by the
-    // deadline of the watch it is nested in). The context must outlive the
-    // watch.
+    // ticket returned; it is stopped once it has run for the limit (counted
+    // from the thread's first sight of it), or by the deadline of the watch it
+    // is nested in. The context must outlive the watch.
     uint64_t Watch(AS::asIScriptContext* _pContext, std::chrono::milliseconds _Limit);
     // Ends the watch; true when the context was stopped (its line callback is
     // then the watchdog's, for the caller to clear). An unknown ticket gives
@@ -93,13 +95,16 @@ private:
     {
         uint64_t m_uTicket;
         AS::asIScriptContext* m_pContext;
+        // Set by the thread when it first sees the watch.
         Clock::time_point m_Deadline;
         // The limit the deadline comes from, for the report.
         std::chrono::milliseconds m_Limit;
+        // The watch open on the thread when this one was made (0: none).
+        uint64_t m_uOuterTicket;
+        bool m_bSeen;
+        // Made while a stopped script waited to be reported.
+        bool m_bAtOnce;
         bool m_bStopped;
-        // The enclosing watch's deadline and limit on the thread, restored by Unwatch.
-        Clock::time_point m_OuterDeadline;
-        std::chrono::milliseconds m_OuterLimit;
     };
 
     // Sets the stopping line callback on the watch's context.
@@ -126,13 +131,10 @@ private:
 
     void Run();
 
-    // Guards the watches, the ticket, m_WakeAt, m_bStarted.
+    // Guards the watches, the ticket, m_bStarted.
     mutable CSpinLock m_Lock;
     std::vector<SWatch> m_Watches;
     uint64_t m_uNextTicket = 1;
-    // When the thread wakes next by itself (max: only when woken); a deadline
-    // before it wakes the thread.
-    Clock::time_point m_WakeAt = Clock::time_point::max();
     bool m_bStarted = false;
 
     // The thread sleeps on these; it holds the mutex from its look at the
