@@ -30,8 +30,8 @@ constexpr uint32_t AssertCategory = 2;
     if (g_ErrorMessageHandler)
         g_ErrorMessageHandler(report);
     CLogger& logger = CLogger::GetInstance();
-    logger.Log("Application ended by a failed check (exit code 1)", LogLevel::Error,
-               logger.RegisterCategory("System"));
+    logger.LogLastLine("Application ended by a failed check (exit code 1)", LogLevel::Error,
+                       logger.RegisterCategory("System"));
     std::_Exit(EXIT_FAILURE);
 }
 
