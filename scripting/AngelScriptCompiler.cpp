@@ -11,6 +11,7 @@
 #include "foundation/Assert.h"
 #include "foundation/Clock.h"
 #include "foundation/Conversions.h"
+#include "foundation/Exception.h"
 #include "foundation/Logger.h"
 
 #include <cstring>
@@ -47,6 +48,24 @@ private:
     Engine::CResourceManager* m_pManager;
     bool m_bWasDeferred = false;
 };
+
+// The engine's exception thrown by native code a script called (a file the
+// check refuses, for instance) becomes the script exception of its message, so
+// that the report names what failed; any other keeps the library's text.
+void TranslateException(AS::asIScriptContext* _pContext, void* /*_pUnused*/)
+{
+    try
+    {
+        throw;
+    }
+    catch (const Base::CException& exception)
+    {
+        _pContext->SetException(exception.GetMessage().c_str());
+    }
+    catch (...)
+    {
+    }
+}
 
 // The file a source comes from; a script not read from a file goes by its name.
 Base::CFileName SourceFileName(const Engine::CSourceScript& _Script)
@@ -96,6 +115,7 @@ bool CAngelScriptCompiler::Init()
     m_pEngine->SetEngineProperty(AS::asEP_AUTO_GARBAGE_COLLECT, 0);
     // Without the pool the engine would make a context for every call.
     m_ContextPool.Install(m_pEngine);
+    m_pEngine->SetTranslateAppExceptionCallback(FunctionPointer(&TranslateException), nullptr, AS::asCALL_CDECL);
     return m_pEngine->SetMessageCallback(MethodPointer(&CAngelScriptCompiler::MessageCallback), this,
                                          AS::asCALL_THISCALL) >= 0;
 }

@@ -30,6 +30,11 @@
 // limit and not reported yet is reported by the frame's CollectGarbageStep
 // (ScriptStop.h), and logged only by Shutdown.
 //
+// An engine exception (Base::CException) thrown by native code that a script
+// called becomes the script exception of its message ("<path> : File data is
+// corrupted", for instance); other C++ exceptions keep the library's "Caught
+// an exception from the application".
+//
 // The compiler keeps the list of live script event handlers made on its engine
 // (AngelScriptSubscriber.h): Shutdown takes them out of every event before the
 // engine goes, since the events of the application and the GUI outlive it.

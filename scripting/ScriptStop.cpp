@@ -18,7 +18,7 @@ struct SReport
     Base::CString m_strDescription;
     Base::CString m_strSection;
     int m_iLine = 0;
-    // The innermost frame, "<section>(<line>) : <function>".
+    // "<section>(<line>) : <function>" of the line reached (or of the exception).
     Base::CString m_strPlace;
     std::vector<Base::CString> m_CallStack;
 };
@@ -46,9 +46,8 @@ void Keep(AS::asIScriptContext* _pContext, const Base::CString& _strDescription,
     report.m_strSection = ReportText(_pFunction ? _pFunction->GetScriptSectionName() : nullptr);
     report.m_iLine = _iLine;
     report.m_CallStack = CScriptStop::CallStackLines(_pContext);
-    report.m_strPlace = report.m_CallStack.size() > 1 ? report.m_CallStack[1]
-                                                      : report.m_strSection + "(" +
-                                                            Base::ConvertToString(int32_t(_iLine)) + ")";
+    report.m_strPlace = report.m_strSection + "(" + Base::ConvertToString(int32_t(_iLine)) +
+                        ") : " + ReportText(_pFunction ? _pFunction->GetDeclaration(true) : nullptr);
     t_Report = std::move(report);
     t_bPending = true;
 }

@@ -4,6 +4,7 @@
 #include "tests/scripting/ScriptTestSupport.h"
 
 #include "scripting/ScriptLimits.h"
+#include "foundation/Exception.h"
 #include "scripting/ScriptWatchdog.h"
 
 #include "tests/support/CheckFailure.h"
@@ -454,6 +455,25 @@ TEST_F(CScriptTest, TooManyObjectsStopTheScript)
     const int iMade = *GlobalOf<int>(*pProgram, "g_Made");
     EXPECT_GT(iMade, 1000 + 15000);
     EXPECT_LT(iMade, 1000 + 20000);
+}
+
+// The engine's exception out of native code that a script called is reported
+// by its message (a refused file by its name), with the script's place.
+TEST_F(CScriptTest, AnEngineExceptionIsReportedByItsMessage)
+{
+    struct SRefuse
+    {
+        static void Refuse() { throw Base::CException("test", "Data\\Music\\Menu.ogg : File data is corrupted"); }
+    };
+    ASSERT_GE(m_pCompiler->GetEngine()->RegisterGlobalFunction(
+                  "void Refuse()", Scripting::FunctionPointer(&SRefuse::Refuse), AS::asCALL_CDECL),
+              0);
+    CAngelScriptProgram* pProgram = BuildText("void main()\n{\n    Refuse();\n}\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    EXPECT_CHECK_FAILS(pProgram->Call(nullptr, 0, 0),
+                       "test.zkass(3) : void main()\nr == AngelScript::asEXECUTION_FINISHED failed\n An error "
+                       "occurred. Please correct the code and try again.\nData\\Music\\Menu.ogg : File data is "
+                       "corrupted");
 }
 
 // The watchdog's thread starts with the first call and ends with the last
