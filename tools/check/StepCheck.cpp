@@ -16,6 +16,7 @@
 #include "tools/check/MotionCheck.h"
 #include "tools/core/ContentSteps.h"
 #include "tools/core/SourcePlace.h"
+#include "tools/core/Spelling.h"
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
 
@@ -164,26 +165,6 @@ SPalette PaletteOf(const std::string& _strSvg, const std::string& _strId)
     return palette;
 }
 
-// The number of edits between two names (for "did you mean").
-size_t Distance(const std::string& _strA, const std::string& _strB)
-{
-    std::vector<size_t> row(_strB.size() + 1);
-    for (size_t j = 0; j < row.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= _strA.size(); ++i)
-    {
-        size_t uDiagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= _strB.size(); ++j)
-        {
-            const size_t uAbove = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, uDiagonal + (_strA[i - 1] == _strB[j - 1] ? 0 : 1)});
-            uDiagonal = uAbove;
-        }
-    }
-    return row.back();
-}
-
 bool CheckRowName(const SKindRow& _Row)
 {
     CSourceScope scope(_Row.m_strSource, _Row.m_iLine);
@@ -194,16 +175,10 @@ bool CheckRowName(const SKindRow& _Row)
             return _Row.m_eFamily == EFamily::Towers || Fail(_Row.m_strKind + " belongs in Kinds/Towers.txt");
     if (!pKind)
     {
-        std::string strClosest;
-        size_t uBest = 4;
+        std::vector<std::string> names;
         for (const SKindNames& kind : GetKindNames())
-            if (const size_t uDistance = Distance(kind.m_strKind, _Row.m_strKind); uDistance < uBest)
-            {
-                uBest = uDistance;
-                strClosest = kind.m_strKind;
-            }
-        return Fail(_Row.m_strKind + " is no kind of the game" +
-                    (strClosest.empty() ? std::string() : " (is it " + strClosest + "?)"));
+            names.push_back(kind.m_strKind);
+        return Fail(_Row.m_strKind + " is no kind of the game" + IsItHint(_Row.m_strKind, names));
     }
     if (pKind->m_eFamily != _Row.m_eFamily)
         return Fail(_Row.m_strKind + " belongs in Kinds/" + FamilyName(pKind->m_eFamily) + ".txt");

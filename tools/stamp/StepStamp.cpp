@@ -7,8 +7,15 @@
 // Localized texts are written as Latin-1, the game's characters: the UTF-8
 // source's characters up to U+00FF become single bytes; a character above
 // stops the build naming the text's identifier.
+//
+// A level's waves may be written as groups of creeps ("Send 4 Grunt at 10
+// every 3"): they are expanded into the game's entries first (WaveSource.h).
+// The story line's last level info gets the unlock of the challenges
+// (StoryEnd.h).
 
 #include "tools/core/ContentSteps.h"
+#include "tools/stamp/StoryEnd.h"
+#include "tools/stamp/WaveSource.h"
 
 #include "game/ResourceRows.h"
 
@@ -134,6 +141,7 @@ bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, 
 
 bool StampTextTrees(const SContentBuild& _Build)
 {
+    const SStoryEnd storyEnd = ReadStoryEnd(_Build.m_Sources);
     for (const fs::path& relative : ListFiles(_Build.m_Sources, _Build.m_Sources / "Data"))
     {
         const std::string strName = relative.generic_string();
@@ -143,6 +151,9 @@ bool StampTextTrees(const SContentBuild& _Build)
         if (!ReadBytes(_Build.m_Sources / relative, strText))
             return Fail("cannot read " + (_Build.m_Sources / relative).string());
         fs::create_directories(relative.parent_path());
+        if (relative.extension() == ".tvklevel" && !ExpandWaves(_Build.m_Sources, strName, strText))
+            return false;
+        AddStoryEndUnlock(storyEnd, strName, strText);
         if (!StampText(*_Build.m_pManager, strName, strText))
             return false;
     }
