@@ -649,6 +649,87 @@ TEST_F(CCampaignTest, TheFirstLevelsWonRunRepeatsByteForByte)
 
 namespace
 {
+// The achievements unlocked in the log.
+std::set<std::string> Achievements(Sim::CLevelSim& _Sim)
+{
+    std::set<std::string> unlocked;
+    for (const std::string& strLine : _Sim.GetLog().Lines("AchievementUnlocked"))
+        unlocked.insert(strLine.substr(strLine.rfind(' ') + 1));
+    return unlocked;
+}
+
+// The story's end follows the story line. On a copy of the content with a
+// level after the story's last (check_added_level.sh makes it, as the
+// content's guide says, and runs this on it), from the campaign run's save
+// before the former last level: that level is won from Play without ending
+// the story (no "StoryDone", no challenge open, Next to the added level); the
+// added level plays its own song and its win ends the story ("StoryDone", the
+// first challenge level open, no Next, Play opens the level selection). The
+// idle player loses the added level.
+TEST_F(CCampaignTest, DISABLED_TheStoryGoesOnToAnAddedLevel)
+{
+    std::vector<SLevel> story;
+    const SLevel* pChallenge = nullptr;
+    for (const SLevel& level : Levels)
+        if (!level.m_bChallenge)
+            story.push_back(level);
+        else if (!pChallenge)
+            pChallenge = &level;
+    ASSERT_GE(story.size(), 2u);
+    ASSERT_NE(pChallenge, nullptr);
+    const SLevel& former = story[story.size() - 2];
+    const SLevel& added = story.back();
+    // The profile's save holds a record of the level (it is open).
+    const auto opened = [this](const SLevel& _Level)
+    {
+        TD::CTDSaveData data;
+        std::string strError;
+        EXPECT_TRUE(ReadSave(m_UserFolder / "Saves", data, strError)) << strError;
+        return Record(data, LevelFile(_Level)) != nullptr;
+    };
+
+    Start(CampaignFolder() / former.m_strName);
+    LoadPlans();
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
+    m_pPlayer->Click("MainMenu", "MainMenuForm", "Play");
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "LevelChanged", former.m_strName, 0, MenuLimit)) << m_pSim->Dump();
+    ASSERT_EQ(PlayToTheEnd(former), TD::LevelEnding::Win) << m_pSim->Dump();
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "ResultsForm", 0, MenuLimit)) << m_pSim->Dump();
+    EXPECT_EQ(Achievements(*m_pSim).count("StoryDone"), 0u);
+    EXPECT_TRUE(opened(added)) << "the added level is not unlocked";
+    EXPECT_FALSE(opened(*pChallenge)) << "the challenges open before the story's end";
+    const fs::path beforeAdded = TestSupport::MakeTempDir("CampaignBeforeAdded");
+    CopyFolder(m_UserFolder / "Saves", beforeAdded);
+
+    size_t uFrom = m_pSim->GetLog().GetEntries().size();
+    m_pPlayer->Click("MainMenu", "ResultsForm", "Next");
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "LevelChanged", added.m_strName, uFrom, MenuLimit)) << m_pSim->Dump();
+    ASSERT_TRUE(m_pSim->RunUntil([&] { return m_pSim->GetLevel() != nullptr; }, MenuLimit));
+    const std::string strMusic = m_pSim->GetLevel()->GetLevelMusicFileName().GetFullFileName().c_str();
+    EXPECT_TRUE(fs::exists(fs::path(ContentDir()) / strMusic)) << strMusic;
+    ASSERT_EQ(PlayToTheEnd(added), TD::LevelEnding::Win) << m_pSim->Dump();
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "ResultsForm", uFrom, MenuLimit)) << m_pSim->Dump();
+    EXPECT_EQ(Achievements(*m_pSim).count("StoryDone"), 1u);
+    EXPECT_TRUE(opened(*pChallenge)) << "the story's end opens no challenge";
+    GUI::CForm* pResults = MenuForm("ResultsForm");
+    ASSERT_NE(pResults, nullptr);
+    EXPECT_FALSE(pResults->GetChild(Base::CCRCString("Next"))->IsVisible());
+    ClickThen("MainMenu", "ResultsForm", "Menu", "MainMenuForm");
+    ClickThen("MainMenu", "MainMenuForm", "Play", "LevelSelectForm");
+
+    // The idle player, from the save made before the added level.
+    m_pPlayer.reset();
+    m_pSim.reset();
+    Start(beforeAdded);
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
+    uFrom = m_pSim->GetLog().GetEntries().size();
+    m_pPlayer->Click("MainMenu", "MainMenuForm", "Play");
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "LevelChanged", added.m_strName, uFrom, MenuLimit)) << m_pSim->Dump();
+    EXPECT_EQ(PlayToTheEnd(added), TD::LevelEnding::Lose) << m_pSim->Dump();
+    std::error_code ignored;
+    fs::remove_all(beforeAdded, ignored);
+}
+
 // A tool for writing play files and tuning levels, not run by ctest: plays
 // one level (QM_PLAY_LEVEL, default L01) with the play file of a player
 // (QM_PLAY_PLAYER, default sensible) on a fresh profile, the level unlocked by
