@@ -65,6 +65,7 @@ class CSkin;
 namespace TD
 {
 class CMap;
+class ILevelServices;
 class CPlayerSkill;
 class CTDActorTemplate;
 
@@ -143,6 +144,9 @@ class CTDActor : public Base::CActor, public Game::IAlterable, public IRenderabl
     const TemplateHandle& GetTemplate() const { return m_Template; }
     Engine::CSkin* GetSkin() const { return m_pSkin; }
     CMap* GetMap() const { return m_pMap; }
+    // The level of the map it stands on (null off the map or on a map of no
+    // level): what it asks of the level goes there.
+    ILevelServices* GetLevelServices() const;
     // Sets the map, builds the footprint (when the template has collision data),
     // then OnAddedToMap.
     void SetMap(CMap* _pMap);

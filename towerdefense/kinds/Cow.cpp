@@ -5,7 +5,7 @@
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/Portal.h"
-#include "towerdefense/level/Level.h"
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/Pasture.h"
 
@@ -290,7 +290,7 @@ void CCow::RemoveFromLevel()
     m_pCarrier = nullptr;
     PopAllStates();
     CMap* pMap = GetMap();
-    CLevel* pLevel = pMap ? pMap->GetLevel() : nullptr;
+    ILevelServices* pLevel = pMap ? pMap->GetLevel() : nullptr;
     if (pMap)
         pMap->UnregisterCow(this);
     SetMap(nullptr);

@@ -1,5 +1,6 @@
 #include "towerdefense/kinds/Creep.h"
 
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/actors/LoadGameResourceNow.h"
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActorManager.h"
@@ -8,10 +9,7 @@
 #include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Shield.h"
-#include "towerdefense/level/CreepAssault.h"
-#include "towerdefense/level/Level.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 #include "towerdefense/level/Tile.h"
 
 #include "game/Game.h"
@@ -268,9 +266,8 @@ void CCreep::OnSpawned()
                                              "\" is spawned on no path: it keeps the path of its entrance",
                                          Base::LogLevel::Warning);
     }
-    CLevel* pLevel = pMap->GetLevel();
-    if (CCreepAssault* pAssault = pLevel ? pLevel->GetCurrentAssault() : nullptr)
-        pAssault->AddCreep(this);
+    if (ILevelServices* pLevel = pMap->GetLevel())
+        pLevel->OnCreepSpawned(this);
     if (m_pPath)
         SetPosition(m_pPath->GetPointAt(m_fPathDistance));
 }
@@ -553,8 +550,8 @@ void CCreep::SetShielded(bool _bShielded)
 void CCreep::RaiseShield()
 {
     Base::CActor* pParent = GetParent();
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
+    ILevelServices* pLevel = GetLevelServices();
+    CTDActorManager* pManager = pLevel ? pLevel->GetActorManager() : nullptr;
     if (!pParent || !pManager)
     {
         Base::CLogger::GetInstance().Log("A creep of \"" + CreepTemplateName(*this) + "\" without " +

@@ -8,9 +8,8 @@
 #include "towerdefense/kinds/Frost.h"
 #include "towerdefense/kinds/TowerProjectile.h"
 #include "towerdefense/kinds/TowerStates.h"
-#include "towerdefense/level/Level.h"
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 
 #include "game/Game.h"
 #include "game/Modifier.h"
@@ -176,7 +175,7 @@ void CTower::OnAddedToMap()
         pMap->RegisterToEventAlienDestroyed(&m_AlienDestroyedSubscriber);
         m_pListenedMap = pMap;
     }
-    const CLevel* pLevel = pMap->GetLevel();
+    const ILevelServices* pLevel = pMap->GetLevel();
     m_bFrostEnabled = pLevel && pLevel->IsFrostEnabled();
 }
 
@@ -359,8 +358,8 @@ CTDActor* CTower::SpawnGeneratedObject()
 {
     if (!m_hTemplate.IsValid() || !m_hTemplate->GetGeneratedObjectTemplate().IsValid())
         return nullptr;
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
+    ILevelServices* pLevel = GetLevelServices();
+    CTDActorManager* pManager = pLevel ? pLevel->GetActorManager() : nullptr;
     Base::CActor* pParent = GetParent();
     if (!pManager || !pParent)
     {

@@ -46,7 +46,7 @@ Base::CString CellText(uint8_t _uRow, uint8_t _uColumn)
 }
 } // namespace
 
-CMap::CMap(const MapDataHandle& _MapData, CLevel* _pLevel)
+CMap::CMap(const MapDataHandle& _MapData, ILevelServices* _pLevel)
     : m_LoadedSubscriber(this, &CMap::OnMapDataLoaded), m_MapData(_MapData), m_pLevel(_pLevel)
 {
     ZK_CHECK(m_MapData.IsValid(), "A map is made from no map data");

@@ -61,13 +61,13 @@ namespace TD
 class CCow;
 class CCreep;
 class CDeckObject;
-class CLevel;
 class CObstacle;
 class CPortal;
 class CTDActor;
 class CTDObject;
 class CTower;
 class ICreepObjective;
+class ILevelServices;
 class IMapZone;
 struct SCreepObjectiveSearch;
 class IRenderableByMap;
@@ -91,8 +91,9 @@ class CMap : public Base::CActor
     using PortalEvent = Base::CEvent<void(CPortal*)>;
 
     // Sizes the tile tables at once when the map data is loaded, else when it
-    // has loaded.
-    CMap(const MapDataHandle& _MapData, CLevel* _pLevel);
+    // has loaded. The level (null in tests of the field alone) is what the
+    // actors on the map ask for what is the level's (GetLevel).
+    CMap(const MapDataHandle& _MapData, ILevelServices* _pLevel);
     // Deactivates the map, deletes its zones and the game effects still in its
     // renderables (other renderables, which have owners of their own, are only
     // taken off with an error), then has the effects manager destroy all its
@@ -108,7 +109,7 @@ class CMap : public Base::CActor
     virtual void Render(Engine::CRenderer& _Renderer);
 
     const MapDataHandle& GetMapData() const { return m_MapData; }
-    CLevel* GetLevel() const { return m_pLevel; }
+    ILevelServices* GetLevel() const { return m_pLevel; }
 
     // Geometry (the map data's).
     uint8_t GetHeight() const { return m_MapData->GetHeight(); }
@@ -339,7 +340,7 @@ private:
     ObjectEvent m_EventObjectDestroyed;
     PortalEvent m_EventPortalClosed;
     MapDataHandle m_MapData;
-    CLevel* m_pLevel = nullptr;
+    ILevelServices* m_pLevel = nullptr;
     Maths::CMatrix4x4 m_Transform;
     Maths::CFloat2 m_vPosition;
 };
