@@ -2,7 +2,6 @@
 
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/LevelServices.h"
-#include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/level/Map.h"
 
 #include "game/Game.h"
@@ -111,9 +110,8 @@ bool CGearRegisterState::Update(float _fDt)
         return false;
     if (!IsAnimationOver())
         return true;
-    ILevelServices* pLevel = m_pActor->GetLevelServices();
-    if (CVUNPlayer* pPlayer = pLevel ? pLevel->GetPlayer() : nullptr)
-        pPlayer->AddCogs(m_pActor->GetValue());
+    if (ILevelServices* pLevel = m_pActor->GetLevelServices())
+        pLevel->AddCogs(m_pActor->GetValue());
     // Nothing of the gear or this state may be used after the removal.
     m_pActor->Remove();
     return false;

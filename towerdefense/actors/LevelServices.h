@@ -9,6 +9,8 @@
 
 #include "engine/resources/ResourceHandle.h"
 
+#include <cstdint>
+
 namespace Base
 {
 class CActor;
@@ -46,6 +48,8 @@ public:
     virtual void OnCreepSpawned(CCreep* _pCreep) = 0;
     // A cow in play leaves it (see CLevel::RemoveCow).
     virtual void RemoveCow(CCow* _pCow) = 0;
+    // The player collects cogs (see CVUNPlayer::AddCogs; nothing without player).
+    virtual void AddCogs(uint32_t _uCount) = 0;
 
 protected:
     ~ILevelServices() = default;

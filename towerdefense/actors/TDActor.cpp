@@ -469,6 +469,11 @@ ILevelServices* CTDActor::GetLevelServices() const
     return m_pMap ? m_pMap->GetLevel() : nullptr;
 }
 
+Base::CString CTDActor::GetNameForMap() const
+{
+    return "the actor of the template \"" + (m_Template.IsValid() ? m_Template->GetName() : Base::CString()) + "\"";
+}
+
 Engine::CProgram* CTDActor::GetLevelProgram() const
 {
     ILevelServices* pLevel = GetLevelServices();

@@ -137,6 +137,8 @@ class CTDActor : public Base::CActor, public Game::IAlterable, public IRenderabl
     // The skin under the actor's transform.
     void Render(Engine::CRenderer& _Renderer) override;
     uint32_t GetRenderDepth() const override { return m_uRenderDepth; }
+    // "the actor of the template \"<template name>\"" (empty name without template).
+    Base::CString GetNameForMap() const override;
     // Render with the flash: the skin material's flags 2, the skin's colour the
     // flash colour, Render, then white and the flags 0 again.
     void RenderInMap(Engine::CRenderer& _Renderer);

@@ -445,6 +445,12 @@ void CLevel::AddActor(Base::CActor* _pActor)
     AddChild(_pActor);
 }
 
+void CLevel::AddCogs(uint32_t _uCount)
+{
+    if (CVUNPlayer* pPlayer = Player())
+        pPlayer->AddCogs(_uCount);
+}
+
 void CLevel::OnCreepSpawned(CCreep* _pCreep)
 {
     if (m_pCurrentAssault)

@@ -189,6 +189,8 @@ class CLevel : public Base::CActor, public Engine::IRenderable, public ILevelSer
     void AddActor(Base::CActor* _pActor) override;
     // The current assault counts the creep (nothing without one).
     void OnCreepSpawned(CCreep* _pCreep) override;
+    // The player's (nothing without player).
+    void AddCogs(uint32_t _uCount) override;
     const CLevelData::ElementList& GetAvailableElements() const;
     uint32_t GetWaveCount() const;
     const CCreepWaveInfo& GetWave(uint32_t _uIndex) const;

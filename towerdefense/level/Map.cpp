@@ -2,8 +2,6 @@
 
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/actors/TDActorTemplate.h"
-#include "towerdefense/actors/VunVfx.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/CreepObjective.h"
@@ -90,18 +88,12 @@ CMap::~CMap()
     {
         IRenderableByMap* pRenderable = m_Renderables.front();
         RemoveRenderable(pRenderable);
-        if (pRenderable->IsKindOf(CVunVfx::StaticTypeId()))
+        if (pRenderable->IsOwnedByMap())
         {
             delete pRenderable;
             continue;
         }
-        Base::CString strWhat = "a renderable it does not own";
-        if (const CTDActor* pActor =
-                Base::DynamicCast<CTDActor>(static_cast<Engine::IRenderable*>(pRenderable), false))
-            strWhat = "the actor of the template \"" +
-                      (pActor->GetTemplate().IsValid() ? pActor->GetTemplate()->GetName() : Base::CString()) +
-                      "\"";
-        Base::CLogger::GetInstance().Log("The map is destroyed while it still draws " + strWhat +
+        Base::CLogger::GetInstance().Log("The map is destroyed while it still draws " + pRenderable->GetNameForMap() +
                                              ": it is taken off the map's list, not deleted",
                                          Base::LogLevel::Error);
     }
