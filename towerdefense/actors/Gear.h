@@ -56,4 +56,7 @@ private:
     bool m_bGrabbed = false;
     bool m_bVacuumable = true;
 };
+
+// The field objects registered on the map that are gears.
+uint32_t GetCogCount(const CMap& _Map);
 } // namespace TD

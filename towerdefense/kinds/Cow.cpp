@@ -9,6 +9,9 @@
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/Pasture.h"
 
+#include "game/Modifier.h"
+#include "game/ModifierData.h"
+
 #include "foundation/Conversions.h"
 
 #include <algorithm>
@@ -273,7 +276,7 @@ bool CCow::IsAtOpenPortal() const
     if (!pMap || !pMap->GetTileAt(GetPosition()))
         return false;
     const CMap::TileCoordinates tile = pMap->GetTileCoordinates(GetPosition(), false);
-    const CPortal* pPortal = pMap->GetPortalOnTile(tile.second, tile.first);
+    const CPortal* pPortal = GetPortalOnTile(*pMap, tile.second, tile.first);
     return pPortal && pPortal->IsOpen() &&
            (pPortal->GetPosition() - GetPosition()).GetNorm2() <= CowPortalReachSquared;
 }
@@ -296,5 +299,23 @@ void CCow::RemoveFromLevel()
     SetMap(nullptr);
     if (pLevel)
         pLevel->RemoveCow(this);
+}
+
+void AddModifierToCowsInRadius(const CMap& _Map, const Maths::CFloat2& _vPosition, float _fRadius,
+                               const Engine::CTypedResourceHandle<Game::CModifierData>& _Data)
+{
+    _Map.ForEachTileInRadius(_vPosition, _fRadius,
+                        [&](uint8_t _uColumn, uint8_t _uRow)
+                        {
+                            // Walked on a copy: the tile lists are not ours to hold.
+                            const std::vector<CCow*> cows = _Map.GetCowsOnTile(_uRow, _uColumn);
+                            for (CCow* pCow : cows)
+                            {
+                                if (!pCow->IsGrabbable() || !_Data.IsValid() || !_Data->IsLoaded())
+                                    continue;
+                                if (Game::CModifier* pModifier = Game::CreateModifier(_Data))
+                                    pCow->AddModifier(pModifier);
+                            }
+                        });
 }
 } // namespace TD

@@ -1,6 +1,7 @@
 #include "towerdefense/kinds/CowBell.h"
 
 #include "towerdefense/actors/LoadGameResourceNow.h"
+#include "towerdefense/kinds/Cow.h"
 #include "towerdefense/level/Map.h"
 
 #include "ui/Cursor.h"
@@ -90,6 +91,6 @@ void CCowBell::OnAction()
     const CMap* pMap = GetLevelMap();
     if (!pMap || !pMap->IsInside(m_PointerTile))
         return;
-    pMap->AddModifierToCowsInRadius(m_vPointerPosition, GetGameParam(RadiusParam), m_ModifierData);
+    AddModifierToCowsInRadius(*pMap, m_vPointerPosition, GetGameParam(RadiusParam), m_ModifierData);
 }
 } // namespace TD

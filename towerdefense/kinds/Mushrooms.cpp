@@ -126,7 +126,7 @@ bool CMushrooms::PlantOnTile(int32_t _iRow, int32_t _iColumn)
     if (!pLevel)
         return false;
     pTile->AddFlag(GetTileFlagMushrooms());
-    if (CObstacle* pNew = pMap->CreateActorOnTile(pLevel->GetMushroomsTemplate(), uRow, uColumn))
+    if (CObstacle* pNew = CreateActorOnTile(*pMap, pLevel->GetActorManager(), pLevel->GetMushroomsTemplate(), uRow, uColumn))
         pNew->ChangeState<CObstacleSpawnState>(CObstacleStateParams(pNew));
     return true;
 }

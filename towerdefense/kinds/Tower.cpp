@@ -579,4 +579,12 @@ void CTower::OnAlienDestroyed(CCreep* _pCreep)
     if (m_pTarget == _pCreep)
         m_pTarget = nullptr;
 }
+
+bool IsThereAGenerator(const CMap& _Map)
+{
+    std::vector<CTower*> towers;
+    _Map.GetAllTowers(towers);
+    return std::any_of(towers.begin(), towers.end(),
+                       [](const CTower* _pTower) { return _pTower->IsGenerator() && _pTower->IsActive(); });
+}
 } // namespace TD

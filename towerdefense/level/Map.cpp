@@ -1,19 +1,13 @@
 #include "towerdefense/level/Map.h"
 
 #include "towerdefense/actors/Gear.h"
-#include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/CreepObjective.h"
 #include "towerdefense/kinds/DeckObject.h"
 #include "towerdefense/kinds/MapZone.h"
-#include "towerdefense/kinds/Obstacle.h"
-#include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Tower.h"
-#include "towerdefense/level/TD.h"
 
-#include "game/Modifier.h"
-#include "game/ModifierData.h"
 
 #include "engine/animation/VfxManager.h"
 #include "engine/app/Application.h"
@@ -165,39 +159,6 @@ Maths::CRect CMap::GetTileRect(uint8_t _uRow, uint8_t _uColumn) const
     return m_MapData->GetTileRect(_uRow, _uColumn);
 }
 
-uint32_t CMap::DamageCreepsInRadius(const Maths::CFloat2& _vPosition, float _fRadius, float _fDamage) const
-{
-    uint32_t uKills = 0;
-    ForEachTileInRadius(_vPosition, _fRadius,
-                        [&](uint8_t _uColumn, uint8_t _uRow)
-                        {
-                            const Maths::CRect tile = GetTileRect(_uRow, _uColumn);
-                            // A copy: a creep that dies of the damage may leave the tile.
-                            const std::vector<CCreep*> creeps = GetCreepsOnTile(_uRow, _uColumn);
-                            for (CCreep* pCreep : creeps)
-                            {
-                                if (pCreep->GetHitMark() != 0 || !pCreep->IntersectsWorldRect(tile))
-                                    continue;
-                                const bool bWasDead = pCreep->IsDead();
-                                pCreep->SetHitMark(1);
-                                pCreep->TakeDamage(_fDamage);
-                                if (!bWasDead && pCreep->IsDead())
-                                    ++uKills;
-                            }
-                        });
-    return uKills;
-}
-
-void CMap::ClearHitMarksInRadius(const Maths::CFloat2& _vPosition, float _fRadius) const
-{
-    ForEachTileInRadius(_vPosition, _fRadius,
-                        [&](uint8_t _uColumn, uint8_t _uRow)
-                        {
-                            for (CCreep* pCreep : GetCreepsOnTile(_uRow, _uColumn))
-                                pCreep->SetHitMark(0);
-                        });
-}
-
 CTile* CMap::GetTileAt(const Maths::CFloat2& _vPosition) const
 {
     if (!m_MapData->IsPointInside(_vPosition) || m_MapData->GetTileCount() == 0)
@@ -264,24 +225,6 @@ const std::vector<CTDActor*>& CMap::GetActorsOnTile(uint8_t _uRow, uint8_t _uCol
 const std::vector<CMap::SObjectiveOnTile>& CMap::GetObjectivesOnTile(uint8_t _uRow, uint8_t _uColumn) const
 {
     return m_ObjectivesOnTile[CheckedCell(_uRow, _uColumn)];
-}
-
-void CMap::AddModifierToCowsInRadius(const Maths::CFloat2& _vPosition, float _fRadius,
-                                     const Engine::CTypedResourceHandle<Game::CModifierData>& _Data) const
-{
-    ForEachTileInRadius(_vPosition, _fRadius,
-                        [&](uint8_t _uColumn, uint8_t _uRow)
-                        {
-                            // Walked on a copy: the tile lists are not ours to hold.
-                            const std::vector<CCow*> cows = GetCowsOnTile(_uRow, _uColumn);
-                            for (CCow* pCow : cows)
-                            {
-                                if (!pCow->IsGrabbable() || !_Data.IsValid() || !_Data->IsLoaded())
-                                    continue;
-                                if (Game::CModifier* pModifier = Game::CreateModifier(_Data))
-                                    pCow->AddModifier(pModifier);
-                            }
-                        });
 }
 
 void CMap::SearchObjectives(const Maths::CFloat2& _vPoint, float _fRadius, SCreepObjectiveSearch& _Best) const
@@ -528,47 +471,6 @@ void CMap::GetAllDeckObjects(std::vector<CDeckObject*>& _DeckObjects) const
     _DeckObjects.insert(_DeckObjects.end(), m_DeckObjects.begin(), m_DeckObjects.end());
 }
 
-bool CMap::IsThereAGenerator() const
-{
-    return std::any_of(m_Towers.begin(), m_Towers.end(),
-                       [](const CTower* _pTower) { return _pTower->IsGenerator() && _pTower->IsActive(); });
-}
-
-uint32_t CMap::GetObstacleCount() const
-{
-    return uint32_t(std::count_if(m_Objects.begin(), m_Objects.end(),
-                                  [](const CTDObject* _pObject)
-                                  { return _pObject->IsKindOf(CObstacle::StaticTypeId()); }));
-}
-
-uint32_t CMap::GetCogCount() const
-{
-    return uint32_t(std::count_if(m_Objects.begin(), m_Objects.end(),
-                                  [](const CTDObject* _pObject)
-                                  { return _pObject->IsKindOf(CGear::StaticTypeId()); }));
-}
-
-CObstacle* CMap::CreateActorOnTile(const Engine::CResourceHandle& _Template, uint8_t _uRow, uint8_t _uColumn)
-{
-    if (!_Template.IsValid())
-        return nullptr;
-    ZK_CHECK_AS(_uRow < GetHeight() && _uColumn < GetWidth(), "_uRow < GetHeight() && _uColumn < GetWidth()",
-                "No actor can be created on the cell " + CellText(_uRow, _uColumn) +
-                    ", outside the map's grid");
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
-    ZK_CHECK(pManager != nullptr, "No actor manager to create an actor on the map with");
-    CObstacle* pObstacle = pManager->CreateActorOf<CObstacle>(_Template);
-    if (!pObstacle)
-        return nullptr;
-    pObstacle->Activate();
-    pObstacle->ChangeToDefaultState();
-    pObstacle->SetMap(this);
-    pObstacle->SetPosition(GetTileCenter(_uRow, _uColumn));
-    AddChild(pObstacle);
-    return pObstacle;
-}
-
 void CMap::AddRenderable(IRenderableByMap* _pRenderable)
 {
     m_Renderables.push_back(_pRenderable);
@@ -643,44 +545,6 @@ CPasture* CMap::FindFreePasture()
         pLastFree = &pasture;
     }
     return pLastFree;
-}
-
-CPortal* CMap::GetPortalOnTile(uint8_t _uRow, uint8_t _uColumn) const
-{
-    const std::vector<CTDObject*>& objects = GetObjectsOnTile(_uRow, _uColumn);
-    const CTile* pTile = GetTile(_uRow, _uColumn);
-    if (!pTile || !pTile->HasFlag(GetTileFlagPortalDummy()))
-        return nullptr;
-    for (CTDObject* pObject : objects)
-    {
-        if (pObject->IsKindOf(CPortal::StaticTypeId()))
-            return static_cast<CPortal*>(pObject);
-    }
-    return nullptr;
-}
-
-void CMap::OpenAllPortals()
-{
-    for (CTDObject* pObject : std::vector<CTDObject*>(m_Objects))
-    {
-        if (pObject->IsKindOf(CPortal::StaticTypeId()))
-            static_cast<CPortal*>(pObject)->Open();
-    }
-}
-
-void CMap::CloseAllPortals()
-{
-    std::vector<CPortal*> open;
-    for (CTDObject* pObject : m_Objects)
-    {
-        if (pObject->IsKindOf(CPortal::StaticTypeId()) && static_cast<CPortal*>(pObject)->IsOpen())
-            open.push_back(static_cast<CPortal*>(pObject));
-    }
-    for (CPortal* pPortal : open)
-    {
-        pPortal->Close();
-        m_EventPortalClosed.Raise(pPortal);
-    }
 }
 
 void CMap::SetPosition(const Maths::CFloat2& _vPosition)

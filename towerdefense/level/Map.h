@@ -46,11 +46,6 @@
 #include <utility>
 #include <vector>
 
-namespace Game
-{
-class CModifierData;
-}
-
 namespace Engine
 {
 class CRenderer;
@@ -61,7 +56,6 @@ namespace TD
 class CCow;
 class CCreep;
 class CDeckObject;
-class CObstacle;
 class CPortal;
 class CTDActor;
 class CTDObject;
@@ -150,26 +144,12 @@ class CMap : public Base::CActor
     // lies within tile width x (r + 0.5) of the position itself (equality
     // counts): rows in increasing order, columns in increasing order.
     template <class F> void ForEachTileInRadius(const Maths::CFloat2& _vPosition, float _fRadius, F&& _Visitor) const;
-    // A blast over the tiles of ForEachTileInRadius: each creep registered on
-    // a tile, in the tile's order, whose collision rectangle meets the tile's
-    // rectangle and whose hit mark is clear gets its hit mark set and takes the
-    // damage (so a creep over several tiles is hit once). Returns how many of
-    // them were alive before and are dead after. ClearHitMarksInRadius clears
-    // the marks of the creeps on the same tiles afterwards.
-    uint32_t DamageCreepsInRadius(const Maths::CFloat2& _vPosition, float _fRadius, float _fDamage) const;
-    void ClearHitMarksInRadius(const Maths::CFloat2& _vPosition, float _fRadius) const;
 
     // The objective search around a point: every tile that ForEachTileInRadius
     // visits is searched (SearchObjectivesOnTile). With radius 0 only the
     // point's own tile, and only when the point lies within half a tile width
     // of its centre.
     void SearchObjectives(const Maths::CFloat2& _vPoint, float _fRadius, SCreepObjectiveSearch& _Best) const;
-    // The cow bell's call: every free cow (IsGrabbable) registered on a tile
-    // that ForEachTileInRadius visits gets a new modifier of the data, once
-    // the data has loaded (a modifier of the same data already on the cow is
-    // restarted instead).
-    void AddModifierToCowsInRadius(const Maths::CFloat2& _vPosition, float _fRadius,
-                                   const Engine::CTypedResourceHandle<Game::CModifierData>& _Data) const;
     // Each actor on the tile, in list order, that is a grabbable objective and
     // lies no farther from the search's point than the best so far becomes the
     // best (so the later of two at equal distance wins).
@@ -217,15 +197,11 @@ class CMap : public Base::CActor
     uint32_t GetCowCount() const { return uint32_t(m_Cows.size()); }
     // The cow at the index of the cow list; null out of range.
     CCow* GetCow(uint32_t _uIndex) const { return _uIndex < m_Cows.size() ? m_Cows[_uIndex] : nullptr; }
-    // Some registered tower is an active generator.
-    bool IsThereAGenerator() const;
-    // The registered field objects that are obstacles, and gears.
-    uint32_t GetObstacleCount() const;
-    uint32_t GetCogCount() const;
-
-    // A new obstacle of the template at the centre of the cell, active, in its
-    // first state, on this map and a child of it; null for an invalid handle.
-    CObstacle* CreateActorOnTile(const Engine::CResourceHandle& _Template, uint8_t _uRow, uint8_t _uColumn);
+    // What the field does to the kinds on it is theirs: DamageCreepsInRadius
+    // (kinds/Creep.h), AddModifierToCowsInRadius (kinds/Cow.h),
+    // IsThereAGenerator (kinds/Tower.h), GetObstacleCount and CreateActorOnTile
+    // (kinds/Obstacle.h), GetCogCount (actors/Gear.h), the portals
+    // (kinds/Portal.h).
 
     // Appends to the renderables; RemoveRenderable removes every occurrence.
     void AddRenderable(IRenderableByMap* _pRenderable);
@@ -247,12 +223,8 @@ class CMap : public Base::CActor
     // free one; null when none is free.
     CPasture* FindFreePasture();
 
-    // The first portal among the objects of a "PortalDummy" tile, or null.
-    CPortal* GetPortalOnTile(uint8_t _uRow, uint8_t _uColumn) const;
-    // Opens every registered portal.
-    void OpenAllPortals();
-    // Closes every open registered portal and raises PortalClosed for it.
-    void CloseAllPortals();
+    // Raises PortalClosed (CloseAllPortals, kinds/Portal.h).
+    void RaisePortalClosed(CPortal* _pPortal) { m_EventPortalClosed.Raise(_pPortal); }
 
     // The map's transform becomes a translation by the position; raises
     // PositionChanged.
