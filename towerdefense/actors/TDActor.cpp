@@ -6,6 +6,7 @@
 #include "towerdefense/actors/TDActorTemplate.h"
 #include "towerdefense/actors/TDActorVacuumedState.h"
 #include "towerdefense/actors/VunVfx.h"
+#include "towerdefense/kinds/CreepObjective.h"
 #include "towerdefense/level/Map.h"
 
 #include "engine/animation/2DCollisionData.h"
@@ -472,6 +473,21 @@ ILevelServices* CTDActor::GetLevelServices() const
 Base::CString CTDActor::GetNameForMap() const
 {
     return "the actor of the template \"" + (m_Template.IsValid() ? m_Template->GetName() : Base::CString()) + "\"";
+}
+
+ICreepObjective* CTDActor::GetCreepObjective()
+{
+    // The interface is another base of the actor's class.
+    return IsKindOf(ICreepObjective::StaticTypeId()) ? dynamic_cast<ICreepObjective*>(this) : nullptr;
+}
+
+bool CTDActor::GetFieldFootprint(Maths::CRect& _Box, Maths::CFloat2& _vPivot) const
+{
+    if (!HasCollisionData())
+        return false;
+    _Box = GetBoundingBox();
+    _vPivot = GetPivotPosition();
+    return true;
 }
 
 Engine::CProgram* CTDActor::GetLevelProgram() const

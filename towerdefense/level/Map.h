@@ -28,9 +28,15 @@
 // entrance in ascending id order.
 //
 // Actors belong to their parents, not to the map, and take themselves off it
-// when they go. The map deletes its zones and the game effects (TD::CVunVfx)
-// still in its renderables when it is destroyed.
+// when they go. The map deletes its zones and the renderables it owns (the
+// game's effects) still in its list when it is destroyed.
+//
+// The map asks the actors what it needs through IFieldOccupant
+// (FieldOccupant.h); the kinds it files are known here by name only, and the
+// registration templates take the occupant of an actor where its kind is
+// complete, in the caller.
 
+#include "towerdefense/level/FieldOccupant.h"
 #include "towerdefense/level/MapData.h"
 #include "towerdefense/level/Pasture.h"
 
@@ -168,23 +174,43 @@ class CMap : public Base::CActor
     {
         CTDActor* m_pActor;
         ICreepObjective* m_pObjective;
+        IFieldOccupant* m_pOccupant;
     };
     const std::vector<SObjectiveOnTile>& GetObjectivesOnTile(uint8_t _uRow, uint8_t _uColumn) const;
     // No actor stands on the tile.
     bool IsTileFree(uint8_t _uRow, uint8_t _uColumn) const;
 
     // Registration (see the file comment); registering again moves the actor.
-    void RegisterCreep(CCreep* _pCreep, const Maths::CFloat2& _vPosition);
-    void RegisterCow(CCow* _pCow, const Maths::CFloat2& _vPosition);
-    void RegisterTower(CTower* _pTower, const Maths::CFloat2& _vPosition);
+    // T is the kind or a class derived from it.
+    template <class T> void RegisterCreep(T* _pCreep, const Maths::CFloat2& _vPosition)
+    {
+        FileCreep(_pCreep, Occupant(_pCreep), _vPosition);
+    }
+    template <class T> void RegisterCow(T* _pCow, const Maths::CFloat2& _vPosition)
+    {
+        FileCow(_pCow, Occupant(_pCow), _vPosition);
+    }
+    template <class T> void RegisterTower(T* _pTower, const Maths::CFloat2& _vPosition)
+    {
+        FileTower(_pTower, Occupant(_pTower), _vPosition);
+    }
     // A gear raises CogGenerated, then ObjectCreated.
-    void RegisterObject(CTDObject* _pObject, const Maths::CFloat2& _vPosition);
-    void RegisterDeckObject(CDeckObject* _pDeckObject, const Maths::CFloat2& _vPosition);
-    void UnregisterCreep(CCreep* _pCreep);
-    void UnregisterCow(CCow* _pCow);
-    void UnregisterTower(CTower* _pTower);
-    void UnregisterObject(CTDObject* _pObject);
-    void UnregisterDeckObject(CDeckObject* _pDeckObject);
+    template <class T> void RegisterObject(T* _pObject, const Maths::CFloat2& _vPosition)
+    {
+        FileObject(_pObject, Occupant(_pObject), _vPosition);
+    }
+    template <class T> void RegisterDeckObject(T* _pDeckObject, const Maths::CFloat2& _vPosition)
+    {
+        FileDeckObject(_pDeckObject, Occupant(_pDeckObject), _vPosition);
+    }
+    template <class T> void UnregisterCreep(T* _pCreep) { UnfileCreep(_pCreep, Occupant(_pCreep)); }
+    template <class T> void UnregisterCow(T* _pCow) { UnfileCow(_pCow, Occupant(_pCow)); }
+    template <class T> void UnregisterTower(T* _pTower) { UnfileTower(_pTower, Occupant(_pTower)); }
+    template <class T> void UnregisterObject(T* _pObject) { UnfileObject(_pObject, Occupant(_pObject)); }
+    template <class T> void UnregisterDeckObject(T* _pDeckObject)
+    {
+        UnfileDeckObject(_pDeckObject, Occupant(_pDeckObject));
+    }
 
     // The registered actors of a kind, appended to the vector in registration order.
     void GetAllCreeps(std::vector<CCreep*>& _Creeps) const;
@@ -255,24 +281,39 @@ private:
         std::vector<std::vector<T*>> m_OnTile;
     };
 
+    // The occupant an actor of a kind is (converted where the kind is complete).
+    template <class T> static IFieldOccupant* Occupant(T* _pActor) { return _pActor; }
+    // The registrations, with the actor's occupant.
+    void FileCreep(CCreep* _pCreep, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition);
+    void FileCow(CCow* _pCow, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition);
+    void FileTower(CTower* _pTower, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition);
+    void FileObject(CTDObject* _pObject, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition);
+    void FileDeckObject(CDeckObject* _pDeckObject, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition);
+    void UnfileCreep(CCreep* _pCreep, IFieldOccupant* _pOccupant);
+    void UnfileCow(CCow* _pCow, IFieldOccupant* _pOccupant);
+    void UnfileTower(CTower* _pTower, IFieldOccupant* _pOccupant);
+    void UnfileObject(CTDObject* _pObject, IFieldOccupant* _pOccupant);
+    void UnfileDeckObject(CDeckObject* _pDeckObject, IFieldOccupant* _pOccupant);
+
     void OnMapDataLoaded();
     // The bucket index of the cell; a cell outside the tables fails a check naming it.
     size_t CheckedCell(uint8_t _uRow, uint8_t _uColumn) const;
     // The first and last tile covered by the actor at the position (the file
     // comment), and the tiles of that span inside the map.
-    FootprintSpan GetFootprintSpan(const CTDActor& _Actor, const Maths::CFloat2& _vPosition) const;
+    FootprintSpan GetFootprintSpan(const IFieldOccupant& _Occupant, const Maths::CFloat2& _vPosition) const;
     void GetFootprintTiles(const FootprintSpan& _Span, std::vector<uint32_t>& _Tiles) const;
     // Marks the actor registered here and files it in the lists and the renderables;
     // true when it was not registered before (the caller then raises the
     // created events and calls UpdateFootprint).
-    template <class T> bool AddActor(std::vector<T*>& _List, T* _pActor);
+    template <class T> bool AddActor(std::vector<T*>& _List, T* _pActor, IFieldOccupant* _pOccupant);
     // Moves the actor between the tiles whose membership changes.
     template <class T>
-    void UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloat2& _vPosition);
+    void UpdateFootprint(SKindTable<T>& _Table, T* _pActor, IFieldOccupant& _Occupant, const Maths::CFloat2& _vPosition);
     // Takes the actor out of everything; false when it was not registered.
-    template <class T> bool RemoveActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor);
+    template <class T>
+    bool RemoveActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor, IFieldOccupant* _pOccupant);
     // The tile's all-actors list and its objective bucket gain or lose the actor together.
-    void AddToTile(uint32_t _uTile, CTDActor* _pActor);
+    void AddToTile(uint32_t _uTile, IFieldOccupant& _Occupant);
     void RemoveFromTile(uint32_t _uTile, const CTDActor* _pActor);
 
     Base::CEventMemberSubscriber<CMap, void()> m_LoadedSubscriber;
@@ -290,6 +331,8 @@ private:
     std::vector<CTDObject*> m_Objects;
     std::vector<CDeckObject*> m_DeckObjects;
     std::vector<CTDActor*> m_Actors;
+    // The occupants of m_Actors, in its order.
+    std::vector<IFieldOccupant*> m_Occupants;
     std::vector<CPasture> m_Pastures;
     std::vector<IRenderableByMap*> m_Renderables;
     std::vector<IMapZone*> m_Zones;
