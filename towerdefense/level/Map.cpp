@@ -1,5 +1,6 @@
 #include "towerdefense/level/Map.h"
 
+#include "towerdefense/actors/RenderableByMap.h"
 #include "towerdefense/kinds/CreepObjective.h"
 #include "towerdefense/kinds/MapZone.h"
 

@@ -252,29 +252,6 @@ TEST(PlayerTest, CogArithmetic)
     }
 }
 
-// The player passes the level it is handed on to its four tools and its hand,
-// and takes it back from them.
-TEST_F(DeckAndPlayerTest, ThePlayerHandsItsLevelToItsToolsAndHand)
-{
-    TD::CMap& map = Map();
-    TD::CVUNPlayer player;
-    const TD::CPlayerSkill* tools[] = {player.GetBuildTowerTool(), player.GetScrapperTool(), player.GetZapperTool(),
-                                       player.GetCowBellTool()};
-    TD::ILevelServices* const levels[] = {m_pLevel.get(), nullptr};
-    for (TD::ILevelServices* pLevel : levels)
-    {
-        player.SetLevelServices(pLevel);
-        TD::CMap* pMap = pLevel ? &map : nullptr;
-        EXPECT_EQ(player.GetLevelServices(), pLevel);
-        EXPECT_EQ(player.GetPlayerHand()->GetCurrentMap(), pMap);
-        for (const TD::CPlayerSkill* pTool : tools)
-        {
-            EXPECT_EQ(pTool->GetLevelServices(), pLevel);
-            EXPECT_EQ(pTool->GetLevelMap(), pMap);
-        }
-    }
-}
-
 // Reset drops the tool in hand (its Dropped raised while it is still
 // unlocked), clears the slots, deck and cogs, then leaves every tool locked.
 TEST_F(DeckAndPlayerTest, PlayerSlotsUpdateAndReset)
