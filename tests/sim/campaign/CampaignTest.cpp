@@ -257,17 +257,22 @@ protected:
             fs::remove_all(m_UserFolder, ignored);
     }
 
-    // The play files of the player ("sensible", "weak": plays/<player>/).
-    void LoadPlans(const std::string& _strPlayer = "sensible")
+    // The play files of the player (plays/<player>/<level>.play, else
+    // plays/<player>/Any.play), without the tools' standing orders when asked.
+    void LoadPlans(const std::string& _strPlayer = "sensible", bool _bTools = true, const std::string& _strWithout = "")
     {
         for (const SLevel& level : Levels)
         {
             Sim::SPlayPlan plan;
             std::string strError;
-            ASSERT_TRUE(Sim::ReadPlayPlan(std::string(QM_PLAYS_DIR) + "/" + _strPlayer + "/" + level.m_pName + ".play",
-                                          plan, strError))
-                << strError;
-            m_pPlayer->SetPlan(LevelFile(level), plan);
+            const fs::path folder = fs::path(QM_PLAYS_DIR) / _strPlayer;
+            fs::path file = folder / (std::string(level.m_pName) + ".play");
+            if (!fs::exists(file))
+                file = folder / "Any.play";
+            ASSERT_TRUE(Sim::ReadPlayPlan(file.string(), plan, strError)) << strError;
+            if (!_strWithout.empty())
+                plan = plan.Without(_strWithout);
+            m_pPlayer->SetPlan(LevelFile(level), _bTools ? plan : plan.WithoutTools());
         }
     }
 
@@ -601,7 +606,8 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     const char* pStep = std::getenv("QM_PLAY_STEP");
     Start({}, pSeed ? std::atoi(pSeed) : Sim::DefaultSeed, pStep ? 1.0f / float(std::atoi(pStep)) : Sim::StepTime);
     if (!bIdle)
-        LoadPlans(pPlayer ? pPlayer : "sensible");
+        LoadPlans(pPlayer ? pPlayer : "sensible", std::getenv("QM_PLAY_NO_TOOLS") == nullptr,
+                  std::getenv("QM_PLAY_WITHOUT") ? std::getenv("QM_PLAY_WITHOUT") : "");
     AnswerNameBox();
     ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
     TD::CTDLevelInfo* pInfo = LevelInfo(*m_pSim, *pLevel);
@@ -614,7 +620,10 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     if (const char* pLog = std::getenv("QM_PLAY_LOG"))
         std::ofstream(pLog, std::ios::binary) << m_pSim->GetLog().Text() << "\n" << m_pSim->Dump();
     const SResult result = ResultOf(*m_pSim, 0);
-    std::cout << strName << " " << (bIdle ? "idle" : pPlayer ? pPlayer : "sensible") << ": "
+    std::cout << strName << " " << (bIdle ? "idle" : pPlayer ? pPlayer : "sensible")
+              << (std::getenv("QM_PLAY_NO_TOOLS") ? " without tools" : "")
+              << (std::getenv("QM_PLAY_WITHOUT") ? std::string(" without ") + std::getenv("QM_PLAY_WITHOUT") : "")
+              << ": "
               << (eEnding == TD::LevelEnding::Win ? "won" : "lost") << ", " << result.m_iCows << " cows kept, "
               << result.m_fSeconds << " s of play, " << m_pPlayer->GetPendingActions() << " actions pending"
               << std::endl;
