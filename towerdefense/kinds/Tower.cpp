@@ -40,6 +40,8 @@ constexpr uint32_t TowerIceShowsParam = 12;
 constexpr uint32_t TowerFreezeParam = 13;
 // Game resource path of the ice block's template.
 constexpr uint32_t TowerIceTemplatePath = 9;
+// A shot's flash and burst draw over the field's actors, as the arcs do.
+constexpr int32_t ShotEffectLayer = 6;
 
 Base::CString TowerTemplateName(const CTower::TowerTemplateHandle& _Template)
 {
@@ -308,11 +310,18 @@ void CTower::HitTarget()
     const bool bProjectile = m_hTemplate.IsValid() && m_hTemplate->GetFiredObjectTemplate().IsValid();
     if (!bProjectile)
     {
+        Maths::CFloat2 vHit;
         if (m_pTarget)
+        {
+            const Maths::CRect Box = m_pTarget->GetBoundingBox();
+            vHit = m_pTarget->GetPosition() + (Box.m_Min + Box.m_Max) * 0.5f - m_pTarget->GetPivotPosition();
             m_pTarget->TakeDamage(float(m_Params.GetImpactPower()));
+        }
         PlaySound(Base::CString("Impact"));
         // The hit may have taken the creep off the map.
         PlaceModifiers(m_pTarget);
+        if (m_pTarget)
+            OnDirectHit(vHit);
         return;
     }
     if (!m_pTarget)
@@ -559,6 +568,13 @@ CVunVfx* CTower::PlayEffect(uint32_t _uResourcePath, int32_t _iLayer, bool _bInF
         pEffect->SetRenderDepth(GetRenderDepth() + 1u);
     pEffect->Play();
     return pEffect;
+}
+
+void CTower::PlayShotEffects(const Maths::CFloat2& _vHit)
+{
+    PlayEffect(ShotFlashPath, ShotEffectLayer, true);
+    if (CVunVfx* pHit = PlayEffect(ShotHitPath, ShotEffectLayer, false))
+        pHit->SetPosition(_vHit);
 }
 
 float CTower::AimEffect(CVunVfx& _Effect, const Maths::CFloat2& _vPoint) const
