@@ -570,10 +570,28 @@ CVunVfx* CTower::PlayEffect(uint32_t _uResourcePath, int32_t _iLayer, bool _bInF
     return pEffect;
 }
 
+CVunVfx* CTower::PlayLoadedEffect(uint32_t _uResourcePath, int32_t _iLayer, bool _bInFront)
+{
+    const Game::CGame* pGame = Game::CGame::GetInstance();
+    const Game::CGameResourcePathManager* pPaths = pGame ? pGame->GetGameResourcePathManager() : nullptr;
+    Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
+    if (!pPaths || !pManager || _uResourcePath >= pPaths->GetCount())
+        return nullptr;
+    const Engine::CResourceHandle handle = pManager->GetResource(pPaths->GetPath(_uResourcePath).GetFullFileName());
+    if (!handle.IsValid() || !handle.Get()->IsLoaded() || !handle.Get()->IsKindOf(Engine::CVfxData::StaticTypeId()))
+        return nullptr;
+    auto* pEffect = new CVunVfx(GetMap(), Engine::CTypedResourceHandle<Engine::CVfxData>(handle), _iLayer);
+    pEffect->SetPosition(GetFirePosition());
+    if (_bInFront)
+        pEffect->SetRenderDepth(GetRenderDepth() + 1u);
+    pEffect->Play();
+    return pEffect;
+}
+
 void CTower::PlayShotEffects(const Maths::CFloat2& _vHit)
 {
-    PlayEffect(ShotFlashPath, ShotEffectLayer, true);
-    if (CVunVfx* pHit = PlayEffect(ShotHitPath, ShotEffectLayer, false))
+    PlayLoadedEffect(ShotFlashPath, ShotEffectLayer, true);
+    if (CVunVfx* pHit = PlayLoadedEffect(ShotHitPath, ShotEffectLayer, false))
         pHit->SetPosition(_vHit);
 }
 

@@ -196,6 +196,11 @@ protected:
     float AimEffect(CVunVfx& _Effect, const Maths::CFloat2& _vPoint) const;
     // The template's modifiers, added to the creep (unknown types skipped).
     void PlaceModifiers(CCreep* _pCreep) const;
+    // PlayEffect for an effect whose data is loaded already (a tower's
+    // template keeps the effects its shots show): a shot never waits for a
+    // file. Null, and nothing logged, when the game's resource paths have no
+    // such id or its data is not loaded.
+    CVunVfx* PlayLoadedEffect(uint32_t _uResourcePath, int32_t _iLayer, bool _bInFront);
     // What a shot that flies too fast to see looks like: a flash at the
     // muzzle (game resource path ShotFlashPath) and a burst where it lands
     // (ShotHitPath), both in front of what they cover.

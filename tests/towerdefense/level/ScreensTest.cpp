@@ -769,3 +769,36 @@ TEST_F(CScreensTest, EveryRowOfTheLevelListShowsWhole)
     }
     EXPECT_GE(iRows, 9) << "the story's header and levels, a category's header and levels";
 }
+
+// The pause comes from Escape and from a loss of the window's focus, which
+// the log names; an Escape that closes a box over the level pauses nothing.
+TEST_F(CScreensTest, OnlyEscapeOrALostFocusPausesTheLevel)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    Driver().Click(Child(Menu("MainMenuForm"), "Play"));
+    ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }));
+    m_pGame->RunFrames(5);
+
+    GUI::ShowMessageBox("VunMessageBox", "Title", "Text", "Ok", "", "", "", nullptr);
+    m_pGame->RunFrame();
+    Driver().Key(Engine::KeyScanCode::Escape);
+    ASSERT_TRUE(Driver().Flush());
+    m_pGame->RunFrames(3);
+    EXPECT_EQ(CScreenDriver::Dialog("MessageBox"), nullptr) << "Escape closed the box";
+    EXPECT_FALSE(m_pGame->IsPaused()) << "and paused nothing";
+
+    Driver().Key(Engine::KeyScanCode::Escape);
+    ASSERT_TRUE(Driver().WaitFor("Screen PauseForm"));
+    EXPECT_TRUE(m_pGame->IsPaused());
+    Driver().Key(Engine::KeyScanCode::Escape);
+    ASSERT_TRUE(Driver().Flush());
+    m_pGame->RunFrames(3);
+    ASSERT_FALSE(m_pGame->IsPaused());
+
+    m_pGame->OnFocusLost();
+    m_pGame->OnFocusGained();
+    ASSERT_TRUE(Driver().WaitFor("Screen PauseForm"));
+    EXPECT_EQ(Driver().Count("The window lost the focus: the level pauses"), 1);
+}
