@@ -13,6 +13,7 @@
 #include "towerdefense/level/TD.h"
 
 #include "game/Game.h"
+#include "game/GameParamsManager.h"
 #include "game/Modifier.h"
 
 #include "engine/animation/Joint.h"
