@@ -196,6 +196,12 @@ void CLevel::StartPreviews()
         m_eTravelRequest = TravelRequest::Ship;
 }
 
+void CLevel::KeepBarnChoice(uint32_t _uChoice)
+{
+    if (m_pLevelInfo)
+        m_pLevelInfo->SetBarnChoice(_uChoice);
+}
+
 void CLevel::StopPreviews()
 {
     m_eTravelRequest = TravelRequest::Field;

@@ -131,6 +131,9 @@ class CLevel : public Base::CActor, public Engine::IRenderable
     CBarn* GetBarn() const { return m_pBarn; }
     CShip* GetShip() const { return m_pShip; }
     CTDLevelInfo* GetLevelInfo() const { return m_pLevelInfo; }
+    // The barn's choice (a bit per element) becomes the level info's, for the
+    // next play of the level in this run; nothing without a level info.
+    void KeepBarnChoice(uint32_t _uChoice);
     CBarney* GetBarney() const { return m_pBarney; }
     const LevelDataHandle& GetLevelData() const { return m_pLevelData; }
     void StartPreviews();
