@@ -412,7 +412,7 @@ TEST_F(CLevelLibraryTest, TheHudSlotsTellWhatTheyHoldAndTheGaugeShowsTheHeat)
         TD::CLevel* pLevel = Play(Zap);
         ASSERT_NE(pLevel, nullptr);
         ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 2));
-        GUI::CForm* pInfo = CScreenDriver::Form("Hud", "SlotInfoForm");
+        GUI::CForm* pInfo = CScreenDriver::Dialog("SlotInfoForm");
         ASSERT_NE(pInfo, nullptr);
         const auto shown = [pInfo](const char* _pText)
         {
@@ -620,12 +620,13 @@ TEST_F(CLevelLibraryTest, APreviewLevelStartsOnceThePreviewsHaveStopped)
     EXPECT_EQ(pLevel->GetBarn(), nullptr);
     EXPECT_EQ(pLevel->GetShip(), nullptr);
     EXPECT_EQ(CScreenDriver::Form("Hud", "PreviewForm"), nullptr);
-    // On the field the hint goes to the top, off the HUD, for its time; a
-    // click puts it away.
+    // On the field the hint sits just above the HUD, for its time; a click
+    // puts it away.
     pHint = dynamic_cast<const GUI::CPopupForm*>(CScreenDriver::Dialog("LevelHint0"));
     ASSERT_NE(pHint, nullptr);
     ASSERT_TRUE(RunSeconds([&] { return pHint->IsVisible(); }, 1));
-    EXPECT_LT(pHint->GetRect().m_Max.y, buttons.m_Min.y);
+    EXPECT_LE(pHint->GetRect().m_Max.y, Hud("Back")->GetRect().m_Min.y);
+    EXPECT_GE(pHint->GetRect().m_Min.y, Hud("Back")->GetRect().m_Min.y - 100.0f);
     EXPECT_LE(pHint->GetRemaining(), 60.0f);
     EXPECT_GT(pHint->GetRemaining(), 55.0f);
     ClickOn(pHint);

@@ -188,6 +188,7 @@ void CLevel::Start()
 void CLevel::StartPreviews()
 {
     m_bPreviewsStopped = false;
+    m_bOpeningPreviews = true;
     m_EventPreviewsStarted.Raise();
     PushState<CLevelSeeFieldState>(CLevelStateParams(this));
     if (CPointer* pHand = Hand())

@@ -164,6 +164,10 @@ class CLevel : public Base::CActor, public Engine::IRenderable
     bool HasTravelRequest() const { return m_eTravelRequest != TravelRequest::None; }
     int32_t GetTravelRequest() const { return m_eTravelRequest; }
     bool ArePreviewsStopped() const { return m_bPreviewsStopped; }
+    // From StartPreviews to the previews' first view: the first view is
+    // reached at once, with no travel from the field.
+    bool AreOpeningPreviews() const { return m_bOpeningPreviews; }
+    void SetPreviewsOpened() { m_bOpeningPreviews = false; }
     void EndPreviews();
     CCreepAssault* GetCurrentAssault() const { return m_pCurrentAssault; }
     uint32_t GetLaunchedAssaultCount() const { return m_uiLaunchedAssaults; }
@@ -234,6 +238,7 @@ private:
     Base::CWeakPtr<CVunVfx> m_pWeatherVfx;
     bool m_bAssaultPaused = false;
     bool m_bPreviewsStopped = true;
+    bool m_bOpeningPreviews = false;
     bool m_bEnded = false;
     bool m_bStarted = false;
     bool m_bLoadedSubscribed = false;

@@ -74,6 +74,19 @@ template <class TState> void Travel(Base::CState& _From, CLevel* _pLevel, const 
         CLevelTravelStateParams(_pLevel, _vMap, _vBarn, _vShip, TravelDuration, _bFade));
 }
 
+// The map, the barn and the ship (those available) at once where a view
+// puts them.
+void PlaceViews(CLevel& _Level, const Maths::CFloat2& _vMap, const Maths::CFloat2& _vBarn,
+                const Maths::CFloat2& _vShip)
+{
+    if (_Level.IsBarnAvailable())
+        _Level.GetBarn()->SetPosition(_vBarn);
+    if (_Level.IsShipAvailable())
+        _Level.GetShip()->SetPosition(_vShip);
+    if (CMap* pMap = _Level.GetMap())
+        pMap->SetPosition(_vMap);
+}
+
 bool HasNoCowLeft(const CLevel& _Level)
 {
     return !_Level.GetMap() || _Level.GetMap()->GetCowCount() == 0;
@@ -230,14 +243,8 @@ void CLevelTravelState::OnFadedOut()
 
 void CLevelTravelState::JumpToTargets()
 {
-    if (!m_pLevel)
-        return;
-    if (m_pLevel->IsBarnAvailable())
-        m_pLevel->GetBarn()->SetPosition(m_vBarnTarget);
-    if (m_pLevel->IsShipAvailable())
-        m_pLevel->GetShip()->SetPosition(m_vShipTarget);
-    if (CMap* pMap = m_pLevel->GetMap())
-        pMap->SetPosition(m_vMapTarget);
+    if (m_pLevel)
+        PlaceViews(*m_pLevel, m_vMapTarget, m_vBarnTarget, m_vShipTarget);
 }
 
 bool CLevelTravelState::Update(float _fDt)
@@ -316,9 +323,18 @@ bool CLevelSeeFieldState::Update(float _fDt)
     if (level.IsGoingToBarn())
         Travel<CLevelGoToBarnState>(*this, m_pLevel, Maths::CFloat2(W - 1.0f, 0.0f), Maths::CFloat2(0.0f, 0.0f),
                                     Maths::CFloat2(0.0f, -H), false);
+    else if (level.IsGoingToShip() && level.AreOpeningPreviews())
+    {
+        // The previews open on the ship at once: no glimpse of the field
+        // and no fade through black before it.
+        PlaceViews(level, Maths::CFloat2(0.0f, H + ShipViewOffset), Maths::CFloat2(-W, H + ShipViewOffset),
+                   Maths::CFloat2(0.0f, 0.0f));
+        GetStateMachine()->ChangeState<CLevelSeeShipState>(m_Params);
+    }
     else if (level.IsGoingToShip())
         Travel<CLevelGoToShipState>(*this, m_pLevel, Maths::CFloat2(0.0f, H + ShipViewOffset),
                                     Maths::CFloat2(-W, H + ShipViewOffset), Maths::CFloat2(0.0f, 0.0f), true);
+    level.SetPreviewsOpened();
     return true;
 }
 

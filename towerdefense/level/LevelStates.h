@@ -18,7 +18,8 @@
 // linearly towards its target (never past it) and is rounded to a whole
 // number every frame. Travels to or from the ship fade through black: the
 // screen fades out over half the time, the actors jump to their targets, and
-// it fades in again (without a GUI manager they jump at once). The barn's and
+// it fades in again (without a GUI manager they jump at once); the previews'
+// first view, the ship, is reached at once instead. The barn's and
 // the ship's targets apply only while they are available. Leaving the ship for
 // the barn first puts the barn at (0, y) and the map at (W - 10, y).
 //
