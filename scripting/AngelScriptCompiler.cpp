@@ -82,6 +82,7 @@ bool CAngelScriptCompiler::Init()
         return false;
     }
     m_pEngine->SetUserData(this, CompilerUserData);
+    m_pEngine->SetUserData(static_cast<IAngelScriptProgramHost*>(this), ProgramHostUserData);
     if (!m_bWatchdogUser)
     {
         m_bWatchdogUser = true;

@@ -31,6 +31,7 @@
 // engine goes, since the events of the application and the GUI outlive it.
 
 #include "scripting/AngelScript.h"
+#include "scripting/AngelScriptProgram.h"
 #include "scripting/BaseScriptCompiler.h"
 #include "scripting/ScriptContextPool.h"
 
@@ -43,10 +44,9 @@
 
 namespace Scripting
 {
-class CAngelScriptProgram;
 class IScriptHandler;
 
-class CAngelScriptCompiler : public CBaseScriptCompiler
+class CAngelScriptCompiler : public CBaseScriptCompiler, public IAngelScriptProgramHost
 {
     ZK_DECLARE_TYPE(CAngelScriptCompiler, CBaseScriptCompiler)
 
@@ -103,7 +103,7 @@ class CAngelScriptCompiler : public CBaseScriptCompiler
     }
 
     // The first error message since the last call, and forgets it.
-    Base::CString TakeFirstError()
+    Base::CString TakeFirstError() override
     {
         Base::CString strError;
         strError.swap(m_strFirstError);
@@ -119,7 +119,7 @@ class CAngelScriptCompiler : public CBaseScriptCompiler
     size_t GetLiveHandlerCount() const { return m_LiveHandlers.size(); }
     // Takes the handlers whose script function belongs to the module out of
     // their events, with a Warning for each that was still subscribed.
-    void DetachHandlersOf(const AS::asIScriptModule* _pModule, const Base::CString& _strProgramName);
+    void DetachHandlersOf(const AS::asIScriptModule* _pModule, const Base::CString& _strProgramName) override;
 
 private:
     // Adds the source to the module as a section, then its includes.

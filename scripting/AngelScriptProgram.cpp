@@ -1,6 +1,5 @@
 #include "scripting/AngelScriptProgram.h"
 
-#include "scripting/AngelScriptCompiler.h"
 #include "scripting/ScriptContextPool.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptWatchdog.h"
@@ -147,6 +146,11 @@ bool ExecuteContext(AS::asIScriptContext* _pContext, const Engine::CScriptArgume
     return false;
 }
 
+IAngelScriptProgramHost* IAngelScriptProgramHost::FromEngine(const AS::asIScriptEngine* _pEngine)
+{
+    return _pEngine ? static_cast<IAngelScriptProgramHost*>(_pEngine->GetUserData(ProgramHostUserData)) : nullptr;
+}
+
 CAngelScriptProgram::CAngelScriptProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint,
                                          AS::asIScriptEngine* _pEngine)
     : CBaseScriptProgram(_strName, _strEntryPoint), m_pEngine(_pEngine)
@@ -176,8 +180,8 @@ void CAngelScriptProgram::Shutdown()
     if (m_pModule)
     {
         // No event may go on calling into the discarded module.
-        if (CAngelScriptCompiler* pCompiler = CAngelScriptCompiler::FromEngine(m_pEngine))
-            pCompiler->DetachHandlersOf(m_pModule, GetName());
+        if (IAngelScriptProgramHost* pHost = IAngelScriptProgramHost::FromEngine(m_pEngine))
+            pHost->DetachHandlersOf(m_pModule, GetName());
         m_pModule->Discard();
         m_pModule = nullptr;
     }
@@ -201,11 +205,11 @@ bool CAngelScriptProgram::LoadObject(const Engine::CTypedResourceHandle<Engine::
 bool CAngelScriptProgram::Compile()
 {
     Base::CLogger::GetInstance().Log("Compiling " + GetName(), Base::LogLevel::Information);
-    CAngelScriptCompiler* pCompiler = CAngelScriptCompiler::FromEngine(m_pEngine);
-    if (pCompiler)
-        pCompiler->TakeFirstError();
+    IAngelScriptProgramHost* pHost = IAngelScriptProgramHost::FromEngine(m_pEngine);
+    if (pHost)
+        pHost->TakeFirstError();
     SetCompiled(m_pModule && m_pModule->Build() >= 0);
-    SetFirstCompileError(pCompiler ? pCompiler->TakeFirstError() : Base::CString());
+    SetFirstCompileError(pHost ? pHost->TakeFirstError() : Base::CString());
     m_pEntryFunction = m_pModule ? m_pModule->GetFunctionByName(GetEntryPoint().c_str()) : nullptr;
     return IsCompiled();
 }

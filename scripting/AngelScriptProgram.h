@@ -9,7 +9,8 @@
 // the code and try again.").
 //
 // Programs are made by the compiler (CreateProgram) and built from source; no
-// compiled form of scripts is read.
+// compiled form of scripts is read. A program reaches the compiler only through
+// IAngelScriptProgramHost below, found through its engine.
 
 #include "scripting/AngelScript.h"
 #include "scripting/AngelScriptObject.h"
@@ -34,6 +35,26 @@ bool ExecuteContext(AS::asIScriptContext* _pContext, const std::vector<Engine::C
                     int32_t _iFirst, int32_t _iSecond);
 // The same with the arguments as an array (the event bridge's).
 bool ExecuteContext(AS::asIScriptContext* _pContext, const Engine::CScriptArgument* _pArguments, size_t _uCount);
+
+// What a program asks of the compiler that made its engine: the compiler
+// fills it and enters it in the engine's user data (ProgramHostUserData), so
+// that a program finds it through its engine.
+class IAngelScriptProgramHost
+{
+public:
+    static constexpr AS::asPWORD ProgramHostUserData = 0x51434D48;
+    // The host entered in the engine's user data, or null (no engine, none entered).
+    static IAngelScriptProgramHost* FromEngine(const AS::asIScriptEngine* _pEngine);
+
+    // Takes the handlers whose script function belongs to the module out of
+    // their events (the module is about to be discarded).
+    virtual void DetachHandlersOf(const AS::asIScriptModule* _pModule, const Base::CString& _strProgramName) = 0;
+    // The first error message of the engine since the last call, and forgets it.
+    virtual Base::CString TakeFirstError() = 0;
+
+protected:
+    ~IAngelScriptProgramHost() = default;
+};
 
 class CAngelScriptProgram : public CBaseScriptProgram
 {

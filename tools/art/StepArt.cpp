@@ -8,9 +8,10 @@ namespace Tools
 {
 bool BuildArt(const SContentBuild& _Build)
 {
+    // A family that is not built has said why, at its SVG.
     for (const auto& [strName, pFunction] : Art::GetRegisteredFamilies())
         if (!Art::Build(pFunction(), _Build.m_Sources / "Art", *_Build.m_pManager))
-            return Fail("the art family " + strName + " is not built");
+            return false;
     return true;
 }
 } // namespace Tools

@@ -1,27 +1,40 @@
-// The first step of the build: the kinds' tables (tools/content/Kinds) read
+// The first step of the build: the sources checked before anything is built
+// (SourceChecks.h: CheckSources runs them all). This file: the kinds' tables
+// (tools/content/Kinds) read
 // and held against the kinds the game has and against their pictures, so that
 // a typo fails at once, naming the table's file and line, and not later as a
 // missing skin or template.
 //
 // - every row names a kind of the names table (KindNames.h), in its family's
 //   file, and every kind with pictures of its own has a row;
+// - every key of a row is one its template reads, once, with a value that
+//   reads whole and lies in the template readers' range, and the keys a
+//   row needs are there (KindKeys.h);
 // - a row's "Colour" (the colour the contact sheet test looks for) is one of
 //   the colours its SVG group paints with (fills, strokes, the stops of the
 //   gradients it uses, or a colour between two stops of one of them, give or
 //   take a little): a picture recoloured in its SVG asks for the row's Colour
 //   to follow, and the message says so;
+// - each kind's picture owns its gradients: a gradient two kinds' groups
+//   paint with would recolour both (give each kind a copy of its own);
 // - the motion sources read and name kinds, motions and parts that exist
 //   (MotionCheck.h).
 
+#include "tools/art/XmlCheck.h"
 #include "tools/check/MotionCheck.h"
+#include "tools/check/SourceChecks.h"
 #include "tools/core/ContentSteps.h"
 #include "tools/core/SourcePlace.h"
+#include "tools/core/Spelling.h"
+#include "tools/kinds/KindKeys.h"
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
+#include "tools/sounds/KindSounds.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -164,26 +177,6 @@ SPalette PaletteOf(const std::string& _strSvg, const std::string& _strId)
     return palette;
 }
 
-// The number of edits between two names (for "did you mean").
-size_t Distance(const std::string& _strA, const std::string& _strB)
-{
-    std::vector<size_t> row(_strB.size() + 1);
-    for (size_t j = 0; j < row.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= _strA.size(); ++i)
-    {
-        size_t uDiagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= _strB.size(); ++j)
-        {
-            const size_t uAbove = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, uDiagonal + (_strA[i - 1] == _strB[j - 1] ? 0 : 1)});
-            uDiagonal = uAbove;
-        }
-    }
-    return row.back();
-}
-
 bool CheckRowName(const SKindRow& _Row)
 {
     CSourceScope scope(_Row.m_strSource, _Row.m_iLine);
@@ -194,16 +187,10 @@ bool CheckRowName(const SKindRow& _Row)
             return _Row.m_eFamily == EFamily::Towers || Fail(_Row.m_strKind + " belongs in Kinds/Towers.txt");
     if (!pKind)
     {
-        std::string strClosest;
-        size_t uBest = 4;
+        std::vector<std::string> names;
         for (const SKindNames& kind : GetKindNames())
-            if (const size_t uDistance = Distance(kind.m_strKind, _Row.m_strKind); uDistance < uBest)
-            {
-                uBest = uDistance;
-                strClosest = kind.m_strKind;
-            }
-        return Fail(_Row.m_strKind + " is no kind of the game" +
-                    (strClosest.empty() ? std::string() : " (is it " + strClosest + "?)"));
+            names.push_back(kind.m_strKind);
+        return Fail(_Row.m_strKind + " is no kind of the game" + IsItHint(_Row.m_strKind, names));
     }
     if (pKind->m_eFamily != _Row.m_eFamily)
         return Fail(_Row.m_strKind + " belongs in Kinds/" + FamilyName(pKind->m_eFamily) + ".txt");
@@ -229,7 +216,125 @@ bool CheckColour(const SKindRow& _Row, const std::string& _strSvg, const std::st
                 _Row.m_strArt + " in " + SourceText(SSourcePlace{"Art/" + _strSvgFile, 0}) +
                 ": when the picture is recoloured, set Colour to its main colour, one of " + strList);
 }
+
+// The row's "Sound.<name>" keys: each names a sound the kind's template
+// lists and a recipe that makes it (looped when the code loops it); every
+// sound the template needs is named. ("Data/Sounds/" and ".wav" around a
+// recipe's name.)
+bool CheckSounds(const SKindRow& _Row, const std::vector<SSoundFile>& _Recipes)
+{
+    const SKindNames* pKind = FindKindNames(_Row.m_strKind);
+    if (!pKind)
+        return true;
+    std::vector<std::string> names;
+    for (const SSoundName& sound : pKind->m_Sounds)
+        names.push_back(sound.m_strName);
+    std::vector<std::string> recipes;
+    for (const SSoundFile& recipe : _Recipes)
+        recipes.push_back(recipe.m_strPath.substr(12, recipe.m_strPath.size() - 16));
+    bool bClean = true;
+    // A misspelt name is told once, not again as a sound left out.
+    bool bMisspelt = false;
+    for (const auto& [strKey, strValue] : _Row.m_Values)
+    {
+        if (strKey.rfind("Sound.", 0) != 0)
+            continue;
+        CSourceScope scope(_Row.m_strSource, CKindTables::KeyLine(_Row, strKey));
+        const std::string strName = strKey.substr(6);
+        const auto sound = std::find_if(pKind->m_Sounds.begin(), pKind->m_Sounds.end(),
+                                        [&](const SSoundName& _Sound) { return _Sound.m_strName == strName; });
+        if (sound == pKind->m_Sounds.end())
+        {
+            std::string strNames;
+            for (const std::string& strOne : names)
+                strNames += (strNames.empty() ? "" : ", ") + strOne;
+            bClean = Fail(_Row.m_strKind + " plays no sound " + strName +
+                          (names.empty() ? std::string(" (it plays none by name)") : " (its sounds: " + strNames + ")")) &&
+                     bClean;
+            bMisspelt = true;
+            continue;
+        }
+        const auto recipe = std::find(recipes.begin(), recipes.end(), strValue);
+        if (recipe == recipes.end())
+            bClean = Fail(strValue + " is no sound of Kinds/Sounds" + IsItHint(strValue, recipes)) && bClean;
+        else if (sound->m_bLoop && !_Recipes[size_t(recipe - recipes.begin())].m_bLoop)
+            bClean = Fail(_Row.m_strKind + " loops its " + strName + ", but " + strValue +
+                          " is no loop (its recipe's name wants \"loop\" after it)") &&
+                     bClean;
+    }
+    for (const SSoundName& sound : pKind->m_Sounds)
+        if (!bMisspelt && !sound.m_bOptional && !_Row.Has("Sound." + sound.m_strName))
+        {
+            CSourceScope scope(_Row.m_strSource, _Row.m_iLine);
+            bClean = Fail(_Row.m_strKind + " names no sound for " + sound.m_strName + ": Sound." + sound.m_strName +
+                          " <a recipe of Kinds/Sounds>") &&
+                     bClean;
+        }
+    return bClean;
+}
+
 } // namespace
+
+// The gradients (and patterns) the element paints with, by id, following
+// the gradients' own references.
+std::set<std::string> PaintOf(const std::string& _strSvg, const std::string& _strId)
+{
+    std::set<std::string> paint;
+    std::vector<std::string> pending = {_strId};
+    while (!pending.empty())
+    {
+        const std::string strId = pending.back();
+        pending.pop_back();
+        const std::string strText = ElementText(_strSvg, strId);
+        if (strId != _strId)
+            paint.insert(strId);
+        for (size_t uAt = strText.find("url(#"); uAt != std::string::npos; uAt = strText.find("url(#", uAt + 1))
+        {
+            const size_t uStart = uAt + 5;
+            const std::string strRef = strText.substr(uStart, strText.find(')', uStart) - uStart);
+            if (!paint.count(strRef))
+                pending.push_back(strRef);
+        }
+    }
+    return paint;
+}
+
+// Each kind's picture owns its paint: a gradient two kinds' groups paint
+// with would recolour both when one is recoloured.
+bool CheckOwnPaint(const CKindTables& _Tables, const SContentBuild& _Build)
+{
+    // The SVG's kinds' groups, by file.
+    std::map<std::string, std::set<std::string>> arts;
+    for (const SKindRow& row : _Tables.GetRows())
+        if (!row.m_Parts.empty())
+            arts[ArtFileOf(row.m_eFamily)].insert(row.m_strArt);
+    bool bClean = true;
+    for (const auto& [strSvgFile, groups] : arts)
+    {
+        std::string strSvg;
+        int iLine = 0;
+        if (!ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg) || !Art::XmlFault(strSvg, iLine).empty())
+            continue;
+        std::map<std::string, std::vector<std::string>> painters;
+        for (const std::string& strGroup : groups)
+            for (const std::string& strPaint : PaintOf(strSvg, strGroup))
+                painters[strPaint].push_back(strGroup);
+        for (const auto& [strPaint, kinds] : painters)
+        {
+            if (kinds.size() < 2)
+                continue;
+            std::string strKinds;
+            for (size_t i = 0; i < kinds.size(); ++i)
+                strKinds += (i == 0 ? "" : i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
+            CSourceScope scope("Art/" + strSvgFile, FindLine(strSvg, "id=\"" + strPaint + "\""));
+            bClean = Fail("the gradient " + strPaint + " paints " + strKinds +
+                          ": recolouring one kind would recolour the others; give each kind a copy of its own (" +
+                          strPaint + kinds[1] + ", ...)") &&
+                     bClean;
+        }
+    }
+    return bClean;
+}
 
 bool CheckKindTables(const SContentBuild& _Build)
 {
@@ -241,8 +346,12 @@ bool CheckKindTables(const SContentBuild& _Build)
     if (!tables.Read(_Build.m_Sources / "Kinds", strError))
         return Fail(strError);
     bool bClean = true;
+    std::vector<bool> keysRead;
     for (const SKindRow& row : tables.GetRows())
-        bClean = CheckRowName(row) && bClean;
+    {
+        keysRead.push_back(CheckRowName(row) && CheckRowKeys(row, _Build.m_Sources.string()));
+        bClean = keysRead.back() && bClean;
+    }
     for (const SKindNames& kind : GetKindNames())
         if (ArtOf(kind) == kind.m_strKind && !tables.Find(kind.m_strKind))
         {
@@ -253,9 +362,53 @@ bool CheckKindTables(const SContentBuild& _Build)
     {
         const std::string strSvgFile = ArtFileOf(row.m_eFamily);
         std::string strSvg;
-        if (ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg))
+        int iLine = 0;
+        if (ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg) && Art::XmlFault(strSvg, iLine).empty())
             bClean = CheckColour(row, strSvg, strSvgFile) && bClean;
     }
+    bClean = CheckOwnPaint(tables, _Build) && bClean;
+    // The sounds of the rows whose keys read (a misspelt "Sound." key is told
+    // once, by the keys' check).
+    const std::vector<SSoundFile> recipes = GetSoundFiles(_Build.m_Sources);
+    for (size_t i = 0; i < tables.GetRows().size(); ++i)
+        if (keysRead[i])
+            bClean = CheckSounds(tables.GetRows()[i], recipes) && bClean;
     return CheckMotionSources(_Build, tables) && bClean;
+}
+
+namespace
+{
+// Every SVG of Art/ is well-formed XML (told at the line to mend).
+bool CheckSvgSources(const SContentBuild& _Build)
+{
+    if (!fs::is_directory(_Build.m_Sources / "Art"))
+        return true;
+    bool bClean = true;
+    for (const fs::path& relative : ListFiles(_Build.m_Sources, _Build.m_Sources / "Art"))
+    {
+        std::string strText;
+        int iLine = 0;
+        if (relative.extension() != ".svg" || !ReadBytes(_Build.m_Sources / relative, strText))
+            continue;
+        if (const std::string strFault = Art::XmlFault(strText, iLine); !strFault.empty())
+        {
+            CSourceScope scope(relative.generic_string(), iLine);
+            bClean = Fail("is not well-formed XML: " + strFault);
+        }
+    }
+    return bClean;
+}
+} // namespace
+
+bool CheckSources(const SContentBuild& _Build)
+{
+    // Every check runs, so that one build names every fault of the sources.
+    bool bClean = CheckSvgSources(_Build);
+    bClean = CheckKindTables(_Build) && bClean;
+    bClean = CheckMapSources(_Build) && bClean;
+    bClean = CheckLevelSources(_Build) && bClean;
+    bClean = CheckGuiSources(_Build) && bClean;
+    bClean = CheckPlays(_Build) && bClean;
+    return bClean;
 }
 } // namespace Tools

@@ -76,7 +76,7 @@ bool Build(const SContentBuild& _Build)
 
     // In order; the master file last.
     using Step = bool (*)(const SContentBuild&);
-    for (const Step step : {&CheckKindTables, &StampTextTrees, &CopySources, &BuildFonts, &BuildArt, &BuildSounds, &BuildAnimations,
+    for (const Step step : {&CheckSources, &StampTextTrees, &CopySources, &BuildFonts, &BuildArt, &BuildSounds, &BuildAnimations,
                             &BuildKinds, &BuildMaps})
         if (!step(_Build))
             return false;
