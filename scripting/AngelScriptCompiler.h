@@ -21,10 +21,19 @@
 // every script call): the game calls CollectGarbageStep once a frame, and a
 // program's GarbageCollect runs a full cycle (between levels).
 //
-// The calls on the engine that run past the call time limit are stopped by the
-// process's watchdog (ScriptWatchdog.h, ScriptLimits.h): the compiler is one of
-// its users from Init to Shutdown, so its thread, started by the first call,
-// is joined when the last compiler shuts down.
+// The scripts run on the engine, whoever starts them, are bounded by the limits
+// of ScriptLimits.h (the call time limit through the process's watchdog,
+// ScriptWatchdog.h; the object bound through the memory functions Init
+// installs before the process's first engine): the compiler is one of the
+// watchdog's users from Init to Shutdown, so its thread, started by the first
+// call, is joined when the last compiler shuts down. A script stopped by a
+// limit and not reported yet is reported by the frame's CollectGarbageStep
+// (ScriptStop.h), and logged only by Shutdown.
+//
+// An engine exception (Base::CException) thrown by native code that a script
+// called becomes the script exception of its message ("<path> : File data is
+// corrupted", for instance); other C++ exceptions keep the library's "Caught
+// an exception from the application".
 //
 // The compiler keeps the list of live script event handlers made on its engine
 // (AngelScriptSubscriber.h): Shutdown takes them out of every event before the
