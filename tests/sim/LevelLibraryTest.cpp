@@ -30,6 +30,7 @@
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/SaveManager.h"
+#include "towerdefense/level/Ship.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDLevelInfo.h"
 #include "towerdefense/level/TDSaveData.h"
@@ -671,7 +672,10 @@ TEST_F(CLevelLibraryTest, ThePauseOverThePreviewsAnswersAndCoversThem)
     ASSERT_NE(pLevel, nullptr);
     GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
     ASSERT_NE(pPreview, nullptr);
-    ASSERT_TRUE(RunSeconds([&] { return pPreview->IsVisible(); }, 5));
+    // The previews open on the ship.
+    ASSERT_TRUE(RunSeconds(
+        [&] { return pPreview->IsVisible() && pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); },
+        5));
     const Maths::CFloat2 barnAt = pLevel->GetBarn()->GetPosition();
 
     auto pause = [&]

@@ -67,24 +67,12 @@ GUI::CGuiManager* Gui()
     return GUI::GetGuiManager();
 }
 
-template <class TState> void Travel(Base::CState& _From, CLevel* _pLevel, const Maths::CFloat2& _vMap,
-                                    const Maths::CFloat2& _vBarn, const Maths::CFloat2& _vShip, bool _bFade)
+template <class TState>
+void Travel(Base::CState& _From, CLevel* _pLevel, const Maths::CFloat2& _vMap, const Maths::CFloat2& _vBarn,
+            const Maths::CFloat2& _vShip, bool _bFade, bool _bFromBlack = false)
 {
     _From.GetStateMachine()->ChangeState<TState>(
-        CLevelTravelStateParams(_pLevel, _vMap, _vBarn, _vShip, TravelDuration, _bFade));
-}
-
-// The map, the barn and the ship (those available) at once where a view
-// puts them.
-void PlaceViews(CLevel& _Level, const Maths::CFloat2& _vMap, const Maths::CFloat2& _vBarn,
-                const Maths::CFloat2& _vShip)
-{
-    if (_Level.IsBarnAvailable())
-        _Level.GetBarn()->SetPosition(_vBarn);
-    if (_Level.IsShipAvailable())
-        _Level.GetShip()->SetPosition(_vShip);
-    if (CMap* pMap = _Level.GetMap())
-        pMap->SetPosition(_vMap);
+        CLevelTravelStateParams(_pLevel, _vMap, _vBarn, _vShip, TravelDuration, _bFade, _bFromBlack));
 }
 
 bool HasNoCowLeft(const CLevel& _Level)
@@ -214,6 +202,7 @@ bool CLevelTravelState::Init(const Base::CStateParams* _pParams)
     m_vShipTarget = pParams->m_vShipTarget;
     m_fDuration = pParams->m_fDuration;
     m_bFade = pParams->m_bFade;
+    m_bFromBlack = pParams->m_bFromBlack;
     return true;
 }
 
@@ -222,8 +211,10 @@ void CLevelTravelState::OnEnter(Base::CState* _pPrevious)
     CLevelState::OnEnter(_pPrevious);
     if (!m_bFade)
         return;
+    // From black: covered at once, so the jump comes now (OnFadedOut).
     if (GUI::CGuiManager* pGui = Gui())
-        pGui->FadeIn(Maths::CColor(0.0f, 0.0f, 0.0f, 1.0f), m_fDuration * 0.5f, &m_FadedOutSubscriber, nullptr);
+        pGui->FadeIn(Maths::CColor(0.0f, 0.0f, 0.0f, 1.0f), m_bFromBlack ? 0.0f : m_fDuration * 0.5f,
+                     &m_FadedOutSubscriber, nullptr);
     else
         JumpToTargets();
 }
@@ -243,8 +234,14 @@ void CLevelTravelState::OnFadedOut()
 
 void CLevelTravelState::JumpToTargets()
 {
-    if (m_pLevel)
-        PlaceViews(*m_pLevel, m_vMapTarget, m_vBarnTarget, m_vShipTarget);
+    if (!m_pLevel)
+        return;
+    if (m_pLevel->IsBarnAvailable())
+        m_pLevel->GetBarn()->SetPosition(m_vBarnTarget);
+    if (m_pLevel->IsShipAvailable())
+        m_pLevel->GetShip()->SetPosition(m_vShipTarget);
+    if (CMap* pMap = m_pLevel->GetMap())
+        pMap->SetPosition(m_vMapTarget);
 }
 
 bool CLevelTravelState::Update(float _fDt)
@@ -323,17 +320,12 @@ bool CLevelSeeFieldState::Update(float _fDt)
     if (level.IsGoingToBarn())
         Travel<CLevelGoToBarnState>(*this, m_pLevel, Maths::CFloat2(W - 1.0f, 0.0f), Maths::CFloat2(0.0f, 0.0f),
                                     Maths::CFloat2(0.0f, -H), false);
-    else if (level.IsGoingToShip() && level.AreOpeningPreviews())
-    {
-        // The previews open on the ship at once: no glimpse of the field
-        // and no fade through black before it.
-        PlaceViews(level, Maths::CFloat2(0.0f, H + ShipViewOffset), Maths::CFloat2(-W, H + ShipViewOffset),
-                   Maths::CFloat2(0.0f, 0.0f));
-        GetStateMachine()->ChangeState<CLevelSeeShipState>(m_Params);
-    }
     else if (level.IsGoingToShip())
+        // The previews' first travel starts on black: the field is not seen
+        // before the ship.
         Travel<CLevelGoToShipState>(*this, m_pLevel, Maths::CFloat2(0.0f, H + ShipViewOffset),
-                                    Maths::CFloat2(-W, H + ShipViewOffset), Maths::CFloat2(0.0f, 0.0f), true);
+                                    Maths::CFloat2(-W, H + ShipViewOffset), Maths::CFloat2(0.0f, 0.0f), true,
+                                    level.AreOpeningPreviews());
     level.SetPreviewsOpened();
     return true;
 }

@@ -20,6 +20,7 @@
 #include "towerdefense/level/TDLevelInfo.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/SaveManager.h"
+#include "towerdefense/level/Ship.h"
 #include "towerdefense/level/TD.h"
 
 #include "ui/Button.h"
@@ -1209,9 +1210,7 @@ protected:
     void ThroughThePreviews(const std::vector<int>& _Picks, const std::string& _strBarnShot = "")
     {
         ASSERT_TRUE(WaitFor("Screen PreviewForm", 60));
-        ASSERT_TRUE(TickUntil([] { return HudForm("PreviewForm") && HudForm("PreviewForm")->IsVisible() &&
-                                          !GUI::GetFadeForm()->IsVisible(); },
-                              20));
+        ASSERT_TRUE(PreviewsOpen());
         if (m_ShipLook)
         {
             ASSERT_TRUE(RunSeconds(1.0));
@@ -1248,6 +1247,21 @@ protected:
         }
         Click(HudChild("PreviewForm", "Start"));
         ASSERT_TRUE(LevelShows());
+    }
+    // Frames until the previews have opened on the ship, uncovered from
+    // black (a press during a fade is the fade's).
+    bool PreviewsOpen()
+    {
+        TD::CTD* pGame = m_pGame;
+        return TickUntil(
+            [pGame]
+            {
+                TD::CLevel* pLevel = pGame->GetLevel();
+                return HudForm("PreviewForm") && HudForm("PreviewForm")->IsVisible() && pLevel &&
+                       pLevel->GetShip() && pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f) &&
+                       !GUI::GetFadeForm()->IsVisible();
+            },
+            20);
     }
     // A point of the barn's element of the index (its hit test), or (-1, -1).
     Maths::CFloat2 ElementAt(int _iIndex) const
@@ -1474,7 +1488,7 @@ TEST_F(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsT
     ASSERT_NO_FATAL_FAILURE(EndLevel(false));
     Click(Child("ResultsForm", "Retry"));
     ASSERT_TRUE(WaitFor("Screen PreviewForm", 60));
-    ASSERT_TRUE(TickUntil([] { return HudForm("PreviewForm") && HudForm("PreviewForm")->IsVisible(); }, 20));
+    ASSERT_TRUE(PreviewsOpen());
     EXPECT_NE(static_cast<GUI::CText&>(HudChild("PreviewForm", "Text")).GetText().find("3 / 6"), std::string::npos)
         << static_cast<GUI::CText&>(HudChild("PreviewForm", "Text")).GetText();
     for (const char* pMark : {"Chosen0", "Chosen2", "Chosen4"})
