@@ -3,13 +3,16 @@
 
 #include "tools/art/Art.h"
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 
 namespace Tools
 {
 bool BuildArt(const SContentBuild& _Build)
 {
+    // Each family is a part of the build: a changed picture redraws its family only.
     for (const auto& [strName, pFunction] : Art::GetRegisteredFamilies())
-        if (!Art::Build(pFunction(), _Build.m_Sources / "Art", *_Build.m_pManager))
+        if (!RunPart("art/" + strName, [&, pFamily = pFunction]
+                     { return Art::Build(pFamily(), _Build.m_Sources / "Art", *_Build.m_pManager); }))
             return Fail("the art family " + strName + " is not built");
     return true;
 }

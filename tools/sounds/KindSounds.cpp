@@ -1,6 +1,7 @@
 #include "tools/sounds/KindSounds.h"
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/kinds/KindTables.h"
 #include "tools/sounds/OggVorbisEncoder.h"
@@ -645,6 +646,27 @@ const std::vector<SSong>& Songs()
     };
     return s_Songs;
 }
+// Makes and writes the recipes' sounds; false, told, at the first fault.
+bool MakeRecipeSounds(const std::vector<SSoundRecipe>& _Recipes)
+{
+    std::error_code error;
+    std::string strError;
+    for (const SSoundRecipe& recipe : _Recipes)
+    {
+        const CSourceScope scope(recipe.m_strFile, recipe.m_iLine);
+        ClearSoundFault();
+        Samples samples;
+        if (!MakeSound(recipe, samples, strError))
+            return Fail(strError);
+        if (!GetSoundFault().empty())
+            return Fail(GetSoundFault());
+        std::filesystem::create_directories(std::filesystem::path(recipe.m_strPath).parent_path(), error);
+        NoteSource(recipe.m_strPath, CurrentSourcePlace());
+        if (!WriteSoundEffect(recipe.m_strPath, samples))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 const IFormulaFunctions& GetSoundFunctions()
@@ -690,37 +712,45 @@ const std::vector<std::string>& GetMusicFiles()
 
 bool MakeKindSounds()
 {
-    std::vector<SSoundRecipe> recipes;
-    std::string strError;
-    if (!ReadRecipes(GetSourcesFolder(), recipes, strError))
-        return Fail(strError);
-    std::error_code error;
-    for (const SSoundRecipe& recipe : recipes)
+    // A part of the build for each recipe file and each song: a change to
+    // one file remakes its sounds only.
+    for (const char* pFile : RecipeFiles)
     {
-        const CSourceScope scope(recipe.m_strFile, recipe.m_iLine);
-        ClearSoundFault();
-        Samples samples;
-        if (!MakeSound(recipe, samples, strError))
-            return Fail(strError);
-        if (!GetSoundFault().empty())
-            return Fail(GetSoundFault());
-        std::filesystem::create_directories(std::filesystem::path(recipe.m_strPath).parent_path(), error);
-        NoteSource(recipe.m_strPath, CurrentSourcePlace());
-        if (!WriteSoundEffect(recipe.m_strPath, samples))
+        const std::string strName = std::string("Kinds/Sounds/") + pFile;
+        const bool bMade = RunPart("sounds/" + strName,
+                                   [&strName]
+                                   {
+                                       std::vector<SSoundRecipe> recipes;
+                                       std::string strError;
+                                       if (!ReadSoundRecipes(GetSourcesFolder() / strName, strName, Functions(),
+                                                             recipes, strError))
+                                           return Fail(strError);
+                                       return MakeRecipeSounds(recipes);
+                                   });
+        if (!bMade)
             return false;
     }
     int iSerial = 100;
     for (const SSong& song : Songs())
     {
-        const std::filesystem::path path(song.m_pPath);
-        std::filesystem::create_directories(path.parent_path(), error);
-        const std::vector<uint8_t> bytes =
-            EncodeOggVorbis(RenderSong(song), 1, MusicRate, 0.3f, iSerial++, "content_build");
-        if (bytes.empty() || !WriteBytes(song.m_pPath, bytes))
-        {
-            std::fprintf(stderr, "content_build: cannot write %s\n", song.m_pPath);
+        const int iSongSerial = iSerial++;
+        const bool bMade = RunPart(std::string("sounds/") + song.m_pPath,
+                                   [&song, iSongSerial]
+                                   {
+                                       std::error_code error;
+                                       const std::filesystem::path path(song.m_pPath);
+                                       std::filesystem::create_directories(path.parent_path(), error);
+                                       const std::vector<uint8_t> bytes = EncodeOggVorbis(
+                                           RenderSong(song), 1, MusicRate, 0.3f, iSongSerial, "content_build");
+                                       if (bytes.empty() || !WriteBytes(song.m_pPath, bytes))
+                                       {
+                                           std::fprintf(stderr, "content_build: cannot write %s\n", song.m_pPath);
+                                           return false;
+                                       }
+                                       return true;
+                                   });
+        if (!bMade)
             return false;
-        }
     }
     return true;
 }

@@ -9,6 +9,7 @@
 // stops the build naming the text's identifier.
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 
 #include "game/ResourceRows.h"
 
@@ -139,11 +140,18 @@ bool StampTextTrees(const SContentBuild& _Build)
         const std::string strName = relative.generic_string();
         if (!IsTextTree(FindRecord(*_Build.m_pManager, strName)))
             continue;
-        std::string strText;
-        if (!ReadBytes(_Build.m_Sources / relative, strText))
-            return Fail("cannot read " + (_Build.m_Sources / relative).string());
-        fs::create_directories(relative.parent_path());
-        if (!StampText(*_Build.m_pManager, strName, strText))
+        // Each file is a part of the build: a changed text restamps its file only.
+        const bool bStamped =
+            RunPart("stamp/" + strName,
+                    [&]
+                    {
+                        std::string strText;
+                        if (!ReadBytes(_Build.m_Sources / relative, strText))
+                            return Fail("cannot read " + (_Build.m_Sources / relative).string());
+                        fs::create_directories(relative.parent_path());
+                        return StampText(*_Build.m_pManager, strName, strText);
+                    });
+        if (!bStamped)
             return false;
     }
     return true;
