@@ -1,7 +1,8 @@
 // The main program's flow from the name box through a level and back, on a
 // copy of the built content set with the farm's level in its story line,
 // headless at check level 2: the name box, Play and the loading screen,
-// pause and resume, the pause's Menu, the results' Retry and Menu, and a
+// pause and resume, the pause's Menu, the results' Retry and Menu, Play once
+// the story is won (the level selection, also at the next start), and a
 // clean quit.
 
 #include "tests/sim/FarmBuilder.h"
@@ -184,13 +185,36 @@ TEST_F(CMenuFlowTest, FromTheNameBoxThroughTheFarmAndBack)
     ASSERT_TRUE(driver.WaitFor("Screen MainMenuForm"));
     EXPECT_EQ(m_pGame->GetLevel(), nullptr);
 
-    // A quit with 0 runs ReleaseScripts, leaving no handler subscribed.
+    // The story's one level is won: Play opens the level selection.
+    driver.Click(Child("MainMenuForm", "Play"));
+    ASSERT_TRUE(driver.WaitFor("Screen LevelSelectForm"));
+    EXPECT_EQ(driver.Count("Screen LoadingForm"), 3) << "no level started";
+    driver.Click(Child("LevelSelectForm", "Back"));
+    ASSERT_TRUE(driver.WaitFor("Screen MainMenuForm"));
+
+    // Quit keeps the profile; a quit with 0 runs ReleaseScripts, leaving no
+    // handler subscribed.
     EXPECT_EQ(lines.Count("", "Warning"), 0);
     EXPECT_EQ(lines.Count("", "Error"), 0);
-    Engine::CApplication::Quit(0);
+    driver.Click(Child("MainMenuForm", "Quit"));
+    ASSERT_TRUE(m_pGame->RunUntil([] { return Engine::CApplication::IsQuitting(); }, 60));
+    EXPECT_EQ(Engine::CApplication::GetExitCode(), 0);
     m_pDriver.reset();
     TestSupport::DestroyHeadlessGame();
     m_pGame = nullptr;
     EXPECT_EQ(lines.Count("ReleaseScripts"), 1);
     EXPECT_EQ(lines.Count("", "Warning"), 0);
+
+    // The next start takes the profile back with its story over: Play opens
+    // the level selection again.
+    m_pGame = TestSupport::CHeadlessGame::Create();
+    m_pGame->SetDataRoot(m_strContent);
+    m_pGame->SetResourceCheck(Engine::ResourceCheck::UseMasterFile);
+    ASSERT_TRUE(m_pGame->InitFull());
+    m_pDriver = std::make_unique<CScreenDriver>(*m_pGame);
+    m_pGame->RunStartUp();
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen MainMenuForm"));
+    m_pDriver->Click(Child("MainMenuForm", "Play"));
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen LevelSelectForm"));
+    EXPECT_EQ(m_pDriver->Count("Screen LoadingForm"), 0) << "no level started";
 }

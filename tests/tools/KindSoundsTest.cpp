@@ -156,7 +156,7 @@ TEST_F(KindSoundsTest, EverySoundIsWithinItsLimitsAndPlaysToItsEnd)
 
 TEST_F(KindSoundsTest, TheLevelMusicDecodes)
 {
-    for (const std::string& strFile : Tools::Kinds::GetMusicFiles())
+    for (const std::string& strFile : Tools::Kinds::GetMusicFiles(QM_CONTENT_SOURCES))
     {
         SCOPED_TRACE(strFile);
         const auto music = LoadSound(strFile);

@@ -16,8 +16,10 @@
 #include "tools/check/MotionCheck.h"
 #include "tools/core/ContentSteps.h"
 #include "tools/core/SourcePlace.h"
+#include "tools/core/Spelling.h"
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
+#include "tools/sounds/KindSounds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -164,26 +166,6 @@ SPalette PaletteOf(const std::string& _strSvg, const std::string& _strId)
     return palette;
 }
 
-// The number of edits between two names (for "did you mean").
-size_t Distance(const std::string& _strA, const std::string& _strB)
-{
-    std::vector<size_t> row(_strB.size() + 1);
-    for (size_t j = 0; j < row.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= _strA.size(); ++i)
-    {
-        size_t uDiagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= _strB.size(); ++j)
-        {
-            const size_t uAbove = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, uDiagonal + (_strA[i - 1] == _strB[j - 1] ? 0 : 1)});
-            uDiagonal = uAbove;
-        }
-    }
-    return row.back();
-}
-
 bool CheckRowName(const SKindRow& _Row)
 {
     CSourceScope scope(_Row.m_strSource, _Row.m_iLine);
@@ -194,16 +176,10 @@ bool CheckRowName(const SKindRow& _Row)
             return _Row.m_eFamily == EFamily::Towers || Fail(_Row.m_strKind + " belongs in Kinds/Towers.txt");
     if (!pKind)
     {
-        std::string strClosest;
-        size_t uBest = 4;
+        std::vector<std::string> names;
         for (const SKindNames& kind : GetKindNames())
-            if (const size_t uDistance = Distance(kind.m_strKind, _Row.m_strKind); uDistance < uBest)
-            {
-                uBest = uDistance;
-                strClosest = kind.m_strKind;
-            }
-        return Fail(_Row.m_strKind + " is no kind of the game" +
-                    (strClosest.empty() ? std::string() : " (is it " + strClosest + "?)"));
+            names.push_back(kind.m_strKind);
+        return Fail(_Row.m_strKind + " is no kind of the game" + IsItHint(_Row.m_strKind, names));
     }
     if (pKind->m_eFamily != _Row.m_eFamily)
         return Fail(_Row.m_strKind + " belongs in Kinds/" + FamilyName(pKind->m_eFamily) + ".txt");
@@ -229,6 +205,63 @@ bool CheckColour(const SKindRow& _Row, const std::string& _strSvg, const std::st
                 _Row.m_strArt + " in " + SourceText(SSourcePlace{"Art/" + _strSvgFile, 0}) +
                 ": when the picture is recoloured, set Colour to its main colour, one of " + strList);
 }
+
+// The row's "Sound.<name>" keys: each names a sound the kind's template
+// lists and a recipe that makes it (looped when the code loops it); every
+// sound the template needs is named. ("Data/Sounds/" and ".wav" around a
+// recipe's name.)
+bool CheckSounds(const SKindRow& _Row, const std::vector<SSoundFile>& _Recipes)
+{
+    const SKindNames* pKind = FindKindNames(_Row.m_strKind);
+    if (!pKind)
+        return true;
+    std::vector<std::string> names;
+    for (const SSoundName& sound : pKind->m_Sounds)
+        names.push_back(sound.m_strName);
+    std::vector<std::string> recipes;
+    for (const SSoundFile& recipe : _Recipes)
+        recipes.push_back(recipe.m_strPath.substr(12, recipe.m_strPath.size() - 16));
+    bool bClean = true;
+    // A misspelt name is told once, not again as a sound left out.
+    bool bMisspelt = false;
+    for (const auto& [strKey, strValue] : _Row.m_Values)
+    {
+        if (strKey.rfind("Sound.", 0) != 0)
+            continue;
+        CSourceScope scope(_Row.m_strSource, CKindTables::KeyLine(_Row, strKey));
+        const std::string strName = strKey.substr(6);
+        const auto sound = std::find_if(pKind->m_Sounds.begin(), pKind->m_Sounds.end(),
+                                        [&](const SSoundName& _Sound) { return _Sound.m_strName == strName; });
+        if (sound == pKind->m_Sounds.end())
+        {
+            std::string strNames;
+            for (const std::string& strOne : names)
+                strNames += (strNames.empty() ? "" : ", ") + strOne;
+            bClean = Fail(_Row.m_strKind + " plays no sound " + strName +
+                          (names.empty() ? std::string(" (it plays none by name)") : " (its sounds: " + strNames + ")")) &&
+                     bClean;
+            bMisspelt = true;
+            continue;
+        }
+        const auto recipe = std::find(recipes.begin(), recipes.end(), strValue);
+        if (recipe == recipes.end())
+            bClean = Fail(strValue + " is no sound of Kinds/Sounds" + IsItHint(strValue, recipes)) && bClean;
+        else if (sound->m_bLoop && !_Recipes[size_t(recipe - recipes.begin())].m_bLoop)
+            bClean = Fail(_Row.m_strKind + " loops its " + strName + ", but " + strValue +
+                          " is no loop (its recipe's name wants \"loop\" after it)") &&
+                     bClean;
+    }
+    for (const SSoundName& sound : pKind->m_Sounds)
+        if (!bMisspelt && !sound.m_bOptional && !_Row.Has("Sound." + sound.m_strName))
+        {
+            CSourceScope scope(_Row.m_strSource, _Row.m_iLine);
+            bClean = Fail(_Row.m_strKind + " names no sound for " + sound.m_strName + ": Sound." + sound.m_strName +
+                          " <a recipe of Kinds/Sounds>") &&
+                     bClean;
+        }
+    return bClean;
+}
+
 } // namespace
 
 bool CheckKindTables(const SContentBuild& _Build)
@@ -256,6 +289,9 @@ bool CheckKindTables(const SContentBuild& _Build)
         if (ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg))
             bClean = CheckColour(row, strSvg, strSvgFile) && bClean;
     }
+    const std::vector<SSoundFile> recipes = GetSoundFiles(_Build.m_Sources);
+    for (const SKindRow& row : tables.GetRows())
+        bClean = CheckSounds(row, recipes) && bClean;
     return CheckMotionSources(_Build, tables) && bClean;
 }
 } // namespace Tools

@@ -6,6 +6,7 @@
 //
 //   check        check/StepCheck.cpp            the kinds' tables against the kinds and their pictures
 //   stamp        stamp/StepStamp.cpp            text trees of <sources>/Data, after their headers
+//                                               (levels' "Send" lines expanded: WaveSource.h)
 //   copy         copy/StepCopy.cpp              every other file of <sources>/Data
 //   fonts        fonts/StepFonts.cpp            the bitmap fonts (FontBaker.h) and their licence
 //   art          art/StepArt.cpp                the registered art families (Art.h)

@@ -182,38 +182,4 @@ std::string ModifierFile(const std::string& _strModifier)
 {
     return "Data/Modifiers/" + _strModifier + ".tvkmodifier";
 }
-
-std::string SfxFile(const SKindNames& _Kind, const std::string& _strName)
-{
-    // Towers: the stem of their sounds; the direct-hit towers share the
-    // cannon's impact, the mortar's shell lands with a small explosion.
-    static const std::map<std::string, std::string> s_TowerStems = {
-        {"CannonTower", "Cannon"},          {"CannonTowerPlus", "CannonPlus"}, {"Mortar", "Mortar"},
-        {"Barbecue", "Barbecue"},           {"PoisonSplasher", "Poison"},      {"Fridge", "Fridge"},
-        {"Radiator", "Radiator"},           {"Sprinkler", "Sprinkler"},        {"Generator", "Generator"},
-        {"BombGenerator", "BombGenerator"}, {"FlameThrower", "Flame"},         {"Tesla", "Tesla"}};
-    if (_Kind.m_eFamily == EFamily::Towers)
-    {
-        const auto it = s_TowerStems.find(_Kind.m_strKind);
-        if (it == s_TowerStems.end())
-            return "";
-        if (_strName == "Impact")
-        {
-            if (_Kind.m_strKind == "CannonTower" || _Kind.m_strKind == "CannonTowerPlus")
-                return "Data/Sounds/Towers/CannonImpact.wav";
-            if (_Kind.m_strKind == "Mortar")
-                return "Data/Sounds/Objects/SmallExplosion.wav";
-        }
-        return "Data/Sounds/Towers/" + it->second + _strName + ".wav";
-    }
-    if (_Kind.m_strKind == "Zapper")
-    {
-        if (_strName == "StartShoot")
-            return "Data/Sounds/Tools/ZapperStart.wav";
-        if (_strName == "Break")
-            return "Data/Sounds/Tools/ZapperBreak.wav";
-        return "Data/Sounds/Tools/Zapper" + _strName + ".wav";
-    }
-    return "";
-}
 } // namespace Tools::Kinds

@@ -65,7 +65,4 @@ std::string ProjectileFile(const std::string& _strProjectile);
 std::string ProjectileMaterial(const std::string& _strProjectile);
 
 std::string ModifierFile(const std::string& _strModifier);
-
-// The sound a kind's template lists under the name in its "SFX" (empty when none).
-std::string SfxFile(const SKindNames& _Kind, const std::string& _strName);
 } // namespace Tools::Kinds

@@ -74,6 +74,12 @@ std::string SKindRow::Get(const std::string& _strKey, const std::string& _strDef
     return it == m_Values.end() ? _strDefault : it->second;
 }
 
+std::string SoundFile(const SKindRow& _Row, const std::string& _strName)
+{
+    const std::string strSound = _Row.Get("Sound." + _strName);
+    return strSound.empty() ? std::string() : "Data/Sounds/" + strSound + ".wav";
+}
+
 float SKindRow::GetFloat(const std::string& _strKey, float _fDefault) const
 {
     const std::string strValue = Get(_strKey);

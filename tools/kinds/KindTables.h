@@ -13,8 +13,11 @@
 //     }
 //
 // "Art" names the SVG group a kind borrows its pictures from (NinjaBlueReturn
-// is drawn as NinjaBlue); "Parts" lists its parts; every other key is a stat
-// or a special key of its template, read by the kinds step.
+// is drawn as NinjaBlue); "Parts" lists its parts; "Sound.<name>" gives a
+// sound its template names (a tower's "Shoot", "Impact"...; the zapper's)
+// the recipe it plays ("Sound.Impact Towers/CannonImpact", a recipe of
+// tools/content/Kinds/Sounds); every other key is a stat or a special key of
+// its template, read by the kinds step.
 
 #include "tools/kinds/KindNames.h"
 
@@ -65,6 +68,10 @@ public:
 private:
     std::vector<SKindRow> m_Rows;
 };
+
+// The file of the sound the row's "Sound.<name>" names
+// ("Data/Sounds/Towers/CannonImpact.wav"); empty when the row names none.
+std::string SoundFile(const SKindRow& _Row, const std::string& _strName);
 
 // The tables of the content sources being built (tools/content/Kinds), read
 // once the sources are known. The content tool sets the source folder before

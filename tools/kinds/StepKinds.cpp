@@ -160,9 +160,9 @@ void CKindsBuilder::FillActor(TD::CTDActorTemplate& _Template, const SKindNames&
                                Load<Engine::CAnimation>(AnimationFile(_Kind, name.m_strName)));
     for (const SSoundName& sound : _Kind.m_Sounds)
     {
-        const std::string strFile = SfxFile(_Kind, sound.m_strName);
+        const std::string strFile = SoundFile(_Row, sound.m_strName);
         if (strFile.empty())
-            throw SKindError(TemplateFile(_Kind) + ": no sound file for " + sound.m_strName);
+            throw SKindError(_Kind.m_strKind + "'s row names no Sound." + sound.m_strName);
         _Template.AddSound(sound.m_strName.c_str(), Load<Engine::CSound>(strFile), sound.m_bLoop);
     }
     if (_Row.Has("GeneratedActorTemplate"))
@@ -420,7 +420,8 @@ void CKindsBuilder::Zapper()
     zapper->SetDPS(row.GetFloat("DPS", 1.0f));
     zapper->SetTrail(Load<Engine::CTrailData>(TrailFile()));
     for (const SSoundName& sound : pKind->m_Sounds)
-        zapper->GetSounds()[sound.m_strName.c_str()] = Load<Engine::CSound>(SfxFile(*pKind, sound.m_strName));
+        if (const std::string strSound = SoundFile(row, sound.m_strName); !strSound.empty())
+            zapper->GetSounds()[sound.m_strName.c_str()] = Load<Engine::CSound>(strSound);
     for (const std::string& strEffect : pKind->m_Effects)
         zapper->GetVfx()[strEffect.c_str()] = Load<Engine::CVfxData>(EffectFile("Zapper" + strEffect));
     Save(zapper, strFile);

@@ -5,6 +5,7 @@
 #include "tools/core/SourcePlace.h"
 #include "tools/kinds/KindTables.h"
 #include "tools/sounds/OggVorbisEncoder.h"
+#include "tools/sounds/MusicSource.h"
 #include "tools/sounds/SoundSource.h"
 #include "tools/sounds/Synth.h"
 #include "tools/sounds/Wave.h"
@@ -472,8 +473,12 @@ Samples CSoundFunctions::Make(const std::string& _strName, const std::vector<SFo
     return Loop(first, opt(1, -1.0));
 }
 
-// The families' recipe files under the sources' Kinds/Sounds.
-const char* const RecipeFiles[] = {"Towers.txt", "Creeps.txt", "Objects.txt", "Field.txt", "Tools.txt"};
+// The level music's songs (MusicSource.h).
+const char* const MusicFile = "Kinds/Sounds/Music.txt";
+
+// The families' recipe files under the sources' Kinds/Sounds, and the
+// interface's.
+const char* const RecipeFiles[] = {"Towers.txt", "Creeps.txt", "Objects.txt", "Field.txt", "Tools.txt", "Ui.txt"};
 
 const CSoundFunctions& Functions()
 {
@@ -500,25 +505,6 @@ double NoteHz(int _iMidi)
 {
     return 440.0 * std::pow(2.0, (_iMidi - 69) / 12.0);
 }
-
-struct SSong
-{
-    const char* m_pPath;
-    double m_fBpm;
-    // Chords, one a bar: midi notes of the chord (root first).
-    std::vector<std::vector<int>> m_Chords;
-    // Bars in the song (the chords repeat).
-    int m_iBars;
-    // Arpeggio order over the chord's notes, one entry an eighth (-1 rest).
-    std::vector<int> m_Arpeggio;
-    // Octaves the arpeggio is raised by.
-    int m_iArpeggioOctave;
-    // 0 a pluck, 1 a bell.
-    int m_iLead;
-    // Bass pulses a bar (eighths).
-    std::vector<int> m_Bass;
-    double m_fPad;
-};
 
 // Adds one note (wrapping past the end into the start, so the track loops).
 void AddNote(std::vector<float>& _Track, double _fStart, double _fSeconds, double _fHz, double _fGain,
@@ -592,60 +578,6 @@ std::vector<float> RenderSong(const SSong& _Song)
     return track;
 }
 
-const std::vector<SSong>& Songs()
-{
-    // Meadow (C major, bright), Orchard (G major, playful), Frost Field (A
-    // minor, slow bells), Crossroads (D minor, driving), Mothership (E minor,
-    // tense pulses).
-    static const std::vector<SSong> s_Songs = {
-        {"Data/Music/Level1.ogg",
-         100.0,
-         {{48, 60, 64, 67}, {43, 59, 62, 67}, {45, 60, 64, 69}, {41, 60, 65, 69}},
-         16,
-         {0, 1, 2, 3, 2, 1, 0, 2},
-         1,
-         0,
-         {0, 4},
-         1.0},
-        {"Data/Music/Level2.ogg",
-         112.0,
-         {{43, 59, 62, 67}, {48, 60, 64, 67}, {43, 59, 62, 67}, {50, 62, 66, 69}},
-         20,
-         {0, 2, 1, 3, 0, 2, 1, 3},
-         1,
-         0,
-         {0, 3, 4, 6},
-         0.8},
-        {"Data/Music/Level3.ogg",
-         84.0,
-         {{45, 57, 60, 64}, {41, 57, 60, 65}, {48, 55, 60, 64}, {43, 55, 59, 62}},
-         12,
-         {3, -1, 2, -1, 1, -1, 2, 0},
-         1,
-         1,
-         {0},
-         1.4},
-        {"Data/Music/Level4.ogg",
-         120.0,
-         {{50, 62, 65, 69}, {46, 58, 62, 65}, {48, 60, 64, 67}, {45, 57, 61, 64}},
-         24,
-         {0, 1, 2, 1, 3, 1, 2, 1},
-         1,
-         0,
-         {0, 1, 2, 3, 4, 5, 6, 7},
-         0.7},
-        {"Data/Music/Level5.ogg",
-         96.0,
-         {{40, 52, 55, 59}, {36, 52, 55, 60}, {38, 50, 54, 57}, {35, 51, 54, 59}},
-         16,
-         {0, 2, 4, 2, 1, 3, 4, 3},
-         1,
-         1,
-         {0, 2, 4, 6},
-         1.2},
-    };
-    return s_Songs;
-}
 // Makes and writes the recipes' sounds; false, told, at the first fault.
 bool MakeRecipeSounds(const std::vector<SSoundRecipe>& _Recipes)
 {
@@ -698,22 +630,22 @@ std::vector<SSoundFile> GetSoundFiles(const std::filesystem::path& _Sources)
     return files;
 }
 
-const std::vector<std::string>& GetMusicFiles()
+std::vector<std::string> GetMusicFiles(const std::filesystem::path& _Sources)
 {
-    static const std::vector<std::string> s_Files = []
-    {
-        std::vector<std::string> files;
-        for (const SSong& song : Songs())
-            files.push_back(song.m_pPath);
-        return files;
-    }();
-    return s_Files;
+    std::vector<SSong> songs;
+    std::string strError;
+    if (!ReadSongs(_Sources / MusicFile, MusicFile, songs, strError))
+        std::fprintf(stderr, "%s\n", strError.c_str());
+    std::vector<std::string> files;
+    for (const SSong& song : songs)
+        files.push_back(song.m_strPath);
+    return files;
 }
 
 bool MakeKindSounds()
 {
-    // A part of the build for each recipe file and each song: a change to
-    // one file remakes its sounds only.
+    // A part of the build for each recipe file, and one for the music: a
+    // change to one file remakes its sounds only.
     for (const char* pFile : RecipeFiles)
     {
         const std::string strName = std::string("Kinds/Sounds/") + pFile;
@@ -730,28 +662,27 @@ bool MakeKindSounds()
         if (!bMade)
             return false;
     }
-    int iSerial = 100;
-    for (const SSong& song : Songs())
-    {
-        const int iSongSerial = iSerial++;
-        const bool bMade = RunPart(std::string("sounds/") + song.m_pPath,
-                                   [&song, iSongSerial]
-                                   {
-                                       std::error_code error;
-                                       const std::filesystem::path path(song.m_pPath);
-                                       std::filesystem::create_directories(path.parent_path(), error);
-                                       const std::vector<uint8_t> bytes = EncodeOggVorbis(
-                                           RenderSong(song), 1, MusicRate, 0.3f, iSongSerial, "content_build");
-                                       if (bytes.empty() || !WriteBytes(song.m_pPath, bytes))
-                                       {
-                                           std::fprintf(stderr, "content_build: cannot write %s\n", song.m_pPath);
-                                           return false;
-                                       }
-                                       return true;
-                                   });
-        if (!bMade)
-            return false;
-    }
-    return true;
+    return RunPart(std::string("sounds/") + MusicFile,
+                   []
+                   {
+                       std::vector<SSong> songs;
+                       std::string strError;
+                       if (!ReadSongs(GetSourcesFolder() / MusicFile, MusicFile, songs, strError))
+                           return Fail(strError);
+                       std::error_code error;
+                       int iSerial = 100;
+                       for (const SSong& song : songs)
+                       {
+                           const CSourceScope scope(song.m_strFile, song.m_iLine);
+                           const std::filesystem::path path(song.m_strPath);
+                           std::filesystem::create_directories(path.parent_path(), error);
+                           NoteSource(song.m_strPath, CurrentSourcePlace());
+                           const std::vector<uint8_t> bytes =
+                               EncodeOggVorbis(RenderSong(song), 1, MusicRate, 0.3f, iSerial++, "content_build");
+                           if (bytes.empty() || !WriteBytes(song.m_strPath, bytes))
+                               return Fail("cannot write " + song.m_strPath);
+                       }
+                       return true;
+                   });
 }
 } // namespace Tools::Kinds

@@ -2,8 +2,9 @@
 
 // The sounds of the kinds and the player's tools, synthesised from their
 // recipes (tools/content/Kinds/Sounds, SoundSource.h) over the sound
-// functions below, and the five level music tracks (the sound step writes
-// them). The sound functions, each making samples:
+// functions below, and the level music from its songs
+// (tools/content/Kinds/Sounds/Music.txt, MusicSource.h; the sound step
+// writes them all). The sound functions, each making samples:
 //   silence(s), tone(wave, from Hz, to Hz, s) (a glide), noise(s, seed),
 //   bandnoise(s, seed, low, high), vibrato(wave, Hz, rate, depth, s),
 //   bell(s, decay, partial Hz...), decayed(sound, time constant),
@@ -19,8 +20,8 @@
 //
 // Sound effects are WAV files under Data/Sounds/Towers, Creeps, Objects,
 // Field and Tools; looping ones join seamlessly (their last sample runs on
-// into their first). The music is Data/Music/Level1.ogg to Level5.ogg, one
-// mood a level, each a whole number of bars that loops.
+// into their first). The music is Data/Music/<song>.ogg, one mood a level,
+// each a whole number of bars that loops.
 
 #include "tools/core/Formula.h"
 
@@ -42,8 +43,9 @@ struct SSoundFile
 // of the sources (<sources>/Kinds/Sounds; none, told on stderr, when they do
 // not read).
 std::vector<SSoundFile> GetSoundFiles(const std::filesystem::path& _Sources);
-// "Data/Music/Level1.ogg" ... "Data/Music/Level5.ogg".
-const std::vector<std::string>& GetMusicFiles();
+// The level music's files ("Data/Music/Level1.ogg", ...) in the songs' order
+// (none, told on stderr, when the songs do not read).
+std::vector<std::string> GetMusicFiles(const std::filesystem::path& _Sources);
 
 // The sound functions above, for the recipes' formulas. A call with a value
 // of the wrong type makes no samples and keeps its fault until the next

@@ -1,7 +1,7 @@
-// The screens' sounds: the interface sounds (Data/Sounds/Ui: Click, Back,
-// Error and Popup), the menu music (Data/Music/Menu.ogg, a country tune that
-// loops without a seam) and the results' jingles (Data/Music/Won.ogg,
-// Lost.ogg, played once).
+// The screens' music: the menu music (Data/Music/Menu.ogg, a country tune
+// that loops without a seam) and the results' jingles (Data/Music/Won.ogg,
+// Lost.ogg, played once). The interface's sounds are recipes
+// (tools/content/Kinds/Sounds/Ui.txt).
 
 #include "tools/sounds/SoundSets.h"
 #include "tools/sounds/OggVorbisEncoder.h"
@@ -20,62 +20,6 @@ namespace
 using namespace Synth;
 
 constexpr double Pi = 3.14159265358979323846;
-
-// A short wooden tock: a falling sine with a breath of noise at its start.
-Samples MakeClick()
-{
-    Samples click = Tone(Wave::Sine, 1500.0, 850.0, 0.07);
-    ApplyDecay(click, 0.018);
-    Samples tick = Noise(0.012, 11);
-    HighPass(tick, 3000.0);
-    ApplyDecay(tick, 0.003);
-    MixInto(click, tick, 0.35);
-    Finish(click, -3.0);
-    return click;
-}
-
-// Two soft, lower tocks, the second a little lower: a step back.
-Samples MakeBack()
-{
-    Samples back = Tone(Wave::Sine, 950.0, 700.0, 0.06);
-    ApplyDecay(back, 0.02);
-    Samples second = Tone(Wave::Sine, 760.0, 560.0, 0.08);
-    ApplyDecay(second, 0.025);
-    MixInto(back, second, 0.8, 0.07);
-    Finish(back, -4.0);
-    return back;
-}
-
-// A dull two-note buzz going down.
-Samples MakeError()
-{
-    Samples error = Tone(Wave::Square, 233.0, 233.0, 0.13);
-    ApplyEnvelope(error, {0.004, 0.04, 0.6, 0.04});
-    Samples second = Tone(Wave::Square, 175.0, 175.0, 0.2);
-    ApplyEnvelope(second, {0.004, 0.05, 0.6, 0.08});
-    MixInto(error, second, 1.0, 0.14);
-    LowPass(error, 1400.0);
-    Finish(error, -5.0);
-    return error;
-}
-
-// A bright, rising two-note chime of bell partials.
-Samples MakePopup()
-{
-    Samples popup;
-    const double Notes[2] = {1046.5, 1568.0};
-    for (int n = 0; n < 2; ++n)
-    {
-        Samples note = Tone(Wave::Sine, Notes[n], Notes[n], 0.45);
-        Samples partial = Tone(Wave::Sine, Notes[n] * 2.76, Notes[n] * 2.76, 0.45);
-        ApplyDecay(partial, 0.05);
-        MixInto(note, partial, 0.25);
-        ApplyDecay(note, 0.14);
-        MixInto(popup, note, 1.0, n * 0.09);
-    }
-    Finish(popup, -3.0);
-    return popup;
-}
 
 // --- The menu music: a country tune in G at 100 beats a minute, 16 bars of
 // 4/4, in stereo: a plucked bass on the beats, plucked chords after them, a
@@ -351,13 +295,7 @@ bool WriteMusic(const char* _pPath, const std::vector<float>& _Music)
 QM_SOUND_SET(Screens)
 {
     std::error_code error;
-    std::filesystem::create_directories("Data/Sounds/Ui", error);
     std::filesystem::create_directories("Data/Music", error);
-    if (!Tools::WriteSoundEffect("Data/Sounds/Ui/Click.wav", Tools::MakeClick()) ||
-        !Tools::WriteSoundEffect("Data/Sounds/Ui/Back.wav", Tools::MakeBack()) ||
-        !Tools::WriteSoundEffect("Data/Sounds/Ui/Error.wav", Tools::MakeError()) ||
-        !Tools::WriteSoundEffect("Data/Sounds/Ui/Popup.wav", Tools::MakePopup()))
-        return false;
     return Tools::WriteMusic("Data/Music/Menu.ogg", Tools::MakeMenuMusic()) &&
            Tools::WriteMusic("Data/Music/Won.ogg", Tools::MakeWonJingle()) &&
            Tools::WriteMusic("Data/Music/Lost.ogg", Tools::MakeLostJingle());

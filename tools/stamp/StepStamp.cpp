@@ -7,9 +7,16 @@
 // Localized texts are written as Latin-1, the game's characters: the UTF-8
 // source's characters up to U+00FF become single bytes; a character above
 // stops the build naming the text's identifier.
+//
+// A level's waves may be written as groups of creeps ("Send 4 Grunt at 10
+// every 3"): they are expanded into the game's entries first (WaveSource.h).
+// The story line's last level info gets the unlock of the challenges
+// (StoryEnd.h).
 
 #include "tools/core/ContentSteps.h"
 #include "tools/core/PartRecord.h"
+#include "tools/stamp/StoryEnd.h"
+#include "tools/stamp/WaveSource.h"
 
 #include "game/ResourceRows.h"
 
@@ -140,7 +147,9 @@ bool StampTextTrees(const SContentBuild& _Build)
         const std::string strName = relative.generic_string();
         if (!IsTextTree(FindRecord(*_Build.m_pManager, strName)))
             continue;
-        // Each file is a part of the build: a changed text restamps its file only.
+        // Each file is a part of the build: a changed text restamps its file
+        // only. The story's end is read where a level info needs it, so that
+        // the files it comes from are that part's sources.
         const bool bStamped =
             RunPart("stamp/" + strName,
                     [&]
@@ -149,6 +158,10 @@ bool StampTextTrees(const SContentBuild& _Build)
                         if (!ReadBytes(_Build.m_Sources / relative, strText))
                             return Fail("cannot read " + (_Build.m_Sources / relative).string());
                         fs::create_directories(relative.parent_path());
+                        if (relative.extension() == ".tvklevel" && !ExpandWaves(_Build.m_Sources, strName, strText))
+                            return false;
+                        if (relative.extension() == ".tvklevelinfo")
+                            AddStoryEndUnlock(ReadStoryEnd(_Build.m_Sources), strName, strText);
                         return StampText(*_Build.m_pManager, strName, strText);
                     });
         if (!bStamped)

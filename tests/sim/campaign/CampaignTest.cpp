@@ -1,9 +1,10 @@
 // The built content played from start to end, headless, through the game's
 // own start-up and scripts, by a scripted player giving only input:
 //
-// - the campaign run: one profile ("Ann"), the five story levels from the
-//   main menu's Play and the results' Next, then the two challenge levels
-//   from the level selection; every level won, the saves and achievements
+// - the campaign run: one profile ("Ann"), the story levels from the main
+//   menu's Play and the results' Next, then the challenge levels from the
+//   level selection (the levels as the content lists them: its story line,
+//   then its first challenge category); every level won, the saves and achievements
 //   written, every kind seen. Before each level it keeps a copy of the save
 //   folder (the lost runs' fixture) and at the end its log up to the first
 //   level's end (the repeat's reference);
@@ -56,20 +57,82 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
 
+// The built content the runs play (QM_CAMPAIGN_CONTENT names another, such as
+// a copy with a level more) and the plays' folder (QM_CAMPAIGN_PLAYS).
+std::string ContentDir()
+{
+    const char* pDir = std::getenv("QM_CAMPAIGN_CONTENT");
+    return pDir && *pDir ? pDir : QM_CONTENT_DIR;
+}
+std::string PlaysDir()
+{
+    const char* pDir = std::getenv("QM_CAMPAIGN_PLAYS");
+    return pDir && *pDir ? pDir : QM_PLAYS_DIR;
+}
+
 struct SLevel
 {
-    const char* m_pName;
-    // Index in the story line, or in the sandbox category (challenge).
+    // "L01": its level info's name.
+    std::string m_strName;
+    // Index in the story line, or in the challenge category.
     uint32_t m_uIndex;
     bool m_bChallenge;
+    // "Data/Levels/L01/L01.tvklevel".
+    std::string m_strFile;
 };
-const SLevel Levels[] = {{"L01", 0, false}, {"L02", 1, false}, {"L03", 2, false}, {"L04", 3, false},
-                         {"L05", 4, false}, {"C01", 0, true},  {"C02", 1, true}};
+
+// Test names and messages show the level's name.
+void PrintTo(const SLevel& _Level, std::ostream* _pStream)
+{
+    *_pStream << _Level.m_strName;
+}
+
+// The values of the built text tree's lines whose first word is the key.
+std::vector<std::string> TreeValues(const std::string& _strFile, const std::string& _strKey)
+{
+    std::vector<std::string> values;
+    std::ifstream file(fs::path(ContentDir()) / _strFile, std::ios::binary);
+    std::string strLine;
+    while (std::getline(file, strLine))
+    {
+        std::istringstream words(strLine);
+        std::string strName, strValue;
+        if (words >> strName >> strValue && strName == _strKey)
+            values.push_back(strValue);
+    }
+    return values;
+}
+
+// The campaign as the content lists it: the story line's levels in order,
+// then those of the first challenge category.
+std::vector<SLevel> ReadLevels()
+{
+    std::vector<SLevel> levels;
+    const auto add = [&](const std::vector<std::string>& _Infos, bool _bChallenge)
+    {
+        for (size_t i = 0; i < _Infos.size(); ++i)
+        {
+            const std::vector<std::string> file = TreeValues(_Infos[i], "StepFileName");
+            levels.push_back({fs::path(_Infos[i]).stem().string(), uint32_t(i), _bChallenge,
+                              file.empty() ? std::string() : file.front()});
+        }
+    };
+    add(TreeValues("Data/Levels/StoryLine.tvkprogression", "Step"), false);
+    const std::vector<std::string> categories = TreeValues("Data/Levels/Challenges.tvkprogression", "Step");
+    const std::vector<std::string> category =
+        categories.empty() ? std::vector<std::string>() : TreeValues(categories.front(), "StepFileName");
+    if (!category.empty())
+        add(TreeValues(category.front(), "Step"), true);
+    return levels;
+}
+const std::vector<SLevel> Levels = ReadLevels();
 
 // The cows the sensible player keeps when it wins the level at that index of
 // Levels: every cow of the first level, at least two of the second, and from
@@ -87,9 +150,9 @@ constexpr float ChallengeLimit = 420.0f;
 // Seconds for the menus between levels.
 constexpr float MenuLimit = 60.0f;
 
-std::string LevelFile(const SLevel& _Level)
+const std::string& LevelFile(const SLevel& _Level)
 {
-    return std::string("Data/Levels/") + _Level.m_pName + "/" + _Level.m_pName + ".tvklevel";
+    return _Level.m_strFile;
 }
 
 fs::path CampaignFolder()
@@ -243,7 +306,7 @@ protected:
         if (!_SavesToCopy.empty())
             CopyFolder(_SavesToCopy, m_UserFolder / "Saves");
         m_pSim = std::make_unique<Sim::CLevelSim>(
-            Sim::CLevelSim::SFullStartUp{QM_CONTENT_DIR, m_UserFolder.string(), _iSeed, _fStepTime});
+            Sim::CLevelSim::SFullStartUp{ContentDir(), m_UserFolder.string(), _iSeed, _fStepTime});
         ASSERT_TRUE(m_pSim->IsReady());
         m_pPlayer = std::make_unique<Sim::CScriptedPlayer>(*m_pSim);
     }
@@ -264,7 +327,7 @@ protected:
         {
             Sim::SPlayPlan plan;
             std::string strError;
-            ASSERT_TRUE(Sim::ReadPlayPlan(std::string(QM_PLAYS_DIR) + "/" + _strPlayer + "/" + level.m_pName + ".play",
+            ASSERT_TRUE(Sim::ReadPlayPlan(PlaysDir() + "/" + _strPlayer + "/" + level.m_strName + ".play",
                                           plan, strError))
                 << strError;
             m_pPlayer->SetPlan(LevelFile(level), plan);
@@ -296,10 +359,10 @@ protected:
         const bool bEnded =
             m_pSim->RunUntil([&] { return m_pSim->GetEndings().size() > uEndings; },
                              (_Level.m_bChallenge ? ChallengeLimit : StoryLimit) + MenuLimit);
-        EXPECT_TRUE(bEnded) << _Level.m_pName << "\n" << m_pSim->Dump();
+        EXPECT_TRUE(bEnded) << _Level.m_strName << "\n" << m_pSim->Dump();
         if (!bEnded)
             return TD::LevelEnding::End;
-        EXPECT_TRUE(m_pSim->RunUntil([&] { return m_pSim->GetLevel() == nullptr; }, 5.0f)) << _Level.m_pName;
+        EXPECT_TRUE(m_pSim->RunUntil([&] { return m_pSim->GetLevel() == nullptr; }, 5.0f)) << _Level.m_strName;
         return m_pSim->GetEndings()[uEndings];
     }
 
@@ -310,8 +373,8 @@ protected:
     void StartBefore(const SLevel& _Level, const std::string& _strPlayer, int _iSeed = Sim::DefaultSeed,
                      float _fStepTime = Sim::StepTime)
     {
-        const fs::path before = CampaignFolder() / _Level.m_pName;
-        ASSERT_TRUE(fs::is_directory(before)) << "the campaign run made no save before " << _Level.m_pName;
+        const fs::path before = CampaignFolder() / _Level.m_strName;
+        ASSERT_TRUE(fs::is_directory(before)) << "the campaign run made no save before " << _Level.m_strName;
         std::string strError;
         m_bHadSave = ReadSave(before, m_Before, strError);
         Start(before, _iSeed, _fStepTime);
@@ -348,8 +411,8 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
     for (size_t i = 0; i < std::size(Levels); ++i)
     {
         const SLevel& level = Levels[i];
-        SCOPED_TRACE(level.m_pName);
-        CopyFolder(saves, CampaignFolder() / level.m_pName);
+        SCOPED_TRACE(level.m_strName);
+        CopyFolder(saves, CampaignFolder() / level.m_strName);
         const size_t uFrom = m_pSim->GetLog().GetEntries().size();
 
         // The way in: Play, the results' Next, or the level selection.
@@ -367,7 +430,7 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
         }
         ASSERT_TRUE(RunUntilLine(*m_pSim, "LevelChanged", "none -> ", uFrom, MenuLimit)) << m_pSim->Dump();
         ASSERT_EQ(FindLine(m_pSim->GetLog(), "LevelChanged", LevelFile(level).substr(5), uFrom) >= 0 ||
-                      FindLine(m_pSim->GetLog(), "LevelChanged", level.m_pName, uFrom) >= 0,
+                      FindLine(m_pSim->GetLog(), "LevelChanged", level.m_strName, uFrom) >= 0,
                   true)
             << m_pSim->GetLog().Tail(10);
 
@@ -486,7 +549,7 @@ TEST_P(CCampaignLostTest, TheIdlePlayerLosesTheLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, CCampaignLostTest, ::testing::ValuesIn(Levels),
-                         [](const ::testing::TestParamInfo<SLevel>& _Info) { return std::string(_Info.param.m_pName); });
+                         [](const ::testing::TestParamInfo<SLevel>& _Info) { return _Info.param.m_strName; });
 
 // The sensible player's plays hold when the run is not the campaign run's to
 // the frame: another seed and another frame step (60 a second) still win the
@@ -503,7 +566,7 @@ TEST_P(CCampaignPerturbedTest, TheSensiblePlayerStillWins)
     EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u) << m_pSim->GetLog().Tail(40);
     const size_t uIndex = size_t(std::find_if(std::begin(Levels), std::end(Levels),
                                               [&](const SLevel& _Other)
-                                              { return std::string(_Other.m_pName) == level.m_pName; }) -
+                                              { return _Other.m_strName == level.m_strName; }) -
                                  std::begin(Levels));
     const int iCows = ResultOf(*m_pSim, 0).m_iCows;
     EXPECT_GE(iCows, SensibleCows(uIndex).first);
@@ -511,7 +574,7 @@ TEST_P(CCampaignPerturbedTest, TheSensiblePlayerStillWins)
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, CCampaignPerturbedTest, ::testing::ValuesIn(Levels),
-                         [](const ::testing::TestParamInfo<SLevel>& _Info) { return std::string(_Info.param.m_pName); });
+                         [](const ::testing::TestParamInfo<SLevel>& _Info) { return _Info.param.m_strName; });
 
 // The weak player (half the sensible player's builds, no tool, gears
 // collected late) wins the first level and loses from the third on; the
@@ -527,6 +590,10 @@ struct SWeakCase
     SLevel m_Level;
     EWeak m_eResult;
 };
+void PrintTo(const SWeakCase& _Case, std::ostream* _pStream)
+{
+    PrintTo(_Case.m_Level, _pStream);
+}
 class CCampaignWeakTest : public CCampaignTest, public ::testing::WithParamInterface<SWeakCase>
 {
 };
@@ -543,12 +610,17 @@ TEST_P(CCampaignWeakTest, TheWeakPlayerWinsOnlyTheFirstLevels)
     }
 }
 
-const SWeakCase WeakCases[] = {{Levels[0], EWeak::Wins},  {Levels[1], EWeak::Either}, {Levels[2], EWeak::Loses},
-                               {Levels[3], EWeak::Loses}, {Levels[4], EWeak::Loses}, {Levels[5], EWeak::Loses},
-                               {Levels[6], EWeak::Loses}};
-INSTANTIATE_TEST_SUITE_P(Level, CCampaignWeakTest, ::testing::ValuesIn(WeakCases),
+// The first level won, the second either way, the others lost.
+std::vector<SWeakCase> WeakCases()
+{
+    std::vector<SWeakCase> cases;
+    for (size_t i = 0; i < Levels.size(); ++i)
+        cases.push_back({Levels[i], i == 0 ? EWeak::Wins : i == 1 ? EWeak::Either : EWeak::Loses});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Level, CCampaignWeakTest, ::testing::ValuesIn(WeakCases()),
                          [](const ::testing::TestParamInfo<SWeakCase>& _Info)
-                         { return std::string(_Info.param.m_Level.m_pName); });
+                         { return _Info.param.m_Level.m_strName; });
 
 TEST_F(CCampaignTest, TheFirstLevelsWonRunRepeatsByteForByte)
 {
@@ -577,6 +649,87 @@ TEST_F(CCampaignTest, TheFirstLevelsWonRunRepeatsByteForByte)
 
 namespace
 {
+// The achievements unlocked in the log.
+std::set<std::string> Achievements(Sim::CLevelSim& _Sim)
+{
+    std::set<std::string> unlocked;
+    for (const std::string& strLine : _Sim.GetLog().Lines("AchievementUnlocked"))
+        unlocked.insert(strLine.substr(strLine.rfind(' ') + 1));
+    return unlocked;
+}
+
+// The story's end follows the story line. On a copy of the content with a
+// level after the story's last (check_added_level.sh makes it, as the
+// content's guide says, and runs this on it), from the campaign run's save
+// before the former last level: that level is won from Play without ending
+// the story (no "StoryDone", no challenge open, Next to the added level); the
+// added level plays its own song and its win ends the story ("StoryDone", the
+// first challenge level open, no Next, Play opens the level selection). The
+// idle player loses the added level.
+TEST_F(CCampaignTest, DISABLED_TheStoryGoesOnToAnAddedLevel)
+{
+    std::vector<SLevel> story;
+    const SLevel* pChallenge = nullptr;
+    for (const SLevel& level : Levels)
+        if (!level.m_bChallenge)
+            story.push_back(level);
+        else if (!pChallenge)
+            pChallenge = &level;
+    ASSERT_GE(story.size(), 2u);
+    ASSERT_NE(pChallenge, nullptr);
+    const SLevel& former = story[story.size() - 2];
+    const SLevel& added = story.back();
+    // The profile's save holds a record of the level (it is open).
+    const auto opened = [this](const SLevel& _Level)
+    {
+        TD::CTDSaveData data;
+        std::string strError;
+        EXPECT_TRUE(ReadSave(m_UserFolder / "Saves", data, strError)) << strError;
+        return Record(data, LevelFile(_Level)) != nullptr;
+    };
+
+    Start(CampaignFolder() / former.m_strName);
+    LoadPlans();
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
+    m_pPlayer->Click("MainMenu", "MainMenuForm", "Play");
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "LevelChanged", former.m_strName, 0, MenuLimit)) << m_pSim->Dump();
+    ASSERT_EQ(PlayToTheEnd(former), TD::LevelEnding::Win) << m_pSim->Dump();
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "ResultsForm", 0, MenuLimit)) << m_pSim->Dump();
+    EXPECT_EQ(Achievements(*m_pSim).count("StoryDone"), 0u);
+    EXPECT_TRUE(opened(added)) << "the added level is not unlocked";
+    EXPECT_FALSE(opened(*pChallenge)) << "the challenges open before the story's end";
+    const fs::path beforeAdded = TestSupport::MakeTempDir("CampaignBeforeAdded");
+    CopyFolder(m_UserFolder / "Saves", beforeAdded);
+
+    size_t uFrom = m_pSim->GetLog().GetEntries().size();
+    m_pPlayer->Click("MainMenu", "ResultsForm", "Next");
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "LevelChanged", added.m_strName, uFrom, MenuLimit)) << m_pSim->Dump();
+    ASSERT_TRUE(m_pSim->RunUntil([&] { return m_pSim->GetLevel() != nullptr; }, MenuLimit));
+    const std::string strMusic = m_pSim->GetLevel()->GetLevelMusicFileName().GetFullFileName().c_str();
+    EXPECT_TRUE(fs::exists(fs::path(ContentDir()) / strMusic)) << strMusic;
+    ASSERT_EQ(PlayToTheEnd(added), TD::LevelEnding::Win) << m_pSim->Dump();
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "ResultsForm", uFrom, MenuLimit)) << m_pSim->Dump();
+    EXPECT_EQ(Achievements(*m_pSim).count("StoryDone"), 1u);
+    EXPECT_TRUE(opened(*pChallenge)) << "the story's end opens no challenge";
+    GUI::CForm* pResults = MenuForm("ResultsForm");
+    ASSERT_NE(pResults, nullptr);
+    EXPECT_FALSE(pResults->GetChild(Base::CCRCString("Next"))->IsVisible());
+    ClickThen("MainMenu", "ResultsForm", "Menu", "MainMenuForm");
+    ClickThen("MainMenu", "MainMenuForm", "Play", "LevelSelectForm");
+
+    // The idle player, from the save made before the added level.
+    m_pPlayer.reset();
+    m_pSim.reset();
+    Start(beforeAdded);
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
+    uFrom = m_pSim->GetLog().GetEntries().size();
+    m_pPlayer->Click("MainMenu", "MainMenuForm", "Play");
+    ASSERT_TRUE(RunUntilLine(*m_pSim, "LevelChanged", added.m_strName, uFrom, MenuLimit)) << m_pSim->Dump();
+    EXPECT_EQ(PlayToTheEnd(added), TD::LevelEnding::Lose) << m_pSim->Dump();
+    std::error_code ignored;
+    fs::remove_all(beforeAdded, ignored);
+}
+
 // A tool for writing play files and tuning levels, not run by ctest: plays
 // one level (QM_PLAY_LEVEL, default L01) with the play file of a player
 // (QM_PLAY_PLAYER, default sensible) on a fresh profile, the level unlocked by
@@ -592,7 +745,7 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     const std::string strName = pName ? pName : "L01";
     const SLevel* pLevel = nullptr;
     for (const SLevel& level : Levels)
-        if (strName == level.m_pName)
+        if (strName == level.m_strName)
             pLevel = &level;
     ASSERT_NE(pLevel, nullptr) << strName;
     const bool bIdle = std::getenv("QM_PLAY_IDLE") != nullptr;
