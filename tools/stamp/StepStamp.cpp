@@ -150,20 +150,20 @@ bool StampTextTrees(const SContentBuild& _Build)
         // Each file is a part of the build: a changed text restamps its file
         // only. The story's end is read where a level info needs it, so that
         // the files it comes from are that part's sources.
-        const bool bStamped =
-            RunPart("stamp/" + strName,
-                    [&]
-                    {
-                        std::string strText;
-                        if (!ReadBytes(_Build.m_Sources / relative, strText))
-                            return Fail("cannot read " + (_Build.m_Sources / relative).string());
-                        fs::create_directories(relative.parent_path());
-                        if (relative.extension() == ".tvklevel" && !ExpandWaves(_Build.m_Sources, strName, strText))
-                            return false;
-                        if (relative.extension() == ".tvklevelinfo")
-                            AddStoryEndUnlock(ReadStoryEnd(_Build.m_Sources), strName, strText);
-                        return StampText(*_Build.m_pManager, strName, strText);
-                    });
+        const bool bStamped = RunPart(
+            "stamp/" + strName,
+            [&]
+            {
+                std::string strText;
+                if (!ReadBytes(_Build.m_Sources / relative, strText))
+                    return Fail("cannot read " + (_Build.m_Sources / relative).string());
+                fs::create_directories(relative.parent_path());
+                if (relative.extension() == ".tvklevel" && !ExpandWaves(_Build.m_Sources, strName, strText))
+                    return false;
+                if (relative.extension() == ".tvklevelinfo")
+                    AddStoryEndUnlock(ReadStoryEnd(_Build.m_Sources), strName, strText);
+                return StampText(*_Build.m_pManager, strName, strText);
+            });
         if (!bStamped)
             return false;
     }
