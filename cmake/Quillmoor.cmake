@@ -24,7 +24,6 @@
 #                           more for one suite).
 
 option(QM_UNITY_BUILD "Compile layers and test suites in batches of files" OFF)
-option(QM_RELEASE_WARNINGS "Compile the content tool once more as the release build does, for its warnings" OFF)
 set(QM_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
 option(QM_PRECOMPILED_HEADERS "Precompile the headers every test includes" OFF)
 
@@ -153,33 +152,25 @@ function(qm_add_test_suite name)
   endif()
 endfunction()
 
-# qm_release_warnings(<name> <target>...): with QM_RELEASE_WARNINGS (the asan
-# preset), the sources of the targets compile once more into the object
-# library <name> with the release preset's optimisation and without the
-# sanitizers. Some warnings (-Wstringop-overflow, -Warray-bounds, -Wrestrict,
-# the unused results of asserts) come only from the optimiser's view of the
-# code, which the sanitizers and -O1 change: the build that runs the tests
-# then shows, and with QM_WERROR fails on, every warning the release build
-# prints. Nothing links the objects.
-function(qm_release_warnings name)
-  if(NOT QM_RELEASE_WARNINGS)
-    return()
-  endif()
-  set(sources "")
-  set(libraries "")
-  foreach(target IN LISTS ARGN)
-    get_target_property(target_sources ${target} SOURCES)
-    get_target_property(target_libraries ${target} LINK_LIBRARIES)
-    list(APPEND sources ${target_sources})
-    if(target_libraries)
-      list(APPEND libraries ${target_libraries})
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES sources)
-  list(REMOVE_ITEM libraries ${ARGN})
-  list(REMOVE_DUPLICATES libraries)
-  add_library(${name} OBJECT ${sources})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${libraries})
-  target_compile_options(${name} PRIVATE -O3 -DNDEBUG -fno-sanitize=all)
+# qm_add_release_set(<folder>...): the target "release_set", every program and
+# library the given folders (and the folders below them) define, but not the
+# Data (the target "content"): what the release preset compiles, for a build
+# that also has the tests configured (scripts/plain_check.sh builds it with the
+# release preset's flags and warnings as errors).
+function(qm_add_release_set)
+  set(targets "")
+  set(folders ${ARGN})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(found DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS found)
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|MODULE_LIBRARY)$")
+        list(APPEND targets ${target})
+      endif()
+    endforeach()
+    get_property(below DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${below})
+  endwhile()
+  add_custom_target(release_set DEPENDS ${targets})
 endfunction()

@@ -30,8 +30,8 @@ constexpr uint32_t AssertCategory = 2;
     if (g_ErrorMessageHandler)
         g_ErrorMessageHandler(report);
     CLogger& logger = CLogger::GetInstance();
-    logger.Log("Application ended by a failed check (exit code 1)", LogLevel::Error,
-               logger.RegisterCategory("System"));
+    logger.LogLastLine("Application ended by a failed check (exit code 1)", LogLevel::Error,
+                       logger.RegisterCategory("System"));
     std::_Exit(EXIT_FAILURE);
 }
 
@@ -144,6 +144,17 @@ FailedCheckHandler SetFailedCheckHandler(FailedCheckHandler handler)
     FailedCheckHandler previous = g_FailedCheckHandler;
     g_FailedCheckHandler = handler;
     return previous;
+}
+
+void FailCheckIn(std::string_view place, std::string_view expression, std::string_view message)
+{
+    char report[4096];
+    std::snprintf(report, sizeof(report), "%.*s\n%.*s failed\n %.*s ", int(place.size()), place.data(),
+                  int(expression.size()), expression.data(), int(message.size()), message.data());
+    CLogger::GetInstance().Log(report, LogLevel::Error, AssertCategory);
+    if (g_FailedCheckHandler)
+        g_FailedCheckHandler(report);
+    DefaultStop(report);
 }
 
 void FailCheck(std::string_view expression, std::string_view message, const std::source_location& where)

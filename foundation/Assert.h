@@ -60,6 +60,10 @@ FailedCheckHandler SetFailedCheckHandler(FailedCheckHandler handler);
 // Reports a failed check of the caller's place and stops through the handler.
 [[noreturn]] void FailCheck(std::string_view expression, std::string_view message,
                             const std::source_location& where = std::source_location::current());
+// The same for a failure whose place is in a file the program runs (a
+// script's line): the report leads with that place, "<place>\n<condition>
+// failed\n <message> ", and names no line of the program's own.
+[[noreturn]] void FailCheckIn(std::string_view place, std::string_view expression, std::string_view message);
 
 // The outside file being read on this thread while the scope lives (scopes
 // nest; the innermost counts). The path is shown as the operating system

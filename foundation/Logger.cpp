@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Base
@@ -61,6 +62,16 @@ CString CLogger::Format(const CLog& _Log) const
     strLine += "[" + GetLevelName(_Log.m_uLevel) + "] ";
     strLine += _Log.m_strText;
     return strLine;
+}
+
+void CLogger::LogLastLine(const CString& _strText, uint32_t _uLevel, uint32_t _uCategory)
+{
+    m_Logs.emplace_back(_uCategory, _uLevel, _strText, true);
+    const CString strLine = Format(m_Logs.back());
+    m_LineEvent.Raise(strLine);
+    WriteToFile(m_FileName, LogLevel::Information, 0xFFFFFFFFu, true);
+    if (m_bStandardErrorWithoutFile && !m_FileName.IsValid())
+        FlushToStandardError();
 }
 
 void CLogger::Log(const CString& _strText, uint32_t _uLevel, uint32_t _uCategory)
@@ -127,11 +138,41 @@ void CLogger::SetStandardErrorWithoutFile(bool _bStandardError)
 
 void CLogger::FlushToStandardError()
 {
-    std::vector<CString> lines;
+    std::vector<const CLog*> logs;
     for (const CLog& log : m_Logs)
-        lines.push_back(Format(log));
+        logs.push_back(&log);
+    WriteToStandardError(logs);
     m_Logs.clear();
-    WriteToStandardError(lines);
+}
+
+std::vector<CString> CLogger::Admit(SBudget& _Budget, const std::vector<const CLog*>& _Logs, uint64_t _uLineEnd)
+{
+    std::vector<CString> lines;
+    for (const CLog* pLog : _Logs)
+    {
+        CString strLine = Format(*pLog);
+        const uint64_t uSize = strLine.size() + _uLineEnd;
+        if (!_Budget.m_bCut && _Budget.m_uBytes + uSize <= MaxRunBytes)
+        {
+            _Budget.m_uBytes += uSize;
+            lines.push_back(std::move(strLine));
+            continue;
+        }
+        if (!_Budget.m_bCut)
+        {
+            _Budget.m_bCut = true;
+            lines.push_back(Format(CLog(RegisterCategory("System"), LogLevel::Warning,
+                                        "The log of this run is longer than 16 MiB: the rest is dropped, but for "
+                                        "errors and the last line")));
+        }
+        const bool bError = pLog->m_uLevel >= LogLevel::Error && _Budget.m_uBytesPastCut + uSize <= ErrorReserveBytes;
+        if (bError || pLog->m_bLastLine)
+        {
+            _Budget.m_uBytesPastCut += uSize;
+            lines.push_back(std::move(strLine));
+        }
+    }
+    return lines;
 }
 
 void CLogger::Reset()
@@ -142,6 +183,8 @@ void CLogger::Reset()
     m_bWriting = false;
     m_bFileFailureReported = false;
     m_bStandardErrorWithoutFile = false;
+    m_FileBudget = SBudget();
+    m_StandardErrorBudget = SBudget();
     m_Logs.clear();
     m_LineEvent.UnsubscribeAll();
 }
@@ -155,23 +198,37 @@ void CLogger::WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint3
         return;
     m_bWriting = true;
 
-    std::vector<CString> lines;
+    std::vector<CLog> logs;
     for (const CLog& log : m_Logs)
     {
         if (log.m_uLevel >= _uMinLevel && (log.m_uCategory == 0 || (log.m_uCategory & _uCategoryFilter) != 0))
-            lines.push_back(Format(log));
+            logs.push_back(log);
     }
     if (_bClear)
         m_Logs.clear();
+    std::vector<const CLog*> pointers;
+    for (const CLog& log : logs)
+        pointers.push_back(&log);
 
     bool bWritten = false;
     {
         CFile file;
+        if (m_bFirstWrite)
+        {
+            // A new run: the previous run's file is kept beside it.
+            const CString strNative = ToNativePath(_FileName.GetFullFileName());
+            struct stat status{};
+            if (::lstat(strNative.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+                ::rename(strNative.c_str(), (strNative + ".1").c_str());
+            m_FileBudget = SBudget();
+        }
         const bool bOpen =
             m_bFirstWrite ? file.OpenForCreation(_FileName, false) : file.OpenForAppend(_FileName, false);
         if (bOpen)
         {
             m_bFirstWrite = false;
+            const SBudget budget = m_FileBudget;
+            const std::vector<CString> lines = Admit(m_FileBudget, pointers, 2);
             {
                 CStreamWriter writer(file);
                 for (const CString& strLine : lines)
@@ -179,6 +236,9 @@ void CLogger::WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint3
                 bWritten = writer.Flush();
             }
             file.Close();
+            // Lines that did not reach the file go to stderr: not counted twice.
+            if (!bWritten)
+                m_FileBudget = budget;
         }
     }
 
@@ -197,14 +257,14 @@ void CLogger::WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint3
                                    "; log records go to stderr");
             std::fprintf(stderr, "%s\n", Format(failure).c_str());
         }
-        WriteToStandardError(lines);
+        WriteToStandardError(pointers);
     }
     m_bWriting = false;
 }
 
-void CLogger::WriteToStandardError(const std::vector<CString>& _Lines)
+void CLogger::WriteToStandardError(const std::vector<const CLog*>& _Logs)
 {
-    for (const CString& strLine : _Lines)
+    for (const CString& strLine : Admit(m_StandardErrorBudget, _Logs, 1))
         std::fprintf(stderr, "%s\n", strLine.c_str());
     std::fflush(stderr);
 }

@@ -7,6 +7,14 @@
 // appended to and closed again for every record. Records logged before the
 // file name is known are kept and written with the first record after it.
 //
+// A run's log is bounded, so that no script or fault can fill the disk: past
+// MaxRunBytes of lines in the file, one line says that the rest is dropped,
+// and only errors (within ErrorReserveBytes more) and the run's last line
+// (LogLastLine) are still written. The copy to stderr (see below) is bounded
+// the same way, on its own count. The previous run's file is kept beside the
+// new one, named as it with ".1" after it ("event.log.1"), replacing the one
+// before.
+//
 // When the log file cannot be written, records go to stderr instead; the
 // program goes on. Once the program has settled that it has no log file (the
 // start-up found no folder for it), SetStandardErrorWithoutFile makes records
@@ -45,8 +53,8 @@ class CLogger : public IUncopyable
     {
         ZK_DECLARE_ROOT_TYPE(CLog)
 
-        CLog(uint32_t _uCategory, uint32_t _uLevel, const CString& _strText)
-            : m_uCategory(_uCategory), m_uLevel(_uLevel), m_strText(_strText)
+        CLog(uint32_t _uCategory, uint32_t _uLevel, const CString& _strText, bool _bLastLine = false)
+            : m_uCategory(_uCategory), m_uLevel(_uLevel), m_strText(_strText), m_bLastLine(_bLastLine)
         {
         }
         virtual ~CLog() = default;
@@ -54,6 +62,8 @@ class CLogger : public IUncopyable
         uint32_t m_uCategory;
         uint32_t m_uLevel;
         CString m_strText;
+        // The run's last line: written past the bound too.
+        bool m_bLastLine;
     };
 
     static constexpr uint32_t MaxCategories = 32;
@@ -71,6 +81,14 @@ class CLogger : public IUncopyable
     // the pending records to the log file. _uLevel is 0 to 3; _uCategory is 0
     // or a mask from RegisterCategory.
     void Log(const CString& _strText, uint32_t _uLevel = LogLevel::Information, uint32_t _uCategory = 0);
+    // The same for the line that says how the run ends: written even past the
+    // log's bound.
+    void LogLastLine(const CString& _strText, uint32_t _uLevel, uint32_t _uCategory);
+
+    // The bound of a run's lines in the file and, apart, on stderr (line ends
+    // counted), and what errors may still add past it.
+    static constexpr uint64_t MaxRunBytes = uint64_t(16) << 20;
+    static constexpr uint64_t ErrorReserveBytes = uint64_t(1) << 20;
 
     // The log file ("<game folder>event.log"); the empty name keeps records in
     // memory (or sends them to stderr, see below).
@@ -124,17 +142,33 @@ class CLogger : public IUncopyable
 
     // Forgets that the file was written in this run, so the next write creates
     // it again (for tests that simulate a new run).
-    void ResetFirstWrite() { m_bFirstWrite = true; }
+    void ResetFirstWrite()
+    {
+        m_bFirstWrite = true;
+        m_FileBudget = SBudget();
+    }
     // Back to the state of a new run, for tests: no file name, first write to
     // come, no records kept, no stderr fallback, no line subscribers. The
     // registered categories stay (their masks are kept by their users).
     void Reset();
 
 private:
+    // What a run has written to one destination.
+    struct SBudget
+    {
+        uint64_t m_uBytes = 0;
+        bool m_bCut = false;
+        uint64_t m_uBytesPastCut = 0;
+    };
+
     CLogger();
     ~CLogger() override;
 
-    void WriteToStandardError(const std::vector<CString>& _Lines);
+    // The lines of the records that the budget lets through (each line's
+    // length plus _uLineEnd counted), the line saying that the rest is
+    // dropped in its place once.
+    std::vector<CString> Admit(SBudget& _Budget, const std::vector<const CLog*>& _Logs, uint64_t _uLineEnd);
+    void WriteToStandardError(const std::vector<const CLog*>& _Logs);
     // Writes the kept records to stderr and drops them.
     void FlushToStandardError();
 
@@ -151,5 +185,7 @@ private:
     CEvent<void(const CString&)> m_LineEvent;
     CFileName m_FileName;
     char m_szNativeFileName[4096] = {};
+    SBudget m_FileBudget;
+    SBudget m_StandardErrorBudget;
 };
 } // namespace Base

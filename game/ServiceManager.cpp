@@ -1,7 +1,9 @@
 #include "game/ServiceManager.h"
 
 #include "foundation/HttpClient.h"
+#include "foundation/Conversions.h"
 #include "foundation/HttpResponse.h"
+#include "foundation/Logger.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +19,19 @@ namespace
 constexpr uint32_t MaxBodyRead = 1024;
 // The longest reply body taken at all: a longer one is no answer.
 constexpr uint32_t MaxBodySize = 4096;
+
+// A text from the service as the log shows it: printable ASCII, cut after
+// _uMax characters.
+Base::CString Printable(const Base::CString& _strText, size_t _uMax = 40)
+{
+    Base::CString strShown;
+    for (size_t i = 0; i < _strText.size() && i < _uMax; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(_strText[i]);
+        strShown += char(c >= 0x20 && c < 0x7F ? c : '?');
+    }
+    return _strText.size() > _uMax ? strShown + "..." : strShown;
+}
 
 Base::CString FirstWord(const Base::CString& _strText)
 {
@@ -38,17 +53,23 @@ CServiceManager::CServiceManager(Base::CNetworkManager* _pNetworkManager, const 
 }
 
 bool CServiceManager::Ask(uint32_t _uTimeOut, const char* _pFunction, const Base::CString* _pVersion,
-                          Base::CString& _strWord, int& _iElapsed) const
+                          Base::CString& _strWord, int& _iElapsed, Base::CString& _strOutcome) const
 {
     if (m_strHostName.IsEmpty() || !m_pNetworkManager)
+    {
+        _strOutcome = "no service host is set";
         return false;
+    }
     Base::CHttpClient client(m_pNetworkManager);
     client.SetTimeOut(int(std::min<uint32_t>(_uTimeOut, INT_MAX)));
     // One request on the connection, of which only the first word counts.
     client.SetCloseAfterAnswer(true);
     client.SetMaxBodySize(MaxBodySize);
     if (!client.Connect(m_strHostName))
+    {
+        _strOutcome = "no connection to " + Printable(m_strHostName);
         return false;
+    }
 
     std::vector<Base::CString> keys{"Function"};
     std::vector<Base::CString> values{_pFunction};
@@ -69,7 +90,18 @@ bool CServiceManager::Ask(uint32_t _uTimeOut, const char* _pFunction, const Base
         const int iLength = pResponse->GetContentLength();
         _strWord = iLength >= 0 ? FirstWord(pResponse->GetReader().Read(std::min<uint32_t>(uint32_t(iLength), MaxBodyRead)))
                                 : FirstWord(pResponse->GetReader().ReadWord());
+        _strOutcome = Printable(m_strHostName) + " answered \"" + Printable(_strWord) + "\" in " +
+                      Base::ConvertToString(int32_t(_iElapsed)) + " ms";
     }
+    else if (!pResponse || pResponse->HasTimedOut() || pResponse->GetElapsed() < 0)
+        _strOutcome = "no whole reply from " + Printable(m_strHostName) + " within " +
+                      Base::ConvertToString(_uTimeOut) + " ms";
+    else if (!pResponse->GetErrorText().IsEmpty())
+        _strOutcome = "the reply of " + Printable(m_strHostName) + " was refused: " +
+                      Printable(pResponse->GetErrorText(), 120);
+    else
+        _strOutcome = Printable(m_strHostName) + " replied with the status " +
+                      Base::ConvertToString(int32_t(pResponse->GetStatusCode()));
     pResponse.reset();
     client.Disconnect();
     return bAnswered;
@@ -80,7 +112,8 @@ uint32_t CServiceManager::Ping(uint32_t _uTimeOut)
     const uint32_t uTimeOut = _uTimeOut == NoAnswer ? m_uTimeOut : _uTimeOut;
     Base::CString strWord;
     int iElapsed = -1;
-    if (!Ask(uTimeOut, "Ping", nullptr, strWord, iElapsed) || strWord != "Pong")
+    Base::CString strOutcome;
+    if (!Ask(uTimeOut, "Ping", nullptr, strWord, iElapsed, strOutcome) || strWord != "Pong")
         return NoAnswer;
     return uint32_t(iElapsed);
 }
@@ -89,12 +122,19 @@ bool CServiceManager::IsGameUpToDate(const Base::CString& _strVersion)
 {
     Base::CString strWord;
     int iElapsed = -1;
-    if (!Ask(m_uTimeOut, "IsGameUpToDate", &_strVersion, strWord, iElapsed))
-        return true;
-    Base::CString strUpper = strWord;
-    std::transform(strUpper.begin(), strUpper.end(), strUpper.begin(),
-                   [](char _c) { return char(std::toupper(static_cast<unsigned char>(_c))); });
-    // "FALSE" read as a boolean is false; any other word leaves the game up to date.
-    return strUpper != "FALSE";
+    Base::CString strOutcome;
+    bool bUpToDate = true;
+    if (Ask(m_uTimeOut, "IsGameUpToDate", &_strVersion, strWord, iElapsed, strOutcome))
+    {
+        Base::CString strUpper = strWord;
+        std::transform(strUpper.begin(), strUpper.end(), strUpper.begin(),
+                       [](char _c) { return char(std::toupper(static_cast<unsigned char>(_c))); });
+        // "FALSE" read as a boolean is false; any other word leaves the game up to date.
+        bUpToDate = strUpper != "FALSE";
+    }
+    Base::CLogger::GetInstance().Log("Update check of version " + Printable(_strVersion) + ": " + strOutcome +
+                                         (bUpToDate ? "; the game counts as up to date" : "; an update is available"),
+                                     Base::LogLevel::Information);
+    return bUpToDate;
 }
 } // namespace Game

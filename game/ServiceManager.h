@@ -45,14 +45,22 @@ class CServiceManager : public Base::IUncopyable
     // means the manager's own time-out.
     uint32_t Ping(uint32_t _uTimeOut = NoAnswer);
     // Posts "Function=IsGameUpToDate&Version=<version>"; false only when the
-    // reply's first word is "FALSE" in any letter case.
+    // reply's first word is "FALSE" in any letter case. Logs one Information
+    // line, "Update check of version <version>: <outcome>; the game counts as
+    // up to date" (or "; an update is available"), the outcome what came back
+    // ("<host> answered "<first word>" in <n> ms") or why nothing did ("no
+    // service host is set", "no connection to <host>", "no whole reply from
+    // <host> within <n> ms", "the reply of <host> was refused: <reason>",
+    // "<host> replied with the status <code>"); the service's text is shown
+    // as printable ASCII, 40 characters at most.
     bool IsGameUpToDate(const Base::CString& _strVersion);
 
 private:
     // Posts the form; true with the reply's first word and the reply time when
     // a whole reply with a well-formed header and the status 200 came in time.
+    // The outcome says what came back or why nothing did, for the log.
     bool Ask(uint32_t _uTimeOut, const char* _pFunction, const Base::CString* _pVersion, Base::CString& _strWord,
-             int& _iElapsed) const;
+             int& _iElapsed, Base::CString& _strOutcome) const;
 
     uint32_t m_uTimeOut = DefaultTimeOut;
     Base::CString m_strHostName;

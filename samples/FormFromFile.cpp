@@ -2,7 +2,8 @@
 // the mouse.
 //
 // The sample writes its GUI files into a temporary folder (a pixel font, two
-// button pictures, the instruction file and the style sheet that names them),
+// button pictures, its instruction file FormFromFile.tvkzkcci from beside
+// this source, and the style sheet that names them),
 // starts the GUI manager as the game does, makes the form "SampleForm" from
 // the instruction file and counts the button's clicks in its caption. The
 // button's picture follows the mouse through the style's "Over" state. With
@@ -25,23 +26,25 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#ifndef QM_SAMPLE_SOURCE_DIR
+#define QM_SAMPLE_SOURCE_DIR "samples"
+#endif
+
 namespace
 {
-const char* const Instructions = "ROOT\r\n{\r\n"
-                                 "\tType ButtonImage Image\r\n\t{\r\n\t\tWindowStyleClassName ButtonImage\r\n\t}\r\n"
-                                 "\tType ButtonText Text\r\n\t{\r\n\t\tWindowStyleClassName ButtonText\r\n\t}\r\n"
-                                 "\tType SampleButton Button\r\n\t{\r\n\t\tWindowAbsoluteSize 320 80\r\n"
-                                 "\t\tChild ButtonImage Image\r\n"
-                                 // A text lays its line out from the top of its window: the window
-                                 // is one line high (the style's FontSize), in the button's middle.
-                                 "\t\tChild ButtonText Text\r\n\t\t{\r\n\t\t\tWindowAbsolutePosition 0 24\r\n"
-                                 "\t\t\tWindowAbsoluteSize 320 32\r\n\t\t}\r\n\t}\r\n"
-                                 "\tType SampleForm Form\r\n\t{\r\n\t\tChild SampleButton Press\r\n\t\t{\r\n"
-                                 "\t\t\tWindowAbsolutePosition 352 344\r\n\t\t\tComponentText CLICK\r\n\t\t}\r\n\t}\r\n"
-                                 "}\r\n";
+// The sample's instruction file (a text tree as the game's are), beside this
+// source. A button's text lays its line out from the top of its window: that
+// window is one line high (the style's FontSize), in the button's middle.
+std::string ReadInstructions()
+{
+    std::ifstream file(std::string(QM_SAMPLE_SOURCE_DIR) + "/FormFromFile.tvkzkcci", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 // A 4 x 4 picture of one colour and its material.
 bool WriteSolidMaterial(const std::string& _strBase, uint8_t _r, uint8_t _g, uint8_t _b)
@@ -95,9 +98,12 @@ int main(int _iArgc, char** _ppArgv)
         return 2;
     Engine::CResourceManager& manager = *pApplication->GetResourceManager();
     manager.SetDeferredLoading(false);
-    if (!Samples::WritePixelFont(manager, strDir, "pixel") || !WriteSolidMaterial(strDir + "/up", 40, 70, 160) ||
-        !WriteSolidMaterial(strDir + "/over", 40, 160, 70) ||
-        !Samples::WriteTextResource(strDir + "/sample.tvkzkcci", "zkcci", Instructions) ||
+    const std::string strInstructions = ReadInstructions();
+    if (strInstructions.empty())
+        std::fprintf(stderr, "cannot read %s/FormFromFile.tvkzkcci\n", QM_SAMPLE_SOURCE_DIR);
+    if (strInstructions.empty() || !Samples::WritePixelFont(manager, strDir, "pixel") ||
+        !WriteSolidMaterial(strDir + "/up", 40, 70, 160) || !WriteSolidMaterial(strDir + "/over", 40, 160, 70) ||
+        !Samples::WriteTextResource(strDir + "/sample.tvkzkcci", "zkcci", strInstructions) ||
         !Samples::WriteTextResource(strDir + "/sample.tvkzkiss", "zkiss", StyleSheet(strDir)))
         return 2;
 

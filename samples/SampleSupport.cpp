@@ -1,5 +1,7 @@
 #include "samples/SampleSupport.h"
 
+#include "samples/PictureRule.h"
+
 #include "engine/app/InitAction.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Material.h"
@@ -78,10 +80,14 @@ uint32_t CellTop(size_t _uIndex)
     return Gap + uint32_t(_uIndex / Columns) * (CellHeight + Gap);
 }
 
-// The glyphs white on transparent; cell 0 (the blank) stays empty.
+// The glyphs white on transparent white, as the game's baked fonts are: the
+// filter that blends a glyph's edge with the texels around it blends white
+// into white, so no dark halo rings the text. Cell 0 (the blank) stays empty.
 std::vector<uint8_t> GlyphPixels()
 {
-    std::vector<uint8_t> pixels(TextureWidth * TextureHeight * 4, 0);
+    std::vector<uint8_t> pixels(TextureWidth * TextureHeight * 4, 0xFF);
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 0;
     for (size_t i = 0; i < std::size(g_Glyphs); ++i)
     {
         const uint32_t uLeft = CellLeft(i + 1) + Margin;
@@ -140,9 +146,9 @@ int CheckLastFrame(Engine::CApplication& _Application, const SOptions& _Options)
         std::fprintf(stderr, "no back buffer to read\n");
         return 1;
     }
-    const SPicture picture = ReducePicture(rgba.GetData(), uWidth, uHeight);
     if (!_Options.m_strWriteReference.empty())
     {
+        const SPicture picture = ReducePicture(rgba.GetData(), uWidth, uHeight);
         if (!Engine::CPngWriter::Save(_Options.m_strWriteReference, picture.m_Rgb.data(), picture.m_uWidth,
                                       picture.m_uHeight, 3))
         {
@@ -167,7 +173,7 @@ int CheckLastFrame(Engine::CApplication& _Application, const SOptions& _Options)
     reference.m_uWidth = image.m_uWidth;
     reference.m_uHeight = image.m_uHeight;
     reference.m_Rgb.assign(image.m_Pixels.GetData(), image.m_Pixels.GetData() + image.m_Pixels.GetSize());
-    const SComparison comparison = ComparePictures(picture, reference);
+    const SComparison comparison = CompareFrame(rgba.GetData(), uWidth, uHeight, reference);
     std::printf("against %s: %s\n", _Options.m_strReference.c_str(), comparison.m_strSummary.c_str());
     if (comparison.m_bMatches)
         return 0;
@@ -233,65 +239,12 @@ int RunFrames(Engine::CApplication& _Application, const SOptions& _Options, cons
     return _Options.m_iFrames > 0 ? CheckLastFrame(_Application, _Options) : 0;
 }
 
-SPicture ReducePicture(const uint8_t* _pRgba, uint32_t _uWidth, uint32_t _uHeight)
+const uint8_t* PixelFontGlyph(char _cCharacter)
 {
-    SPicture picture;
-    picture.m_uWidth = _uWidth / ReductionStep;
-    picture.m_uHeight = _uHeight / ReductionStep;
-    picture.m_Rgb.resize(size_t(picture.m_uWidth) * picture.m_uHeight * 3);
-    for (uint32_t y = 0; y < picture.m_uHeight; ++y)
-        for (uint32_t x = 0; x < picture.m_uWidth; ++x)
-            for (uint32_t c = 0; c < 3; ++c)
-            {
-                uint32_t uSum = 0;
-                for (uint32_t dy = 0; dy < ReductionStep; ++dy)
-                    for (uint32_t dx = 0; dx < ReductionStep; ++dx)
-                        uSum += _pRgba[((size_t(y) * ReductionStep + dy) * _uWidth + x * ReductionStep + dx) * 4 + c];
-                picture.m_Rgb[(size_t(y) * picture.m_uWidth + x) * 3 + c] =
-                    uint8_t((uSum + ReductionStep * ReductionStep / 2) / (ReductionStep * ReductionStep));
-            }
-    return picture;
-}
-
-SComparison ComparePictures(const SPicture& _Picture, const SPicture& _Reference)
-{
-    SComparison comparison;
-    if (_Picture.m_uWidth != _Reference.m_uWidth || _Picture.m_uHeight != _Reference.m_uHeight ||
-        _Picture.m_Rgb.size() != _Reference.m_Rgb.size() || _Picture.m_Rgb.empty())
-    {
-        comparison.m_strSummary = "the sizes differ (" + std::to_string(_Picture.m_uWidth) + "x" +
-                                  std::to_string(_Picture.m_uHeight) + " against " +
-                                  std::to_string(_Reference.m_uWidth) + "x" + std::to_string(_Reference.m_uHeight) +
-                                  ")";
-        return comparison;
-    }
-    const size_t uPixels = _Picture.m_Rgb.size() / 3;
-    uint64_t uTotal = 0;
-    for (size_t i = 0; i < uPixels; ++i)
-    {
-        int iWorst = 0;
-        for (size_t c = 0; c < 3; ++c)
-        {
-            const int iDifference = std::abs(int(_Picture.m_Rgb[i * 3 + c]) - int(_Reference.m_Rgb[i * 3 + c]));
-            iWorst = std::max(iWorst, iDifference);
-            uTotal += uint64_t(iDifference);
-        }
-        comparison.m_iLargestDifference = std::max(comparison.m_iLargestDifference, iWorst);
-        if (iWorst > PixelTolerance)
-            ++comparison.m_uDifferentPixels;
-    }
-    comparison.m_fMeanDifference = float(double(uTotal) / double(uPixels * 3));
-    const double fShare = double(comparison.m_uDifferentPixels) / double(uPixels);
-    comparison.m_bMatches = fShare <= DifferentShare && comparison.m_fMeanDifference <= MeanTolerance;
-    char summary[200];
-    std::snprintf(summary, sizeof(summary),
-                  "%s: %zu of %zu pixels differ by more than %d (at most %.1f%%), mean difference %.2f (at most "
-                  "%.1f), largest %d",
-                  comparison.m_bMatches ? "matches" : "DIFFERS", comparison.m_uDifferentPixels, uPixels,
-                  PixelTolerance, DifferentShare * 100.0, double(comparison.m_fMeanDifference), double(MeanTolerance),
-                  comparison.m_iLargestDifference);
-    comparison.m_strSummary = summary;
-    return comparison;
+    for (size_t i = 1; _cCharacter != 0 && PixelFontCharacters[i]; ++i)
+        if (PixelFontCharacters[i] == _cCharacter)
+            return g_Glyphs[i - 1];
+    return nullptr;
 }
 
 Engine::CTypedResourceHandle<Engine::CZKFont> MakePixelFont(Engine::CResourceManager& _Manager,

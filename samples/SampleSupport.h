@@ -11,7 +11,7 @@
 //                            end; without it the sample runs on the real clock
 //                            until its window closes;
 //   --reference <file.png>   compare the last frame with the reference
-//                            picture (ComparePictures); exit code 0 when it
+//                            picture (PictureRule.h); exit code 0 when it
 //                            matches, 1 when it does not, 2 when the start-up
 //                            failed;
 //   --write-reference <file.png>  write the last frame as that reference;
@@ -60,49 +60,13 @@ bool RunStartUp(Engine::CApplication& _Application, const SOptions& _Options);
 int RunFrames(Engine::CApplication& _Application, const SOptions& _Options,
               const std::function<void(int)>& _OnFrame = {});
 
-// A picture reduced for comparison: each ReductionStep x ReductionStep block
-// of the frame becomes one pixel, the mean of its R, G, B bytes (rows top
-// down). Reference pictures are stored so.
-struct SPicture
-{
-    uint32_t m_uWidth = 0;
-    uint32_t m_uHeight = 0;
-    std::vector<uint8_t> m_Rgb;
-};
-
-inline constexpr uint32_t ReductionStep = 4;
-// A reduced pixel differs when one of its channels is more than
-// PixelTolerance apart; the pictures match when at most DifferentShare of
-// the pixels differ and the mean difference over all bytes is at most
-// MeanTolerance. Two OpenGL drivers (Mesa's llvmpipe and softpipe, say) place
-// an edge a pixel apart at times and round filtering differently: a pixel's
-// shift moves a reduced pixel by at most a quarter of the edge's contrast
-// (below 64), rounding by a few units. A missing, moved or recoloured element,
-// down to a short line of text, makes many more pixels differ.
-inline constexpr int PixelTolerance = 64;
-inline constexpr double DifferentShare = 0.001;
-inline constexpr float MeanTolerance = 1.0f;
-
-struct SComparison
-{
-    bool m_bMatches = false;
-    size_t m_uDifferentPixels = 0;
-    float m_fMeanDifference = 0.0f;
-    int m_iLargestDifference = 0;
-    // One line for the log: the figures and the verdict.
-    std::string m_strSummary;
-};
-
-// _uWidth x _uHeight R, G, B, A bytes, rows top down; a partial block at the
-// right or bottom edge is left out.
-SPicture ReducePicture(const uint8_t* _pRgba, uint32_t _uWidth, uint32_t _uHeight);
-// Pictures of different sizes never match.
-SComparison ComparePictures(const SPicture& _Picture, const SPicture& _Reference);
-
 // The capitals, digits and blank of the pixel font.
 extern const char* const PixelFontCharacters;
+// The 5 x 7 glyph of one of them: seven rows, bit 4 the leftmost pixel; null
+// for any other character and for the blank.
+const uint8_t* PixelFontGlyph(char _cCharacter);
 
-// A texture of the font's glyphs (white on transparent), its material and the
+// A texture of the font's glyphs (white on transparent white), its material and the
 // font, made in the manager and loaded; each character's cell is 24 x 32
 // texels (6 x 8 font pixels of 4 x 4 texels), so its line height is 32.
 Engine::CTypedResourceHandle<Engine::CZKFont> MakePixelFont(Engine::CResourceManager& _Manager,

@@ -2,7 +2,7 @@
 # Runs each sample for a few frames of a stepped clock on a virtual display and
 # compares its last frame with its reference picture, reference/<sample>.png
 # beside this script (a quarter-size picture; the tolerance is in
-# SampleSupport.h). Each must end with 0. Then the first sample's frame is
+# PictureRule.h). Each must end with 0. Then the first sample's frame is
 # compared with the second's reference: the rule must tell them apart.
 # Without xvfb-run the test is skipped (exit code 77) with a message.
 #

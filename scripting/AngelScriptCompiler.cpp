@@ -3,6 +3,7 @@
 #include "scripting/AngelScriptProgram.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptStop.h"
 #include "scripting/ScriptWatchdog.h"
 
 #include "engine/resources/ResourceManager.h"
@@ -10,6 +11,7 @@
 #include "foundation/Assert.h"
 #include "foundation/Clock.h"
 #include "foundation/Conversions.h"
+#include "foundation/Exception.h"
 #include "foundation/Logger.h"
 
 #include <cstring>
@@ -47,6 +49,24 @@ private:
     bool m_bWasDeferred = false;
 };
 
+// The engine's exception thrown by native code a script called (a file the
+// check refuses, for instance) becomes the script exception of its message, so
+// that the report names what failed; any other keeps the library's text.
+void TranslateException(AS::asIScriptContext* _pContext, void* /*_pUnused*/)
+{
+    try
+    {
+        throw;
+    }
+    catch (const Base::CException& exception)
+    {
+        _pContext->SetException(exception.GetMessage().c_str());
+    }
+    catch (...)
+    {
+    }
+}
+
 // The file a source comes from; a script not read from a file goes by its name.
 Base::CFileName SourceFileName(const Engine::CSourceScript& _Script)
 {
@@ -73,6 +93,8 @@ bool CAngelScriptCompiler::Init()
                    Base::LogLevel::Error);
         return false;
     }
+    // Counted from the first engine on (ScriptLimits.h).
+    InstallObjectCount();
     m_pEngine = AS::asCreateScriptEngine(ANGELSCRIPT_VERSION);
     if (!m_pEngine)
     {
@@ -82,6 +104,7 @@ bool CAngelScriptCompiler::Init()
         return false;
     }
     m_pEngine->SetUserData(this, CompilerUserData);
+    m_pEngine->SetUserData(static_cast<IAngelScriptProgramHost*>(this), ProgramHostUserData);
     if (!m_bWatchdogUser)
     {
         m_bWatchdogUser = true;
@@ -93,6 +116,7 @@ bool CAngelScriptCompiler::Init()
     m_pEngine->SetEngineProperty(AS::asEP_AUTO_GARBAGE_COLLECT, 0);
     // Without the pool the engine would make a context for every call.
     m_ContextPool.Install(m_pEngine);
+    m_pEngine->SetTranslateAppExceptionCallback(FunctionPointer(&TranslateException), nullptr, AS::asCALL_CDECL);
     return m_pEngine->SetMessageCallback(MethodPointer(&CAngelScriptCompiler::MessageCallback), this,
                                          AS::asCALL_THISCALL) >= 0;
 }
@@ -117,6 +141,9 @@ void CAngelScriptCompiler::CollectGarbageStep()
             break;
     }
     m_uLastGarbageStepTime = Base::GetTimeMicroseconds() - uStart;
+    // The destructors ran on contexts the library watches; a script stopped
+    // anywhere else that nothing reported yet is reported here, once a frame.
+    CScriptStop::RaisePending();
 }
 
 void CAngelScriptCompiler::Shutdown()
@@ -142,6 +169,9 @@ void CAngelScriptCompiler::Shutdown()
         m_pEngine = nullptr;
     }
     CBaseScriptCompiler::Shutdown();
+    // A destructor stopped as the programs went is logged (Shutdown may run
+    // from a destructor, which fails no check).
+    CScriptStop::LogPending();
     for (IScriptHandler* pHandler : m_LiveHandlers)
         pHandler->ForgetCompiler();
     m_LiveHandlers.clear();

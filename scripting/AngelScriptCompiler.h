@@ -21,16 +21,26 @@
 // every script call): the game calls CollectGarbageStep once a frame, and a
 // program's GarbageCollect runs a full cycle (between levels).
 //
-// The calls on the engine that run past the call time limit are stopped by the
-// process's watchdog (ScriptWatchdog.h, ScriptLimits.h): the compiler is one of
-// its users from Init to Shutdown, so its thread, started by the first call,
-// is joined when the last compiler shuts down.
+// The scripts run on the engine, whoever starts them, are bounded by the limits
+// of ScriptLimits.h (the call time limit through the process's watchdog,
+// ScriptWatchdog.h; the object bound through the memory functions Init
+// installs before the process's first engine): the compiler is one of the
+// watchdog's users from Init to Shutdown, so its thread, started by the first
+// call, is joined when the last compiler shuts down. A script stopped by a
+// limit and not reported yet is reported by the frame's CollectGarbageStep
+// (ScriptStop.h), and logged only by Shutdown.
+//
+// An engine exception (Base::CException) thrown by native code that a script
+// called becomes the script exception of its message ("<path> : File data is
+// corrupted", for instance); other C++ exceptions keep the library's "Caught
+// an exception from the application".
 //
 // The compiler keeps the list of live script event handlers made on its engine
 // (AngelScriptSubscriber.h): Shutdown takes them out of every event before the
 // engine goes, since the events of the application and the GUI outlive it.
 
 #include "scripting/AngelScript.h"
+#include "scripting/AngelScriptProgram.h"
 #include "scripting/BaseScriptCompiler.h"
 #include "scripting/ScriptContextPool.h"
 
@@ -43,10 +53,9 @@
 
 namespace Scripting
 {
-class CAngelScriptProgram;
 class IScriptHandler;
 
-class CAngelScriptCompiler : public CBaseScriptCompiler
+class CAngelScriptCompiler : public CBaseScriptCompiler, public IAngelScriptProgramHost
 {
     ZK_DECLARE_TYPE(CAngelScriptCompiler, CBaseScriptCompiler)
 
@@ -103,7 +112,7 @@ class CAngelScriptCompiler : public CBaseScriptCompiler
     }
 
     // The first error message since the last call, and forgets it.
-    Base::CString TakeFirstError()
+    Base::CString TakeFirstError() override
     {
         Base::CString strError;
         strError.swap(m_strFirstError);
@@ -119,7 +128,7 @@ class CAngelScriptCompiler : public CBaseScriptCompiler
     size_t GetLiveHandlerCount() const { return m_LiveHandlers.size(); }
     // Takes the handlers whose script function belongs to the module out of
     // their events, with a Warning for each that was still subscribed.
-    void DetachHandlersOf(const AS::asIScriptModule* _pModule, const Base::CString& _strProgramName);
+    void DetachHandlersOf(const AS::asIScriptModule* _pModule, const Base::CString& _strProgramName) override;
 
 private:
     // Adds the source to the module as a section, then its includes.

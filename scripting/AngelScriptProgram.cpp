@@ -1,8 +1,8 @@
 #include "scripting/AngelScriptProgram.h"
 
-#include "scripting/AngelScriptCompiler.h"
 #include "scripting/ScriptContextPool.h"
 #include "scripting/ScriptLimits.h"
+#include "scripting/ScriptStop.h"
 #include "scripting/ScriptWatchdog.h"
 
 #include "foundation/Assert.h"
@@ -55,32 +55,83 @@ Base::CString Text(const char* _pText)
     return Base::CString(_pText ? _pText : "");
 }
 
-// The frames of the call stack a failed call lists at most.
-constexpr AS::asUINT MaxLoggedFrames = 32;
-
 // A call watched until it is over, whatever way it ends.
 class CWatchedCall
 {
 public:
     CWatchedCall(AS::asIScriptContext* _pContext, std::chrono::milliseconds _Limit)
-        : m_uTicket(CScriptWatchdog::GetShared().Watch(_pContext, _Limit))
+        : m_pContext(_pContext), m_uTicket(CScriptWatchdog::GetShared().Watch(_pContext, _Limit))
     {
     }
     ~CWatchedCall() { End(); }
     CWatchedCall(const CWatchedCall&) = delete;
     CWatchedCall& operator=(const CWatchedCall&) = delete;
 
-    // Ends the watch: true when the watchdog suspended the call.
+    // Ends the watch: true when the watchdog stopped the call. The context
+    // keeps no stopping line callback afterwards.
     bool End()
     {
         const uint64_t uTicket = m_uTicket;
         m_uTicket = 0;
-        return uTicket != 0 && CScriptWatchdog::GetShared().Unwatch(uTicket);
+        if (uTicket == 0)
+            return false;
+        const bool bStopped = CScriptWatchdog::GetShared().Unwatch(uTicket);
+        // The object bound sets the callback on the running context too.
+        if (bStopped || CScriptStop::IsPending())
+            m_pContext->ClearLineCallback();
+        return bStopped;
     }
 
 private:
+    AS::asIScriptContext* m_pContext;
     uint64_t m_uTicket;
 };
+
+// Sets the arguments, runs the context under the watchdog and reports the
+// outcome (ExecuteContext). With _bExceptionFails false, a script exception
+// is logged and gives false instead of failing the check (a stopped script
+// fails it all the same).
+bool RunContext(AS::asIScriptContext* _pContext, const Engine::CScriptArgument* _pArguments, size_t _uCount,
+                bool _bExceptionFails)
+{
+    for (size_t i = 0; i < _uCount; ++i)
+        SetArgument(_pContext, AS::asUINT(i), _pArguments[i]);
+
+    CWatchedCall watched(_pContext, GetCallTimeLimit());
+    const int iState = _pContext->Execute();
+    watched.End();
+    // A stop after the last line did nothing: the call finished.
+    if (iState == AS::asEXECUTION_FINISHED && !CScriptStop::IsPending())
+        return true;
+    // A stopped call is not resumed.
+    if (iState == AS::asEXECUTION_SUSPENDED)
+        _pContext->Abort();
+    if (CScriptStop::IsPending())
+        CScriptStop::RaisePending();
+    if (iState == AS::asEXECUTION_EXCEPTION && _pContext->GetExceptionString() != nullptr)
+    {
+        CScriptStop::RecordException(_pContext, Text(_pContext->GetExceptionString()));
+        if (_bExceptionFails)
+            CScriptStop::RaisePending();
+        CScriptStop::LogPending();
+        return false;
+    }
+    for (const Base::CString& strLine : CScriptStop::CallStackLines(_pContext))
+        LogError(strLine);
+    return false;
+}
+
+// The script class's constructor without arguments, or null.
+AS::asIScriptFunction* DefaultFactory(const AS::asITypeInfo* _pType)
+{
+    for (AS::asUINT i = 0; i < _pType->GetFactoryCount(); ++i)
+    {
+        AS::asIScriptFunction* pFactory = _pType->GetFactoryByIndex(i);
+        if (pFactory && pFactory->GetParamCount() == 0)
+            return pFactory;
+    }
+    return nullptr;
+}
 } // namespace
 
 bool ExecuteContext(AS::asIScriptContext* _pContext, const std::vector<Engine::CScriptArgument>* _pArguments,
@@ -92,59 +143,12 @@ bool ExecuteContext(AS::asIScriptContext* _pContext, const std::vector<Engine::C
 
 bool ExecuteContext(AS::asIScriptContext* _pContext, const Engine::CScriptArgument* _pArguments, size_t _uCount)
 {
-    for (size_t i = 0; i < _uCount; ++i)
-        SetArgument(_pContext, AS::asUINT(i), _pArguments[i]);
+    return RunContext(_pContext, _pArguments, _uCount, true);
+}
 
-    const std::chrono::milliseconds limit = GetCallTimeLimit();
-    CWatchedCall watched(_pContext, limit);
-    const int iState = _pContext->Execute();
-    const bool bSuspended = watched.End();
-    if (iState == AS::asEXECUTION_FINISHED)
-    {
-        // Suspended after its last line: the request would stop the
-        // context's next call at once; unpreparing ends it.
-        if (bSuspended)
-            _pContext->Unprepare();
-        return true;
-    }
-
-    const bool bTimedOut = iState == AS::asEXECUTION_SUSPENDED && bSuspended;
-    const bool bException = iState == AS::asEXECUTION_EXCEPTION && _pContext->GetExceptionString() != nullptr;
-    Base::CString strException;
-    if (bException)
-        strException = Text(_pContext->GetExceptionString());
-    else if (bTimedOut)
-        strException = "The script ran longer than " + Base::ConvertToString(uint32_t(limit.count())) + " ms";
-    if (bException || bTimedOut)
-    {
-        const AS::asIScriptFunction* pFunction =
-            bException ? _pContext->GetExceptionFunction() : _pContext->GetFunction(0);
-        const int iLine = bException ? _pContext->GetExceptionLineNumber() : _pContext->GetLineNumber(0);
-        LogError("An exception occurred in the script\n" + strException);
-        LogError("file: " + Text(pFunction ? pFunction->GetScriptSectionName() : nullptr));
-        LogError("line: " + Base::ConvertToString(int32_t(iLine)));
-        LogError("desc: " + strException);
-    }
-    LogError("Call Stack");
-    // A runaway recursion stops thousands of frames deep: the innermost are shown.
-    const AS::asUINT uFrames = _pContext->GetCallstackSize();
-    for (AS::asUINT uLevel = 0; uLevel < uFrames && uLevel < MaxLoggedFrames; ++uLevel)
-    {
-        const char* pSection = nullptr;
-        const int iLine = _pContext->GetLineNumber(uLevel, nullptr, &pSection);
-        const AS::asIScriptFunction* pFunction = _pContext->GetFunction(uLevel);
-        LogError(Text(pSection) + "(" + Base::ConvertToString(uint32_t(iLine)) +
-                 ") : " + Text(pFunction ? pFunction->GetDeclaration(true) : nullptr));
-    }
-    if (uFrames > MaxLoggedFrames)
-        LogError("... and " + Base::ConvertToString(uint32_t(uFrames - MaxLoggedFrames)) + " more");
-    // A stopped call is not resumed.
-    if (iState == AS::asEXECUTION_SUSPENDED)
-        _pContext->Abort();
-    if (bException || bTimedOut)
-        Base::FailCheck("r == AngelScript::asEXECUTION_FINISHED",
-                        "An error occurred. Please correct the code and try again.\n" + strException);
-    return false;
+IAngelScriptProgramHost* IAngelScriptProgramHost::FromEngine(const AS::asIScriptEngine* _pEngine)
+{
+    return _pEngine ? static_cast<IAngelScriptProgramHost*>(_pEngine->GetUserData(ProgramHostUserData)) : nullptr;
 }
 
 CAngelScriptProgram::CAngelScriptProgram(const Base::CString& _strName, const Base::CString& _strEntryPoint,
@@ -157,8 +161,11 @@ CAngelScriptProgram::CAngelScriptProgram(const Base::CString& _strName, const Ba
 
 CAngelScriptProgram::~CAngelScriptProgram()
 {
-    if (m_pEngine)
-        CAngelScriptProgram::Shutdown();
+    if (!m_pEngine)
+        return;
+    Close();
+    // No failed check out of a destructor: a stopped global's destructor is logged.
+    CScriptStop::LogPending();
 }
 
 bool CAngelScriptProgram::Init()
@@ -171,13 +178,20 @@ bool CAngelScriptProgram::Init()
 
 void CAngelScriptProgram::Shutdown()
 {
+    Close();
+    // The globals' destructors ran on contexts the library watches.
+    CScriptStop::RaisePending();
+}
+
+void CAngelScriptProgram::Close()
+{
     if (!m_pEngine)
         return;
     if (m_pModule)
     {
         // No event may go on calling into the discarded module.
-        if (CAngelScriptCompiler* pCompiler = CAngelScriptCompiler::FromEngine(m_pEngine))
-            pCompiler->DetachHandlersOf(m_pModule, GetName());
+        if (IAngelScriptProgramHost* pHost = IAngelScriptProgramHost::FromEngine(m_pEngine))
+            pHost->DetachHandlersOf(m_pModule, GetName());
         m_pModule->Discard();
         m_pModule = nullptr;
     }
@@ -201,12 +215,14 @@ bool CAngelScriptProgram::LoadObject(const Engine::CTypedResourceHandle<Engine::
 bool CAngelScriptProgram::Compile()
 {
     Base::CLogger::GetInstance().Log("Compiling " + GetName(), Base::LogLevel::Information);
-    CAngelScriptCompiler* pCompiler = CAngelScriptCompiler::FromEngine(m_pEngine);
-    if (pCompiler)
-        pCompiler->TakeFirstError();
+    IAngelScriptProgramHost* pHost = IAngelScriptProgramHost::FromEngine(m_pEngine);
+    if (pHost)
+        pHost->TakeFirstError();
     SetCompiled(m_pModule && m_pModule->Build() >= 0);
-    SetFirstCompileError(pCompiler ? pCompiler->TakeFirstError() : Base::CString());
+    SetFirstCompileError(pHost ? pHost->TakeFirstError() : Base::CString());
     m_pEntryFunction = m_pModule ? m_pModule->GetFunctionByName(GetEntryPoint().c_str()) : nullptr;
+    // The global initialisers ran at the build, on a context the library watches.
+    CScriptStop::RaisePending();
     return IsCompiled();
 }
 
@@ -255,13 +271,31 @@ CAngelScriptObject* CAngelScriptProgram::CreateObject(const Base::CString& _strC
         LogError("script class '" + _strClassName + "' not found in program '" + GetName() + "'");
         return nullptr;
     }
-    void* pObject = m_pEngine->CreateScriptObject(pType);
+    AS::asIScriptObject* pObject = Construct(pType);
     if (!pObject)
     {
         LogError("script class '" + _strClassName + "' could not be created in program '" + GetName() + "'");
         return nullptr;
     }
-    return new CAngelScriptObject(static_cast<AS::asIScriptObject*>(pObject));
+    return new CAngelScriptObject(pObject);
+}
+
+AS::asIScriptObject* CAngelScriptProgram::Construct(AS::asITypeInfo* _pType)
+{
+    // Run as a call of the engine's own (the library's factory would resume
+    // a stopped constructor): watched, and reported with its place.
+    AS::asIScriptFunction* pFactory = DefaultFactory(_pType);
+    if (!pFactory || !m_pEngine)
+        return nullptr;
+    const CRequestedContext context(m_pEngine);
+    if (!context.Get() || context.Get()->Prepare(pFactory) < 0)
+        return nullptr;
+    if (!RunContext(context.Get(), nullptr, 0, false))
+        return nullptr;
+    auto* pObject = static_cast<AS::asIScriptObject*>(context.Get()->GetReturnObject());
+    if (pObject)
+        pObject->AddRef();
+    return pObject;
 }
 
 CAngelScriptObject* CAngelScriptProgram::CloneObject(CBaseScriptObject* _pObject)
@@ -272,15 +306,23 @@ CAngelScriptObject* CAngelScriptProgram::CloneObject(CBaseScriptObject* _pObject
     if (!pSource || !m_pEngine)
         return nullptr;
     AS::asITypeInfo* pType = pSource->GetObjectType();
-    void* pCopy = m_pEngine->CreateScriptObject(pType);
+    AS::asIScriptObject* pCopy = Construct(pType);
     if (!pCopy)
     {
         LogError("script class '" + Text(pType->GetName()) + "' could not be created in program '" + GetName() +
                  "'");
         return nullptr;
     }
+    // A script's opAssign runs on a context the library watches (or nested
+    // in the running call).
     m_pEngine->AssignScriptObject(pCopy, pSource, pType);
-    return new CAngelScriptObject(static_cast<AS::asIScriptObject*>(pCopy));
+    auto* pClone = new CAngelScriptObject(pCopy);
+    if (CScriptStop::IsPending())
+    {
+        delete pClone;
+        CScriptStop::RaisePending();
+    }
+    return pClone;
 }
 
 void CAngelScriptProgram::ReleaseObject(CBaseScriptObject* _pObject)
@@ -294,13 +336,17 @@ void CAngelScriptProgram::ReleaseObject(CBaseScriptObject* _pObject)
         m_pObject = nullptr;
         m_pMethod = nullptr;
     }
+    // Its destructor runs on a context the library watches (or nested in
+    // the running call).
     delete pObject;
+    CScriptStop::RaisePending();
 }
 
 void CAngelScriptProgram::GarbageCollect()
 {
     if (m_pEngine)
         m_pEngine->GarbageCollect(AS::asGC_FULL_CYCLE);
+    CScriptStop::RaisePending();
 }
 
 int CAngelScriptProgram::SetMethod(CBaseScriptObject* _pObject, const Base::CString& _strMethodName)

@@ -9,6 +9,13 @@
 // made while another runs (a handler raising another event, a program called
 // from native code that a script called) gets a context of its own.
 //
+// The contexts the library asks for itself (to run a constructor, a
+// destructor or the global initialisers outside any script call: the
+// collector's destructors, a release from native code, a module's build) are
+// watched from their request to their return (ScriptWatchdog.h), with the
+// call time limit of ScriptLimits.h; the calls of the engine's own
+// (CRequestedContext) are watched by ExecuteContext instead.
+//
 // A context goes back unprepared: its function, object, arguments and return
 // value are released and an exception state is ended, so nothing of one call
 // reaches the next. At most MaxIdle contexts are kept; the rest are released.
@@ -20,6 +27,7 @@
 #include "scripting/AngelScript.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Scripting
@@ -47,12 +55,26 @@ public:
     size_t GetCreatedCount() const { return m_uCreated; }
     size_t GetIdleCount() const { return m_Idle.size(); }
 
+    // A context of the engine for a call of the engine's own (CRequestedContext):
+    // not watched here.
+    static AS::asIScriptContext* RequestForCall(AS::asIScriptEngine* _pEngine);
+
 private:
+    struct SWatched
+    {
+        AS::asIScriptContext* m_pContext;
+        uint64_t m_uTicket;
+    };
+
     static AS::asIScriptContext* Request(AS::asIScriptEngine* _pEngine, void* _pPool);
     static void Return(AS::asIScriptEngine* _pEngine, AS::asIScriptContext* _pContext, void* _pPool);
+    // Ends the watch of a context the library asked for, if it has one.
+    void EndWatch(AS::asIScriptContext* _pContext);
 
     AS::asIScriptEngine* m_pEngine = nullptr;
     std::vector<AS::asIScriptContext*> m_Idle;
+    // The contexts the library asked for and has not given back, with their watches.
+    std::vector<SWatched> m_Watched;
     size_t m_uCreated = 0;
 };
 
@@ -60,7 +82,7 @@ class CRequestedContext
 {
 public:
     explicit CRequestedContext(AS::asIScriptEngine* _pEngine)
-        : m_pEngine(_pEngine), m_pContext(_pEngine->RequestContext())
+        : m_pEngine(_pEngine), m_pContext(CScriptContextPool::RequestForCall(_pEngine))
     {
     }
     ~CRequestedContext()

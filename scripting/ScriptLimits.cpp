@@ -1,13 +1,62 @@
 #include "scripting/ScriptLimits.h"
 
+#include "scripting/ScriptStop.h"
+
 #include <atomic>
+#include <cstdlib>
 
 namespace Scripting
 {
 namespace
 {
 std::atomic<long long> s_llCallTimeLimit{DefaultCallTimeLimit.count()};
+std::atomic<long long> s_llLiveObjects{0};
+std::atomic<long long> s_llObjectLimit{static_cast<long long>(DefaultObjectLimit)};
+std::atomic<bool> s_bObjectCountInstalled{false};
+
+void* AllocateCounted(size_t _uSize)
+{
+    const long long llLive = s_llLiveObjects.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (llLive > s_llObjectLimit.load(std::memory_order_relaxed)) [[unlikely]]
+    {
+        // The block is given all the same (the library cannot do without it);
+        // the script making it stops at its next line.
+        if (AS::asIScriptContext* pContext = AS::asGetActiveContext())
+            pContext->SetLineCallback(FunctionPointer(&CScriptStop::StopForObjects), nullptr, AS::asCALL_CDECL);
+    }
+    return std::malloc(_uSize);
+}
+
+void FreeCounted(void* _pBlock)
+{
+    if (!_pBlock)
+        return;
+    s_llLiveObjects.fetch_sub(1, std::memory_order_relaxed);
+    std::free(_pBlock);
+}
 } // namespace
+
+void InstallObjectCount()
+{
+    if (!s_bObjectCountInstalled.exchange(true))
+        AS::asSetGlobalMemoryFunctions(&AllocateCounted, &FreeCounted);
+}
+
+size_t GetLiveObjectCount()
+{
+    const long long llLive = s_llLiveObjects.load(std::memory_order_relaxed);
+    return llLive > 0 ? size_t(llLive) : 0;
+}
+
+size_t GetObjectLimit()
+{
+    return size_t(s_llObjectLimit.load());
+}
+
+size_t SetObjectLimit(size_t _uLimit)
+{
+    return size_t(s_llObjectLimit.exchange(static_cast<long long>(_uLimit)));
+}
 
 std::chrono::milliseconds GetCallTimeLimit()
 {

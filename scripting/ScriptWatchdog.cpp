@@ -1,8 +1,10 @@
 #include "scripting/ScriptWatchdog.h"
 
+#include "scripting/ScriptStop.h"
+
 #include <algorithm>
 #include <csignal>
-#include <ctime>
+#include <cstdint>
 
 #include <pthread.h>
 
@@ -10,29 +12,8 @@ namespace Scripting
 {
 namespace
 {
-using Clock = CScriptWatchdog::Clock;
-
-Clock::time_point Coarse(clockid_t _iClock)
-{
-    timespec time{};
-    clock_gettime(_iClock, &time);
-    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(time.tv_sec) +
-                                                                         std::chrono::nanoseconds(time.tv_nsec)));
-}
-
-// The coarse clock never runs ahead of the precise one (the one of
-// std::chrono::steady_clock) and lags it by less than its resolution.
-Clock::duration CoarseResolution()
-{
-    static const Clock::duration s_Resolution = []
-    {
-        timespec resolution{};
-        clock_getres(CLOCK_MONOTONIC_COARSE, &resolution);
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(resolution.tv_sec) +
-                                                           std::chrono::nanoseconds(resolution.tv_nsec));
-    }();
-    return s_Resolution;
-}
+// The innermost watch open on this thread (0: none).
+thread_local uint64_t t_uOpenTicket = 0;
 } // namespace
 
 CScriptWatchdog::~CScriptWatchdog()
@@ -48,24 +29,19 @@ CScriptWatchdog& CScriptWatchdog::GetShared()
 
 uint64_t CScriptWatchdog::Watch(AS::asIScriptContext* _pContext, std::chrono::milliseconds _Limit)
 {
-    // The call started at the latest one resolution after the coarse time:
-    // the deadline is never early.
-    const Clock::time_point deadline = Coarse(CLOCK_MONOTONIC_COARSE) + CoarseResolution() + _Limit;
+    // Nothing runs while a stopped script waits to be reported.
+    const bool bAtOnce = CScriptStop::IsPending();
     uint64_t uTicket = 0;
     bool bStart = false;
-    bool bWake = false;
     {
         const std::lock_guard<CSpinLock> lock(m_Lock);
         uTicket = m_uNextTicket++;
-        m_Watches.push_back(SWatch{uTicket, _pContext, deadline, false});
+        m_Watches.push_back(
+            SWatch{uTicket, _pContext, Clock::time_point::max(), _Limit, t_uOpenTicket, false, bAtOnce, false});
         bStart = !m_bStarted;
         m_bStarted = true;
-        // Calls come with deadlines later than the one the thread waits for,
-        // as a rule: it is woken for an earlier one, or when it waits for none.
-        bWake = deadline < m_WakeAt;
-        if (bWake)
-            m_WakeAt = deadline;
     }
+    t_uOpenTicket = uTicket;
     if (bStart)
     {
         // The thread looks at the watches first thing. It takes no signal:
@@ -79,7 +55,7 @@ uint64_t CScriptWatchdog::Watch(AS::asIScriptContext* _pContext, std::chrono::mi
         m_Thread = std::thread(&CScriptWatchdog::Run, this);
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
-    else if (bWake)
+    else if (bAtOnce)
     {
         const std::lock_guard<std::mutex> lock(m_SleepMutex);
         ++m_uWakeRequests;
@@ -96,9 +72,17 @@ bool CScriptWatchdog::Unwatch(uint64_t _uTicket)
                                  [_uTicket](const SWatch& _Watch) { return _Watch.m_uTicket == _uTicket; });
     if (it == m_Watches.rend())
         return false;
-    const bool bSuspended = it->m_bSuspended;
+    const bool bStopped = it->m_bStopped;
+    t_uOpenTicket = it->m_uOuterTicket;
     m_Watches.erase(std::next(it).base());
-    return bSuspended;
+    return bStopped;
+}
+
+void CScriptWatchdog::StopCall(const SWatch& _Watch)
+{
+    _Watch.m_pContext->SetLineCallback(FunctionPointer(&CScriptStop::StopForTime),
+                                       reinterpret_cast<void*>(uintptr_t(_Watch.m_Limit.count())),
+                                       AS::asCALL_CDECL);
 }
 
 void CScriptWatchdog::AddUser()
@@ -131,7 +115,6 @@ void CScriptWatchdog::Stop()
     thread.join();
     const std::lock_guard<CSpinLock> lock(m_Lock);
     m_bStarted = false;
-    m_WakeAt = Clock::time_point::max();
 }
 
 bool CScriptWatchdog::IsRunning() const
@@ -151,32 +134,52 @@ void CScriptWatchdog::Run()
     std::unique_lock<std::mutex> sleep(m_SleepMutex);
     while (!m_bStop)
     {
-        Clock::time_point next = Clock::time_point::max();
+        Clock::time_point next;
         {
             const std::lock_guard<CSpinLock> lock(m_Lock);
+            // Read under the lock: every watch here was made before, so its
+            // call started before this time.
             const Clock::time_point now = Clock::now();
-            for (SWatch& watch : m_Watches)
+            next = now + SamplePeriod;
+            // Outer watches come before those nested in them.
+            for (size_t i = 0; i < m_Watches.size(); ++i)
             {
-                if (watch.m_bSuspended)
-                    continue;
-                if (watch.m_Deadline <= now)
+                SWatch& watch = m_Watches[i];
+                if (!watch.m_bSeen)
+                {
+                    watch.m_bSeen = true;
+                    watch.m_Deadline = watch.m_bAtOnce ? now : now + watch.m_Limit;
+                    for (size_t j = i; j-- > 0;)
+                    {
+                        const SWatch& outer = m_Watches[j];
+                        if (outer.m_uTicket != watch.m_uOuterTicket)
+                            continue;
+                        if (outer.m_Deadline < watch.m_Deadline)
+                        {
+                            watch.m_Deadline = outer.m_Deadline;
+                            watch.m_Limit = outer.m_Limit;
+                        }
+                        break;
+                    }
+                }
+                if (watch.m_bStopped || watch.m_Deadline <= now)
                 {
                     // Under the lock: the call cannot end its watch
-                    // meanwhile, so the context is still the one of this call.
-                    watch.m_pContext->Suspend();
-                    watch.m_bSuspended = true;
+                    // meanwhile, so the context is still the one of this
+                    // call. Set again and again: a run the library nests on
+                    // the context, as it ends, may take the callback's turn
+                    // away.
+                    StopCall(watch);
+                    watch.m_bStopped = true;
+                    next = std::min(next, now + RearmPeriod);
                 }
                 else
                     next = std::min(next, watch.m_Deadline);
             }
-            m_WakeAt = next;
         }
         const uint64_t uSeen = m_uWakeRequests;
         const auto woken = [this, uSeen] { return m_bStop || m_uWakeRequests != uSeen; };
-        if (next == Clock::time_point::max())
-            m_Wake.wait(sleep, woken);
-        else
-            m_Wake.wait_until(sleep, next, woken);
+        m_Wake.wait_until(sleep, next, woken);
     }
 }
 } // namespace Scripting

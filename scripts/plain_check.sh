@@ -1,46 +1,87 @@
 #!/usr/bin/env bash
-# The checks the asan build cannot make, because its unity batches and
-# precompiled headers hide what a file misses:
-#   1. every source and header changed since the last landing, and every one
+# The checks the asan build cannot make, in build/plain-check:
+#   1. everything the release preset compiles (the target release_set: the
+#      libraries, the game, the tools, the samples, the benchmarks) builds
+#      with the release preset's flags (-O3 -DNDEBUG) and warnings as errors,
+#      so a warning that only the optimiser sees fails here; without unity
+#      batches or precompiled headers, so each of those sources compiles on
+#      its own;
+#   2. every other source and header changed since the base, and every one
 #      that includes a changed header (directly or through other headers of
-#      the project), compiles on its own, with the flags of a build without
-#      batches or precompiled headers (a header with those of its source, or
-#      of a source beside it); with --all, every source and header;
-#   2. the libraries, built that way (-O0, no debug information, ccache when
-#      present, in build/plain-check), call nothing a higher folder defines
+#      the project), compiles on its own with the flags of that build (a
+#      header with those of its source, of a source that includes it, or of
+#      one beside it): the tests' sources, which the asan build compiles in
+#      batches after precompiled headers, and the headers that no source of
+#      their own includes first (a header its own source includes first
+#      compiled on its own in 1). With --all, every such file;
+#   3. the libraries of 1 call nothing a higher folder defines
 #      (tests/layers/check_calls.sh);
-#   3. the fuzz replays, built that way, pass without the sanitizers.
+#   4. the fuzz replays, built that way, pass without the sanitizers.
 #
-#     scripts/plain_check.sh [base commit | --all]
+#     scripts/plain_check.sh [--record] [base commit | --all]
 #
-# The base is by default where main stood before its last move (main@{1}),
-# else every parent of HEAD. --all costs 20 to 40 CPU-minutes; a change to a
-# header every file includes costs nearly as much. QM_JOBS limits the
-# parallel jobs.
+# The base is by default where main stood before its last move (main@{1});
+# where main has no such entry (a fresh clone, as in CI), the commit of
+# .ci/plain-checked that HEAD contains and that leaves the fewest files to
+# check, so that CI covers every commit since the last recorded check; with
+# none, every file. --record: when the check passes on a tree without
+# uncommitted changes, commits a line naming HEAD to .ci/plain-checked. --all
+# costs about 12 CPU-minutes more than 1. QM_JOBS limits the parallel jobs;
+# ccache is used when present. With QM_PLAIN_CHECK_BUILD_ONLY=1 only 1 runs
+# (scripts/test.sh builds it first: its content tool makes the asan build's
+# Data).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+record=0
+if [ "${1:-}" = --record ]; then
+  record=1
+  shift
+fi
+base=${1:-}
 jobs=${QM_JOBS:-$(nproc)}
 build=build/plain-check
 
 launcher=()
 command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" \
-  -DQM_UNITY_BUILD=OFF -DQM_PRECOMPILED_HEADERS=OFF -DQM_BUILD_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-  "${launcher[@]}" > /dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON \
+  -DQM_UNITY_BUILD=OFF -DQM_PRECOMPILED_HEADERS=OFF -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}" > /dev/null
+# 1, and the fuzz replays for 4.
+cmake --build "$build" -j "$jobs" --target release_set fuzz_replays
+[ "${QM_PLAIN_CHECK_BUILD_ONLY:-0}" = 1 ] && exit 0
 
 failed=0
-# Without main's reflog (a fresh clone), the files that differ from any parent
-# of HEAD: for a landing's merge, what it brought to main and what main
-# brought to the branch.
-base=${1:-$(git rev-parse -q --verify 'main@{1}' 2>/dev/null || git rev-parse 'HEAD^@' 2>/dev/null | tr '\n' ' ' || true)}
-base=${base% }
+# The base: the argument; else where main stood before its last move; else (a
+# fresh clone, as in CI, where every commit since the last check is new) the
+# commit of .ci/plain-checked that HEAD contains and that leaves the fewest
+# files to check; else every file.
 if [ -n "$base" ]; then
-  # "<file relative to the top> <tab> <command without its output and input>"
-  awk -v top="$(pwd)/" '
+  :
+elif base=$(git rev-parse -q --verify 'main@{1}' 2>/dev/null); then
+  :
+else
+  base=--all
+  least=
+  while read -r commit _; do
+    git merge-base --is-ancestor "$commit" HEAD 2> /dev/null || continue
+    count=$(git diff --name-only "$commit" -- '*.h' '*.cpp' | wc -l)
+    if [ -z "$least" ] || [ "$count" -lt "$least" ]; then
+      least=$count
+      base=$commit
+    fi
+  done < <(grep -v '^#' .ci/plain-checked 2> /dev/null || true)
+  [ "$base" = --all ] && echo "No commit of .ci/plain-checked is in HEAD's history: every file is checked"
+fi
+if [ -n "$base" ]; then
+  # "<file relative to the top> <tab> <command without its output and input>
+  # <tab> 1 when 1 compiled the file (its object is there), else 0"
+  awk -v top="$(pwd)/" -v build="$build/" '
     /^ *"command": / { c = $0; sub(/^ *"command": "/, "", c); sub(/",$/, "", c)
                        gsub(/\\"/, "\"", c); gsub(/\\\\/, "\\", c)
+                       o = c; sub(/.* -o /, "", o); sub(/ .*/, "", o)
                        sub(/ -o [^ ]+/, "", c); sub(/ -c [^ ]+$/, "", c); sub(/^[^ ]*ccache /, "", c) }
-    /^ *"file": / { f = $0; sub(/^ *"file": "/, "", f); sub(/",?$/, "", f); sub(top, "", f); print f "\t" c }
+    /^ *"file": / { f = $0; sub(/^ *"file": "/, "", f); sub(/",?$/, "", f); sub(top, "", f)
+                    print f "\t" c "\t" ((system("test -f \"" build o "\"") == 0) ? 1 : 0) }
   ' "$build/compile_commands.json" > "$build/commands.tsv"
   # The project's includes, "<includer> <tab> <included>", each resolved as
   # the compiler does: beside the includer first, then from the top.
@@ -88,8 +129,15 @@ if [ -n "$base" ]; then
          "$(for commit in $base; do printf '%s ' "${commit:0:12}"; done)and those that include them, ${#changed[@]} in all, on their own"
   fi
   for file in "${changed[@]}"; do
-    # A library's source: the libraries' build below compiles each on its own.
-    [[ $file == *.cpp && $file =~ ^(foundation|engine|ui|scripting|game|towerdefense)/ ]] && continue
+    # A source 1 compiled, and a header such a source of its own includes
+    # first, compiled on their own there.
+    own=$file
+    [[ $file == *.h ]] && own=${file%.h}.cpp
+    if awk -F'\t' -v f="$own" '$1 == f && $3 == 1 { found = 1 } END { exit !found }' "$build/commands.tsv" &&
+       { [ "$own" = "$file" ] ||
+         [ "$(grep -m1 '^[[:space:]]*#[[:space:]]*include' "$own")" = "#include \"$file\"" ]; }; then
+      continue
+    fi
     if [[ $file == *.cpp ]]; then
       command=$(awk -F'\t' -v f="$file" '$1 == f { print $2; exit }' "$build/commands.tsv")
     else
@@ -129,11 +177,24 @@ else
   echo "No base commit: no file is compiled on its own"
 fi
 
-cmake --build "$build" -j "$jobs" --target foundation engine engine_swf ui scripting game towerdefense
+# 3.
 bash tests/layers/check_calls.sh . "$build" || failed=1
-# 3. The fuzz replays pass with the C library's allocator as they do under
+# 4. The fuzz replays pass with the C library's allocator as they do under
 #    the sanitizer (their check that an input leaves nothing behind counts
 #    the heap).
-cmake --build "$build" -j "$jobs" --target fuzz_replays
 ctest --test-dir "$build" -j "$jobs" -R '^fuzz\.' --output-on-failure || failed=1
+
+# --record: a passing check of a committed tree is recorded, so that CI checks
+# only what comes after it.
+if [ "$record" = 1 ] && [ "$failed" = 0 ]; then
+  if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+    echo "Not recorded: the work tree has uncommitted changes, which the check saw but no commit holds" >&2
+  else
+    checked=$(git rev-parse HEAD)
+    printf '%s %s\n' "$checked" "$(git log -1 --format=%cs)" >> .ci/plain-checked
+    git add .ci/plain-checked
+    git commit -q -m "Plain check passed at ${checked:0:12}" -- .ci/plain-checked
+    echo "Recorded ${checked:0:12} in .ci/plain-checked (committed)"
+  fi
+fi
 exit "$failed"

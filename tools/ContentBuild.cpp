@@ -1,6 +1,6 @@
 // content_build: makes the game's Data folder from its sources.
 //
-//     content_build [--no-lint] <source folder> <output folder>
+//     content_build [--no-lint] [--plays <folder>] <source folder> <output folder>
 //
 // The source folder holds a Data folder of sources (text trees without
 // resource header, script projects and scripts as the game reads them) and
@@ -17,6 +17,8 @@
 // with status 1 and a message on stderr naming the source file and line at
 // fault ("tools/content/Kinds/Towers.txt:6: ..."). --no-lint skips the lint
 // (the check that two builds give the same bytes uses it).
+// --plays names the scripted players' play files (tests/sim/plays), which the
+// check step holds against the maps and the kinds (tools/check/PlayCheck.cpp).
 
 #include "tools/core/ContentApplication.h"
 #include "tools/core/ContentSteps.h"
@@ -33,6 +35,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -82,25 +85,32 @@ private:
 
 int main(int argc, char** argv)
 {
-    const bool bLint = !(argc == 4 && std::string(argv[1]) == "--no-lint");
-    if (!bLint)
+    bool bLint = true;
+    fs::path plays;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
     {
-        --argc;
-        ++argv;
+        const std::string strArgument = argv[i];
+        if (strArgument == "--no-lint")
+            bLint = false;
+        else if (strArgument == "--plays" && i + 1 < argc)
+            plays = fs::absolute(argv[++i]);
+        else
+            arguments.push_back(strArgument);
     }
-    if (argc != 3)
+    if (arguments.size() != 2)
     {
-        std::fprintf(stderr, "usage: content_build [--no-lint] <source folder> <output folder>\n");
+        std::fprintf(stderr, "usage: content_build [--no-lint] [--plays <folder>] <source folder> <output folder>\n");
         return 2;
     }
-    const fs::path sources = fs::absolute(argv[1]);
+    const fs::path sources = fs::absolute(arguments[0]);
     std::error_code error;
-    fs::create_directories(argv[2], error);
+    fs::create_directories(arguments[1], error);
     if (!error)
-        fs::current_path(argv[2], error);
+        fs::current_path(arguments[1], error);
     if (error)
     {
-        Tools::Fail(std::string("cannot use the output folder ") + argv[2] + ": " + error.message());
+        Tools::Fail("cannot use the output folder " + arguments[1] + ": " + error.message());
         return 1;
     }
 
@@ -117,7 +127,7 @@ int main(int argc, char** argv)
     {
         try
         {
-            bBuilt = Tools::Build(Tools::SContentBuild{sources, pApplication->GetResourceManager(), &record});
+            bBuilt = Tools::Build(Tools::SContentBuild{sources, pApplication->GetResourceManager(), &record, plays});
         }
         catch (const std::exception& exception)
         {

@@ -137,8 +137,8 @@ int32_t CApplication::Run()
         // An error that ends the run (the program entry shows it and exits
         // with -1): the sound device is closed all the same.
         CloseSoundPlayer();
-        Base::CLogger::GetInstance().Log("Application ended by an error (exit code -1) without Shutdown",
-                                         Base::LogLevel::Error, m_uLogChannel);
+        Base::CLogger::GetInstance().LogLastLine("Application ended by an error (exit code -1) without Shutdown",
+                                                 Base::LogLevel::Error, m_uLogChannel);
         throw;
     }
     const int32_t iExitCode = GetExitCode();
@@ -153,9 +153,10 @@ int32_t CApplication::Run()
         // records to a file leaves it unfinished.
         CloseSoundPlayer();
     }
-    Base::CLogger::GetInstance().Log("Application ended with exit code " + Base::ConvertToString(iExitCode) +
-                                         (iExitCode == 0 ? " after Shutdown" : " without Shutdown"),
-                                     Base::LogLevel::Information, m_uLogChannel);
+    Base::CLogger::GetInstance().LogLastLine("Application ended with exit code " +
+                                                 Base::ConvertToString(iExitCode) +
+                                                 (iExitCode == 0 ? " after Shutdown" : " without Shutdown"),
+                                             Base::LogLevel::Information, m_uLogChannel);
     return iExitCode;
 }
 

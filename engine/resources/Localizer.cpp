@@ -20,7 +20,22 @@ void CLocalizer::SetLanguage(int _iLanguage)
 const Base::CString& CLocalizer::LocalizeText(const Base::CString& _strIdentifier) const
 {
     const CLocalizedTexts* pTable = GetTable();
-    return pTable ? pTable->GetText(m_iLanguage, _strIdentifier) : GetUntranslatedText(m_iLanguage);
+    if (!pTable)
+        return GetUntranslatedText(m_iLanguage);
+    const Base::CString& strText = pTable->GetText(m_iLanguage, _strIdentifier);
+    if (strText == GetUntranslatedText(m_iLanguage) && pTable->IsLoaded())
+        WarnUntranslated(_strIdentifier);
+    return strText;
+}
+
+void CLocalizer::WarnUntranslated(const Base::CString& _strIdentifier) const
+{
+    if (!Language::IsValid(m_iLanguage) || !m_Warned.emplace(m_iLanguage, _strIdentifier).second)
+        return;
+    Base::CLogger::GetInstance().Log("The text \"" + _strIdentifier + "\" has no " +
+                                         LanguageToString(m_iLanguage) + " translation: \"" +
+                                         GetUntranslatedText(m_iLanguage) + "\" shows in its place",
+                                     Base::LogLevel::Warning);
 }
 
 const Base::CString& CLocalizer::LocalizeText(int _iIndex) const

@@ -9,11 +9,20 @@
 // Without a table (or while its handle is not valid) texts answer the current
 // language's untranslated text and resources the empty file name; the table
 // answers even while it is still queued for loading.
+//
+// A loaded table that lacks a text identifier in the current language still
+// answers the untranslated text, and logs a warning naming the identifier and
+// the language, once a language and identifier for the localizer's life, so
+// that a misspelt identifier or a missing translation shows in the log (and
+// in the tests that read it) and not only on the screen.
 
 #include "engine/resources/Language.h"
 #include "engine/resources/LocalizedTexts.h"
 #include "engine/resources/ResourceHandle.h"
 #include "foundation/Uncopyable.h"
+
+#include <set>
+#include <utility>
 
 namespace Engine
 {
@@ -42,7 +51,11 @@ class CLocalizer : public Base::IUncopyable
 private:
     const CLocalizedTexts* GetTable() const { return m_Texts.IsValid() ? m_Texts.Get() : nullptr; }
 
+    // Warns of an untranslated text once for the language and identifier.
+    void WarnUntranslated(const Base::CString& _strIdentifier) const;
+
     CTypedResourceHandle<CLocalizedTexts> m_Texts;
     int m_iLanguage = Language::French;
+    mutable std::set<std::pair<int, Base::CString>> m_Warned;
 };
 } // namespace Engine

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <vector>
 
 namespace Engine
 {
@@ -352,6 +353,29 @@ void CResourceManager::Update(float /*_fDt*/)
         pResource->NotifyLoaded();
 }
 
+bool CResourceManager::MatchesMasterFile(const Base::CFileName& _Path, Base::CFile& _File) const
+{
+    if (m_eCheckLevel != ResourceCheck::UseMasterFile)
+        return true;
+    const Base::CCRC32 expected = GetMasterFileCRC(_Path);
+    if (expected == Base::CCRC32::Null())
+        return true;
+    // Read in blocks as the file opens: a few milliseconds for a track of
+    // minutes, before its first sound.
+    std::vector<uint8_t> block(256 * 1024);
+    uint32_t uRegister = 0xFFFFFFFFu;
+    for (uint32_t uOffset = 0; uOffset < _File.GetSize();)
+    {
+        const uint32_t uRead = _File.ReadTo(block.data(), uOffset, uint32_t(block.size()));
+        if (uRead == 0)
+            break;
+        uRegister = Base::CCRC32::Run(uRegister, block.data(), uRead);
+        uOffset += uRead;
+    }
+    _File.SetPosition(0);
+    return Base::CCRC32(~uRegister) == expected;
+}
+
 CResourceHandle CResourceManager::StreamResource(const Base::CFileName& _Path)
 {
     CheckConfined(_Path);
@@ -367,6 +391,13 @@ CResourceHandle CResourceManager::StreamResource(const Base::CFileName& _Path)
         pFile = std::make_unique<Base::CFile>();
         if (!pFile->OpenForRead(_Path, false))
             Log("Cannot open " + Base::ToNativePath(strFullName) + " for streaming", Base::LogLevel::Warning);
+        else if (!MatchesMasterFile(_Path, *pFile))
+        {
+            m_Streams.erase(strKey);
+            throw Base::CException("_checkLevel != ResourceCheck::UseMasterFile || _crcFromMasterFile == dataCRC || "
+                                   "_crcFromMasterFile == Base::CCRC32::Null()",
+                                   Base::ToNativePath(strFullName) + " : File data is corrupted");
+        }
     }
 
     CResourceHandle handle = pInfo->m_pLoader->CreateHandle(strFullName);

@@ -96,6 +96,10 @@ class CResourceManager : public Base::IUncopyable
     void SetLoaded(const CResourceHandle& _Handle);
     // A resource fed from the open file (streamed sounds). Every streamed
     // resource of one path shares one open file, closed after the last one goes.
+    // At the check level UseMasterFile a file the master file lists is
+    // compared with it whole as it opens (once while it stays open): a changed
+    // one throws Base::CException "<path> : File data is corrupted", as a
+    // loaded file does.
     CResourceHandle StreamResource(const Base::CFileName& _Path);
     // Writes the resource with the saver of the path's extension and returns the
     // data CRC written. On success the resource's file name becomes _Path and
@@ -168,6 +172,9 @@ private:
     void CheckConfined(const Base::CFileName& _Path) const;
     // The master file's CRC for the path, or the null CRC.
     Base::CCRC32 GetMasterFileCRC(const Base::CFileName& _Path) const;
+    // False when the check level compares files with the master file, which
+    // lists the path with a CRC other than that of the open file's bytes.
+    bool MatchesMasterFile(const Base::CFileName& _Path, Base::CFile& _File) const;
     // Drops the queued requests unserved, with their references.
     void DropQueuedLoads();
     void DestroyRegistries();

@@ -31,9 +31,10 @@ protected:
 
     CString LogPath() const { return CString(m_strDir + "/event.log"); }
 
-    std::string ReadLog() const
+    std::string ReadLog() const { return ReadFile(LogPath()); }
+    static std::string ReadFile(const CString& _strPath)
     {
-        std::ifstream file(LogPath(), std::ios::binary);
+        std::ifstream file(_strPath.c_str(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
@@ -86,18 +87,76 @@ TEST_F(LoggerTest, WithoutAFileOnlyTheNewestRecordsAreKept)
     EXPECT_EQ(logs.front().m_strText, std::to_string(2 * uMax + 10 - logs.size()));
 }
 
-TEST_F(LoggerTest, ANewRunReplacesTheOldFile)
+// A new run starts its file afresh and keeps the previous run's beside it
+// (one run back only).
+TEST_F(LoggerTest, ANewRunReplacesTheOldFileAndKeepsItAsThePreviousOne)
 {
     {
-        std::ofstream(LogPath(), std::ios::binary) << "previous run\r\n";
+        std::ofstream(LogPath(), std::ios::binary) << "run before\r\n";
     }
     m_Logger.SetFileName(LogPath());
     m_Logger.Log("one");
     m_Logger.Log("two");
     EXPECT_EQ(ReadLog(), "[Information] one\r\n[Information] two\r\n");
+    EXPECT_EQ(ReadFile(LogPath() + ".1"), "run before\r\n");
     m_Logger.ResetFirstWrite();
     m_Logger.Log("three");
     EXPECT_EQ(ReadLog(), "[Information] three\r\n");
+    EXPECT_EQ(ReadFile(LogPath() + ".1"), "[Information] one\r\n[Information] two\r\n");
+}
+
+// A run's log stops growing at its bound, in the file and in the copy to
+// stderr alike: one line says the rest is dropped, errors (within their
+// reserve) and the run's last line still come.
+TEST_F(LoggerTest, ARunsLogIsBounded)
+{
+    const std::string strChunk(64 * 1024, 'x');
+    const auto Flood = [&]
+    {
+        for (uint64_t uBytes = 0; uBytes < CLogger::MaxRunBytes + (1 << 20); uBytes += strChunk.size())
+            m_Logger.Log(CString(strChunk.c_str()));
+        m_Logger.Log("information past the bound");
+        m_Logger.Log("error past the bound", Base::LogLevel::Error);
+        for (uint64_t uBytes = 0; uBytes < CLogger::ErrorReserveBytes + (1 << 20); uBytes += strChunk.size())
+            m_Logger.Log(CString(strChunk.c_str()), Base::LogLevel::Error);
+        m_Logger.LogLastLine("Application ended", Base::LogLevel::Information, 0);
+    };
+    const std::string strDropped = "The log of this run is longer than 16 MiB: the rest is dropped, but for errors "
+                                   "and the last line";
+    struct SDestination
+    {
+        const char* m_pName;
+        bool m_bFile;
+        const char* m_pLineEnd;
+    };
+    for (const SDestination& destination : {SDestination{"file", true, "\r\n"}, SDestination{"stderr", false, "\n"}})
+    {
+        SCOPED_TRACE(destination.m_pName);
+        m_Logger.Reset();
+        std::string strLog;
+        if (destination.m_bFile)
+        {
+            m_Logger.SetFileName(LogPath());
+            Flood();
+            strLog = ReadLog();
+        }
+        else
+        {
+            m_Logger.SetFileName(CString(m_strDir + "/missing/folder/event.log"));
+            testing::internal::CaptureStderr();
+            Flood();
+            strLog = testing::internal::GetCapturedStderr();
+        }
+        EXPECT_LE(strLog.size(), CLogger::MaxRunBytes + CLogger::ErrorReserveBytes + 4096);
+        EXPECT_GE(strLog.size(), CLogger::MaxRunBytes + CLogger::ErrorReserveBytes - 2 * strChunk.size());
+        const size_t uDropped = strLog.find(strDropped);
+        ASSERT_NE(uDropped, std::string::npos);
+        EXPECT_EQ(strLog.find(strDropped, uDropped + 1), std::string::npos);
+        EXPECT_GT(uDropped, CLogger::MaxRunBytes - 2 * strChunk.size());
+        EXPECT_EQ(strLog.find("information past the bound"), std::string::npos);
+        EXPECT_NE(strLog.find("[Error] error past the bound"), std::string::npos);
+        EXPECT_TRUE(strLog.ends_with(std::string("[Information] Application ended") + destination.m_pLineEnd));
+    }
 }
 
 TEST_F(LoggerTest, RegisterCategory)

@@ -4,6 +4,7 @@
 
 #include "game/ServiceManager.h"
 
+#include "foundation/Logger.h"
 #include "foundation/PosixNetworkManager.h"
 
 #include "tests/support/LoopbackServer.h"
@@ -188,6 +189,74 @@ TEST_F(ServiceManagerTest, RepliesAreCappedAndTheConnectionIsClosed)
         CLoopbackServer server(Answer("Pong" + std::string(4093, ' ')));
         EXPECT_EQ(Make(server.GetHost())->Ping(), Game::CServiceManager::NoAnswer);
     }
+}
+
+// Whatever the service does, the update check logs one Information line that
+// says what came back or why nothing did.
+TEST_F(ServiceManagerTest, TheUpdateCheckLogsWhatCameBack)
+{
+    struct SLines : Base::CEventSubscriber<void(const Base::CString&)>
+    {
+        void operator()(const Base::CString& _strLine) override { m_Lines.push_back(_strLine); }
+        std::vector<std::string> m_Lines;
+    } lines;
+    Base::CLogger::GetInstance().SubscribeToLines(&lines);
+    const auto Send = [](const std::string& _strReply)
+    {
+        return [_strReply](CLoopbackServer&, int _iConnection, const std::string&)
+        { CLoopbackServer::SendAll(_iConnection, _strReply); };
+    };
+    const struct
+    {
+        const char* m_pName;
+        CLoopbackServer::Scenario m_Scenario;
+        std::string m_strOutcome;
+    } cases[] = {
+        {"true", Answer("TRUE"), " answered \"TRUE\" in "},
+        {"false", Answer("FALSE"), " answered \"FALSE\" in "},
+        {"garbage", Answer(std::string("\x01\xff") + std::string(100, 'g')),
+         " answered \"??gggggggggggggggggggggggggggggggggggggg...\" in "},
+        {"server error", Send("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n\r\nPong"),
+         " replied with the status 500"},
+        {"redirection", Send("HTTP/1.1 302 Found\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n"),
+         " replied with the status 302"},
+        {"silent", [](CLoopbackServer& _Server, int, const std::string&) { _Server.WaitForStop(5000); },
+         " within 200 ms"},
+        {"endless header", Send("HTTP/1.1 200 OK\r\n" + std::string(100000, 'x')),
+         " was refused: Error: Bad HTTP Header Fields - Line too long"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.m_pName);
+        CLoopbackServer server(test.m_Scenario);
+        auto pManager = Make(server.GetHost());
+        pManager->SetTimeOut(200);
+        lines.m_Lines.clear();
+        const bool bUpToDate = pManager->IsGameUpToDate("1.0.1");
+        ASSERT_EQ(lines.m_Lines.size(), 1u);
+        const std::string& strLine = lines.m_Lines.front();
+        EXPECT_TRUE(strLine.starts_with("[Information] Update check of version 1.0.1: ")) << strLine;
+        EXPECT_NE(strLine.find(test.m_strOutcome), std::string::npos) << strLine;
+        EXPECT_TRUE(strLine.ends_with(bUpToDate ? "; the game counts as up to date" : "; an update is available"))
+            << strLine;
+    }
+    const std::string strClosed = "127.0.0.1:" + std::to_string(CLoopbackServer::GetClosedPort());
+    const struct
+    {
+        std::string m_strHost;
+        std::string m_strLine;
+    } unreachable[] = {
+        {"", "[Information] Update check of version 1.0.1: no service host is set; the game counts as up to date"},
+        {strClosed, "[Information] Update check of version 1.0.1: no connection to " + strClosed +
+                        "; the game counts as up to date"},
+    };
+    for (const auto& test : unreachable)
+    {
+        lines.m_Lines.clear();
+        EXPECT_TRUE(Make(test.m_strHost)->IsGameUpToDate("1.0.1"));
+        EXPECT_EQ(lines.m_Lines, std::vector<std::string>{test.m_strLine});
+    }
+    Base::CLogger::GetInstance().UnsubscribeFromLines(&lines);
 }
 
 TEST_F(ServiceManagerTest, WithoutAHostNothingIsAsked)

@@ -16,7 +16,8 @@
 # folders hides the calls between them, so such a build is refused (exit 77):
 # the check wants a build without unity batches.
 #
-# Fails naming both files and the symbol.
+# Fails naming both files and the symbol, and on an object compiled from a
+# source of <root> under no folder of the code map, naming the source.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$1" && pwd)
@@ -39,6 +40,7 @@ done > "$work/sources"
 [ -s "$work/sources" ] || { echo "no object files under $build"; exit 2; }
 
 cut -f1 "$work/sources" | sort -u | xargs -r nm -A -P 2>/dev/null > "$work/symbols" || true
+bash "$here/source_files.sh" "$root" > "$work/known"
 
 awk -f "$here/code_map.awk" -f <(cat <<'EOF'
 # CMake writes a source outside the target's folder with "__" for "..".
@@ -53,10 +55,14 @@ function source_path(path,    n, i, k, part, out, result) {
     for (i = 1; i <= k; i++) result = result (i > 1 ? "/" : "") out[i]
     return result
 }
+FILENAME ~ /\/known$/ { exists[$0] = 1; next }
 FILENAME ~ /\/sources$/ {
     split($0, field, "\t")
     field[2] = source_path(field[2])
     folder = folder_of(field[2])
+    # A source of the tree under no folder of the table is refused; one the
+    # build generated is not the tree's.
+    if (folder == "" && (field[2] in exists) && !(field[2] in lacking)) { lacking[field[2]] = 1; bad = lacks_folder(field[2]) }
     if (folder == "") next
     if (!(field[1] in folder_of_object)) { folder_of_object[field[1]] = folder; source_of_object[field[1]] = field[2] }
     else if (folder_of_object[field[1]] != folder) mixed[field[1]] = 1
@@ -89,5 +95,5 @@ END {
     exit bad
 }
 EOF
-) "$root/README.md" "$work/sources" "$work/symbols" | c++filt
+) "$root/README.md" "$work/known" "$work/sources" "$work/symbols" | c++filt
 exit "${PIPESTATUS[0]}"

@@ -2,7 +2,8 @@
 # The call check on a few objects compiled into a scratch build folder laid out
 # as CMake lays it out, with the real Code map: a call down passes; a call up
 # that no include shows (a declaration written by hand) fails, naming both
-# files and the function; a unity batch that mixes folders is refused.
+# files and the function; a source in a folder the code map lacks fails,
+# named; a unity batch that mixes folders is refused.
 #
 #     check_calls_selftest.sh <top of the checkout> [C++ compiler]
 set -euo pipefail
@@ -38,6 +39,16 @@ grep -q 'engine/resources/Planted.cpp uses Engine::Up(), defined in engine/app/U
   fail "the report does not name both files and the function: $(cat "$work/out")"
 rm "$build/engine/CMakeFiles/engine.dir/resources/Planted.cpp.o"
 
+# An object of a source in a folder no row of the code map holds.
+mkdir -p "$tree/engine/net" "$build/engine/CMakeFiles/engine.dir/net"
+compile engine/net/Net.cpp 'namespace Engine { int Start(); int Connect() { return Start(); } }'
+if bash "$check" "$tree" "$build" > "$work/out" 2>&1; then
+  fail "a source under no folder of the code map passed"
+fi
+grep -q '^engine/net/Net.cpp: the code map lacks its folder (engine/net/)' "$work/out" ||
+  fail "the report does not name the source and its folder: $(cat "$work/out")"
+rm -r "$tree/engine/net" "$build/engine/CMakeFiles/engine.dir/net"
+
 mkdir -p "$build/engine/CMakeFiles/engine.dir/Unity"
 printf '#include "%s"\n#include "%s"\n' "$tree/engine/resources/Rows.cpp" "$tree/engine/app/Up.cpp" \
   > "$build/engine/CMakeFiles/engine.dir/Unity/unity_batch0_cxx.cxx"
@@ -46,4 +57,5 @@ printf '#include "%s"\n#include "%s"\n' "$tree/engine/resources/Rows.cpp" "$tree
 status=0
 bash "$check" "$tree" "$build" > "$work/out" 2>&1 || status=$?
 [ "$status" = 77 ] || fail "a batch that mixes folders was not refused ($status): $(cat "$work/out")"
-echo "a call down passes; a planted call up is named by both files; a mixed unity batch is refused"
+echo "a call down passes; a planted call up is named by both files; a source under no folder is named;" \
+  "a mixed unity batch is refused"

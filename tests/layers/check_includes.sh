@@ -8,8 +8,9 @@
 # row names a folder (`engine/render/`) and, in its last column, the folders it
 # may include directly; a folder may also include everything those may
 # include, and itself. A file belongs to the longest folder of the table its
-# path starts with; an included file likewise. tests/ is not checked; files
-# outside every folder of the table are not checked either.
+# path starts with; an included file likewise. tests/ is not checked. A
+# source or header outside every folder of the table fails, named with the
+# folder the table lacks (a folder no row covers would be checked by no rule).
 #
 # An include is read as the compiler finds it: `#include "…"` names a file
 # beside the including one first (so "../app/Application.h" from
@@ -24,7 +25,8 @@
 #     [why this file reaches up]
 #     engine/resources/Example.cpp -> engine/app/Application.h
 #
-# Fails, naming file and line, on an include the table does not allow and no
+# Fails, naming the file, on a source under no folder of the table; naming
+# file and line, on an include the table does not allow and no
 # exception covers, on an exception without reason, on an exception that
 # names a folder rather than a header, and on an exception that no include
 # needs any more.
@@ -36,9 +38,7 @@ cd "$root"
 
 known=$(mktemp)
 trap 'rm -f "$known"' EXIT
-find . -path ./build -prune -o -path './.*' -prune -o \
-  -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.inl' \) -print |
-  sed 's#^\./##' | sort > "$known"
+bash "$here/source_files.sh" "$root" > "$known"
 files=$(grep -v '^tests/' "$known" || true)
 
 # shellcheck disable=SC2086
@@ -59,8 +59,13 @@ function normalise(path,    n, i, k, part, out, result) {
 }
 function dir_of(path) { return path ~ /\// ? substr(path, 1, match(path, /\/[^\/]*$/) - 1) : "" }
 # Pass 1, README.md: code_map.awk.
-# Pass 2: every source and header of the tree, to find what an include names.
-FILENAME == known { exists[$0] = 1; next }
+# Pass 2: every source and header of the tree, to find what an include names;
+# each must lie under a folder of the table.
+FILENAME == known {
+    exists[$0] = 1
+    if (length(may) > 0 && folder_of($0) == "") bad = lacks_folder($0)
+    next
+}
 # Pass 3: the exceptions.
 FILENAME == exceptions {
     line = trim($0)

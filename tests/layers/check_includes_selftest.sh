@@ -6,7 +6,10 @@
 #   - an angle-bracket include of a higher folder;
 #   - a header of a higher folder next to the one header an exception allows;
 #   - an exception that names a folder rather than a header;
-#   - an exception that no include needs.
+#   - an exception that no include needs;
+#   - a header in a folder no row of the code map holds (engine/net/ under
+#     engine/, included from a file of a lower folder), and a source in a new
+#     top folder.
 #
 #     check_includes_selftest.sh <top of the checkout>
 set -euo pipefail
@@ -73,5 +76,18 @@ printf '[a reason]\nengine/resources/ResourceManager.cpp -> engine/app/Applicati
 fails "a stale exception" "drop the exception"
 unplant
 
+# A folder no row of the code map holds: inside a layer's folder, and at the top.
+mkdir "$tree/engine/net"
+printf '#pragma once\n#include "engine/app/Application.h"\n' > "$tree/engine/net/Net.h"
+plant engine/render/Font.cpp '#include "engine/net/Net.h"'
+fails "a header in a folder the code map lacks" "^engine/net/Net.h: the code map lacks its folder (engine/net/)"
+unplant
+rm -r "$tree/engine/net"
+mkdir "$tree/net"
+printf 'int Connect() { return 0; }\n' > "$tree/net/Net.cpp"
+fails "a new top folder" "^net/Net.cpp: the code map lacks its folder (net/)"
+rm -r "$tree/net"
+
 passes "the copy put back"
-echo "relative, angle-bracket and unlisted upward includes named by file and line; folder and stale exceptions refused"
+echo "relative, angle-bracket and unlisted upward includes named by file and line; folder and stale exceptions refused;" \
+  "files under no folder of the code map named"

@@ -4,13 +4,21 @@
 #   reach[a " " b]      1 when folder a may use folder b (itself, the folders
 #                       it lists and, through them, what those may use)
 # folder_of(path) gives the longest folder of the table a path starts with,
-# or "".
+# or ""; lacks_folder(path) prints the report for a source under none (both
+# checks refuse one: a folder the table lacks would be checked by no rule)
+# and gives 1.
 function folder_of(path,    f, best) {
     best = ""
     for (f in may)
         if (index(path, f) == 1 && length(f) > length(best))
             best = f
     return best
+}
+function lacks_folder(path,    dir) {
+    dir = path
+    if (!sub(/\/[^\/]*$/, "/", dir)) dir = "the top of the tree"
+    printf "%s: the code map lacks its folder (%s): add the folder to README.md's Code map, with what it may include\n", path, dir
+    return 1
 }
 function close_reach(    f, g, i, k, grown, direct) {
     for (f in may) reach[f " " f] = 1

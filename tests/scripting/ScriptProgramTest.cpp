@@ -4,12 +4,16 @@
 #include "tests/scripting/ScriptTestSupport.h"
 
 #include "scripting/ScriptLimits.h"
+#include "foundation/Exception.h"
 #include "scripting/ScriptWatchdog.h"
 
 #include "tests/support/CheckFailure.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace ScriptTest;
 using Scripting::CAngelScriptObject;
@@ -24,6 +28,27 @@ std::vector<Engine::CScriptArgument> FloatArgument(float& _fValue)
     argument.m_uSize = sizeof(float);
     argument.m_pValue = &_fValue;
     return {argument};
+}
+
+// Sets the call time limit for a test and puts the previous one back.
+struct SCallTimeLimit
+{
+    explicit SCallTimeLimit(std::chrono::milliseconds _Limit) : m_Previous(Scripting::SetCallTimeLimit(_Limit)) {}
+    ~SCallTimeLimit() { Scripting::SetCallTimeLimit(m_Previous); }
+    SCallTimeLimit(const SCallTimeLimit&) = delete;
+    SCallTimeLimit& operator=(const SCallTimeLimit&) = delete;
+    std::chrono::milliseconds m_Previous;
+};
+
+// The first failed check's report in the log ("" without one).
+std::string FirstReport(const CLogCapture& _Log)
+{
+    for (const std::string& strLine : _Log.Lines())
+    {
+        if (strLine.starts_with("[Assert][Error] "))
+            return strLine.substr(16);
+    }
+    return "";
 }
 } // namespace
 
@@ -254,6 +279,201 @@ TEST_F(CScriptTest, AStopAsACallEndsNeverReachesTheNextCall)
     }
     EXPECT_GT(iStopped, 0);
     EXPECT_EQ(m_pCompiler->GetContextPool().GetCreatedCount(), 1u);
+}
+
+// Every run of a script is bounded, whoever starts it: an object the engine
+// makes, a constructor or destructor the library runs inside a call, a
+// release from native code, a global's initialiser at the build, a garbage
+// cycle's destructor the frame's collection runs. Each is stopped within its
+// limit and a second, reported with the looping line first, and leaves
+// nothing running: the next call runs.
+TEST_F(CScriptTest, EveryRunawayScriptIsStoppedWithItsPlace)
+{
+    const SCallTimeLimit limit(std::chrono::milliseconds(200));
+    const std::string strLoopingClasses = "class CLoop\n"
+                                          "{\n"
+                                          "    CLoop()\n"
+                                          "    {\n"
+                                          "        while (true) {}\n"
+                                          "    }\n"
+                                          "}\n"
+                                          "class CEndless\n"
+                                          "{\n"
+                                          "    CEndless@ m_Other;\n"
+                                          "    ~CEndless()\n"
+                                          "    {\n"
+                                          "        while (true) {}\n"
+                                          "    }\n"
+                                          "}\n"
+                                          // Without handles: no garbage, released at once.
+                                          "class CStuck\n"
+                                          "{\n"
+                                          "    ~CStuck()\n"
+                                          "    {\n"
+                                          "        while (true) {}\n"
+                                          "    }\n"
+                                          "}\n";
+    struct SCase
+    {
+        const char* m_pName;
+        std::string m_strSource;
+        // Runs the shape on the program built from the source (null: the
+        // build is the shape).
+        std::function<void(CAngelScriptProgram*)> m_Run;
+        const char* m_pPlace;
+    };
+    const auto Call = [this](const char* _pFunction)
+    { return [this, _pFunction](CAngelScriptProgram* _pProgram) { CallFunction(*_pProgram, _pFunction); }; };
+    const SCase cases[] = {
+        {"engine_object", strLoopingClasses,
+         [](CAngelScriptProgram* _pProgram) { _pProgram->CreateObject("CLoop"); }, "(5) : CLoop::CLoop()"},
+        {"constructor_in_call", strLoopingClasses + "void main() { MakeObject(\"CLoop\"); }\n", Call("main"),
+         "(5) : CLoop::CLoop()"},
+        {"destructor_in_call", strLoopingClasses + "void main()\n{\n    {\n        CStuck s;\n    }\n}\n",
+         Call("main"), "(20) : CStuck::~CStuck()"},
+        {"released_object", strLoopingClasses,
+         [](CAngelScriptProgram* _pProgram) { _pProgram->ReleaseObject(_pProgram->CreateObject("CStuck")); },
+         "(20) : CStuck::~CStuck()"},
+        {"global_initialiser", "int Forever()\n{\n    while (true) {}\n    return 0;\n}\nint g_Forever = Forever();\n",
+         nullptr, "(3) : int Forever()"},
+        {"garbage_cycle",
+         strLoopingClasses + "void main()\n{\n    CEndless a;\n    CEndless b;\n    @a.m_Other = b;\n    @b.m_Other = a;\n}\n",
+         [this](CAngelScriptProgram* _pProgram)
+         {
+             ASSERT_TRUE(CallFunction(*_pProgram, "main"));
+             for (int iFrame = 0; iFrame < 100000; ++iFrame)
+                 m_pCompiler->CollectGarbageStep();
+         },
+         "(13) : CEndless::~CEndless()"},
+    };
+    CAngelScriptProgram* pQuick = BuildText("void Quick() { Record(\"quick\"); }\n", "quick");
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.m_pName);
+        m_Log.Clear();
+        Records().clear();
+        const auto start = std::chrono::steady_clock::now();
+        bool bFailed = false;
+        try
+        {
+            CAngelScriptProgram* pProgram = BuildText(test.m_strSource, test.m_pName);
+            NestedProgram() = pProgram;
+            if (test.m_Run)
+                test.m_Run(pProgram);
+        }
+        catch (const TestSupport::CFailedCheck&)
+        {
+            bFailed = true;
+        }
+        NestedProgram() = nullptr;
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(bFailed);
+        EXPECT_LT(elapsed, std::chrono::milliseconds(1200));
+        const std::string strReport = FirstReport(m_Log);
+        EXPECT_TRUE(strReport.starts_with(std::string(test.m_pName) + ".zkass" + test.m_pPlace + "\n"))
+            << strReport << "\n" << m_Log.All();
+        EXPECT_NE(strReport.find("Please correct the code and try again.\nThe script ran longer than 200 ms"),
+                  std::string::npos)
+            << strReport;
+        EXPECT_TRUE(m_Log.Has("[Error] desc: The script ran longer than 200 ms")) << m_Log.All();
+        EXPECT_EQ(Scripting::CScriptWatchdog::GetShared().GetWatchedCount(), 0u);
+        EXPECT_TRUE(CallFunction(*pQuick, "Quick")) << m_Log.All();
+        EXPECT_EQ(Records(), std::vector<std::string>{"quick"});
+    }
+}
+
+// No call is stopped before its limit, however loaded the machine: the
+// deadline is read on the precise clock as the call starts.
+TEST_F(CScriptTest, NoCallIsStoppedBeforeItsLimitUnderLoad)
+{
+    const std::chrono::milliseconds limit(100);
+    const SCallTimeLimit restore(limit);
+    CAngelScriptProgram* pProgram = BuildText("void main() { while (true) {} }\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    std::atomic<bool> bStop = false;
+    std::vector<std::thread> load;
+    for (unsigned i = 0; i < 2 * std::max(1u, std::thread::hardware_concurrency()); ++i)
+        load.emplace_back(
+            [&bStop]
+            {
+                volatile unsigned long uSpin = 0;
+                while (!bStop.load(std::memory_order_relaxed))
+                    uSpin = uSpin + 1;
+            });
+    std::vector<double> shortCalls;
+    for (int i = 0; i < 12; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_CHECK_FAILS(pProgram->Call(nullptr, 0, 0), "The script ran longer than 100 ms");
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        if (elapsed < limit)
+            shortCalls.push_back(elapsed.count());
+    }
+    bStop = true;
+    for (std::thread& thread : load)
+        thread.join();
+    EXPECT_TRUE(shortCalls.empty()) << shortCalls.size() << " calls stopped early, the first after "
+                                    << shortCalls.front() << " ms";
+}
+
+// Past the object bound, the script that makes objects stops at its next line
+// and is reported as a runaway script is, long before the library's own bound
+// (a million references to one type) would abort the process.
+TEST_F(CScriptTest, TooManyObjectsStopTheScript)
+{
+    struct SRestoreObjectLimit
+    {
+        size_t m_uPrevious = Scripting::GetObjectLimit();
+        ~SRestoreObjectLimit() { Scripting::SetObjectLimit(m_uPrevious); }
+    } restore;
+    CAngelScriptProgram* pProgram = BuildText("class CLink\n"
+                                              "{\n"
+                                              "    CLink@ m_Next;\n"
+                                              "}\n"
+                                              "CLink@ g_Head;\n"
+                                              "int g_Made = 0;\n"
+                                              "void Make(int _iCount)\n"
+                                              "{\n"
+                                              "    for (int i = 0; i < _iCount; ++i)\n"
+                                              "    {\n"
+                                              "        CLink link;\n"
+                                              "        @link.m_Next = g_Head;\n"
+                                              "        @g_Head = link;\n"
+                                              "        ++g_Made;\n"
+                                              "    }\n"
+                                              "}\n"
+                                              "void Some() { Make(1000); }\n"
+                                              "void Endless() { Make(1000000000); }\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    const size_t uLimit = Scripting::GetLiveObjectCount() + 20000;
+    Scripting::SetObjectLimit(uLimit);
+    EXPECT_TRUE(CallFunction(*pProgram, "Some")) << m_Log.All();
+    const std::string strLimit = std::to_string(uLimit);
+    EXPECT_CHECK_FAILS(CallFunction(*pProgram, "Endless"), "The scripts hold more than " + strLimit + " objects");
+    EXPECT_TRUE(FirstReport(m_Log).starts_with("test.zkass(")) << FirstReport(m_Log);
+    EXPECT_TRUE(m_Log.Has("[Error] desc: The scripts hold more than " + strLimit + " objects")) << m_Log.All();
+    const int iMade = *GlobalOf<int>(*pProgram, "g_Made");
+    EXPECT_GT(iMade, 1000 + 15000);
+    EXPECT_LT(iMade, 1000 + 20000);
+}
+
+// The engine's exception out of native code that a script called is reported
+// by its message (a refused file by its name), with the script's place.
+TEST_F(CScriptTest, AnEngineExceptionIsReportedByItsMessage)
+{
+    struct SRefuse
+    {
+        static void Refuse() { throw Base::CException("test", "Data\\Music\\Menu.ogg : File data is corrupted"); }
+    };
+    ASSERT_GE(m_pCompiler->GetEngine()->RegisterGlobalFunction(
+                  "void Refuse()", Scripting::FunctionPointer(&SRefuse::Refuse), AS::asCALL_CDECL),
+              0);
+    CAngelScriptProgram* pProgram = BuildText("void main()\n{\n    Refuse();\n}\n");
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    EXPECT_CHECK_FAILS(pProgram->Call(nullptr, 0, 0),
+                       "test.zkass(3) : void main()\nr == AngelScript::asEXECUTION_FINISHED failed\n An error "
+                       "occurred. Please correct the code and try again.\nData\\Music\\Menu.ogg : File data is "
+                       "corrupted");
 }
 
 // The watchdog's thread starts with the first call and ends with the last

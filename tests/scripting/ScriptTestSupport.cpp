@@ -111,6 +111,13 @@ bool CallProgram(float _fValue)
     const std::vector<Engine::CScriptArgument> arguments{argument};
     return NestedProgram()->Call(&arguments, 0, 0);
 }
+// An object of the nested program's class made and released from native code
+// that a script called (as the game's states are).
+void MakeObject(const Base::CString& _strClass)
+{
+    Scripting::CBaseScriptObject* pObject = NestedProgram()->CreateObject(_strClass);
+    NestedProgram()->ReleaseObject(pObject);
+}
 } // namespace
 
 void RegisterTestApi(Scripting::CAngelScriptCompiler& _Compiler)
@@ -194,6 +201,7 @@ void RegisterTestApi(Scripting::CAngelScriptCompiler& _Compiler)
     RegisterFunction(_Compiler, "void RaiseShown()", &RaiseShown);
     RegisterFunction(_Compiler, "bool CallProgram(float)", &CallProgram);
     RegisterFunction(_Compiler, "void RecordContext()", &RecordContext);
+    RegisterFunction(_Compiler, "void MakeObject(const CString&in)", &MakeObject);
 }
 
 void CScriptTest::SetUp()

@@ -143,11 +143,12 @@ STestWorld*& World();
 //   TestResult (enum), COwner with its events, the handler types
 //   CWindowEventHandler, CFadeEventHandler, CStyleLoadedEventHandler,
 //   CAllKindsEventHandler, CMouseEventHandler and CKeyEventHandler, and the globals Record, GetWindow, GetButton, GetSlot,
-//   GetOwner, NullWindow, CallProgram (a nested program call) and
-//   RecordContext.
+//   GetOwner, NullWindow, CallProgram (a nested program call), RecordContext
+//   and MakeObject (an object of the nested program made and released from
+//   native code).
 void RegisterTestApi(Scripting::CAngelScriptCompiler& _Compiler);
 
-// The program CallProgram calls.
+// The program CallProgram calls and MakeObject makes objects of.
 Scripting::CAngelScriptProgram*& NestedProgram();
 // The contexts that were running when scripts called "void RecordContext()".
 std::vector<const void*>& RecordedContexts();

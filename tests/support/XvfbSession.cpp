@@ -169,7 +169,9 @@ bool CXvfbSession::Start(std::string& _strError)
         Stop();
         return false;
     }
-    m_strDisplay = ":" + strDisplay.substr(0, strDisplay.find('\n'));
+    // Built in place: GCC 12's optimiser warns (-Wrestrict) on ":" + a temporary.
+    m_strDisplay = strDisplay.substr(0, strDisplay.find('\n'));
+    m_strDisplay.insert(0, 1, ':');
     KeepSoftwareGLDriverLoaded();
     SetEnvironment("DISPLAY", m_strDisplay.c_str());
     SetEnvironment("WAYLAND_DISPLAY", nullptr);

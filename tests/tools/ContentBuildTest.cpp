@@ -167,8 +167,8 @@ TEST_F(ContentBuildTest, TheLintPassesOnABuiltSetAndNamesEachPlantedFault)
 
 // A level designer's mistakes fail the build, each named by its source file
 // and line: a typo in a kinds' table and a colour that no longer follows its
-// picture stop the build at once; a misspelt creep in a level and a wave
-// entry of no listed creep are found by the lint that ends the build; a
+// picture stop the build at once, as does a wave entry of no listed creep; a
+// misspelt creep in a level is found by the lint that ends the build; a
 // motion naming a part, a motion or a function that does not exist stops the
 // build at once.
 TEST_F(ContentBuildTest, EachPlantedMistakeFailsTheBuildNamingItsSourceAndLine)
@@ -192,6 +192,9 @@ TEST_F(ContentBuildTest, EachPlantedMistakeFailsTheBuildNamingItsSourceAndLine)
                                  "\t\t\tEntry\n\t\t\t{\n\t\t\t\tTime 2\n\t\t\t\tEntranceID -1\n\t\t\t\tTemplateID 7\n\t\t\t}\n"
                                  "\t\t}\n\t}\n}\n";
     const std::string strLevelFile = "Data/Levels/L09/L09.tvklevel";
+    // The id out of range stops the build before the lint: the misspelt creep alone for the lint.
+    std::string strMisspeltCreep = strLevel;
+    strMisspeltCreep.replace(strMisspeltCreep.find("TemplateID 7"), 12, "TemplateID 0");
 
     struct SCase
     {
@@ -212,6 +215,8 @@ TEST_F(ContentBuildTest, EachPlantedMistakeFailsTheBuildNamingItsSourceAndLine)
     const std::string strSources = (m_Dir / "Sources").generic_string() + "/";
     std::map<std::string, std::string> level = CleanSources();
     level[strLevelFile] = strLevel;
+    std::map<std::string, std::string> creepLevel = CleanSources();
+    creepLevel[strLevelFile] = strMisspeltCreep;
     // The deck objects' motions with one fault each.
     const std::string strMotions = ReadFile(real / "Kinds" / "Motions" / "Objects.txt");
     const int iFuse = Tools::FindLine(strMotions, "Fuse.deg");
@@ -239,11 +244,15 @@ TEST_F(ContentBuildTest, EachPlantedMistakeFailsTheBuildNamingItsSourceAndLine)
          false,
          {strSources + "Kinds/Towers.txt:" + std::to_string(iColour) + ": CannonTower's Colour #ff00ff",
           strSources + "Art/Towers.svg: when the picture is recoloured, set Colour"}},
-        {"a misspelt creep and an id out of range in a level",
+        {"an id out of range in a level",
          level,
+         false,
+         {strSources + strLevelFile + ":22: the entry's TemplateID (one of \"AlienTemplates\") \"7\" is not a whole "
+                                      "number from 0 to 0"}},
+        {"a misspelt creep in a level",
+         creepLevel,
          true,
-         {strSources + strLevelFile + ":6: names the missing creep Data/Actors/Creeps/Grnut.tvkalientemplate",
-          strSources + strLevelFile + ":22: has a wave entry with TemplateID 7"}},
+         {strSources + strLevelFile + ":6: names the missing creep Data/Actors/Creeps/Grnut.tvkalientemplate"}},
         {"a misspelt part in a motion",
          motions("Fuse.deg", "Fuze.deg"),
          false,

@@ -6,6 +6,7 @@
 
 #include "tests/tools/ContentToolTestSupport.h"
 
+#include "tools/check/SourceChecks.h"
 #include "tools/core/ContentSteps.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/kinds/KindTables.h"
@@ -22,6 +23,10 @@ TEST(KindSoundNamesTest, AWrongSoundInARowFailsNamingItsLine)
     const std::filesystem::path previousSources = Tools::Kinds::GetSourcesFolder();
     const std::filesystem::path dir = TestSupport::MakeTempDir("KindSoundNamesTest");
     std::filesystem::copy(real / "Kinds", dir / "Kinds", std::filesystem::copy_options::recursive);
+    // The modifiers the towers' rows name.
+    std::filesystem::create_directories(dir / "Data");
+    std::filesystem::copy(real / "Data" / "Modifiers", dir / "Data" / "Modifiers",
+                          std::filesystem::copy_options::recursive);
     Tools::SetSourceRoot(dir);
     Tools::Kinds::SetSourcesFolder(dir);
     const std::string strTowers = ReadFile(real / "Kinds" / "Towers.txt");

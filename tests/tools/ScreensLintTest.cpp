@@ -93,7 +93,9 @@ void Replace(std::string& _strText, const std::string& _strOld, const std::strin
 }
 } // namespace
 
-TEST_F(CScreensLintTest, ACaptionWithoutFrenchIsNamed)
+// A caption without French is named once, by the texts (at the line of its
+// English); a script naming a text the texts lack is named with the closest.
+TEST_F(CScreensLintTest, ACaptionWithoutFrenchIsNamedOnce)
 {
     // The French block's MENU_PLAY entry goes.
     Plant(
@@ -106,8 +108,20 @@ TEST_F(CScreensLintTest, ACaptionWithoutFrenchIsNamed)
             _strText.erase(_strText.rfind('\n', uStart) + 1, uEnd - _strText.rfind('\n', uStart));
         },
         true);
-    EXPECT_NE(Report({"Scripts"}).find("Data/Scripts/Menu.zkass: names the text MENU_PLAY, which has no French"),
-              std::string::npos);
+    const std::string strReport = Report({"Scripts", "Texts"});
+    EXPECT_NE(strReport.find("Data/Texts/Game.tvklocalizedtexts: the text MENU_PLAY has no French"), std::string::npos)
+        << strReport;
+    EXPECT_EQ(strReport.find("Menu.zkass"), std::string::npos) << strReport;
+}
+
+TEST_F(CScreensLintTest, ATextAScriptNamesButTheTextsLackIsNamed)
+{
+    Plant(
+        "Data/Levels/L01/L01.zkass",
+        [](std::string& _strText) { Replace(_strText, "\"HINT_L01_BUILD\"", "\"HINT_L01_BUILDX\""); }, false);
+    EXPECT_EQ(Report({"Scripts", "Texts"}),
+              "Data/Levels/L01/L01.zkass: names the text HINT_L01_BUILDX, which the texts do not have (is it "
+              "HINT_L01_BUILD?)\n");
 }
 
 TEST_F(CScreensLintTest, ASetAScriptNamesButNoFileDefinesIsNamed)

@@ -1,4 +1,5 @@
 #include "tools/art/Art.h"
+#include "tools/art/XmlCheck.h"
 #include "tools/core/ContentSteps.h"
 #include "tools/core/SourcePlace.h"
 
@@ -61,6 +62,17 @@ public:
     {
         m_strName = _Path.filename().string();
         m_fScale = _fScale;
+        // Not well-formed: told at the line to mend, not where the parser
+        // gave up.
+        std::string strText;
+        int iLine = 0;
+        if (!ReadBytes(_Path, strText))
+            return Fail("cannot be read");
+        if (const std::string strFault = XmlFault(strText, iLine); !strFault.empty())
+        {
+            CSourceScope scope(CurrentSourcePlace().m_strFile, iLine);
+            return Fail("is not well-formed XML: " + strFault);
+        }
         GError* pError = nullptr;
         m_pHandle = rsvg_handle_new_from_file(_Path.c_str(), &pError);
         if (!m_pHandle)
@@ -68,7 +80,7 @@ public:
             const std::string strWhy = pError ? pError->message : "unknown error";
             if (pError)
                 g_error_free(pError);
-            return Fail("cannot read " + _Path.string() + ": " + strWhy);
+            return Fail("cannot be read: " + strWhy);
         }
         gboolean bHasWidth = false, bHasHeight = false, bHasViewBox = false;
         RsvgLength width{}, height{};

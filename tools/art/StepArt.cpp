@@ -9,11 +9,12 @@ namespace Tools
 {
 bool BuildArt(const SContentBuild& _Build)
 {
-    // Each family is a part of the build: a changed picture redraws its family only.
+    // Each family is a part of the build: a changed picture redraws its family
+    // only. A family that is not built has said why, at its SVG.
     for (const auto& [strName, pFunction] : Art::GetRegisteredFamilies())
         if (!RunPart("art/" + strName, [&, pFamily = pFunction]
                      { return Art::Build(pFamily(), _Build.m_Sources / "Art", *_Build.m_pManager); }))
-            return Fail("the art family " + strName + " is not built");
+            return false;
     return true;
 }
 } // namespace Tools

@@ -1,22 +1,33 @@
-// The first step of the build: the kinds' tables (tools/content/Kinds) read
+// The first step of the build: the sources checked before anything is built
+// (SourceChecks.h: CheckSources runs them all). This file: the kinds' tables
+// (tools/content/Kinds) read
 // and held against the kinds the game has and against their pictures, so that
 // a typo fails at once, naming the table's file and line, and not later as a
 // missing skin or template.
 //
 // - every row names a kind of the names table (KindNames.h), in its family's
 //   file, and every kind with pictures of its own has a row;
+// - every key of a row is one its template reads, once, with a value that
+//   reads whole and lies in the template readers' range, and the keys a
+//   row needs are there (KindKeys.h);
 // - a row's "Colour" (the colour the contact sheet test looks for) is one of
 //   the colours its SVG group paints with (fills, strokes, the stops of the
 //   gradients it uses, or a colour between two stops of one of them, give or
 //   take a little): a picture recoloured in its SVG asks for the row's Colour
 //   to follow, and the message says so;
+// - each kind's picture owns its gradients: a gradient two kinds' groups
+//   paint with would recolour both (give each kind a copy of its own);
 // - the motion sources read and name kinds, motions and parts that exist
 //   (MotionCheck.h).
 
+#include "tools/art/XmlCheck.h"
 #include "tools/check/MotionCheck.h"
+#include "tools/check/SourceChecks.h"
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/core/Spelling.h"
+#include "tools/kinds/KindKeys.h"
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
 #include "tools/sounds/KindSounds.h"
@@ -24,6 +35,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -264,6 +276,67 @@ bool CheckSounds(const SKindRow& _Row, const std::vector<SSoundFile>& _Recipes)
 
 } // namespace
 
+// The gradients (and patterns) the element paints with, by id, following
+// the gradients' own references.
+std::set<std::string> PaintOf(const std::string& _strSvg, const std::string& _strId)
+{
+    std::set<std::string> paint;
+    std::vector<std::string> pending = {_strId};
+    while (!pending.empty())
+    {
+        const std::string strId = pending.back();
+        pending.pop_back();
+        const std::string strText = ElementText(_strSvg, strId);
+        if (strId != _strId)
+            paint.insert(strId);
+        for (size_t uAt = strText.find("url(#"); uAt != std::string::npos; uAt = strText.find("url(#", uAt + 1))
+        {
+            const size_t uStart = uAt + 5;
+            const std::string strRef = strText.substr(uStart, strText.find(')', uStart) - uStart);
+            if (!paint.count(strRef))
+                pending.push_back(strRef);
+        }
+    }
+    return paint;
+}
+
+// Each kind's picture owns its paint: a gradient two kinds' groups paint
+// with would recolour both when one is recoloured.
+bool CheckOwnPaint(const CKindTables& _Tables, const SContentBuild& _Build)
+{
+    // The SVG's kinds' groups, by file.
+    std::map<std::string, std::set<std::string>> arts;
+    for (const SKindRow& row : _Tables.GetRows())
+        if (!row.m_Parts.empty())
+            arts[ArtFileOf(row.m_eFamily)].insert(row.m_strArt);
+    bool bClean = true;
+    for (const auto& [strSvgFile, groups] : arts)
+    {
+        std::string strSvg;
+        int iLine = 0;
+        if (!ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg) || !Art::XmlFault(strSvg, iLine).empty())
+            continue;
+        std::map<std::string, std::vector<std::string>> painters;
+        for (const std::string& strGroup : groups)
+            for (const std::string& strPaint : PaintOf(strSvg, strGroup))
+                painters[strPaint].push_back(strGroup);
+        for (const auto& [strPaint, kinds] : painters)
+        {
+            if (kinds.size() < 2)
+                continue;
+            std::string strKinds;
+            for (size_t i = 0; i < kinds.size(); ++i)
+                strKinds += (i == 0 ? "" : i + 1 == kinds.size() ? " and " : ", ") + kinds[i];
+            CSourceScope scope("Art/" + strSvgFile, FindLine(strSvg, "id=\"" + strPaint + "\""));
+            bClean = Fail("the gradient " + strPaint + " paints " + strKinds +
+                          ": recolouring one kind would recolour the others; give each kind a copy of its own (" +
+                          strPaint + kinds[1] + ", ...)") &&
+                     bClean;
+        }
+    }
+    return bClean;
+}
+
 bool CheckKindTables(const SContentBuild& _Build)
 {
     // A content set without kind tables has no kinds.
@@ -274,8 +347,12 @@ bool CheckKindTables(const SContentBuild& _Build)
     if (!tables.Read(_Build.m_Sources / "Kinds", strError))
         return Fail(strError);
     bool bClean = true;
+    std::vector<bool> keysRead;
     for (const SKindRow& row : tables.GetRows())
-        bClean = CheckRowName(row) && bClean;
+    {
+        keysRead.push_back(CheckRowName(row) && CheckRowKeys(row, _Build.m_Sources.string()));
+        bClean = keysRead.back() && bClean;
+    }
     for (const SKindNames& kind : GetKindNames())
         if (ArtOf(kind) == kind.m_strKind && !tables.Find(kind.m_strKind))
         {
@@ -286,12 +363,61 @@ bool CheckKindTables(const SContentBuild& _Build)
     {
         const std::string strSvgFile = ArtFileOf(row.m_eFamily);
         std::string strSvg;
-        if (ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg))
+        int iLine = 0;
+        if (ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg) && Art::XmlFault(strSvg, iLine).empty())
             bClean = CheckColour(row, strSvg, strSvgFile) && bClean;
     }
+    bClean = CheckOwnPaint(tables, _Build) && bClean;
+    // The sounds of the rows whose keys read (a misspelt "Sound." key is told
+    // once, by the keys' check).
     const std::vector<SSoundFile> recipes = GetSoundFiles(_Build.m_Sources);
-    for (const SKindRow& row : tables.GetRows())
-        bClean = CheckSounds(row, recipes) && bClean;
+    for (size_t i = 0; i < tables.GetRows().size(); ++i)
+        if (keysRead[i])
+            bClean = CheckSounds(tables.GetRows()[i], recipes) && bClean;
     return CheckMotionSources(_Build, tables) && bClean;
+}
+
+namespace
+{
+// Every SVG of Art/ is well-formed XML (told at the line to mend).
+bool CheckSvgSources(const SContentBuild& _Build)
+{
+    if (!fs::is_directory(_Build.m_Sources / "Art"))
+        return true;
+    bool bClean = true;
+    for (const fs::path& relative : ListFiles(_Build.m_Sources, _Build.m_Sources / "Art"))
+    {
+        std::string strText;
+        int iLine = 0;
+        if (relative.extension() != ".svg" || !ReadBytes(_Build.m_Sources / relative, strText))
+            continue;
+        if (const std::string strFault = Art::XmlFault(strText, iLine); !strFault.empty())
+        {
+            CSourceScope scope(relative.generic_string(), iLine);
+            bClean = Fail("is not well-formed XML: " + strFault);
+        }
+    }
+    return bClean;
+}
+} // namespace
+
+bool CheckSources(const SContentBuild& _Build)
+{
+    // Every check runs, so that one build names every fault of the sources.
+    // Two parts of the build: the sources', and the play files' (named by
+    // their folder, which lies outside the sources).
+    bool bClean = RunPart("check/sources",
+                          [&]
+                          {
+                              bool bSources = CheckSvgSources(_Build);
+                              bSources = CheckKindTables(_Build) && bSources;
+                              bSources = CheckMapSources(_Build) && bSources;
+                              bSources = CheckLevelSources(_Build) && bSources;
+                              return CheckGuiSources(_Build) && bSources;
+                          });
+    if (!_Build.m_Plays.empty())
+        bClean = RunPart("check/plays " + _Build.m_Plays.generic_string(), [&] { return CheckPlays(_Build); }) &&
+                 bClean;
+    return bClean;
 }
 } // namespace Tools

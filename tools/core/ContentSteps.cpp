@@ -93,7 +93,7 @@ bool Build(const SContentBuild& _Build)
         const char* m_pName;
         bool (*m_pFunction)(const SContentBuild&);
     };
-    static constexpr SStep Steps[] = {{"check", &CheckKindTables}, {"stamp", &StampTextTrees},
+    static constexpr SStep Steps[] = {{"check", &CheckSources},    {"stamp", &StampTextTrees},
                                       {"copy", &CopySources},      {"fonts", &BuildFonts},
                                       {"art", &BuildArt},          {"sounds", &BuildSounds},
                                       {"anims", &BuildAnimations}, {"kinds", &BuildKinds},

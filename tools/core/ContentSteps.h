@@ -4,7 +4,7 @@
 // runs them in order, inside a started content application
 // (ContentApplication.h), with the output folder as the working folder:
 //
-//   check        check/StepCheck.cpp            the kinds' tables against the kinds and their pictures
+//   check        check/StepCheck.cpp            the sources: kinds' tables, levels, screens, texts (SourceChecks.h)
 //   stamp        stamp/StepStamp.cpp            text trees of <sources>/Data, after their headers
 //                                               (levels' "Send" lines expanded: WaveSource.h)
 //   copy         copy/StepCopy.cpp              every other file of <sources>/Data
@@ -61,6 +61,9 @@ struct SContentBuild
     // The record of the last build, which keeps what is up to date; null:
     // everything is built afresh.
     CPartRecord* m_pRecord = nullptr;
+    // The scripted players' play files (<folder>/<player>/<level>.play),
+    // checked against the maps; none when empty.
+    std::filesystem::path m_Plays = {};
 };
 
 // Writes "content_build: <message>" on stderr; false.
@@ -86,7 +89,7 @@ bool ComputeDataCRC(Engine::CResourceManager& _Manager, const std::filesystem::p
 // False, with the message naming _strName, when it does not read or write.
 bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, const std::string& _strText);
 
-bool CheckKindTables(const SContentBuild& _Build);
+bool CheckSources(const SContentBuild& _Build);
 bool StampTextTrees(const SContentBuild& _Build);
 bool CopySources(const SContentBuild& _Build);
 bool BuildFonts(const SContentBuild& _Build);

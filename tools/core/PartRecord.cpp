@@ -484,17 +484,19 @@ bool CPartRecord::Record(SRun& _Run)
     for (const fs::path& noted : _Run.m_Noted)
     {
         const fs::path path = noted.lexically_normal();
+        std::error_code error;
+        const bool bFolder = fs::is_directory(path, error);
         const auto under = [&path](const fs::path& _Root)
         {
             const fs::path relative = path.lexically_relative(_Root);
             return !relative.empty() && *relative.begin() != ".." ? relative.generic_string() : std::string();
         };
         if (const std::string strSource = under(m_Sources); !strSource.empty())
-            addInput("S:" + strSource, false);
+            addInput("S:" + strSource, bFolder);
         else if (const std::string strBuilt = under(m_Output); !strBuilt.empty())
-            addInput("O:" + strBuilt, false);
+            addInput("O:" + strBuilt, bFolder);
         else
-            addInput("A:" + path.string(), false);
+            addInput("A:" + path.string(), bFolder);
     }
     if (!_Run.m_bLost)
         m_Parts[part.m_strName] = std::move(part);

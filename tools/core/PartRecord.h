@@ -192,7 +192,8 @@ bool RunPart(const std::string& _strName, const std::function<bool()>& _Work);
 
 // The running part uses the file without reading it now (a table read once a
 // run and kept), or a file outside the sources and Data (the system's font
-// faces). Nothing without a running part.
+// faces, the play files). A folder counts by the names it lists. Nothing
+// without a running part.
 void NoteInput(const std::filesystem::path& _Path);
 
 // SourcePlace's NoteSource tells the running part (its notes are made again

@@ -68,7 +68,17 @@ const fs::path& GetSourceRoot()
 std::string SourceText(const SSourcePlace& _Place)
 {
     std::string strText;
-    if (g_Root.filename() == "content" && g_Root.parent_path().filename() == "tools")
+    const bool bInProject = g_Root.filename() == "content" && g_Root.parent_path().filename() == "tools";
+    const fs::path file(_Place.m_strFile);
+    if (file.is_absolute())
+    {
+        // A file of the project outside the sources (a play file).
+        const fs::path project = g_Root.parent_path().parent_path();
+        const fs::path relative = file.lexically_relative(project);
+        strText = bInProject && !relative.empty() && *relative.begin() != ".." ? relative.generic_string()
+                                                                               : file.generic_string();
+    }
+    else if (bInProject)
         strText = (std::filesystem::path("tools/content") / _Place.m_strFile).generic_string();
     else
         strText = (g_Root / _Place.m_strFile).generic_string();
@@ -136,11 +146,24 @@ SSourcePlace PlaceOfFinding(const std::string& _strBuilt, const std::string& _st
         return place;
     const int iFrom = std::max(place.m_iLine, 1);
     if (!_strKey.empty())
-        if (const int iLine = FindSourceLine(place.m_strFile, _strKey, iFrom))
+    {
+        int iLine = FindSourceLine(place.m_strFile, _strKey, iFrom);
+        // Within a word ("\"HINT_L01\"" of ShowHint("HINT_L01", 0)).
+        std::string strText;
+        if (iLine == 0 && ReadBytes(g_Root / place.m_strFile, strText))
+        {
+            std::istringstream stream(strText);
+            std::string strLine;
+            for (int i = 1; iLine == 0 && std::getline(stream, strLine); ++i)
+                if (i >= iFrom && strLine.find(_strKey) != std::string::npos)
+                    iLine = i;
+        }
+        if (iLine != 0)
         {
             place.m_iLine = iLine;
             return place;
         }
+    }
     for (const std::string& strWord : Words(_strProblem))
     {
         const std::string strFile = FileWord(strWord);

@@ -7,7 +7,9 @@
 // - The sources' root is set once per build (SetSourceRoot). A source is
 //   named by its path under that root ("Kinds/Towers.txt") and shown as
 //   "tools/content/Kinds/Towers.txt" when the root is a checkout's
-//   tools/content, else as the absolute path.
+//   tools/content, else as the absolute path. A file outside the sources
+//   (a play file of the tests) is named by its absolute path and shown by
+//   its path in the checkout ("tests/sim/plays/weak/L01.play").
 // - A step says what it is working on with a CSourceScope: while it lives,
 //   every Fail (ContentSteps.h) starts with that place. Scopes nest; the
 //   innermost wins.
@@ -28,7 +30,8 @@ namespace Tools
 {
 struct SSourcePlace
 {
-    // Under the sources' root, with '/'; empty when unknown.
+    // Under the sources' root, with '/' (absolute for a file outside it);
+    // empty when unknown.
     std::string m_strFile;
     // 1-based; 0 when the line is not known.
     int m_iLine = 0;
@@ -67,9 +70,10 @@ void NoteSource(const std::string& _strBuilt, const SSourcePlace& _Place);
 // of the same path when the sources hold one (stamped and copied files).
 SSourcePlace SourceOf(const std::string& _strBuilt);
 // The place of a finding about the built file: its source, at the line of
-// the key (a word or words of the source) when given and found, else at the
-// line of the first word of the problem that the source holds and that names
-// a file ("Data/..."), else at the noted line.
+// the key (a word or words of the source, else a text within a line) when
+// given and found, else at the line of the first word of the problem that
+// the source holds and that names a file ("Data/..."), else at the noted
+// line.
 SSourcePlace PlaceOfFinding(const std::string& _strBuilt, const std::string& _strKey,
                             const std::string& _strProblem);
 } // namespace Tools

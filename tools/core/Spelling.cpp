@@ -6,29 +6,31 @@ namespace Tools
 {
 size_t EditDistance(const std::string& _strA, const std::string& _strB)
 {
-    std::vector<size_t> row(_strB.size() + 1);
-    for (size_t j = 0; j < row.size(); ++j)
-        row[j] = j;
+    // Insertions, deletions, substitutions and swaps of two neighbours.
+    const size_t uWidth = _strB.size() + 1;
+    std::vector<size_t> d((_strA.size() + 1) * uWidth);
+    const auto at = [&](size_t _i, size_t _j) -> size_t& { return d[_i * uWidth + _j]; };
+    for (size_t i = 0; i <= _strA.size(); ++i)
+        at(i, 0) = i;
+    for (size_t j = 0; j <= _strB.size(); ++j)
+        at(0, j) = j;
     for (size_t i = 1; i <= _strA.size(); ++i)
-    {
-        size_t uDiagonal = row[0];
-        row[0] = i;
         for (size_t j = 1; j <= _strB.size(); ++j)
         {
-            const size_t uAbove = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, uDiagonal + (_strA[i - 1] == _strB[j - 1] ? 0 : 1)});
-            uDiagonal = uAbove;
+            const size_t uCost = _strA[i - 1] == _strB[j - 1] ? 0 : 1;
+            at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + uCost});
+            if (i > 1 && j > 1 && _strA[i - 1] == _strB[j - 2] && _strA[i - 2] == _strB[j - 1])
+                at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
         }
-    }
-    return row.back();
+    return at(_strA.size(), _strB.size());
 }
 
-std::string ClosestName(const std::string& _strWord, const std::vector<std::string>& _Names)
+std::string ClosestName(const std::string& _strName, const std::vector<std::string>& _Names)
 {
     std::string strClosest;
-    size_t uBest = 4;
+    size_t uBest = std::min<size_t>(4, (_strName.size() + 1) / 2);
     for (const std::string& strName : _Names)
-        if (const size_t uDistance = EditDistance(strName, _strWord); uDistance < uBest)
+        if (const size_t uDistance = EditDistance(strName, _strName); uDistance < uBest && uDistance > 0)
         {
             uBest = uDistance;
             strClosest = strName;
@@ -36,9 +38,9 @@ std::string ClosestName(const std::string& _strWord, const std::vector<std::stri
     return strClosest;
 }
 
-std::string IsItHint(const std::string& _strWord, const std::vector<std::string>& _Names)
+std::string IsItHint(const std::string& _strName, const std::vector<std::string>& _Names)
 {
-    const std::string strClosest = ClosestName(_strWord, _Names);
+    const std::string strClosest = ClosestName(_strName, _Names);
     return strClosest.empty() ? std::string() : " (is it " + strClosest + "?)";
 }
 } // namespace Tools

@@ -2,9 +2,11 @@
 
 #include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
+#include "tools/kinds/KindKeys.h"
 
 #include "engine/resources/TvkDocument.h"
 
+#include "foundation/Assert.h"
 #include "foundation/Buffer.h"
 #include "foundation/StreamReader.h"
 
@@ -42,10 +44,17 @@ std::vector<std::string> Split(const std::string& _strText)
     return items;
 }
 
-// The lines of the top-level nodes' names (the rows), in order.
-std::vector<int> RowLines(const std::string& _strText)
+// The lines of the rows (the top-level nodes' names) and of their keys, in
+// order.
+struct SRowLines
 {
-    std::vector<int> lines;
+    int m_iLine = 0;
+    std::vector<std::pair<std::string, int>> m_Keys;
+};
+
+std::vector<SRowLines> RowLines(const std::string& _strText)
+{
+    std::vector<SRowLines> rows;
     int iDepth = 0;
     int iLine = 0;
     size_t uStart = 0;
@@ -62,9 +71,11 @@ std::vector<int> RowLines(const std::string& _strText)
         else if (strLine == "}")
             --iDepth;
         else if (iDepth == 1 && !strLine.empty())
-            lines.push_back(iLine);
+            rows.push_back(SRowLines{iLine, {}});
+        else if (iDepth == 2 && !strLine.empty() && !rows.empty())
+            rows.back().m_Keys.emplace_back(strLine.substr(0, strLine.find_first_of(" \t")), iLine);
     }
-    return lines;
+    return rows;
 }
 } // namespace
 
@@ -90,19 +101,39 @@ float SKindRow::GetFloat(const std::string& _strKey, float _fDefault) const
     return fValue;
 }
 
-bool SKindRow::GetBool(const std::string& _strKey, bool _bDefault) const
-{
-    const std::string strValue = Get(_strKey);
-    if (strValue == "true")
-        return true;
-    if (strValue == "false")
-        return false;
-    return _bDefault;
-}
-
 std::vector<std::string> SKindRow::GetList(const std::string& _strKey) const
 {
     return Split(Get(_strKey));
+}
+
+std::string SKindRow::Value(const std::string& _strKey) const
+{
+    const SKindKey* pKey = FindKey(*this, _strKey);
+    ZK_CHECK(pKey != nullptr, "the kinds step reads the key " + _strKey + ", which a " + TemplateWord(*this) +
+                                  "'s row does not hold");
+    const auto it = m_Values.find(_strKey);
+    if (it != m_Values.end())
+        return it->second;
+    ZK_CHECK(pKey->m_pDefault != nullptr, m_strKind + " has no " + _strKey + ", which the check step requires");
+    return pKey->m_pDefault;
+}
+
+float SKindRow::Number(const std::string& _strKey) const
+{
+    const std::string strValue = Value(_strKey);
+    float fValue = 0.0f;
+    std::from_chars(strValue.data(), strValue.data() + strValue.size(), fValue);
+    return fValue;
+}
+
+bool SKindRow::Flag(const std::string& _strKey) const
+{
+    return Value(_strKey) == "true";
+}
+
+std::vector<std::string> SKindRow::List(const std::string& _strKey) const
+{
+    return Split(Value(_strKey));
 }
 
 bool CKindTables::Read(const std::filesystem::path& _Folder, std::string& _strError)
@@ -123,7 +154,7 @@ bool CKindTables::Read(const std::filesystem::path& _Folder, std::string& _strEr
         Engine::CTvkDocument document;
         Base::CStreamReader reader(buffer);
         document.Read(reader);
-        const std::vector<int> lines = RowLines(strText);
+        const std::vector<SRowLines> lines = RowLines(strText);
         size_t uRow = 0;
         for (const Engine::CTvkNode* pKind = document.GetRoot()->GetFirstChild(); pKind;
              pKind = pKind->GetNextSibling(), ++uRow)
@@ -132,7 +163,11 @@ bool CKindTables::Read(const std::filesystem::path& _Folder, std::string& _strEr
             row.m_strKind = pKind->GetName().c_str();
             row.m_eFamily = eFamily;
             row.m_strSource = std::string("Kinds/") + pFile;
-            row.m_iLine = uRow < lines.size() ? lines[uRow] : 0;
+            row.m_iLine = uRow < lines.size() ? lines[uRow].m_iLine : 0;
+            if (uRow < lines.size())
+                for (const auto& [strKey, iKeyLine] : lines[uRow].m_Keys)
+                    if (!row.m_KeyLines.emplace(strKey, iKeyLine).second)
+                        row.m_Repeated.emplace_back(strKey, iKeyLine);
             row.m_strArt = row.m_strKind;
             for (const Engine::CTvkNode* pKey = pKind->GetFirstChild(); pKey; pKey = pKey->GetNextSibling())
             {
@@ -142,8 +177,8 @@ bool CKindTables::Read(const std::filesystem::path& _Folder, std::string& _strEr
                     row.m_strArt = strValue;
                 else if (strKey == "Parts")
                     row.m_Parts = Split(strValue);
-                else
-                    row.m_Values[strKey] = strValue;
+                // The first of a key written twice (the check step refuses the second).
+                row.m_Values.emplace(strKey, strValue);
             }
             if (Find(row.m_strKind))
             {
@@ -167,31 +202,8 @@ const SKindRow* CKindTables::Find(const std::string& _strKind) const
 
 int CKindTables::KeyLine(const SKindRow& _Row, const std::string& _strKey)
 {
-    std::string strText;
-    std::ifstream file(g_Sources / _Row.m_strSource, std::ios::binary);
-    if (!file)
-        return _Row.m_iLine;
-    // The key's line within the row: before the next row's name.
-    std::string strLine;
-    int iLine = 0;
-    int iDepth = 0;
-    while (std::getline(file, strLine))
-    {
-        ++iLine;
-        if (iLine <= _Row.m_iLine)
-            continue;
-        const size_t uFirst = strLine.find_first_not_of(" \t\r");
-        if (uFirst == std::string::npos)
-            continue;
-        const std::string strWord = strLine.substr(uFirst, strLine.find_first_of(" \t\r", uFirst) - uFirst);
-        if (strWord == "{")
-            ++iDepth;
-        else if (strWord == "}" && --iDepth <= 0)
-            break;
-        else if (strWord == _strKey)
-            return iLine;
-    }
-    return _Row.m_iLine;
+    const auto it = _Row.m_KeyLines.find(_strKey);
+    return it == _Row.m_KeyLines.end() ? _Row.m_iLine : it->second;
 }
 
 void SetSourcesFolder(const std::filesystem::path& _Sources)

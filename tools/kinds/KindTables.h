@@ -18,6 +18,9 @@
 // the recipe it plays ("Sound.Impact Towers/CannonImpact", a recipe of
 // tools/content/Kinds/Sounds); every other key is a stat or a special key of
 // its template, read by the kinds step.
+// KindKeys.h lists the keys of each template, their values and their
+// defaults; the check step holds every row against it (and the sounds against
+// the recipes), so the readers below read checked values.
 
 #include "tools/kinds/KindNames.h"
 
@@ -41,15 +44,27 @@ struct SKindRow
     std::vector<std::string> m_Parts;
     // Every other key with its value, as written.
     std::map<std::string, std::string> m_Values;
+    // Every key's line ("Art" and "Parts" too), and the keys written a
+    // second time in the row, with the line of the second.
+    std::map<std::string, int> m_KeyLines;
+    std::vector<std::pair<std::string, int>> m_Repeated;
 
     bool Has(const std::string& _strKey) const { return m_Values.count(_strKey) != 0; }
     // The value, or _strDefault when the key is absent.
     std::string Get(const std::string& _strKey, const std::string& _strDefault = std::string()) const;
     // The value as a number; _fDefault when absent or not a number.
     float GetFloat(const std::string& _strKey, float _fDefault = 0.0f) const;
-    bool GetBool(const std::string& _strKey, bool _bDefault = false) const;
     // "a,b,c" as a list (empty when absent).
     std::vector<std::string> GetList(const std::string& _strKey) const;
+
+    // A key of the row's template (KindKeys.h), read from the row or, when
+    // the row leaves it out, from the key's default; a key the template does
+    // not read fails a check. The check step has refused values that do not
+    // read, so these answer the value as written.
+    std::string Value(const std::string& _strKey) const;
+    float Number(const std::string& _strKey) const;
+    bool Flag(const std::string& _strKey) const;
+    std::vector<std::string> List(const std::string& _strKey) const;
 };
 
 class CKindTables

@@ -189,16 +189,13 @@ void CKindsBuilder::FillDeck(TD::CTDActorFromDeckTemplate& _Template, const SKin
                              const SKindRow& _Row)
 {
     const std::string strId = "KIND_" + _Kind.m_strClassName;
-    _Template.SetCost(uint32_t(_Row.GetFloat("Cost")));
-    _Template.SetCoolDownDuration(_Row.GetFloat("CoolDownDuration", 1.0f));
+    _Template.SetCost(uint32_t(_Row.Number("Cost")));
+    _Template.SetCoolDownDuration(_Row.Number("CoolDownDuration"));
     _Template.SetDeckPreview(Load<Engine::CMaterial>(PictureMaterial(_Kind)));
-    const bool bTower = _Kind.m_eFamily == EFamily::Towers;
-    _Template.AddCanBeBuiltOn(
-        TD::TileFlagsFromString(_Row.Get("CanBeBuiltOn", bTower ? "Buildable" : "Path").c_str()));
-    _Template.AddCannotBeBuiltOn(
-        TD::TileFlagsFromString(_Row.Get("CannotBeBuiltOn", bTower ? "Path|Pasture" : "").c_str()));
-    _Template.SetBuiltOnEmptyTile(_Row.GetBool("BuiltOnEmptyTile", true));
-    for (const std::string& strModifier : _Row.GetList("Modifiers"))
+    _Template.AddCanBeBuiltOn(TD::TileFlagsFromString(_Row.Value("CanBeBuiltOn").c_str()));
+    _Template.AddCannotBeBuiltOn(TD::TileFlagsFromString(_Row.Value("CannotBeBuiltOn").c_str()));
+    _Template.SetBuiltOnEmptyTile(_Row.Flag("BuiltOnEmptyTile"));
+    for (const std::string& strModifier : _Row.List("Modifiers"))
         _Template.AddModifierToPlace(Load<Game::CModifierData>(ModifierFile(strModifier)));
     _Template.SetNameIdentifier((strId + "_NAME").c_str());
     _Template.SetDescriptionIdentifier((strId + "_DESC").c_str());
@@ -211,8 +208,8 @@ void CKindsBuilder::FillDeck(TD::CTDActorFromDeckTemplate& _Template, const SKin
 
 void CKindsBuilder::FillObstacle(TD::CObstacleTemplate& _Template, const SKindRow& _Row)
 {
-    _Template.SetDestroyedByZapper(_Row.GetBool("DestroyedByZapper"));
-    _Template.SetDestructionTime(_Row.GetFloat("DestructionTime"));
+    _Template.SetDestroyedByZapper(_Row.Flag("DestroyedByZapper"));
+    _Template.SetDestructionTime(_Row.Number("DestructionTime"));
     if (_Row.Has("DestructingObject"))
     {
         const SKindNames* pObject = FindKindNames(_Row.Get("DestructingObject"));
@@ -229,13 +226,13 @@ Engine::CResourceHandle CKindsBuilder::MakeTower(const SKindNames& _Kind, const 
     FillActor(*tower, _Kind, _Row);
     FillDeck(*tower, _Kind, _Row);
     TD::CTowerParams params;
-    params.SetImpactPower(int32_t(_Row.GetFloat("ImpactPower")));
-    params.SetAreaPower(int32_t(_Row.GetFloat("AOEPower", 1.0f)));
-    params.SetRange(uint32_t(_Row.GetFloat("Range", 1.0f)));
-    params.SetDamageRange(TD::TemplateFormat::TilesToWorld(_Row.GetFloat("DamageRange")));
-    params.SetOverclockDuration(_Row.GetFloat("OverclockDuration", 1.0f));
-    params.SetDownDuration(_Row.GetFloat("DownDuration", 10.0f));
-    params.SetShootingDelay(_Row.GetFloat("ShootingDelay", 5.0f));
+    params.SetImpactPower(int32_t(_Row.Number("ImpactPower")));
+    params.SetAreaPower(int32_t(_Row.Number("AOEPower")));
+    params.SetRange(uint32_t(_Row.Number("Range")));
+    params.SetDamageRange(TD::TemplateFormat::TilesToWorld(_Row.Number("DamageRange")));
+    params.SetOverclockDuration(_Row.Number("OverclockDuration"));
+    params.SetDownDuration(_Row.Number("DownDuration"));
+    params.SetShootingDelay(_Row.Number("ShootingDelay"));
     tower->SetParams(params);
     if (_Row.Has("GeneratedObject"))
         tower->SetGeneratedObjectTemplate(
@@ -251,9 +248,9 @@ Engine::CResourceHandle CKindsBuilder::MakeCreep(const SKindNames& _Kind, const 
     auto creep = Make<TD::CCreepTemplate>(strFile);
     FillActor(*creep, _Kind, _Row);
     TD::CCreepTemplate::SParams params;
-    params.m_fSpeed = TD::TemplateFormat::TilesToWorld(_Row.GetFloat("Speed"));
-    params.m_fHitPoints = _Row.GetFloat("HitPoints", 1.0f);
-    params.m_fThreat = _Row.GetFloat("Threat", 1.0f);
+    params.m_fSpeed = TD::TemplateFormat::TilesToWorld(_Row.Number("Speed"));
+    params.m_fHitPoints = _Row.Number("HitPoints");
+    params.m_fThreat = _Row.Number("Threat");
     creep->SetParams(params);
     creep->SetPreview(Load<Engine::CMaterial>(PictureMaterial(_Kind)));
     for (const std::string& strDamage : DamageMaterials())
@@ -263,7 +260,7 @@ Engine::CResourceHandle CKindsBuilder::MakeCreep(const SKindNames& _Kind, const 
     creep->SetDescriptionIdentifier((strId + "_DESC").c_str());
     creep->SetResistanceIdentifier((strId + "_RESISTANCE").c_str());
     creep->SetSpeedIdentifier((strId + "_SPEED").c_str());
-    creep->SetInPreview(_Row.GetBool("AppearsInPreview", true));
+    creep->SetInPreview(_Row.Flag("AppearsInPreview"));
     return creep;
 }
 
@@ -273,11 +270,11 @@ Engine::CResourceHandle CKindsBuilder::MakeGrave(const SKindNames& _Kind, const 
     auto grave = Make<TD::CGraveTemplate>(strFile);
     FillActor(*grave, _Kind, _Row);
     FillObstacle(*grave, _Row);
-    grave->SetTimeBeforeFirstSquad(_Row.GetFloat("TimeBeforeFirstSquad"));
-    grave->SetTimeBetween2Aliens(_Row.GetFloat("TimeBetween2Aliens", 0.5f));
-    grave->SetSquadCount(uint32_t(_Row.GetFloat("SquadCount", 10.0f)));
-    grave->SetTimeBetween2Squads(_Row.GetFloat("TimeBetween2Squads", 2.0f));
-    grave->SetAlienPerSquad(uint32_t(_Row.GetFloat("AlienPerSquad", 1.0f)));
+    grave->SetTimeBeforeFirstSquad(_Row.Number("TimeBeforeFirstSquad"));
+    grave->SetTimeBetween2Aliens(_Row.Number("TimeBetween2Aliens"));
+    grave->SetSquadCount(uint32_t(_Row.Number("SquadCount")));
+    grave->SetTimeBetween2Squads(_Row.Number("TimeBetween2Squads"));
+    grave->SetAlienPerSquad(uint32_t(_Row.Number("AlienPerSquad")));
     grave->SetAlienTemplate(
         Engine::CTypedResourceHandle<TD::CCreepTemplate>(Template(_Row.Get("AlienTemplate"))));
     return grave;
@@ -289,10 +286,10 @@ Engine::CResourceHandle CKindsBuilder::MakeGear(const SKindNames& _Kind, const S
     auto gear = Make<TD::CGearTemplate>(strFile);
     FillActor(*gear, _Kind, _Row);
     TD::CGearParams params;
-    params.SetGearValue(uint32_t(_Row.GetFloat("GearValue", 1.0f)));
-    params.SetLifeTime(_Row.GetFloat("LifeTime", 1.0f));
-    params.SetGrabRange(TD::TemplateFormat::TilesToWorld(_Row.GetFloat("GrabRange", 1.0f)));
-    params.SetAlertTime(_Row.GetFloat("AlertTime", -1.0f));
+    params.SetGearValue(uint32_t(_Row.Number("GearValue")));
+    params.SetLifeTime(_Row.Number("LifeTime"));
+    params.SetGrabRange(TD::TemplateFormat::TilesToWorld(_Row.Number("GrabRange")));
+    params.SetAlertTime(_Row.Number("AlertTime"));
     gear->SetParams(params);
     return gear;
 }
@@ -325,7 +322,7 @@ Engine::CResourceHandle CKindsBuilder::MakeTemplate(const SKindNames& _Kind, con
     {
         auto cow = Make<TD::CCowTemplate>(strFile);
         FillActor(*cow, _Kind, _Row);
-        cow->SetParams(TD::CCowTemplate::SParams{TD::TemplateFormat::TilesToWorld(_Row.GetFloat("Speed"))});
+        cow->SetParams(TD::CCowTemplate::SParams{TD::TemplateFormat::TilesToWorld(_Row.Number("Speed"))});
         return cow;
     }
     if (strExtension == "tvkgeartemplate")
@@ -334,8 +331,8 @@ Engine::CResourceHandle CKindsBuilder::MakeTemplate(const SKindNames& _Kind, con
     {
         auto barney = Make<TD::CBarneyTemplate>(strFile);
         FillActor(*barney, _Kind, _Row);
-        barney->SetGenerationDelay(_Row.GetFloat("GenerationDelay"));
-        barney->SetCogLimit(uint32_t(_Row.GetFloat("CogLimit")));
+        barney->SetGenerationDelay(_Row.Number("GenerationDelay"));
+        barney->SetCogLimit(uint32_t(_Row.Number("CogLimit")));
         barney->SetGeneratedCog(
             Engine::CTypedResourceHandle<TD::CGearTemplate>(Template(_Row.Get("GeneratedCog"))));
         return barney;
@@ -387,14 +384,14 @@ CKindsBuilder::Projectile(const std::string& _strKind)
     CSourceScope scope(row.m_strSource, row.m_iLine);
     auto projectile = Make<TD::CTowerProjectileTemplate>(strFile);
     projectile->SetMaterial(Load<Engine::CMaterial>(ProjectileMaterial(_strKind)));
-    projectile->SetMaxLifeTime(row.GetFloat("MaxLifeTime", 1.0f));
-    projectile->SetSpeed(TD::TemplateFormat::TilesToWorld(row.GetFloat("Speed", 1.0f)));
+    projectile->SetMaxLifeTime(row.Number("MaxLifeTime"));
+    projectile->SetSpeed(TD::TemplateFormat::TilesToWorld(row.Number("Speed")));
     // "Size x y" in skin units.
-    const std::string strSize = row.Get("Size", "8 8");
+    const std::string strSize = row.Value("Size");
     SKindRow size;
     size.m_Values["x"] = strSize.substr(0, strSize.find(' '));
     size.m_Values["y"] = strSize.substr(strSize.find(' ') + 1);
-    projectile->SetSize(Maths::CFloat2(size.GetFloat("x", 8.0f), size.GetFloat("y", 8.0f)));
+    projectile->SetSize(Maths::CFloat2(size.GetFloat("x"), size.GetFloat("y")));
     if (row.Has("VfxOnImpact"))
         projectile->SetImpactEffect(Load<Engine::CVfxData>(EffectFile(row.Get("VfxOnImpact"))));
     Save(projectile, strFile);
@@ -413,11 +410,11 @@ void CKindsBuilder::Zapper()
     for (const SAnimationName& name : pKind->m_Animations)
         zapper->SetAnimation(name.m_strName.c_str(),
                              Load<Engine::CAnimation>(AnimationFile(*pKind, name.m_strName)));
-    zapper->SetHandCoolDownTime(row.GetFloat("HandCoolDownTime"));
-    zapper->SetGUICoolDownTime(row.GetFloat("GUICoolDownTime"));
-    zapper->SetOverheatTime(row.GetFloat("OverheatTime", 1.0f));
-    zapper->SetDownTime(row.GetFloat("DownTime"));
-    zapper->SetDPS(row.GetFloat("DPS", 1.0f));
+    zapper->SetHandCoolDownTime(row.Number("HandCoolDownTime"));
+    zapper->SetGUICoolDownTime(row.Number("GUICoolDownTime"));
+    zapper->SetOverheatTime(row.Number("OverheatTime"));
+    zapper->SetDownTime(row.Number("DownTime"));
+    zapper->SetDPS(row.Number("DPS"));
     zapper->SetTrail(Load<Engine::CTrailData>(TrailFile()));
     for (const SSoundName& sound : pKind->m_Sounds)
         if (const std::string strSound = SoundFile(row, sound.m_strName); !strSound.empty())

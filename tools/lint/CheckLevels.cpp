@@ -4,6 +4,7 @@
 // line, the challenge categories and the unlock between them; and every kind
 // of the game in some level.
 
+#include "tools/core/Spelling.h"
 #include "tools/kinds/KindNames.h"
 #include "tools/lint/Lint.h"
 
@@ -396,7 +397,13 @@ void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _st
             ids.insert(pNode->GetName().c_str());
             if (!_Context.HasFile(strTemplate))
             {
-                _Context.Add(_strLevel, "names the missing creep " + strTemplate, strTemplate);
+                std::vector<std::string> creeps;
+                for (const std::string& strFile : _Context.m_Files)
+                    if (EndsWith(strFile, ".tvkalientemplate"))
+                        creeps.push_back(strFile);
+                _Context.Add(_strLevel,
+                             "names the missing creep " + strTemplate + Tools::IsItHint(strTemplate, creeps),
+                             strTemplate);
                 continue;
             }
             _Facts.m_Creeps.insert(_Trees.ClassOf(strTemplate));

@@ -10,11 +10,13 @@
 //   names its sources give as text exist: the instruction sets given to
 //   CreateForm, Create..., ShowMessageBox, ShowInputBox and ShowPopup, the
 //   classes given to SetStyleClassName, and the text identifiers (given to
-//   LocalizeText, or written as MENU_..., MSG_..., OPT_..., CREDITS_...), in
-//   English and in French.
+//   LocalizeText, or any string literal written as one: capital words
+//   joined by "_", "HINT_L01_BUILD"), in the texts (a text of one language
+//   only is the Texts check's finding).
 // - TextCharacters: every localized text holds only characters that every
 //   font of the style sheet has.
 
+#include "tools/core/Spelling.h"
 #include "tools/lint/Lint.h"
 
 #include "towerdefense/script/TDScriptAPI.h"
@@ -74,8 +76,26 @@ const std::vector<std::string> ClassesOfTheCode = {"Text"};
 // ("set", "class", "text"); each must exist as the literals must.
 const std::vector<std::pair<std::string, std::string>> RunTimeNames = {};
 
-// The text identifiers of the screens, recognised in any string literal.
-const char* const TextPrefixes[] = {"MENU_", "MSG_", "OPT_", "CREDITS_"};
+// A text identifier as the texts write them: capital words joined by "_"
+// ("MENU_PLAY", "HINT_L01_BUILD"); a string literal of that shape in a script
+// names a text.
+bool IsTextIdentifier(const std::string& _strText)
+{
+    bool bUnderscore = false;
+    for (size_t i = 0; i < _strText.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(_strText[i]);
+        if (c == '_')
+        {
+            if (i == 0 || i + 1 == _strText.size() || _strText[i - 1] == '_')
+                return false;
+            bUnderscore = true;
+        }
+        else if (!std::isupper(c) && !(std::isdigit(c) && i > 0))
+            return false;
+    }
+    return bUnderscore;
+}
 
 std::vector<std::string> Words(const std::string& _strText)
 {
@@ -207,8 +227,9 @@ void CheckInstructionNode(const Tools::Lint::SContext& _Context, const SSheet& _
 {
     const std::string strKey = _Node.GetName().c_str();
     const std::vector<std::string> words = Words(_Node.GetValue().c_str());
+    // The finding at the source's line of the node ("TextText MENU_PLAY").
     const auto problem = [&](const std::string& _strText)
-    { _Context.Add(_strFile, "the set " + _strSet + " " + _strText); };
+    { _Context.Add(_strFile, "the set " + _strSet + " " + _strText, strKey + " " + _Node.GetValue().c_str()); };
     if (strKey == "Type" || strKey == "Child")
     {
         if (words.size() < 2)
@@ -223,6 +244,10 @@ void CheckInstructionNode(const Tools::Lint::SContext& _Context, const SSheet& _
     else if (strKey == "WindowStyleClassName" && !_Sheet.m_Classes.count(_Node.GetValue().c_str()))
         problem("gives the style class " + std::string(_Node.GetValue().c_str()) +
                 ", which no style sheet has");
+    else if ((strKey == "TextText" || strKey == "ComponentText") && IsTextIdentifier(_Node.GetValue().c_str()))
+        problem("shows \"" + std::string(_Node.GetValue().c_str()) +
+                "\" as it is written: the screens' files do not translate, the script gives the text "
+                "(LocalizeText)");
     else if ((strKey == "ImageImageName" || strKey == "BackImageImageName") &&
              !_Context.HasFile(_Node.GetValue().c_str()))
         problem("shows the picture " + std::string(_Node.GetValue().c_str()) + ", which is missing");
@@ -341,15 +366,8 @@ std::vector<std::pair<std::string, std::string>> NamesOf(const std::string& _str
             size_t uEnd = 0;
             if (!LiteralAt(_strText, uAt, strLiteral, uEnd))
                 continue;
-            for (const char* pPrefix : TextPrefixes)
-                if (strLiteral.rfind(pPrefix, 0) == 0 && strLiteral.size() > std::string(pPrefix).size() &&
-                    std::all_of(strLiteral.begin(), strLiteral.end(),
-                                [](char _c)
-                                {
-                                    return std::isupper(static_cast<unsigned char>(_c)) ||
-                                           std::isdigit(static_cast<unsigned char>(_c)) || _c == '_';
-                                }))
-                    names.emplace_back("text", strLiteral);
+            if (IsTextIdentifier(strLiteral))
+                names.emplace_back("text", strLiteral);
             uAt = uEnd - 1;
             continue;
         }
@@ -379,7 +397,7 @@ std::vector<std::pair<std::string, std::string>> NamesOf(const std::string& _str
                     names.emplace_back("set", strLiteral);
                 else if (strWord == "SetStyleClassName")
                     names.emplace_back("class", strLiteral);
-                else if (strWord == "LocalizeText")
+                else if (strWord == "LocalizeText" && !IsTextIdentifier(strLiteral))
                     names.emplace_back("text", strLiteral);
             }
         }
@@ -425,13 +443,12 @@ QM_LINT_CHECK(Scripts, 60)
             _Context.Add(_strFile, "builds from the instruction set " + _strName + ", which is not defined");
         else if (_strKind == "class" && !sheet.m_Classes.count(_strName))
             _Context.Add(_strFile, "gives the style class " + _strName + ", which no style sheet has");
-        else if (_strKind == "text")
-        {
-            if (!english.count(_strName))
-                _Context.Add(_strFile, "names the text " + _strName + ", which has no English");
-            if (!french.count(_strName))
-                _Context.Add(_strFile, "names the text " + _strName + ", which has no French");
-        }
+        // A text of one language only is the Texts check's finding.
+        else if (_strKind == "text" && !english.count(_strName) && !french.count(_strName))
+            _Context.Add(_strFile,
+                         "names the text " + _strName + ", which the texts do not have" +
+                             Tools::IsItHint(_strName, std::vector<std::string>(english.begin(), english.end())),
+                         "\"" + _strName + "\"");
     };
     for (const auto& [strKind, strName] : RunTimeNames)
         checkName("(names built at run time)", strKind, strName);

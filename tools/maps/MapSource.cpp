@@ -234,6 +234,8 @@ bool ParseMapSource(const std::string& _strText, const std::string& _strFile, SM
             if (!rows.empty() && strTrimmed.size() != rows.front().size())
                 return fail("the row is " + std::to_string(strTrimmed.size()) + " tiles long, not " +
                             std::to_string(rows.front().size()));
+            if (rows.empty())
+                _Source.m_iGridLine = iLine;
             rows.push_back(strTrimmed);
             continue;
         }
@@ -267,12 +269,14 @@ bool ParseMapSource(const std::string& _strText, const std::string& _strFile, SM
         {
             if (!_Source.m_MainPath.empty() || !ReadCells(strRest, _Source.m_MainPath))
                 return fail("one \"FromMainEntrance c r, c r, ...\" expected");
+            _Source.m_iMainPathLine = iLine;
         }
         else if (words[0] == "FromSecondaryEntrance")
         {
             _Source.m_SecondaryPaths.emplace_back();
             if (!ReadCells(strRest, _Source.m_SecondaryPaths.back()))
                 return fail("\"FromSecondaryEntrance c r, c r, ...\" expected");
+            _Source.m_SecondaryPathLines.push_back(iLine);
         }
         else
             return fail("unknown line \"" + strTrimmed + "\"");
@@ -289,17 +293,22 @@ bool ParseMapSource(const std::string& _strText, const std::string& _strFile, SM
     for (const std::string& strRow : rows)
         for (const char c : strRow)
             _Source.m_Flags.push_back(legend[c]);
-    const std::string strRules = ValidateMapSource(_Source);
+    int iRuleLine = 0;
+    const std::string strRules = ValidateMapSource(_Source, &iRuleLine);
     if (!strRules.empty())
     {
-        _strError = _strFile + ": " + strRules;
+        _strError = _strFile + (iRuleLine > 0 ? ":" + std::to_string(iRuleLine) : std::string()) + ": " + strRules;
         return false;
     }
     return true;
 }
 
-std::string ValidateMapSource(const SMapSource& _Source)
+std::string ValidateMapSource(const SMapSource& _Source, int* _pLine)
 {
+    int iIgnored = 0;
+    int& iLine = _pLine ? *_pLine : iIgnored;
+    // The grid's lines, the row's when a tile is at fault.
+    iLine = _Source.m_iGridLine;
     if (_Source.m_iColumns == 0 || _Source.m_iRows == 0)
         return "the grid is empty";
     if (GridTop + float(_Source.m_iRows) * TileSide > FieldBottom)
@@ -321,6 +330,7 @@ std::string ValidateMapSource(const SMapSource& _Source)
         {
             const Cell cell(iColumn, iRow);
             const uint32_t uFlags = _Source.FlagsAt(iColumn, iRow);
+            iLine = _Source.m_iGridLine > 0 ? _Source.m_iGridLine + iRow : 0;
             if (uFlags & uMain)
             {
                 ++iMainCount;
@@ -356,20 +366,24 @@ std::string ValidateMapSource(const SMapSource& _Source)
                     return "the tile " + CellText(cell) + " under Barney or his gears is not \"None\"";
         }
     }
+    iLine = _Source.m_iGridLine;
     if (iMainCount != 1)
         return "the grid has " + std::to_string(iMainCount) + " main entrances, not one";
     if (size_t(iSecondaryCount) != _Source.m_SecondaryPaths.size())
         return "the grid has " + std::to_string(iSecondaryCount) + " secondary entrances and " +
                std::to_string(_Source.m_SecondaryPaths.size()) + " paths from them";
+    iLine = _Source.m_iMainPathLine > 0 ? _Source.m_iMainPathLine : _Source.m_iGridLine;
     std::string strPath = CheckPath(_Source, _Source.m_MainPath, uMain, "FromMainEntrance");
     if (!strPath.empty())
         return strPath;
-    for (const std::vector<Cell>& path : _Source.m_SecondaryPaths)
+    for (size_t i = 0; i < _Source.m_SecondaryPaths.size(); ++i)
     {
-        strPath = CheckPath(_Source, path, uSecondary, "FromSecondaryEntrance");
+        iLine = i < _Source.m_SecondaryPathLines.size() ? _Source.m_SecondaryPathLines[i] : 0;
+        strPath = CheckPath(_Source, _Source.m_SecondaryPaths[i], uSecondary, "FromSecondaryEntrance");
         if (!strPath.empty())
             return strPath;
     }
+    iLine = 0;
     return std::string();
 }
 } // namespace Tools::Maps

@@ -16,7 +16,7 @@
 //
 // The grid sits at (12, 40), 77 units a tile, over a 1024 x 768 background.
 // ParseMapSource checks what the game's map rules need (ValidateMapSource)
-// and names the file and line of the first fault.
+// and names the file and line of the first fault ("Maps/L01.txt:25: ...").
 
 #include <cstdint>
 #include <map>
@@ -49,6 +49,10 @@ struct SMapSource
     // The corners of each path, from its entrance to its grab point.
     std::vector<Cell> m_MainPath;
     std::vector<std::vector<Cell>> m_SecondaryPaths;
+    // The source's lines: the grid's first row, each path's.
+    int m_iGridLine = 0;
+    int m_iMainPathLine = 0;
+    std::vector<int> m_SecondaryPathLines;
 
     uint32_t FlagsAt(int _iColumn, int _iRow) const;
     bool Has(int _iColumn, int _iRow, uint32_t _uFlag) const;
@@ -69,6 +73,8 @@ bool ParsePalettes(const std::string& _strText, const std::string& _strFile,
 
 bool ParseMapSource(const std::string& _strText, const std::string& _strFile, SMapSource& _Source,
                     std::string& _strError);
-// The rules (empty: none broken).
-std::string ValidateMapSource(const SMapSource& _Source);
+// The rules (empty: none broken); _pLine: the source line of the fault (the
+// row of the tile at fault, the path's line), when the source's lines are
+// known.
+std::string ValidateMapSource(const SMapSource& _Source, int* _pLine = nullptr);
 } // namespace Tools::Maps

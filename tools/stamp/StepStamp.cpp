@@ -4,6 +4,9 @@
 // when it has one. A file that does not read (unbalanced braces, a value the
 // format cannot hold) stops the build.
 //
+// An instruction set's source-only lines ("RestsOffScreen", a window meant to
+// rest off screen; tools/check/GuiCheck.cpp) are left out.
+//
 // Localized texts are written as Latin-1, the game's characters: the UTF-8
 // source's characters up to U+00FF become single bytes; a character above
 // stops the build naming the text's identifier.
@@ -15,6 +18,8 @@
 
 #include "tools/core/ContentSteps.h"
 #include "tools/core/PartRecord.h"
+#include "tools/core/SourcePlace.h"
+#include "tools/core/SourceTree.h"
 #include "tools/stamp/StoryEnd.h"
 #include "tools/stamp/WaveSource.h"
 
@@ -35,37 +40,6 @@ namespace Tools
 {
 namespace
 {
-// Braces must pair up, one per line, and nothing may follow the root's block.
-bool HasBalancedBlocks(const std::string& _strText)
-{
-    int iDepth = 0;
-    bool bClosed = false;
-    size_t uStart = 0;
-    while (uStart < _strText.size())
-    {
-        size_t uEnd = _strText.find('\n', uStart);
-        if (uEnd == std::string::npos)
-            uEnd = _strText.size();
-        std::string strLine = _strText.substr(uStart, uEnd - uStart);
-        uStart = uEnd + 1;
-        const size_t uFirst = strLine.find_first_not_of(" \t\r");
-        if (uFirst == std::string::npos)
-            continue;
-        strLine = strLine.substr(uFirst, strLine.find_last_not_of(" \t\r") - uFirst + 1);
-        if (bClosed)
-            return false;
-        if (strLine == "{")
-            ++iDepth;
-        else if (strLine == "}")
-        {
-            if (--iDepth < 0)
-                return false;
-            bClosed = iDepth == 0;
-        }
-    }
-    return iDepth == 0 && bClosed;
-}
-
 // The UTF-8 text as Latin-1; false on a character above U+00FF or a broken
 // sequence.
 bool ToLatin1(const std::string& _strUtf8, std::string& _strLatin1)
@@ -111,6 +85,20 @@ bool ConvertToLatin1(Engine::CTvkNode* _pNode, std::string& _strFaulty)
     return true;
 }
 
+// Removes the lines of source-only keys (a window's "RestsOffScreen", which
+// only the check step reads) from the tree.
+void StripSourceOnlyKeys(Engine::CTvkNode* _pNode)
+{
+    for (Engine::CTvkNode* pChild = _pNode->GetFirstChild(); pChild;)
+    {
+        Engine::CTvkNode* pNext = pChild->GetNextSibling();
+        if (pChild->GetName() == "RestsOffScreen")
+            _pNode->DeleteChild(pChild);
+        else
+            StripSourceOnlyKeys(pChild);
+        pChild = pNext;
+    }
+}
 } // namespace
 
 bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, const std::string& _strText)
@@ -118,8 +106,15 @@ bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, 
     const Engine::CResourceInfo* pInfo = FindRecord(_Manager, _strName);
     if (!IsTextTree(pInfo))
         return Fail(_strName + " is not a text tree of a registered format");
-    if (!HasBalancedBlocks(_strText))
-        return Fail(_strName + " does not read as a text tree (its braces do not pair up)");
+    // Braces must pair up, one per line, and nothing may follow the root's block.
+    CSourceTree tree;
+    std::string strError;
+    int iLine = 0;
+    if (!tree.Read(_strText, strError, iLine))
+    {
+        CSourceScope scope(_strName, iLine);
+        return Fail(strError);
+    }
 
     Base::CBuffer buffer;
     buffer.Append(reinterpret_cast<const uint8_t*>(_strText.data()), _strText.size());
@@ -129,6 +124,8 @@ bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, 
         document.Read(reader);
     }
     const std::string strExtension = fs::path(_strName).extension().string().substr(1);
+    if (strExtension == "tvkzkcci")
+        StripSourceOnlyKeys(document.GetRoot());
     std::string strFaulty;
     if (strExtension == "tvklocalizedtexts" && !ConvertToLatin1(document.GetRoot(), strFaulty))
         return Fail(_strName + ": the text " + strFaulty +

@@ -182,10 +182,12 @@ void CTvkLevelLoader::ReadLevel(const Engine::CTvkNode& _Root, CLevelData& _Data
     _Data.SetZapperTemplate(zapper);
     _Data.SetMapData(ReadRequired(_Root, keys.m_Map, "Map", _strFile));
 
+    // Counts the game keeps in 32-bit signed numbers: a value they cannot hold
+    // (a deck of 4294967295 slots reads as -1) is refused.
     if (const Engine::CTvkNode* pNode = _Root.FindNode(keys.m_DeckSize))
-        _Data.SetDeckSize(int32_t(Base::ConvertToUInt(pNode->GetValue())));
+        _Data.SetDeckSize(ReadCount(*pNode, _strFile));
     if (const Engine::CTvkNode* pNode = _Root.FindNode(keys.m_StartingCogsCount))
-        _Data.SetStartingCogsCount(int32_t(Base::ConvertToUInt(pNode->GetValue())));
+        _Data.SetStartingCogsCount(ReadCount(*pNode, _strFile));
     if (const Engine::CTvkNode* pNode = _Root.FindNode(keys.m_Music))
         _Data.SetMusic(pNode->GetValueString());
     Engine::CTypedResourceHandle<Engine::CSoundMixData> mix;
@@ -256,7 +258,9 @@ void CTvkLevelLoader::ReadLevel(const Engine::CTvkNode& _Root, CLevelData& _Data
                                 Base::ConvertToString(uint32_t(creepTemplates.size())) +
                                 " \"AlienTemplates\"");
                 CCreepWaveKey entry;
-                entry.m_fTime = Base::ConvertToFloat(pTime->GetValue());
+                // A time that is not a finite number of seconds from 0 (NaN, a
+                // negative time that sends the creep at once) is refused.
+                entry.m_fTime = ReadSeconds(*pTime, _strFile, strWhere);
                 entry.m_iEntrance = int32_t(Base::ConvertToUInt(pEntrance->GetValue()));
                 entry.m_CreepTemplate = creepTemplates[uTemplate];
                 wave.AddEntry(entry);

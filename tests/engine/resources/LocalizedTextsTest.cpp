@@ -12,6 +12,7 @@
 #include "engine/resources/TvkDocument.h"
 #include "engine/resources/TvkNode.h"
 #include "foundation/Buffer.h"
+#include "foundation/Logger.h"
 #include "foundation/StreamReader.h"
 #include "tests/engine/resources/LocalizedTextsFile.h"
 #include "tests/support/CheckFailure.h"
@@ -33,6 +34,20 @@ void AddAll(CLocalizedTexts& _Table, const Texts& _Texts)
     for (const CLocalizedTextEntry& entry : _Texts)
         _Table.AddText(entry);
 }
+
+// The warnings logged while it lives.
+class CWarningLines : public Base::CLogger::LineSubscriber
+{
+public:
+    CWarningLines() { Base::CLogger::GetInstance().SubscribeToLines(this); }
+    ~CWarningLines() override { Base::CLogger::GetInstance().UnsubscribeFromLines(this); }
+    void operator()(const Base::CString& _strLine) override
+    {
+        if (_strLine.find("[Warning]") != std::string::npos)
+            m_Lines.push_back(_strLine.c_str());
+    }
+    std::vector<std::string> m_Lines;
+};
 
 // Parses the text of a section (the language blocks under the root).
 void Parse(const std::string& _strText, Texts* _pTexts, Resources* _pResources)
@@ -258,6 +273,22 @@ TEST(LocalizedTextsTest, LoaderFillsTheTableThroughTheResourceManager)
         EXPECT_EQ(localizer.LocalizeText("Play"), "Play");
         EXPECT_EQ(localizer.LocalizeText(1), "Untranslated text");
         EXPECT_EQ(localizer.LocalizeResource("Logo").GetFullFileName(), "Data\\Logo_en.png");
+
+        // A text the loaded table lacks in the language shows untranslated and
+        // is logged once, by its identifier (a misspelt one alike).
+        CWarningLines warnings;
+        EXPECT_EQ(localizer.LocalizeText("Quit"), "Untranslated text");
+        EXPECT_EQ(localizer.LocalizeText("Quit"), "Untranslated text");
+        EXPECT_EQ(localizer.LocalizeText("Plya"), "Untranslated text");
+        EXPECT_EQ(localizer.LocalizeText("Play"), "Play");
+        localizer.SetLanguage(French);
+        EXPECT_EQ(localizer.LocalizeText("Quit"), "Quitter");
+        ASSERT_EQ(warnings.m_Lines.size(), 2u);
+        EXPECT_NE(warnings.m_Lines[0].find("[Warning] The text \"Quit\" has no English translation: \"Untranslated "
+                                           "text\" shows in its place"),
+                  std::string::npos)
+            << warnings.m_Lines[0];
+        EXPECT_NE(warnings.m_Lines[1].find("The text \"Plya\" has no English translation"), std::string::npos);
     }
     manager.Stop();
 }

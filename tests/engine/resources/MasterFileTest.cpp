@@ -202,6 +202,44 @@ TEST_F(CMasterFileTest, SavesAreRecordedAndChecked)
     // Stop succeeds although the manager holds the master file.
 }
 
+// A streamed file (music) is compared with the master file as it opens, at
+// level 2 only: a changed one is refused by name, every time it is asked for;
+// an unchanged or unlisted one streams.
+TEST_F(CMasterFileTest, StreamedFilesAreCheckedToo)
+{
+    CMasterFileData data;
+    data.Set(FileOf("Menu.stream"), Base::CCRC32("menu music", 10));
+    data.Set(FileOf("Won.stream"), Base::CCRC32("won music!", 10));
+    SaveMasterFile(data, "Master.pvkmasterfile");
+    RestartWithMasterFile("Master.pvkmasterfile");
+    // Menu.stream replaced by Won.stream.
+    WriteFile(PathOf("Menu.stream"), "won music!");
+    WriteFile(PathOf("Won.stream"), "won music!");
+    WriteFile(PathOf("Free.stream"), "not listed");
+    for (int iAttempt = 0; iAttempt < 2; ++iAttempt)
+    {
+        try
+        {
+            m_pManager->StreamResource(FileOf("Menu.stream"));
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const Base::CException& exception)
+        {
+            EXPECT_EQ(exception.GetMessage(), PathOf("Menu.stream") + " : File data is corrupted");
+        }
+    }
+    EXPECT_EQ(m_pManager->GetStreamCount(), 0u);
+    for (const char* pName : {"Won.stream", "Free.stream"})
+    {
+        CTypedResourceHandle<CFakeResource> stream = m_pManager->StreamResource(FileOf(pName));
+        ASSERT_TRUE(stream.IsValid()) << pName;
+        // Read from the start after the check.
+        EXPECT_EQ(stream->m_pStreamReader->Read(10), ReadFile(PathOf(pName))) << pName;
+    }
+    m_pManager->SetCheckLevel(ResourceCheck::DataCRC);
+    EXPECT_TRUE(CTypedResourceHandle<CFakeResource>(m_pManager->StreamResource(FileOf("Menu.stream"))).IsValid());
+}
+
 namespace
 {
 const char* const OracleSample = "Sample text\r\nwith two lines\r\n";

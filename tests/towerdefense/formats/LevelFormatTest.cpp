@@ -354,6 +354,21 @@ TEST_F(LevelFormatTest, MalformedLevelsAreRefusedWithTheFileAndTheKey)
          "\"AlienTemplates\" has no child \"0\""},
         {LevelText("\tScriptProjectFileName Data\\Scripts\\\r\n"),
          "\"ScriptProjectFileName\" \"Data\\Scripts\\\" is not a valid file name"},
+        // Values the game cannot keep: a deck of -1 slots, a count cut to 32 bits.
+        {LevelText("\tDeckSize 4294967295\r\n"),
+         "the key \"DeckSize\" holds \"4294967295\", not a whole number from 0 to 2147483647"},
+        {LevelText("\tDeckSize -1\r\n"), "the key \"DeckSize\" holds \"-1\", not a whole number from 0"},
+        {LevelText("\tStartingCogsCount 99999999999\r\n"),
+         "the key \"StartingCogsCount\" holds \"99999999999\", not a whole number"},
+        {LevelText("\tStartingCogsCount 20 cogs\r\n"),
+         "the key \"StartingCogsCount\" holds \"20 cogs\", not a whole number"},
+        // Times that send every creep at once, or never.
+        {LevelText(strTemplates + Waves("\t\t\t\tTime nan\r\n\t\t\t\tEntranceID 0\r\n\t\t\t\tTemplateID 0\r\n")),
+         "wave 0, entry 0: the key \"Time\" holds \"nan\", not a number of seconds from 0 to 1000000"},
+        {LevelText(strTemplates + Waves("\t\t\t\tTime -1e38\r\n\t\t\t\tEntranceID 0\r\n\t\t\t\tTemplateID 0\r\n")),
+         "wave 0, entry 0: the key \"Time\" holds \"-1e38\""},
+        {LevelText(strTemplates + Waves("\t\t\t\tTime 1e30\r\n\t\t\t\tEntranceID 0\r\n\t\t\t\tTemplateID 0\r\n")),
+         "wave 0, entry 0: the key \"Time\" holds \"1e30\""},
     };
     for (const SCase& testCase : cases)
     {

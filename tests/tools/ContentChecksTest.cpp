@@ -1,0 +1,288 @@
+// The mistakes a designer makes, each planted in a copy of the real sources
+// (tools/content and a play file), fail the build with one message that
+// names the source file and line: the check step's before anything is
+// built, the lint's at the end of a build of small sources. And the guide
+// names every kinds' key's default.
+
+#include "tests/tools/ContentToolTestSupport.h"
+
+#include "tools/check/SourceChecks.h"
+#include "tools/core/ContentSteps.h"
+#include "tools/core/SourcePlace.h"
+#include "tools/kinds/KindKeys.h"
+#include "tools/kinds/KindTables.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace ToolTest
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+// The 1-based line of the offset (0: none).
+int LineAt(const std::string& _strText, size_t _uAt)
+{
+    return _uAt == std::string::npos
+               ? 0
+               : 1 + int(std::count(_strText.begin(), _strText.begin() + long(_uAt), '\n'));
+}
+
+// The lines the tool wrote on stderr.
+std::vector<std::string> Messages(const std::string& _strError)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(_strError);
+    for (std::string strLine; std::getline(stream, strLine);)
+        if (strLine.rfind("content_build: ", 0) == 0)
+            lines.push_back(strLine);
+    return lines;
+}
+
+class ContentChecksTest : public CContentToolTest
+{
+protected:
+    void SetUp() override
+    {
+        CContentToolTest::SetUp();
+        fs::copy(QM_CONTENT_SOURCES, m_Dir / "Sources", fs::copy_options::recursive);
+        // One play: a map edit under it is one message.
+        fs::create_directories(m_Dir / "Plays" / "weak");
+        fs::copy(fs::path(QM_PLAYS) / "weak" / "L01.play", m_Dir / "Plays" / "weak" / "L01.play");
+    }
+    void TearDown() override
+    {
+        Tools::SetSourceRoot(fs::path());
+        Tools::Kinds::SetSourcesFolder(fs::path());
+        CContentToolTest::TearDown();
+    }
+
+    // The check step over the copy; its messages.
+    std::vector<std::string> Check(bool& _bClean)
+    {
+        Tools::SetSourceRoot(m_Dir / "Sources");
+        Tools::Kinds::SetSourcesFolder(m_Dir / "Sources");
+        testing::internal::CaptureStderr();
+        _bClean = Tools::CheckSources(Tools::SContentBuild{m_Dir / "Sources", &Manager(), nullptr, m_Dir / "Plays"});
+        return Messages(testing::internal::GetCapturedStderr());
+    }
+
+    fs::path Path(const std::string& _strFile) const
+    {
+        return _strFile.rfind("Plays/", 0) == 0 ? m_Dir / _strFile : m_Dir / "Sources" / _strFile;
+    }
+};
+
+// A mistake: in the file, the first _strFrom becomes _strTo; the message
+// names _strAtFile (the planted file when empty) at the line of the first
+// _strAt in it (_strTo when empty) and holds _strMessage.
+struct SMistake
+{
+    const char* m_pMistake;
+    std::string m_strFile;
+    std::string m_strFrom;
+    std::string m_strTo;
+    std::string m_strMessage;
+    std::string m_strAt = {};
+    std::string m_strAtFile = {};
+};
+} // namespace
+
+TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine)
+{
+    {
+        bool bClean = false;
+        const std::vector<std::string> messages = Check(bClean);
+        EXPECT_TRUE(bClean);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
+    const std::string strCircle = ReadFile(Path("Art/Creeps.svg"));
+    const size_t uCircle = strCircle.find("<circle");
+    const std::string strOpenCircle = strCircle.substr(uCircle, strCircle.find("/>", uCircle) + 2 - uCircle);
+    const std::string strPlay = ReadFile(Path("Plays/weak/L01.play"));
+    const size_t uTile = strPlay.find("Tile ");
+    std::istringstream tile(strPlay.substr(uTile + 5, strPlay.find('\n', uTile) - uTile - 5));
+    int iColumn = 0, iRow = 0;
+    tile >> iColumn >> iRow;
+    // The map with the tile of the play's first build made "None".
+    const std::string strMap = ReadFile(Path("Maps/L01.txt"));
+    ASSERT_NE(strMap.find("\n. None\n"), std::string::npos);
+    size_t uCell = strMap.find("\nGrid\n") + 6;
+    for (int i = 0; i < iRow; ++i)
+        uCell = strMap.find('\n', uCell) + 1;
+    std::string strNoPlot = strMap;
+    strNoPlot[uCell + size_t(iColumn)] = '.';
+    const SMistake Mistakes[] = {
+        {"a misspelt key in a kinds' table", "Kinds/Creeps.txt", "\t\tHitPoints ", "\t\tHitPonts ",
+         "HitPonts is no key of a creep's row (is it HitPoints?)"},
+        {"a misspelt key of a tower", "Kinds/Towers.txt", "\t\tCost ", "\t\tCots ",
+         "Cots is no key of a tower's row (is it Cost?)"},
+        {"a value that is not a number", "Kinds/Creeps.txt", "\t\tHitPoints ", "\t\tHitPoints 1O",
+         "\" is not a number"},
+        {"a range out of the readers' range", "Kinds/Towers.txt", "\t\tRange ", "\t\tRange 200",
+         "\" is not from 0 to 100"},
+        {"a key set twice", "Kinds/Towers.txt", "\t\tCost ", "\t\tCost 5\n\t\tCost ",
+         "sets Cost a second time", "\t\tCost ", ""},
+        {"an unknown key in a wave's entry", "Data/Levels/L01/L01.tvklevel", "\t\t\t\tTime ",
+         "\t\t\t\tCount -3\n\t\t\t\tTime ", "Count is no key of a wave's entry"},
+        {"a negative time", "Data/Levels/L01/L01.tvklevel", "\t\t\t\tTime ",
+         "\t\t\t\tTime -5\n\t\t\t\tTimeX ", "the entry's Time \"-5\" is not a number from 0 to 1000000",
+         "Time -5"},
+        {"a misspelt key of a level", "Data/Levels/L02/L02.tvklevel", "StartingCogsCount", "StartingCogCount",
+         "StartingCogCount is no key of a level (is it StartingCogsCount?)"},
+        {"a misspelt key of a level info", "Data/Levels/L01/L01.tvklevelinfo", "CowCount", "CowCont",
+         "CowCont is no key of a level info (is it CowCount?)"},
+        {"a level's block without its \"}\"", "Data/Levels/L01/L01.tvklevel", "\t\t\t}\n", "",
+         "the block of \"Entry\" is not closed before line", "\t\t\tEntry"},
+        {"a GUI block setting a key twice", "Data/Gui/Game.tvkzkcci", "\t\tWindowAbsoluteSize ",
+         "\t\tWindowAbsoluteSize 250 48\n\t\tWindowAbsoluteSize ", "sets WindowAbsoluteSize a second time",
+         "\t\tWindowAbsoluteSize ", ""},
+        {"a window past its parent", "Data/Gui/Game.tvkzkcci", "\t\t\tWindowAbsolutePosition ",
+         "\t\t\tWindowAbsolutePosition 0 400\n\t\t\tWindowAbsolutePositionX ",
+         "rests at 0, 400 with the size", "WindowAbsolutePosition 0 400"},
+        {"an SVG tag left open", "Art/Creeps.svg", strOpenCircle,
+         strOpenCircle.substr(0, strOpenCircle.size() - 2) + ">",
+         "is not well-formed XML: the tag <circle> of this line is not closed"},
+        {"a gradient two kinds paint with", "Art/Towers.svg", "url(#gIronFlameThrower)", "url(#gIron)",
+         "the gradient gIron paints CannonTower and FlameThrower", "id=\"gIron\""},
+        {"a road that leaves the map", "Maps/L01.txt", "\nFromMainEntrance ", "\nFromMainEntrance 0 99, ",
+         "FromMainEntrance ", "FromMainEntrance 0 99"},
+        {"a play's tile that is no plot after a map edit", "Maps/L01.txt", strMap, strNoPlot,
+         "of the map L01, which takes it no longer", strPlay.substr(uTile, strPlay.find('\n', uTile) - uTile),
+         "Plays/weak/L01.play"},
+    };
+    for (const SMistake& mistake : Mistakes)
+    {
+        SCOPED_TRACE(mistake.m_pMistake);
+        const fs::path file = Path(mistake.m_strFile);
+        const std::string strOriginal = ReadFile(file);
+        std::string strPlanted = strOriginal;
+        const size_t uAt = strPlanted.find(mistake.m_strFrom);
+        ASSERT_NE(uAt, std::string::npos) << mistake.m_strFrom;
+        strPlanted.replace(uAt, mistake.m_strFrom.size(), mistake.m_strTo);
+        // A planted line whose rest is a key of its own gets its value back.
+        for (const char* pExtra : {"TimeX ", "WindowAbsolutePositionX "})
+            if (const size_t uExtra = strPlanted.find(pExtra); uExtra != std::string::npos)
+                strPlanted.erase(strPlanted.rfind('\n', uExtra),
+                                 strPlanted.find('\n', uExtra) - strPlanted.rfind('\n', uExtra));
+        WriteFile(file, strPlanted);
+
+        const std::string strAtFile = mistake.m_strAtFile.empty() ? mistake.m_strFile : mistake.m_strAtFile;
+        const std::string strAtText = ReadFile(Path(strAtFile));
+        const std::string strAt = mistake.m_strAt.empty() ? mistake.m_strTo : mistake.m_strAt;
+        // A repeated key is told at its second line.
+        size_t uFrom = 0;
+        if (mistake.m_strMessage.find("a second time") != std::string::npos)
+            uFrom = strAtText.find(strAt) + 1;
+        const size_t uFound = strAtText.find(strAt, uFrom);
+        const int iLine = LineAt(strAtText, uFound);
+        ASSERT_GT(iLine, 0) << strAt;
+
+        bool bClean = true;
+        const std::vector<std::string> messages = Check(bClean);
+        WriteFile(file, strOriginal);
+        EXPECT_FALSE(bClean);
+        ASSERT_EQ(messages.size(), 1u)
+            << (messages.empty() ? std::string() : messages[0] + "\n" + messages.back());
+        const std::string strPlace = Path(strAtFile).generic_string() + ":" + std::to_string(iLine) + ": ";
+        EXPECT_EQ(messages[0].find("content_build: " + strPlace), 0u)
+            << messages[0] << "\nexpected " << strPlace;
+        EXPECT_NE(messages[0].find(mistake.m_strMessage), std::string::npos) << messages[0];
+    }
+}
+
+// The lint's findings at the end of a build, against their source lines: a
+// text a script names that the texts lack, and a text without French.
+TEST_F(ContentChecksTest, TheLintsFindingsAreOneMessageAtTheirSourceLine)
+{
+    const std::string strTexts =
+        "ROOT\n{\n\tLanguage English\n\t{\n"
+        "\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier HINT_BUILD\n\t\t\tValue Build\n\t\t}\n"
+        "\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier HINT_GEARS\n\t\t\tValue Gears\n\t\t}\n"
+        "\t}\n\tLanguage French\n\t{\n"
+        "\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier HINT_BUILD\n\t\t\tValue Construire\n\t\t}\n"
+        "\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier HINT_GEARS\n\t\t\tValue Engrenages\n\t\t}\n"
+        "\t}\n}\n";
+    const std::string strScript = "// A hint.\nvoid main()\n{\n    CString id = \"HINT_BUILD\";\n}\n";
+    struct SCase
+    {
+        const char* m_pMistake;
+        std::string m_strFile;
+        std::string m_strText;
+        std::string m_strExpected;
+    };
+    std::string strNoFrench = strTexts;
+    strNoFrench.erase(strNoFrench.rfind("\t\tLocalizedText"),
+                      strNoFrench.rfind("\t}\n}") - strNoFrench.rfind("\t\tLocalizedText"));
+    std::string strMisspelt = strScript;
+    strMisspelt.replace(strMisspelt.find("HINT_BUILD"), 10, "HINT_BUILDX");
+    const SCase Cases[] = {
+        {"a text id a script names", "Data/Scripts/Test.zkass", strMisspelt,
+         "Data/Scripts/Test.zkass:4: names the text HINT_BUILDX, which the texts do not have (is it "
+         "HINT_BUILD?)"},
+        {"a text without French", "Data/Texts/Game.tvklocalizedtexts", strNoFrench,
+         "Data/Texts/Game.tvklocalizedtexts:12: the text HINT_GEARS has no French"},
+    };
+    for (const SCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.m_pMistake);
+        const fs::path sources = m_Dir / "Small";
+        fs::remove_all(sources);
+        WriteFile(sources / "Data/Texts/Game.tvklocalizedtexts", strTexts);
+        WriteFile(
+            sources / "Data/Sounds/Game.tvksoundmixdata",
+            "ROOT\n{\n\tSound Data\\Sounds\\Start.ogg\n\t{\n\t\tType Music\n\t\tMaxInstance 1\n\t}\n}\n");
+        WriteFile(sources / "Data/Fonts/LICENSE-Test.txt", "Free to use.\n");
+        WriteFile(sources / "Data/Scripts/Test.pvkproj",
+                  "ROOT\n{\n\tName Test\n\tFiles\n\t{\n\t\tFile Data/Scripts/Test.zkass\n\t}\n}\n");
+        WriteFile(sources / "Data/Scripts/Test.zkass", strScript);
+        WriteFile(sources / Case.m_strFile, Case.m_strText);
+        testing::internal::CaptureStderr();
+        bool bBuilt = Tools::Build(Tools::SContentBuild{sources, &Manager()});
+        StopApplication();
+        if (bBuilt)
+            bBuilt = Tools::LintBuiltSet(sources);
+        StartApplication();
+        const std::vector<std::string> messages = Messages(testing::internal::GetCapturedStderr());
+        EXPECT_FALSE(bBuilt);
+        ASSERT_EQ(messages.size(), 1u)
+            << (messages.empty() ? std::string() : messages[0] + "\n" + messages.back());
+        EXPECT_EQ(messages[0], "content_build: " + (sources / Case.m_strExpected).generic_string());
+    }
+}
+
+// The guide's table of the kinds' keys: for each template, the keys a row
+// needs and those it may leave out with their defaults, as the kinds step
+// reads them.
+TEST_F(ContentChecksTest, TheGuideNamesEveryKindsKeyAndItsDefault)
+{
+    const std::string strGuide = ReadFile(fs::path(QM_CONTENT_SOURCES) / "README.md");
+    for (const auto& [strWord, keys] : Tools::Kinds::KeyGroups())
+    {
+        std::string strNeeds, strDefaults;
+        for (const Tools::Kinds::SKindKey* pKey : keys)
+        {
+            std::string& strList = pKey->m_pDefault ? strDefaults : strNeeds;
+            strList += strList.empty() ? "" : ", ";
+            strList += std::string("`") + pKey->m_pName;
+            if (pKey->m_pDefault && pKey->m_pDefaultText)
+                strList += std::string("` (") + pKey->m_pDefaultText + ")";
+            else if (pKey->m_pDefault)
+            {
+                // A "|" within a cell is written "\|".
+                std::string strDefault = pKey->m_pDefault;
+                for (size_t uBar = strDefault.find('|'); uBar != std::string::npos;
+                     uBar = strDefault.find('|', uBar + 2))
+                    strDefault.insert(uBar, "\\");
+                strList += " " + strDefault + "`";
+            }
+            else
+                strList += "`";
+        }
+        const std::string strRow = "| " + strWord + " | " + (strNeeds.empty() ? "-" : strNeeds) + " | " +
+                                   (strDefaults.empty() ? "-" : strDefaults) + " |";
+        EXPECT_NE(strGuide.find(strRow + "\n"), std::string::npos) << "the guide's row:\n" << strRow;
+    }
+}
+} // namespace ToolTest
