@@ -26,6 +26,10 @@
 option(QM_UNITY_BUILD "Compile layers and test suites in batches of files" OFF)
 set(QM_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
 option(QM_PRECOMPILED_HEADERS "Precompile the headers every test includes" OFF)
+# Flags for the code under tests/ only, after the build's own: the asan preset
+# compiles the tests' own code at -O0 (half the compile time of -O1 with the
+# sanitizers), the libraries they test keep the build's -O1.
+set(QM_TEST_FLAGS "" CACHE STRING "Compile flags for the code under tests/ (after the build's flags)")
 
 # Headers precompiled for every test suite.
 set(QM_TEST_PRECOMPILED_HEADERS
@@ -159,7 +163,14 @@ endfunction()
 # release preset's flags and warnings as errors).
 function(qm_add_release_set)
   set(targets "")
-  set(folders ${ARGN})
+  # The given folders this configuration has (no bench/ without QM_BUILD_BENCH).
+  get_property(configured DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY SUBDIRECTORIES)
+  set(folders "")
+  foreach(folder IN LISTS ARGN)
+    if("${PROJECT_SOURCE_DIR}/${folder}" IN_LIST configured)
+      list(APPEND folders "${PROJECT_SOURCE_DIR}/${folder}")
+    endif()
+  endforeach()
   while(folders)
     list(POP_FRONT folders folder)
     get_property(found DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)

@@ -16,7 +16,8 @@
 #      compiled on its own in 1). With --all, every such file;
 #   3. the libraries of 1 call nothing a higher folder defines
 #      (tests/layers/check_calls.sh);
-#   4. the fuzz replays, built that way, pass without the sanitizers.
+#   4. the fuzz replays, built that way, pass without the sanitizers, and
+#      every benchmark runs once (its smoke test).
 #
 #     scripts/plain_check.sh [--record] [base commit | --all]
 #
@@ -46,8 +47,8 @@ command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON \
   -DQM_UNITY_BUILD=OFF -DQM_PRECOMPILED_HEADERS=OFF -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=ON \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}" > /dev/null
-# 1, and the fuzz replays for 4.
-cmake --build "$build" -j "$jobs" --target release_set fuzz_replays
+# 1, and the fuzz replays and the Data of the benchmarks for 4.
+cmake --build "$build" -j "$jobs" --target release_set fuzz_replays content
 [ "${QM_PLAIN_CHECK_BUILD_ONLY:-0}" = 1 ] && exit 0
 
 failed=0
@@ -181,8 +182,8 @@ fi
 bash tests/layers/check_calls.sh . "$build" || failed=1
 # 4. The fuzz replays pass with the C library's allocator as they do under
 #    the sanitizer (their check that an input leaves nothing behind counts
-#    the heap).
-ctest --test-dir "$build" -j "$jobs" -R '^fuzz\.' --output-on-failure || failed=1
+#    the heap); each benchmark runs once (the asan preset does not build them).
+ctest --test-dir "$build" -j "$jobs" -R '^fuzz\.|\.smoke$' --output-on-failure || failed=1
 
 # --record: a passing check of a committed tree is recorded, so that CI checks
 # only what comes after it.

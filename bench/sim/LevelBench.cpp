@@ -222,7 +222,7 @@ struct SLoadedLevel
         const float fLength = path.GetLength();
         for (int i = 0; i < _iCreeps; ++i)
         {
-            TD::CCreep* pCreep = actors.CreateCreep(m_pField->m_Creep);
+            TD::CCreep* pCreep = actors.CreateActorOf<TD::CCreep>(m_pField->m_Creep);
             pCreep->SetEntrance(-1);
             pCreep->SetMap(pLevel->GetMap());
             pCreep->Activate();

@@ -216,7 +216,7 @@ void CBuildTower::OnAction()
     if (!pMap || !pMap->IsInside(m_PointerTile))
         return;
     if (CTile* pTile = pMap->GetTile(m_PointerTile.second, m_PointerTile.first))
-        pTile->Accept(this);
+        VisitTile(pTile);
 }
 
 void CBuildTower::VisitTile(CTile* /*_pTile*/)

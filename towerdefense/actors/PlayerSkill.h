@@ -5,9 +5,9 @@
 // actor tree: the hand updates it every frame. It is locked or unlocked, in
 // hand (grabbed) or not, set aside (grabbed and used) or not; it raises
 // Grabbed, Dropped and Used; it counts the time it spends in hand; the hand
-// passes it the mouse; map actors and tiles call it back for their own kind
-// through the Visit operations (double dispatch from CTDActor::Accept and
-// CTile::Accept).
+// passes it the mouse; map actors call it back for their own kind through the
+// Visit operations (double dispatch from CTDActor::Accept); a tool that acts
+// on a tile calls its own VisitTile with the tile it takes from the map.
 //
 // A new tool is locked, out of hand and counts no time. Lock and Unlock
 // switch the state machine off and on through the virtual Deactivate and

@@ -5,8 +5,6 @@
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorTemplate.h"
-#include "towerdefense/kinds/Creep.h"
-#include "towerdefense/kinds/Obstacle.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"
@@ -96,15 +94,13 @@ void CTDActorManager::DestroyActor(CTDActor* _pActor)
     pFactory->Destroy(_pActor);
 }
 
-template <class T> T* CTDActorManager::CreateActorOf(const Engine::CResourceHandle& _Template)
+CTDActor* CTDActorManager::CreateActorOfKind(const Engine::CResourceHandle& _Template, Base::TypeId _Kind)
 {
-    // The actor goes again when it is not a T.
+    // The actor goes again when it is not of the kind.
     std::unique_ptr<CTDActor> pActor(CreateActor(_Template));
-    T* pTyped = Base::DynamicCast<T>(pActor.get(), true);
-    if (!pTyped)
-        return nullptr;
-    pActor.release();
-    return pTyped;
+    if (pActor && !pActor->IsKindOf(_Kind))
+        Base::FailCheck("!_bAssertIfNULL || (_bAssertIfNULL && p)", "Bad cast, object type is not this one");
+    return pActor.release();
 }
 
 CGear* CTDActorManager::CreateGear(const Engine::CResourceHandle& _Template)
@@ -115,15 +111,5 @@ CGear* CTDActorManager::CreateGear(const Engine::CResourceHandle& _Template)
 CTDActorFromDeck* CTDActorManager::CreateActorFromDeck(const Engine::CResourceHandle& _Template)
 {
     return CreateActorOf<CTDActorFromDeck>(_Template);
-}
-
-CObstacle* CTDActorManager::CreateObstacle(const Engine::CResourceHandle& _Template)
-{
-    return CreateActorOf<CObstacle>(_Template);
-}
-
-CCreep* CTDActorManager::CreateCreep(const Engine::CResourceHandle& _Template)
-{
-    return CreateActorOf<CCreep>(_Template);
 }
 } // namespace TD

@@ -8,9 +8,10 @@
 // CreateActor gives a new, inactive actor that the caller places (CTDActor's
 // file comment): null with an Error for an invalid handle or a template that
 // has not loaded yet; a class name without factory fails the check
-// "No Factory found for actor <name>". The typed creators pass null on and
-// fail "Bad cast, object type is not this one" when the actor is of another
-// class (the actor made is deleted again). DestroyActor pops the actor's
+// "No Factory found for actor <name>". The typed creators (CreateActorOf<T>,
+// instantiated where T is known) pass null on and fail "Bad cast, object type
+// is not this one" when the actor is of another class (the actor made is
+// deleted again). DestroyActor pops the actor's
 // states (each is left while the actor is whole), then deletes it through the
 // factory of its template's class name; null does nothing.
 //
@@ -30,9 +31,7 @@ class CResourceHandle;
 
 namespace TD
 {
-class CCreep;
 class CGear;
-class CObstacle;
 class CTDActor;
 class CTDActorFactory;
 class CTDActorFromDeck;
@@ -70,12 +69,15 @@ class CTDActorManager
     void DestroyActor(CTDActor* _pActor);
     CGear* CreateGear(const Engine::CResourceHandle& _Template);
     CTDActorFromDeck* CreateActorFromDeck(const Engine::CResourceHandle& _Template);
-    CObstacle* CreateObstacle(const Engine::CResourceHandle& _Template);
-    CCreep* CreateCreep(const Engine::CResourceHandle& _Template);
+    // The actor of the template as a T (a kind of CTDActor), or null.
+    template <class T> T* CreateActorOf(const Engine::CResourceHandle& _Template)
+    {
+        return static_cast<T*>(CreateActorOfKind(_Template, T::StaticTypeId()));
+    }
 
 private:
-    // CreateActor, whose result must be a T (null passes).
-    template <class T> T* CreateActorOf(const Engine::CResourceHandle& _Template);
+    // CreateActor, whose result must be of the kind (null passes).
+    CTDActor* CreateActorOfKind(const Engine::CResourceHandle& _Template, Base::TypeId _Kind);
 
     std::map<Base::CCRCString, CTDActorFactory*> m_Factories;
 };

@@ -67,7 +67,7 @@ CCreep* CCreepWave::SpawnNext()
     CTD* pGame = CTD::GetInstance();
     CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
     ZK_CHECK(pManager, "A wave spawns its creeps through the game's actor manager");
-    CCreep* pCreep = pManager->CreateCreep(entry.m_CreepTemplate);
+    CCreep* pCreep = pManager->CreateActorOf<CCreep>(entry.m_CreepTemplate);
     if (!pCreep)
         return nullptr;
     pCreep->SetEntrance(entry.m_iEntrance);

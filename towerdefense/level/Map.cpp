@@ -566,7 +566,7 @@ CObstacle* CMap::CreateActorOnTile(const Engine::CResourceHandle& _Template, uin
     CTD* pGame = CTD::GetInstance();
     CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
     ZK_CHECK(pManager != nullptr, "No actor manager to create an actor on the map with");
-    CObstacle* pObstacle = pManager->CreateObstacle(_Template);
+    CObstacle* pObstacle = pManager->CreateActorOf<CObstacle>(_Template);
     if (!pObstacle)
         return nullptr;
     pObstacle->Activate();

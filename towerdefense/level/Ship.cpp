@@ -81,7 +81,7 @@ void CShip::SetUpPreview()
         for (uint32_t i = 0; i < uCreeps; ++i, ++uJoint)
         {
             const Engine::CJoint* pJoint = FindMarkerJoint(GetRtc(), uJoint);
-            CCreep* pCreep = pJoint ? pActors->CreateCreep(creepTemplate) : nullptr;
+            CCreep* pCreep = pJoint ? pActors->CreateActorOf<CCreep>(creepTemplate) : nullptr;
             if (!pCreep)
                 continue;
             m_Creeps.push_back(pCreep);

@@ -1,8 +1,9 @@
 #pragma once
 
 // TD::CTile: one cell of the map's tile grid. It keeps the tile's flags (an
-// unnamed CTileFlag whose value is the OR of the tile's flags) and answers the
-// player's tools through Accept.
+// unnamed CTileFlag whose value is the OR of the tile's flags). A tile knows
+// nothing of the actors and tools on it: a tool that acts on a tile takes it
+// from the map and handles it itself.
 
 #include "towerdefense/level/TileFlag.h"
 
@@ -10,8 +11,6 @@
 
 namespace TD
 {
-class CPlayerSkill;
-
 class CTile
 {
     ZK_DECLARE_ROOT_TYPE(CTile)
@@ -31,9 +30,6 @@ class CTile
     bool IsPath() const { return HasFlag(GetTileFlagPath()); }
     bool IsMainEntrance() const { return HasFlag(GetTileFlagMainEntrance()); }
     bool IsGrabPoint() const { return HasFlag(GetTileFlagGrabPoint()); }
-
-    // Calls the tool's tile handler with this tile.
-    void Accept(CPlayerSkill* _pTool);
 
 private:
     CTileFlag m_Flags;

@@ -73,7 +73,7 @@ private:
         this, &CTrackRecorder::OnMessage};
 };
 
-CAnimationKey Key(float _fTime, const char* _pJoint, float _fX)
+CAnimationKey TrackKey(float _fTime, const char* _pJoint, float _fX)
 {
     CAnimationKey Key;
     Key.m_fTime = _fTime;
@@ -102,7 +102,7 @@ protected:
         m_Animation = m_Manager.GetResource<CAnimation>("Walk.tvkanimation");
         m_Animation->SetLength(1.0f);
         for (const CAnimationKey& key :
-             {Key(0.0f, "Body", 0), Key(0.4f, "Body", 4), Key(0.7f, "Body", 7), Key(1.0f, "Body", 10)})
+             {TrackKey(0.0f, "Body", 0), TrackKey(0.4f, "Body", 4), TrackKey(0.7f, "Body", 7), TrackKey(1.0f, "Body", 10)})
             m_Animation->AddKey(key);
         for (const CAnimationMessage& message :
              {Message(0.0f, "m0"), Message(0.5f, "m5"), Message(1.0f, "m10")})
@@ -198,7 +198,7 @@ TEST_F(AnimationTrackTest, TrackWaitsForItsAnimationAndItsRoot)
 {
     CTypedResourceHandle<CAnimation> Pending = m_Manager.GetResource<CAnimation>("Pending.tvkanimation");
     Pending->SetLength(1.0f);
-    Pending->AddKey(Key(0.0f, "Body", 3));
+    Pending->AddKey(TrackKey(0.0f, "Body", 3));
     {
         CAnimationTrack Track(m_Skeleton.GetRoot(), Pending);
         Track.Play(true);
@@ -232,7 +232,7 @@ TEST_F(AnimationTrackTest, StepLongerThanTheLengthReplaysEveryUpdate)
 
 TEST_F(AnimationTrackTest, KeyOnAMissingJointIsAFailedCheck)
 {
-    m_Animation->AddKey(Key(0.9f, "Body/Missing", 1));
+    m_Animation->AddKey(TrackKey(0.9f, "Body/Missing", 1));
     CAnimationTrack Track(m_Skeleton.GetRoot(), m_Animation);
     Track.Play(false);
     EXPECT_CHECK_FAILS(Track.Update(1.0f), "Joint Named Body/Missing is not found in the skin while playing");

@@ -17,6 +17,7 @@
 #include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/formats/ResourceRows.h"
 #include "towerdefense/kinds/ActorFactoryRows.h"
+#include "towerdefense/kinds/Obstacle.h"
 
 #include "game/ResourceRows.h"
 
@@ -124,7 +125,7 @@ TEST_F(ActorManagerTest, TypedCreatorsCheckTheKind)
     auto tmpl = Template("Data\\Plain.tvkactortemplate");
     EXPECT_CHECK_FAILS(Actors().CreateGear(tmpl), "Bad cast, object type is not this one");
     EXPECT_CHECK_FAILS(Actors().CreateActorFromDeck(tmpl), "Bad cast, object type is not this one");
-    EXPECT_CHECK_FAILS(Actors().CreateObstacle(tmpl), "Bad cast, object type is not this one");
+    EXPECT_CHECK_FAILS(Actors().CreateActorOf<TD::CObstacle>(tmpl), "Bad cast, object type is not this one");
     EXPECT_EQ(CTestActor::LiveCount(), 0);
 
     // The factory rows: each kind brings its own; registering is repeatable.

@@ -45,7 +45,7 @@ protected:
     // of _vRegistered.
     void PlaceCreep(const Maths::CFloat2& _vAt, const Maths::CFloat2& _vRegistered)
     {
-        TD::CCreep* pCreep = Game().GetActorManager()->CreateCreep(CreepTemplate());
+        TD::CCreep* pCreep = Game().GetActorManager()->CreateActorOf<TD::CCreep>(CreepTemplate());
         ASSERT_NE(pCreep, nullptr);
         Game().GetLevel()->AddChild(pCreep);
         pCreep->SetPosition(_vAt);
