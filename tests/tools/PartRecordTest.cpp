@@ -248,6 +248,41 @@ TEST_F(PartRecordTest, AFileWrittenByTwoPartsOrAFailedPartFailsTheBuildAndRunsAg
     EXPECT_EQ(m_iRunParts, 1); // the failed part only
 }
 
+TEST_F(PartRecordTest, AFileOrFolderOutsideTheSourcesThatAPartNamesRunsItAgainWhenItChanges)
+{
+    // As the play files are: outside the sources and Data, named by the part
+    // that reads them, folders included.
+    const fs::path plays = m_Dir / "Plays";
+    Write(plays / "Alice/L01.play", "Build 3 4");
+    int iRuns = 0;
+    const auto parts = [&]
+    {
+        return Tools::RunPart("plays",
+                              [&]
+                              {
+                                  ++iRuns;
+                                  Tools::NoteInput(plays);
+                                  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(plays))
+                                      Tools::NoteInput(entry.path());
+                                  return true;
+                              });
+    };
+    ASSERT_TRUE(Build(parts));
+    ASSERT_TRUE(Build(parts));
+    EXPECT_EQ(iRuns, 1);
+    Write(plays / "Alice/L01.play", "Build 3 5");
+    ASSERT_TRUE(Build(parts));
+    EXPECT_EQ(iRuns, 2);
+    Write(plays / "Alice/L02.play", "Build 1 1");
+    ASSERT_TRUE(Build(parts));
+    EXPECT_EQ(iRuns, 3);
+    Write(plays / "Bob/L01.play", "Build 1 1");
+    ASSERT_TRUE(Build(parts));
+    EXPECT_EQ(iRuns, 4);
+    ASSERT_TRUE(Build(parts));
+    EXPECT_EQ(iRuns, 4);
+}
+
 TEST_F(PartRecordTest, AnotherSourcesFolderKeepsNothing)
 {
     Write(m_Sources / "Grunt.txt", "grunt");
