@@ -189,6 +189,8 @@ public:
     const CEventLog& GetLog() const { return m_Log; }
     // The steps since the level was started (StartLevel counts from 0).
     int GetStep() const { return m_iStep; }
+    // The time of a step, in seconds.
+    float GetStepTime() const { return m_fStepTime; }
     // The endings LevelEnded was raised with, in order.
     const std::vector<TD::LevelEnding::Type>& GetEndings() const { return m_Endings; }
 

@@ -8,13 +8,17 @@
 #include "towerdefense/actors/Slot.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorFromDeckTemplate.h"
+#include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/kinds/Tower.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/Map.h"
+#include "towerdefense/level/Tile.h"
 #include "towerdefense/level/TDLevelInfo.h"
+
+#include "game/ModifierData.h"
 
 #include "ui/FadeForm.h"
 #include "ui/Form.h"
@@ -35,6 +39,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -174,6 +179,19 @@ bool ReadPlayPlan(const std::string& _strFile, SPlayPlan& _Plan, std::string& _s
         _Plan.m_Barn = SplitList(pBarn->GetValue().c_str());
     if (const Engine::CTvkNode* pZap = pRoot->FindChild("Zap"))
         _Plan.m_ZapClasses = SplitList(pZap->GetValue().c_str());
+    if (const Engine::CTvkNode* pMend = pRoot->FindChild("Mend"))
+        _Plan.m_strMend = pMend->GetValue().c_str();
+    if (const Engine::CTvkNode* pSpend = pRoot->FindChild("Spend"))
+        _Plan.m_Spend = SplitList(pSpend->GetValue().c_str());
+    if (const Engine::CTvkNode* pAuto = pRoot->FindChild("Auto"))
+    {
+        _Plan.m_strAuto = pAuto->GetValue().c_str();
+        if (_Plan.m_strAuto != "cheapest" && _Plan.m_strAuto != "greedy")
+        {
+            _strError = _strFile + ": Auto " + _Plan.m_strAuto + " is no policy (cheapest, greedy)";
+            return false;
+        }
+    }
     const Engine::CTvkNode* pActions = pRoot->FindChild("Actions");
     for (const Engine::CTvkNode* pNode = pActions ? pActions->GetFirstChild() : nullptr; pNode;
          pNode = pNode->GetNextSibling())
@@ -216,6 +234,29 @@ bool ReadPlayPlan(const std::string& _strFile, SPlayPlan& _Plan, std::string& _s
         _Plan.m_Actions.push_back(action);
     }
     return true;
+}
+
+SPlayPlan SPlayPlan::WithoutTools() const
+{
+    SPlayPlan plan = *this;
+    plan.m_ZapClasses.clear();
+    plan.m_strMend.clear();
+    std::erase_if(plan.m_Actions, [](const SPlayAction& _Action)
+                  { return _Action.m_strKind == "Zap" || _Action.m_strKind == "Ring"; });
+    return plan;
+}
+
+SPlayPlan SPlayPlan::Without(const std::string& _strElement) const
+{
+    SPlayPlan plan = *this;
+    std::erase(plan.m_Barn, _strElement);
+    std::erase(plan.m_Spend, _strElement);
+    std::erase(plan.m_ZapClasses, _strElement);
+    if (plan.m_strMend == _strElement)
+        plan.m_strMend.clear();
+    std::erase_if(plan.m_Actions, [&_strElement](const SPlayAction& _Action)
+                  { return _Action.m_strKind == "Build" && _Action.m_strElement == _strElement; });
+    return plan;
 }
 
 CScriptedPlayer::CScriptedPlayer(CLevelSim& _Sim) : m_Sim(_Sim)
@@ -422,7 +463,7 @@ bool CScriptedPlayer::TileCenter(int _iColumn, int _iRow, float& _fX, float& _fY
 
 float CScriptedPlayer::PlaySeconds() const
 {
-    return m_iStartStep < 0 ? -1.0f : float(m_Sim.GetStep() - m_iStartStep) / float(StepsPerSecond);
+    return m_iStartStep < 0 ? -1.0f : float(m_Sim.GetStep() - m_iStartStep) * m_Sim.GetStepTime();
 }
 
 uint32_t CScriptedPlayer::Cogs() const
@@ -478,6 +519,10 @@ void CScriptedPlayer::FollowLevel()
     m_GearPositions.clear();
     m_GearStill.clear();
     m_ZappedActors.clear();
+    m_MendedTowers.clear();
+    m_iAutoRetryStep = 0;
+    m_RefusedPlots.clear();
+    m_uSpent = 0;
     m_pPlan = nullptr;
     if (pLevel && pLevel->GetLevelInfo())
     {
@@ -512,268 +557,572 @@ bool CScriptedPlayer::PlanNext()
     TD::CMap* pMap = m_Sim.GetMap();
     if (!pLevel || !pMap)
         return false;
-
-    // The previews: the barn's choice, then Start.
-    GUI::CWindow* pPreview = FindWindow("Hud", "PreviewForm", "");
-    if (!m_bPreviewDone && pPreview && IsShown(pPreview))
-    {
-        m_bPreviewDone = true;
-        CLevelSim& sim = m_Sim;
-        // A preview button takes presses once the travel to the ship has come
-        // to rest: shown and enabled with no fade over it for a quarter of a
-        // second (the fade starts a frame after the form shows).
-        const auto queueRest = [this, &sim](const char* _pButton)
-        {
-            auto pStill = std::make_shared<int>(0);
-            m_LevelSteps.push_back(
-                [&sim, pStill, _pButton](AppTest::CTestInputManager&)
-                {
-                    GUI::CWindow* pButton = FindWindow("Hud", "PreviewForm", _pButton);
-                    TD::CLevel* p = sim.GetLevel();
-                    const bool bRest = pButton && IsShown(pButton) && TakesPress(pButton) && !FadeCovers() && p;
-                    *pStill = bRest ? *pStill + 1 : 0;
-                    return *pStill >= StepsPerSecond / 4 ? EResult::Done : EResult::Wait;
-                });
-        };
-        // The plan's choice; without one, the barn's first element (Start
-        // waits for a choice).
-        std::vector<std::string> barn;
-        if (m_pPlan && !m_pPlan->m_Barn.empty())
-            barn = m_pPlan->m_Barn;
-        else if (pLevel->IsBarnAvailable() && pLevel->GetBarn() && pLevel->GetBarn()->GetElementCount() > 0)
-        {
-            const TD::CTDActorFromDeck* pFirst = pLevel->GetBarn()->GetDeckElementForIndex(0);
-            if (pFirst && pFirst->GetDeckTemplate().IsValid())
-                barn.push_back(pFirst->GetDeckTemplate()->GetClassName().c_str());
-        }
-        if (!barn.empty() && pLevel->IsBarnAvailable())
-        {
-            queueRest("Barn");
-            QueueLog(m_LevelSteps, "Action", "Click Hud/PreviewForm/Barn");
-            QueueClickAt(m_LevelSteps, [](float& _fX, float& _fY)
-                         { return Centre(FindWindow("Hud", "PreviewForm", "Barn"), _fX, _fY); });
-            // Until the barn fills the screen.
-            m_LevelSteps.push_back(
-                [&sim](AppTest::CTestInputManager&)
-                {
-                    TD::CLevel* p = sim.GetLevel();
-                    return p && p->GetBarn() && p->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f) &&
-                                   !FadeCovers()
-                               ? EResult::Done
-                               : EResult::Wait;
-                });
-            QueueWaitFrames(m_LevelSteps, 8);
-            for (const std::string& strElement : barn)
-            {
-                QueueLog(m_LevelSteps, "Action", "Barn " + strElement);
-                QueueClickAt(m_LevelSteps,
-                             [&sim, strElement](float& _fX, float& _fY)
-                             {
-                                 TD::CLevel* p = sim.GetLevel();
-                                 TD::CBarn* pBarn = p ? p->GetBarn() : nullptr;
-                                 if (!pBarn)
-                                     return false;
-                                 for (uint32_t i = 0; i < pBarn->GetElementCount(); ++i)
-                                 {
-                                     const TD::CTDActorFromDeck* pElement = pBarn->GetDeckElementForIndex(i);
-                                     if (!pElement || !pElement->GetDeckTemplate().IsValid() ||
-                                         std::string(pElement->GetDeckTemplate()->GetClassName().c_str()) !=
-                                             strElement)
-                                         continue;
-                                     // A point of the element's own (its hit test).
-                                     for (float fUp : {20.0f, 10.0f, 32.0f, 45.0f, 4.0f})
-                                     {
-                                         const Maths::CFloat2 vPoint =
-                                             pElement->GetPosition() - Maths::CFloat2(0.0f, fUp);
-                                         if (pBarn->GetDeckElementIndexForPosition(vPoint) == int(i))
-                                         {
-                                             _fX = vPoint.x + pBarn->GetPosition().x;
-                                             _fY = vPoint.y + pBarn->GetPosition().y;
-                                             return true;
-                                         }
-                                     }
-                                 }
-                                 return false;
-                             });
-            }
-        }
-        queueRest("Start");
-        QueueLog(m_LevelSteps, "Action", "Click Hud/PreviewForm/Start");
-        QueueClickAt(m_LevelSteps, [](float& _fX, float& _fY)
-                     { return Centre(FindWindow("Hud", "PreviewForm", "Start"), _fX, _fY); });
+    if (PlanPreviews(*pLevel))
         return true;
-    }
     if (!m_pPlan || !pLevel->IsStarted() || pLevel->IsEnded() || m_iStartStep < 0)
         return false;
+    return PlanAction() || PlanGears(*pMap) || PlanZaps(*pMap) || PlanMends(*pMap) || PlanAutoBuild(*pMap);
+}
 
-    // The next action of the plan, once its time and cogs have come.
-    if (m_uNextAction < m_pPlan->m_Actions.size())
+bool CScriptedPlayer::PlanPreviews(TD::CLevel& _Level)
+{
+    GUI::CWindow* pPreview = FindWindow("Hud", "PreviewForm", "");
+    if (m_bPreviewDone || !pPreview || !IsShown(pPreview))
+        return false;
+    m_bPreviewDone = true;
+    CLevelSim& sim = m_Sim;
+    // A preview button takes presses once the travel to the ship has come
+    // to rest: shown and enabled with no fade over it for a quarter of a
+    // second (the fade starts a frame after the form shows).
+    const auto queueRest = [this, &sim](const char* _pButton)
     {
-        const SPlayAction& action = m_pPlan->m_Actions[m_uNextAction];
-        // A build waits for its slot to take the press (cogs enough, reuse
-        // over): gears are collected meanwhile.
-        GUI::CWindow* pSlot = action.m_strKind == "Build" ? DeckSlotOf(m_Sim, action.m_strElement) : nullptr;
-        const bool bSlotReady = action.m_strKind != "Build" || (pSlot && IsShown(pSlot) && TakesPress(pSlot));
-        if (m_Sim.GetStep() >= m_iRetryStep && PlaySeconds() >= action.m_fAt && WavesCome() >= action.m_uWave &&
-            Cogs() >= action.m_uCogs &&
-            bSlotReady && (!action.m_bDown || TowerDownAt(action.m_iColumn, action.m_iRow)))
-        {
-            ++m_uNextAction;
-            const int iColumn = action.m_iColumn;
-            const int iRow = action.m_iRow;
-            auto tile = [this, iColumn, iRow](float& _fX, float& _fY) { return TileCenter(iColumn, iRow, _fX, _fY); };
-            QueueDropTool(m_LevelSteps);
-            if (action.m_strKind == "Build")
+        auto pStill = std::make_shared<int>(0);
+        m_LevelSteps.push_back(
+            [&sim, pStill, _pButton](AppTest::CTestInputManager&)
             {
-                const std::string strElement = action.m_strElement;
-                CLevelSim& sim = m_Sim;
-                // The slot must take the press: enabled (cogs enough) and unlocked (reused).
-                m_LevelSteps.push_back(
-                    [&sim, strElement](AppTest::CTestInputManager&)
-                    {
-                        GUI::CWindow* pSlot = DeckSlotOf(sim, strElement);
-                        return pSlot && IsShown(pSlot) && TakesPress(pSlot) ? EResult::Done
-                                                                                                  : EResult::Wait;
-                    });
-                QueueLog(m_LevelSteps, "Action", "Build " + strElement + " " + CellText(iColumn, iRow));
-                // A build pays its price: when the cogs did not go down, the
-                // tile did not take it (a creep stood on it): again in a second.
-                auto pCogsBefore = std::make_shared<uint32_t>(0);
-                m_LevelSteps.push_back(
-                    [this, pCogsBefore](AppTest::CTestInputManager&)
-                    {
-                        *pCogsBefore = Cogs();
-                        return EResult::Done;
-                    });
-                QueueClickAt(m_LevelSteps, [&sim, strElement](float& _fX, float& _fY)
-                             { return Centre(DeckSlotOf(sim, strElement), _fX, _fY); });
-                QueueMove(m_LevelSteps, tile);
-                QueueClickAt(m_LevelSteps, tile);
-                QueueDropTool(m_LevelSteps);
-                QueueWaitFrames(m_LevelSteps, 2);
-                const size_t uAction = m_uNextAction - 1;
-                m_LevelSteps.push_back(
-                    [this, pCogsBefore, uAction, strElement](AppTest::CTestInputManager&)
-                    {
-                        if (Cogs() < *pCogsBefore)
-                            return EResult::Done;
-                        m_Sim.RecordLine("Action", "Build " + strElement + " not taken, again later");
-                        m_uNextAction = uAction;
-                        m_iRetryStep = m_Sim.GetStep() + StepsPerSecond;
-                        return EResult::Done;
-                    });
-            }
-            else if (action.m_strKind == "Zap")
-            {
-                QueueLog(m_LevelSteps, "Action",
-                         "Zap " + CellText(iColumn, iRow) + " " + Number(action.m_fSeconds) + " s");
-                QueueToolSlot(m_LevelSteps, "Zapper");
-                QueueMove(m_LevelSteps, tile);
-                QueuePress(m_LevelSteps, LeftButton);
-                QueueWaitFrames(m_LevelSteps, int(action.m_fSeconds * StepsPerSecond));
-                QueueRelease(m_LevelSteps, LeftButton);
-                QueueDropTool(m_LevelSteps);
-            }
-            else if (action.m_strKind == "Ring" || action.m_strKind == "Scrap")
-            {
-                QueueLog(m_LevelSteps, "Action", action.m_strKind + " " + CellText(iColumn, iRow));
-                QueueToolSlot(m_LevelSteps, action.m_strKind == "Ring" ? "CowBell" : "Scrapper");
-                QueueMove(m_LevelSteps, tile);
-                QueueClickAt(m_LevelSteps, tile);
-                QueueDropTool(m_LevelSteps);
-            }
-            else
-            {
-                QueueLog(m_LevelSteps, "Action", "Key " + action.m_strCode);
-                const uint32_t uCode = ScanCode(action.m_strCode);
-                m_LevelSteps.push_back(
-                    [uCode](AppTest::CTestInputManager& _Input)
-                    {
-                        _Input.GetKeyboard()->Press(uCode);
-                        return EResult::DoneInput;
-                    });
-                m_LevelSteps.push_back(
-                    [uCode](AppTest::CTestInputManager& _Input)
-                    {
-                        _Input.GetKeyboard()->Release(uCode);
-                        return EResult::DoneInput;
-                    });
-            }
-            return true;
-        }
-    }
-
-    // Standing orders: zap the listed classes, then collect the gears.
-    if (!m_pPlan->m_ZapClasses.empty())
+                GUI::CWindow* pButton = FindWindow("Hud", "PreviewForm", _pButton);
+                TD::CLevel* p = sim.GetLevel();
+                const bool bRest = pButton && IsShown(pButton) && TakesPress(pButton) && !FadeCovers() && p;
+                *pStill = bRest ? *pStill + 1 : 0;
+                return *pStill >= StepsPerSecond / 4 ? EResult::Done : EResult::Wait;
+            });
+    };
+    // The plan's choice, or its policy's; without either, the barn's first
+    // element (Start waits for a choice).
+    std::vector<std::string> barn;
+    if (m_pPlan && !m_pPlan->m_Barn.empty())
+        barn = m_pPlan->m_Barn;
+    else if (_Level.IsBarnAvailable() && _Level.GetBarn())
+        barn = AutoBarnChoice(_Level);
+    if (!barn.empty() && _Level.IsBarnAvailable())
     {
-        const std::vector<TD::CTDActor*>& actors = pMap->GetActors();
-        m_ZappedActors.erase(std::remove_if(m_ZappedActors.begin(), m_ZappedActors.end(),
-                                            [&actors](const void* _p)
-                                            { return std::find(actors.begin(), actors.end(), _p) == actors.end(); }),
-                             m_ZappedActors.end());
-        for (TD::CTDActor* pActor : actors)
+        queueRest("Barn");
+        QueueLog(m_LevelSteps, "Action", "Click Hud/PreviewForm/Barn");
+        QueueClickAt(m_LevelSteps, [](float& _fX, float& _fY)
+                     { return Centre(FindWindow("Hud", "PreviewForm", "Barn"), _fX, _fY); });
+        // Until the barn fills the screen.
+        m_LevelSteps.push_back(
+            [&sim](AppTest::CTestInputManager&)
+            {
+                TD::CLevel* p = sim.GetLevel();
+                return p && p->GetBarn() && p->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f) &&
+                               !FadeCovers()
+                           ? EResult::Done
+                           : EResult::Wait;
+            });
+        QueueWaitFrames(m_LevelSteps, 8);
+        for (const std::string& strElement : barn)
         {
-            if (!pActor || !pActor->GetTemplate().IsValid() ||
-                std::find(m_ZappedActors.begin(), m_ZappedActors.end(), pActor) != m_ZappedActors.end())
-                continue;
-            const std::string strClass = pActor->GetTemplate()->GetClassName().c_str();
-            if (std::find(m_pPlan->m_ZapClasses.begin(), m_pPlan->m_ZapClasses.end(), strClass) ==
-                m_pPlan->m_ZapClasses.end())
-                continue;
-            m_ZappedActors.push_back(pActor);
-            const TD::CMap::TileCoordinates cell = pMap->GetTileCoordinates(pActor->GetPosition(), true);
-            const int iColumn = cell.first;
-            const int iRow = cell.second;
-            auto tile = [this, iColumn, iRow](float& _fX, float& _fY) { return TileCenter(iColumn, iRow, _fX, _fY); };
-            QueueDropTool(m_LevelSteps);
-            QueueLog(m_LevelSteps, "Action", "Zap " + strClass + " " + CellText(iColumn, iRow));
-            QueueToolSlot(m_LevelSteps, "Zapper");
-            QueueMove(m_LevelSteps, tile);
-            QueuePress(m_LevelSteps, LeftButton);
-            QueueWaitFrames(m_LevelSteps, 3 * StepsPerSecond);
-            QueueRelease(m_LevelSteps, LeftButton);
-            QueueDropTool(m_LevelSteps);
-            return true;
-        }
-    }
-    if (m_pPlan->m_bGears)
-    {
-        std::vector<TD::CTDObject*> objects;
-        pMap->GetAllObjects(objects);
-        // Gears gone give their addresses back.
-        const auto gone = [&objects](const void* _p)
-        { return std::find(objects.begin(), objects.end(), _p) == objects.end(); };
-        m_PressedGears.erase(std::remove_if(m_PressedGears.begin(), m_PressedGears.end(), gone), m_PressedGears.end());
-        std::erase_if(m_GearPositions, [&gone](const auto& _Entry) { return gone(_Entry.first); });
-        std::erase_if(m_GearStill, [&gone](const auto& _Entry) { return gone(_Entry.first); });
-        for (TD::CTDObject* pObject : objects)
-        {
-            TD::CGear* pGear = Base::DynamicCast<TD::CGear>(pObject, false);
-            if (!pGear || pGear->WasGrabbed() || pGear->IsExpired() ||
-                std::find(m_PressedGears.begin(), m_PressedGears.end(), pGear) != m_PressedGears.end())
-                continue;
-            // Lying on the field: still for some frames.
-            const std::pair<float, float> position(pGear->GetPosition().x, pGear->GetPosition().y);
-            auto& known = m_GearPositions[pGear];
-            int& iStill = m_GearStill[pGear];
-            iStill = known == position ? iStill + 1 : 0;
-            known = position;
-            if (iStill < std::max(GearStillFrames, int(m_pPlan->m_fGearDelay * StepsPerSecond)))
-                continue;
-            m_PressedGears.push_back(pGear);
-            const float fX = position.first;
-            const float fY = position.second;
-            QueueDropTool(m_LevelSteps);
-            QueueLog(m_LevelSteps, "Action", "Gear (" + Number(fX) + ", " + Number(fY) + ")");
-            QueueClickAt(m_LevelSteps, [fX, fY](float& _fX, float& _fY)
+            QueueLog(m_LevelSteps, "Action", "Barn " + strElement);
+            QueueClickAt(m_LevelSteps,
+                         [&sim, strElement](float& _fX, float& _fY)
                          {
-                             _fX = fX;
-                             _fY = fY;
-                             return true;
+                             TD::CLevel* p = sim.GetLevel();
+                             TD::CBarn* pBarn = p ? p->GetBarn() : nullptr;
+                             if (!pBarn)
+                                 return false;
+                             for (uint32_t i = 0; i < pBarn->GetElementCount(); ++i)
+                             {
+                                 const TD::CTDActorFromDeck* pElement = pBarn->GetDeckElementForIndex(i);
+                                 if (!pElement || !pElement->GetDeckTemplate().IsValid() ||
+                                     std::string(pElement->GetDeckTemplate()->GetClassName().c_str()) != strElement)
+                                     continue;
+                                 // A point of the element's own (its hit test).
+                                 for (float fUp : {20.0f, 10.0f, 32.0f, 45.0f, 4.0f})
+                                 {
+                                     const Maths::CFloat2 vPoint = pElement->GetPosition() - Maths::CFloat2(0.0f, fUp);
+                                     if (pBarn->GetDeckElementIndexForPosition(vPoint) == int(i))
+                                     {
+                                         _fX = vPoint.x + pBarn->GetPosition().x;
+                                         _fY = vPoint.y + pBarn->GetPosition().y;
+                                         return true;
+                                     }
+                                 }
+                             }
+                             return false;
                          });
+        }
+    }
+    queueRest("Start");
+    QueueLog(m_LevelSteps, "Action", "Click Hud/PreviewForm/Start");
+    QueueClickAt(m_LevelSteps, [](float& _fX, float& _fY)
+                 { return Centre(FindWindow("Hud", "PreviewForm", "Start"), _fX, _fY); });
+    return true;
+}
+
+bool CScriptedPlayer::PlanAction()
+{
+    if (m_uNextAction >= m_pPlan->m_Actions.size())
+        return false;
+    const SPlayAction& action = m_pPlan->m_Actions[m_uNextAction];
+    // A build waits for its slot to take the press (cogs enough, reuse
+    // over): gears are collected meanwhile.
+    GUI::CWindow* pSlot = action.m_strKind == "Build" ? DeckSlotOf(m_Sim, action.m_strElement) : nullptr;
+    const bool bSlotReady = action.m_strKind != "Build" || (pSlot && IsShown(pSlot) && TakesPress(pSlot));
+    if (!(m_Sim.GetStep() >= m_iRetryStep && PlaySeconds() >= action.m_fAt && WavesCome() >= action.m_uWave &&
+          Cogs() >= action.m_uCogs && bSlotReady &&
+          (!action.m_bDown || TowerDownAt(action.m_iColumn, action.m_iRow))))
+        return false;
+    const size_t uAction = m_uNextAction++;
+    const int iColumn = action.m_iColumn;
+    const int iRow = action.m_iRow;
+    if (action.m_strKind == "Build")
+    {
+        // Not taken: the same action again in a second.
+        QueueBuild(action.m_strElement, iColumn, iRow,
+                   [this, uAction]
+                   {
+                       m_uNextAction = uAction;
+                       m_iRetryStep = m_Sim.GetStep() + StepsPerSecond;
+                   });
+        return true;
+    }
+    auto tile = [this, iColumn, iRow](float& _fX, float& _fY) { return TileCenter(iColumn, iRow, _fX, _fY); };
+    if (action.m_strKind == "Zap")
+        QueueZap(CellText(iColumn, iRow) + " " + Number(action.m_fSeconds) + " s", iColumn, iRow, nullptr,
+                 action.m_fSeconds);
+    else if (action.m_strKind == "Ring" || action.m_strKind == "Scrap")
+    {
+        QueueDropTool(m_LevelSteps);
+        QueueLog(m_LevelSteps, "Action", action.m_strKind + " " + CellText(iColumn, iRow));
+        QueueToolSlot(m_LevelSteps, action.m_strKind == "Ring" ? "CowBell" : "Scrapper");
+        QueueMove(m_LevelSteps, tile);
+        QueueClickAt(m_LevelSteps, tile);
+        QueueDropTool(m_LevelSteps);
+    }
+    else
+    {
+        QueueDropTool(m_LevelSteps);
+        QueueLog(m_LevelSteps, "Action", "Key " + action.m_strCode);
+        const uint32_t uCode = ScanCode(action.m_strCode);
+        m_LevelSteps.push_back(
+            [uCode](AppTest::CTestInputManager& _Input)
+            {
+                _Input.GetKeyboard()->Press(uCode);
+                return EResult::DoneInput;
+            });
+        m_LevelSteps.push_back(
+            [uCode](AppTest::CTestInputManager& _Input)
+            {
+                _Input.GetKeyboard()->Release(uCode);
+                return EResult::DoneInput;
+            });
+    }
+    return true;
+}
+
+bool CScriptedPlayer::PlanZaps(TD::CMap& _Map)
+{
+    if (m_pPlan->m_ZapClasses.empty())
+        return false;
+    const bool bIce =
+        std::find(m_pPlan->m_ZapClasses.begin(), m_pPlan->m_ZapClasses.end(), "Frost") != m_pPlan->m_ZapClasses.end();
+    for (TD::CTDActor* pActor : _Map.GetActors())
+    {
+        // Not yet placed: its position is still the origin.
+        if (!pActor || !pActor->GetTemplate().IsValid() || pActor->GetPosition() == Maths::CFloat2(0.0f, 0.0f))
+            continue;
+        // The ice is reached through its tower (it has no tile of its own).
+        const TD::CTower* pTower = Base::DynamicCast<TD::CTower>(pActor, false);
+        if (bIce && pTower && pTower->IsFrozen())
+        {
+            const auto zapped = m_ZappedActors.try_emplace("Frost " + m_Sim.NameOf(pActor), m_Sim.GetStep());
+            if (!zapped.second && m_Sim.GetStep() < zapped.first->second + 3 * StepsPerSecond)
+                continue;
+            zapped.first->second = m_Sim.GetStep();
+            const TD::CMap::TileCoordinates cell = _Map.GetTileCoordinates(pActor->GetPosition(), true);
+            QueueZap("Frost " + CellText(cell.first, cell.second), cell.first, cell.second, pActor, 3.0f);
             return true;
         }
+        const std::string strClass = pActor->GetTemplate()->GetClassName().c_str();
+        if (std::find(m_pPlan->m_ZapClasses.begin(), m_pPlan->m_ZapClasses.end(), strClass) ==
+            m_pPlan->m_ZapClasses.end())
+            continue;
+        const auto zapped = m_ZappedActors.try_emplace(m_Sim.NameOf(pActor), m_Sim.GetStep());
+        if (!zapped.second)
+        {
+            if (m_Sim.GetStep() < zapped.first->second + 8 * StepsPerSecond)
+                continue;
+            zapped.first->second = m_Sim.GetStep();
+        }
+        const TD::CMap::TileCoordinates cell = _Map.GetTileCoordinates(pActor->GetPosition(), true);
+        QueueZap(strClass + " " + CellText(cell.first, cell.second), cell.first, cell.second, pActor, 2.0f);
+        return true;
     }
     return false;
+}
+
+bool CScriptedPlayer::PlanMends(TD::CMap& _Map)
+{
+    if (m_pPlan->m_strMend.empty())
+        return false;
+    std::set<std::string> down;
+    TD::CTower* pMend = nullptr;
+    for (TD::CTDActor* pActor : _Map.GetActors())
+    {
+        TD::CTower* pTower = Base::DynamicCast<TD::CTower>(pActor, false);
+        if (!pTower || !pTower->IsDown())
+            continue;
+        const std::string strName = m_Sim.NameOf(pTower);
+        down.insert(strName);
+        if (!pMend && !m_MendedTowers.count(strName))
+            pMend = pTower;
+    }
+    // A tower up again may be mended at its next breakdown.
+    std::erase_if(m_MendedTowers, [&down](const std::string& _strName) { return !down.count(_strName); });
+    GUI::CWindow* pSlot = DeckSlotOf(m_Sim, m_pPlan->m_strMend);
+    if (!pMend || !pSlot || !IsShown(pSlot) || !TakesPress(pSlot))
+        return false;
+    m_MendedTowers.insert(m_Sim.NameOf(pMend));
+    const TD::CMap::TileCoordinates cell = _Map.GetTileCoordinates(pMend->GetPosition(), true);
+    QueueBuild(m_pPlan->m_strMend, cell.first, cell.second, [] {});
+    return true;
+}
+
+namespace
+{
+// The towers that fire continuously: their power is damage a second.
+bool FiresContinuously(const std::string& _strClass)
+{
+    return _strClass == "FlameThrower" || _strClass == "Tesla";
+}
+
+// The damage a second a tower's card promises: its shots (impact and
+// splash), plus the damage its modifiers deal over time; 0 for a tower that
+// does no damage.
+float DamagePerSecond(const TD::CTDActorTemplate& _Template)
+{
+    const TD::CTowerTemplate* pTower = Base::DynamicCast<TD::CTowerTemplate>(&_Template, false);
+    if (!pTower)
+        return 0.0f;
+    const TD::CTowerParams& params = pTower->GetParams();
+    const float fPower = float(params.GetImpactPower() + params.GetAreaPower());
+    if (fPower <= 0.0f)
+        return 0.0f;
+    float fDamage = FiresContinuously(pTower->GetClassName().c_str()) ? float(params.GetImpactPower())
+                    : params.GetShootingDelay() > 0.0f         ? fPower / params.GetShootingDelay()
+                                                               : fPower;
+    for (const auto& modifier : pTower->GetModifiersToPlace())
+        if (modifier.IsValid() && std::string(modifier->GetType().c_str()) == "LifeDot")
+            fDamage += modifier->GetFactor();
+    return fDamage;
+}
+
+// Whether the policy prefers the first tower to the second.
+bool Prefers(const std::string& _strPolicy, const TD::CTDActorFromDeckTemplate& _First,
+             const TD::CTDActorFromDeckTemplate& _Second)
+{
+    const float fFirst = DamagePerSecond(_First) / float(std::max(1u, _First.GetCost()));
+    const float fSecond = DamagePerSecond(_Second) / float(std::max(1u, _Second.GetCost()));
+    if (_strPolicy == "cheapest")
+        return _First.GetCost() != _Second.GetCost() ? _First.GetCost() < _Second.GetCost() : fFirst > fSecond;
+    return fFirst != fSecond ? fFirst > fSecond : _First.GetCost() < _Second.GetCost();
+}
+} // namespace
+
+std::vector<std::string> CScriptedPlayer::AutoBarnChoice(TD::CLevel& _Level) const
+{
+    TD::CBarn* pBarn = _Level.GetBarn();
+    std::vector<std::string> barn;
+    if (!pBarn || pBarn->GetElementCount() == 0)
+        return barn;
+    const TD::CTDActorFromDeckTemplate* pBest = nullptr;
+    bool bMend = false;
+    for (uint32_t i = 0; i < pBarn->GetElementCount(); ++i)
+    {
+        const TD::CTDActorFromDeck* pElement = pBarn->GetDeckElementForIndex(i);
+        const TD::CTDActorFromDeckTemplate* pTemplate =
+            pElement && pElement->GetDeckTemplate().IsValid() ? pElement->GetDeckTemplate().Get() : nullptr;
+        if (!pTemplate)
+            continue;
+        const std::string strClass = pTemplate->GetClassName().c_str();
+        if (m_pPlan && strClass == m_pPlan->m_strMend)
+            bMend = true;
+        if (m_pPlan && !m_pPlan->m_strAuto.empty() && DamagePerSecond(*pTemplate) > 0.0f &&
+            (!pBest || Prefers(m_pPlan->m_strAuto, *pTemplate, *pBest)))
+            pBest = pTemplate;
+    }
+    if (pBest)
+        barn.push_back(pBest->GetClassName().c_str());
+    if (bMend)
+        barn.push_back(m_pPlan->m_strMend);
+    if (barn.empty())
+    {
+        const TD::CTDActorFromDeck* pFirst = pBarn->GetDeckElementForIndex(0);
+        if (pFirst && pFirst->GetDeckTemplate().IsValid())
+            barn.push_back(pFirst->GetDeckTemplate()->GetClassName().c_str());
+    }
+    return barn;
+}
+
+std::string CScriptedPlayer::AutoElement() const
+{
+    if (!m_pPlan->m_Spend.empty())
+        return m_pPlan->m_Spend[m_uSpent % m_pPlan->m_Spend.size()];
+    TD::CVUNPlayer* pPlayer = Player(m_Sim);
+    TD::CDeck* pDeck = pPlayer ? pPlayer->GetDeck() : nullptr;
+    if (!pDeck || m_pPlan->m_strAuto.empty())
+        return {};
+    const TD::CTDActorFromDeckTemplate* pBest = nullptr;
+    for (uint32_t i = 0; i < pDeck->GetSlotCount(); ++i)
+    {
+        const auto& element = pDeck->GetSlot(i).GetTemplate();
+        const auto* pTemplate =
+            element.IsValid() ? Base::DynamicCast<TD::CTDActorFromDeckTemplate>(element.Get(), false) : nullptr;
+        if (pTemplate && DamagePerSecond(*pTemplate) > 0.0f &&
+            (!pBest || Prefers(m_pPlan->m_strAuto, *pTemplate, *pBest)))
+            pBest = pTemplate;
+    }
+    return pBest ? std::string(pBest->GetClassName().c_str()) : std::string();
+}
+
+bool CScriptedPlayer::AutoPlot(TD::CMap& _Map, const std::string& _strElement, int& _iColumn, int& _iRow) const
+{
+    TD::CVUNPlayer* pPlayer = Player(m_Sim);
+    TD::CDeck* pDeck = pPlayer ? pPlayer->GetDeck() : nullptr;
+    const TD::CTowerTemplate* pTower = nullptr;
+    for (uint32_t i = 0; pDeck && i < pDeck->GetSlotCount(); ++i)
+    {
+        const auto& element = pDeck->GetSlot(i).GetTemplate();
+        if (element.IsValid() && std::string(element->GetClassName().c_str()) == _strElement)
+            pTower = Base::DynamicCast<TD::CTowerTemplate>(element.Get(), false);
+    }
+    if (!pTower)
+        return false;
+    // The road's tiles and the crop circle.
+    std::vector<Maths::CFloat2> road;
+    Maths::CFloat2 vCows(0.0f, 0.0f);
+    for (uint8_t uRow = 0; uRow < _Map.GetHeight(); ++uRow)
+        for (uint8_t uColumn = 0; uColumn < _Map.GetWidth(); ++uColumn)
+        {
+            const TD::CTile* pTile = _Map.GetTile(uRow, uColumn);
+            if (pTile && pTile->IsPath())
+                road.push_back(_Map.GetTileCenter(uRow, uColumn));
+            if (pTile && pTile->IsGrabPoint())
+                vCows = _Map.GetTileCenter(uRow, uColumn);
+        }
+    const float fTile = _Map.GetTileWidth();
+    const auto distance = [fTile](const Maths::CFloat2& _vA, const Maths::CFloat2& _vB)
+    {
+        const Maths::CFloat2 vOffset = _vA - _vB;
+        return std::sqrt(vOffset.x * vOffset.x + vOffset.y * vOffset.y) / fTile;
+    };
+    bool bFound = false;
+    float fBestKey = 0.0f, fBestCows = 0.0f;
+    for (uint8_t uRow = 0; uRow < _Map.GetHeight(); ++uRow)
+        for (uint8_t uColumn = 0; uColumn < _Map.GetWidth(); ++uColumn)
+        {
+            const TD::CTile* pTile = _Map.GetTile(uRow, uColumn);
+            if (!pTile || (pTower->GetCanBeBuiltOn().GetValue() & pTile->GetFlags().GetValue()) == 0 ||
+                (pTower->GetCannotBeBuiltOn().GetValue() & pTile->GetFlags().GetValue()) != 0 ||
+                std::find(m_RefusedPlots.begin(), m_RefusedPlots.end(), std::make_pair(int(uColumn), int(uRow))) !=
+                    m_RefusedPlots.end())
+                continue;
+            // Nothing stands on it but what may be built over (young mushrooms).
+            const Maths::CRect rect = _Map.GetTileRect(uRow, uColumn);
+            const auto& standing = _Map.GetActorsOnTile(uRow, uColumn);
+            if (std::any_of(standing.begin(), standing.end(),
+                            [&rect](const TD::CTDActor* _pActor)
+                            {
+                                const Maths::CFloat2& v = _pActor->GetPosition();
+                                return !_pActor->IsBuildableOver() && v.x >= rect.m_Min.x && v.x <= rect.m_Max.x &&
+                                       v.y >= rect.m_Min.y && v.y <= rect.m_Max.y;
+                            }))
+                continue;
+            const Maths::CFloat2 vCentre = _Map.GetTileCenter(uRow, uColumn);
+            // Cheapest: the nearest to the road; greedy: the most road in
+            // reach (as a smaller key). Then the nearest to the cows.
+            float fKey = 0.0f;
+            if (m_pPlan->m_strAuto == "cheapest" && m_pPlan->m_Spend.empty())
+            {
+                fKey = 1e9f;
+                for (const Maths::CFloat2& vRoad : road)
+                    fKey = std::min(fKey, distance(vCentre, vRoad));
+            }
+            else
+                _Map.ForEachTileInRadius(vCentre, float(pTower->GetParams().GetRange()),
+                                         [&](uint8_t _uColumn, uint8_t _uRow)
+                                         {
+                                             const TD::CTile* pCovered = _Map.GetTile(_uRow, _uColumn);
+                                             if (pCovered && pCovered->IsPath())
+                                                 fKey -= 1.0f;
+                                         });
+            if (fKey > -0.5f && (m_pPlan->m_strAuto != "cheapest" || !m_pPlan->m_Spend.empty()))
+                continue;
+            const float fCows = distance(vCentre, vCows);
+            if (!bFound || fKey < fBestKey - 1e-3f || (fKey < fBestKey + 1e-3f && fCows < fBestCows - 1e-3f))
+            {
+                bFound = true;
+                fBestKey = fKey;
+                fBestCows = fCows;
+                _iColumn = uColumn;
+                _iRow = uRow;
+            }
+        }
+    return bFound;
+}
+
+bool CScriptedPlayer::PlanAutoBuild(TD::CMap& _Map)
+{
+    if ((m_pPlan->m_strAuto.empty() && m_pPlan->m_Spend.empty()) || m_Sim.GetStep() < m_iAutoRetryStep ||
+        m_uNextAction < m_pPlan->m_Actions.size())
+        return false;
+    const std::string strElement = AutoElement();
+    GUI::CWindow* pSlot = strElement.empty() ? nullptr : DeckSlotOf(m_Sim, strElement);
+    if (!pSlot || !IsShown(pSlot) || !TakesPress(pSlot))
+        return false;
+    int iColumn = -1, iRow = -1;
+    if (!AutoPlot(_Map, strElement, iColumn, iRow))
+        return false;
+    // Not taken: that plot is left alone from then on.
+    ++m_uSpent;
+    QueueBuild(strElement, iColumn, iRow,
+               [this, iColumn, iRow]
+               {
+                   --m_uSpent;
+                   m_RefusedPlots.emplace_back(iColumn, iRow);
+                   m_iAutoRetryStep = m_Sim.GetStep() + StepsPerSecond;
+               });
+    return true;
+}
+
+bool CScriptedPlayer::PlanGears(TD::CMap& _Map)
+{
+    if (!m_pPlan->m_bGears)
+        return false;
+    std::vector<TD::CTDObject*> objects;
+    _Map.GetAllObjects(objects);
+    // Gears gone are forgotten.
+    std::set<std::string> present;
+    for (TD::CTDObject* pObject : objects)
+        if (Base::DynamicCast<TD::CGear>(pObject, false))
+            present.insert(m_Sim.NameOf(pObject));
+    const auto gone = [&present](const std::string& _strName) { return !present.count(_strName); };
+    std::erase_if(m_PressedGears, gone);
+    std::erase_if(m_GearPositions, [&gone](const auto& _Entry) { return gone(_Entry.first); });
+    std::erase_if(m_GearStill, [&gone](const auto& _Entry) { return gone(_Entry.first); });
+    for (TD::CTDObject* pObject : objects)
+    {
+        TD::CGear* pGear = Base::DynamicCast<TD::CGear>(pObject, false);
+        if (!pGear || pGear->WasGrabbed() || pGear->IsExpired())
+            continue;
+        const std::string strName = m_Sim.NameOf(pGear);
+        if (m_PressedGears.count(strName))
+            continue;
+        // Lying on the field: still for some frames (from the step it was
+        // first seen where it lies).
+        const std::pair<float, float> position(pGear->GetPosition().x, pGear->GetPosition().y);
+        const auto known = m_GearPositions.find(strName);
+        if (known == m_GearPositions.end() || known->second != position)
+        {
+            m_GearPositions[strName] = position;
+            m_GearStill[strName] = m_Sim.GetStep();
+            continue;
+        }
+        if (m_Sim.GetStep() - m_GearStill[strName] < std::max(GearStillFrames, int(m_pPlan->m_fGearDelay * StepsPerSecond)))
+            continue;
+        m_PressedGears.insert(strName);
+        const float fX = position.first;
+        const float fY = position.second;
+        QueueDropTool(m_LevelSteps);
+        QueueLog(m_LevelSteps, "Action", "Gear (" + Number(fX) + ", " + Number(fY) + ")");
+        QueueClickAt(m_LevelSteps,
+                     [fX, fY](float& _fX, float& _fY)
+                     {
+                         _fX = fX;
+                         _fY = fY;
+                         return true;
+                     });
+        return true;
+    }
+    return false;
+}
+
+void CScriptedPlayer::QueueBuild(const std::string& _strElement, int _iColumn, int _iRow,
+                                 const std::function<void()>& _NotTaken)
+{
+    CLevelSim& sim = m_Sim;
+    auto tile = [this, _iColumn, _iRow](float& _fX, float& _fY) { return TileCenter(_iColumn, _iRow, _fX, _fY); };
+    QueueDropTool(m_LevelSteps);
+    // The slot must take the press: enabled (cogs enough) and unlocked (reused).
+    m_LevelSteps.push_back(
+        [&sim, _strElement](AppTest::CTestInputManager&)
+        {
+            GUI::CWindow* pSlot = DeckSlotOf(sim, _strElement);
+            return pSlot && IsShown(pSlot) && TakesPress(pSlot) ? EResult::Done : EResult::Wait;
+        });
+    QueueLog(m_LevelSteps, "Action", "Build " + _strElement + " " + CellText(_iColumn, _iRow));
+    // A build pays its price: when the cogs did not go down, the tile did
+    // not take it (a creep stood on it).
+    auto pCogsBefore = std::make_shared<uint32_t>(0);
+    m_LevelSteps.push_back(
+        [this, pCogsBefore](AppTest::CTestInputManager&)
+        {
+            *pCogsBefore = Cogs();
+            return EResult::Done;
+        });
+    QueueClickAt(m_LevelSteps, [&sim, _strElement](float& _fX, float& _fY)
+                 { return Centre(DeckSlotOf(sim, _strElement), _fX, _fY); });
+    QueueMove(m_LevelSteps, tile);
+    QueueClickAt(m_LevelSteps, tile);
+    QueueDropTool(m_LevelSteps);
+    QueueWaitFrames(m_LevelSteps, 2);
+    m_LevelSteps.push_back(
+        [this, pCogsBefore, _strElement, _NotTaken](AppTest::CTestInputManager&)
+        {
+            if (Cogs() < *pCogsBefore)
+                return EResult::Done;
+            m_Sim.RecordLine("Action", "Build " + _strElement + " not taken, again later");
+            _NotTaken();
+            return EResult::Done;
+        });
+}
+
+void CScriptedPlayer::QueueZap(const std::string& _strWhat, int _iColumn, int _iRow, const TD::CTDActor* _pActor,
+                               float _fSeconds)
+{
+    CLevelSim& sim = m_Sim;
+    // The point to hold the beam on: the actor's own (its point test) while
+    // it is on the map, else the tile's centre.
+    auto where = [this, &sim, _iColumn, _iRow, _pActor](float& _fX, float& _fY)
+    {
+        TD::CMap* pMap = sim.GetMap();
+        if (_pActor && pMap)
+        {
+            const auto& actors = pMap->GetActors();
+            if (std::find(actors.begin(), actors.end(), _pActor) != actors.end())
+                for (float fUp : {20.0f, 10.0f, 30.0f, 0.0f})
+                {
+                    const Maths::CFloat2 vPoint = _pActor->GetPosition() - Maths::CFloat2(0.0f, fUp);
+                    if (!_pActor->HasCollisionData() || _pActor->ContainsPoint(vPoint))
+                    {
+                        _fX = vPoint.x;
+                        _fY = vPoint.y;
+                        return true;
+                    }
+                }
+        }
+        return TileCenter(_iColumn, _iRow, _fX, _fY);
+    };
+    QueueDropTool(m_LevelSteps);
+    QueueLog(m_LevelSteps, "Action", "Zap " + _strWhat);
+    QueueToolSlot(m_LevelSteps, "Zapper");
+    QueueMove(m_LevelSteps, where);
+    QueuePress(m_LevelSteps, LeftButton);
+    // Held for the seconds of game time: the pointer follows the actor a
+    // frame at a time.
+    auto pLeft = std::make_shared<int>(int(std::ceil(_fSeconds / m_Sim.GetStepTime())));
+    m_LevelSteps.push_back(
+        [where, pLeft](AppTest::CTestInputManager& _Input)
+        {
+            if ((*pLeft)-- <= 0)
+                return EResult::Done;
+            float fX = 0.0f, fY = 0.0f;
+            if (where(fX, fY))
+                _Input.GetMouse()->SetPosition(Maths::C2DVector<float>(fX, fY));
+            return EResult::Wait;
+        });
+    QueueRelease(m_LevelSteps, LeftButton);
+    QueueDropTool(m_LevelSteps);
 }
 } // namespace Sim

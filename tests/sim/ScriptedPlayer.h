@@ -15,7 +15,22 @@
 //   Gears true                      press each gear once it lies on the field
 //                                   ("late": once it has lain there 5 s)
 //   Barn Mortar,Tesla,...           the barn's elements chosen (class names)
-//   Zap NinjaLog,Portal             zap any actor of these classes (its tile) when idle
+//   Zap NinjaLog,Portal             zap any actor of these classes when idle
+//                                   for 2 s (a creep is followed), again
+//                                   5 s later while it is still there
+//   Mend WaterCan                   build this element on any tower that is
+//                                   down, once per breakdown
+//   Auto cheapest                   build by itself whenever it can pay:
+//                                   "cheapest" the cheapest damaging tower of
+//                                   the deck on the free plots nearest the
+//                                   road; "greedy" the tower with the most
+//                                   damage per gear on the free plots that
+//                                   cover the most road (both nearest the
+//                                   cows first); in the barn they choose that
+//                                   tower and the Mend element
+//   Spend Tesla,FlameThrower        once every action is done, build these
+//                                   in turn whenever it can pay, on the
+//                                   plots greedy would choose
 //   Actions                         done in order, each once its conditions hold
 //   {
 //       Build  { Wave 1  Cogs 10  Element CannonTower  Tile 4 2 }
@@ -31,7 +46,8 @@
 // "Down" until the tower on the action's tile is down, and a build for its
 // slot to take the press (cogs enough, its wait over). A build the tile does
 // not take (a creep stands on it: no cogs were paid) is tried again a second
-// later.
+// later. The standing orders (Zap, Mend, Auto, then the gears) act when
+// no action of the list is due.
 // "At" (seconds of play from the level's start) is a lower bound for the
 // rare action that is about time. Without a plan (the idle player) it
 // presses the preview form's Start when it shows, choosing nothing, and gives
@@ -44,6 +60,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +73,13 @@ namespace GUI
 {
 class CWindow;
 }
+
+namespace TD
+{
+class CLevel;
+class CMap;
+class CTDActor;
+} // namespace TD
 
 namespace Sim
 {
@@ -80,7 +104,17 @@ struct SPlayPlan
     float m_fGearDelay = 0.0f;
     std::vector<std::string> m_Barn;
     std::vector<std::string> m_ZapClasses;
+    std::string m_strMend;
+    std::string m_strAuto;
+    std::vector<std::string> m_Spend;
     std::vector<SPlayAction> m_Actions;
+
+    // The same plan without the tools' standing orders (Zap, Mend): what a
+    // player who never reaches for them does.
+    SPlayPlan WithoutTools() const;
+    // The same plan without the element (its builds, its place in the Spend
+    // order, its standing orders): what it is worth to the play.
+    SPlayPlan Without(const std::string& _strElement) const;
 };
 
 // Reads a play file; false with the reason.
@@ -125,6 +159,22 @@ private:
     void FollowLevel();
     // Queues the steps of the plan's next action, or of a standing order.
     bool PlanNext();
+    // The ship's and the barn's previews: the barn's choice, then Start.
+    bool PlanPreviews(TD::CLevel& _Level);
+    // The plan's next action once its conditions hold.
+    bool PlanAction();
+    // Standing orders: zap the listed classes, mend towers that are down,
+    // build by the policy, press the gears.
+    bool PlanZaps(TD::CMap& _Map);
+    bool PlanMends(TD::CMap& _Map);
+    bool PlanAutoBuild(TD::CMap& _Map);
+    bool PlanGears(TD::CMap& _Map);
+    // The barn's elements the policy chooses.
+    std::vector<std::string> AutoBarnChoice(TD::CLevel& _Level) const;
+    // The deck's element the policy builds (empty: none).
+    std::string AutoElement() const;
+    // The free plot the policy builds the element on next; false when none.
+    bool AutoPlot(TD::CMap& _Map, const std::string& _strElement, int& _iColumn, int& _iRow) const;
 
     // Step builders.
     void QueueMove(std::deque<Step>& _Queue, const std::function<bool(float&, float&)>& _Where);
@@ -135,6 +185,13 @@ private:
     void QueueToolSlot(std::deque<Step>& _Queue, const std::string& _strTool);
     void QueueLog(std::deque<Step>& _Queue, const std::string& _strEvent, const std::string& _strDetails);
     void QueueWaitFrames(std::deque<Step>& _Queue, int _iFrames);
+    // A build of the element on the tile: the slot, the tile, the price paid
+    // or, when the tile did not take it, the call (with the step) instead.
+    void QueueBuild(const std::string& _strElement, int _iColumn, int _iRow,
+                    const std::function<void()>& _NotTaken);
+    // The zapper held for the seconds on the tile, or on the actor while it
+    // is on the map (null: the tile only); the log names what.
+    void QueueZap(const std::string& _strWhat, int _iColumn, int _iRow, const TD::CTDActor* _pActor, float _fSeconds);
 
     bool TileCenter(int _iColumn, int _iRow, float& _fX, float& _fY) const;
     float PlaySeconds() const;
@@ -155,10 +212,22 @@ private:
     int m_iRetryStep = 0;
     int m_iStartStep = -1;
     bool m_bPreviewDone = false;
-    // Gears pressed already (by address, for the level).
-    std::vector<const void*> m_PressedGears;
-    std::map<const void*, std::pair<float, float>> m_GearPositions;
-    std::map<const void*, int> m_GearStill;
-    std::vector<const void*> m_ZappedActors;
+    // Gears pressed already, actors zapped, towers mended since they last
+    // went down: by the names the harness gives them (an address may come
+    // back for the next actor).
+    std::set<std::string> m_PressedGears;
+    std::map<std::string, std::pair<float, float>> m_GearPositions;
+    // The step each gear was first seen where it lies.
+    std::map<std::string, int> m_GearStill;
+    // The step each actor was last zapped at (zapped again 5 s later when
+    // it is still there).
+    std::map<std::string, int> m_ZappedActors;
+    std::set<std::string> m_MendedTowers;
+    // No policy build before this step (a plot did not take one).
+    int m_iAutoRetryStep = 0;
+    // Plots that did not take the policy's build (column, row).
+    std::vector<std::pair<int, int>> m_RefusedPlots;
+    // The builds of the Spend order made.
+    size_t m_uSpent = 0;
 };
 } // namespace Sim

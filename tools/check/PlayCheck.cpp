@@ -7,7 +7,8 @@
 // - the level has a map (Maps/<level>.txt);
 // - every key is one the play reader knows;
 // - every element built or chosen is a deck element of the kinds' tables, and
-//   every kind zapped a kind;
+//   every kind zapped a kind; an Auto policy is one the players have;
+// - a play for any level (Any.play) has no map: it names no tile;
 // - every tile is inside the grid; a tile built on has flags the element
 //   can be built on (its row's CanBeBuiltOn and CannotBeBuiltOn, as the game
 //   asks when the player clicks); a tile scrapped holds what the play built
@@ -36,7 +37,10 @@ namespace Tools
 {
 namespace
 {
-const std::vector<std::string> PlayKeys = {"Gears", "Barn", "Zap", "Actions"};
+// The stem of a play every level without a play of its own falls back on.
+const std::string AnyLevel = "Any";
+const std::vector<std::string> PlayKeys = {"Gears", "Barn", "Zap", "Mend", "Auto", "Spend", "Actions"};
+const std::vector<std::string> Policies = {"cheapest", "greedy"};
 const std::vector<std::string> ActionKinds = {"Build", "Zap", "Ring", "Scrap", "Key"};
 const std::vector<std::string> ActionKeys = {"At",      "Down",    "Wave", "Cogs",
                                              "Element", "Seconds", "Code", "Tile"};
@@ -60,8 +64,10 @@ public:
         {
             if (!Known(*pKey, PlayKeys, "a play"))
                 continue;
-            if (pKey->m_strName == "Barn")
+            if (pKey->m_strName == "Barn" || pKey->m_strName == "Mend" || pKey->m_strName == "Spend")
                 Names(*pKey, m_Elements, "is no deck element");
+            else if (pKey->m_strName == "Auto")
+                Names(*pKey, Policies, "is no policy of the scripted players");
             else if (pKey->m_strName == "Zap")
                 Names(*pKey, m_Kinds, "is no kind of the game");
             else if (pKey->m_strName == "Actions")
@@ -111,6 +117,11 @@ private:
         }
         if (!pTile)
             return;
+        if (m_Map.m_strName == AnyLevel)
+        {
+            Fail(*pTile, "names a tile in a play for any level, which has no map");
+            return;
+        }
         int iColumn = -1, iRow = -1;
         std::istringstream cell(pTile->m_strValue);
         if (!(cell >> iColumn >> iRow) || !m_Map.IsInside(iColumn, iRow))
@@ -191,6 +202,8 @@ bool CheckPlays(const SContentBuild& _Build)
             bClean = Fail(strError.empty() ? std::string("cannot be read") : strError);
             continue;
         }
+        if (strLevel == AnyLevel)
+            maps[strLevel].m_strName = AnyLevel;
         if (!maps.count(strLevel))
         {
             std::string strMap;

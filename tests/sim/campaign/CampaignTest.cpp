@@ -135,13 +135,13 @@ std::vector<SLevel> ReadLevels()
 const std::vector<SLevel> Levels = ReadLevels();
 
 // The cows the sensible player keeps when it wins the level at that index of
-// Levels: every cow of the first level, at least two of the second, and from
-// the third on two to four (the levels take some of the herd).
+// Levels: every cow of the first level, and from the second on at least two
+// (it zaps and collects as a careful person does; L03 lets it keep all five).
 std::pair<int, int> SensibleCows(size_t _uIndex)
 {
     if (_uIndex == 0)
         return {5, 5};
-    return {2, _uIndex == 1 ? 5 : 4};
+    return {2, 5};
 }
 
 // Watchdog limits, in seconds of play.
@@ -320,17 +320,22 @@ protected:
             fs::remove_all(m_UserFolder, ignored);
     }
 
-    // The play files of the player ("sensible", "weak": plays/<player>/).
-    void LoadPlans(const std::string& _strPlayer = "sensible")
+    // The play files of the player (plays/<player>/<level>.play, else
+    // plays/<player>/Any.play), without the tools' standing orders when asked.
+    void LoadPlans(const std::string& _strPlayer = "sensible", bool _bTools = true, const std::string& _strWithout = "")
     {
         for (const SLevel& level : Levels)
         {
             Sim::SPlayPlan plan;
             std::string strError;
-            ASSERT_TRUE(Sim::ReadPlayPlan(PlaysDir() + "/" + _strPlayer + "/" + level.m_strName + ".play",
-                                          plan, strError))
-                << strError;
-            m_pPlayer->SetPlan(LevelFile(level), plan);
+            const fs::path folder = fs::path(PlaysDir()) / _strPlayer;
+            fs::path file = folder / (level.m_strName + ".play");
+            if (!fs::exists(file))
+                file = folder / "Any.play";
+            ASSERT_TRUE(Sim::ReadPlayPlan(file.string(), plan, strError)) << strError;
+            if (!_strWithout.empty())
+                plan = plan.Without(_strWithout);
+            m_pPlayer->SetPlan(LevelFile(level), _bTools ? plan : plan.WithoutTools());
         }
     }
 
@@ -754,7 +759,8 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     const char* pStep = std::getenv("QM_PLAY_STEP");
     Start({}, pSeed ? std::atoi(pSeed) : Sim::DefaultSeed, pStep ? 1.0f / float(std::atoi(pStep)) : Sim::StepTime);
     if (!bIdle)
-        LoadPlans(pPlayer ? pPlayer : "sensible");
+        LoadPlans(pPlayer ? pPlayer : "sensible", std::getenv("QM_PLAY_NO_TOOLS") == nullptr,
+                  std::getenv("QM_PLAY_WITHOUT") ? std::getenv("QM_PLAY_WITHOUT") : "");
     AnswerNameBox();
     ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
     TD::CTDLevelInfo* pInfo = LevelInfo(*m_pSim, *pLevel);
@@ -767,7 +773,10 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     if (const char* pLog = std::getenv("QM_PLAY_LOG"))
         std::ofstream(pLog, std::ios::binary) << m_pSim->GetLog().Text() << "\n" << m_pSim->Dump();
     const SResult result = ResultOf(*m_pSim, 0);
-    std::cout << strName << " " << (bIdle ? "idle" : pPlayer ? pPlayer : "sensible") << ": "
+    std::cout << strName << " " << (bIdle ? "idle" : pPlayer ? pPlayer : "sensible")
+              << (std::getenv("QM_PLAY_NO_TOOLS") ? " without tools" : "")
+              << (std::getenv("QM_PLAY_WITHOUT") ? std::string(" without ") + std::getenv("QM_PLAY_WITHOUT") : "")
+              << ": "
               << (eEnding == TD::LevelEnding::Win ? "won" : "lost") << ", " << result.m_iCows << " cows kept, "
               << result.m_fSeconds << " s of play, " << m_pPlayer->GetPendingActions() << " actions pending"
               << std::endl;
