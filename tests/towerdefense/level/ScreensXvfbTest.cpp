@@ -2,30 +2,41 @@
 // content set at check level 2, on a private Xvfb, played with xdotool as a
 // player would: the first start and its profile, the options, the profiles,
 // the other screens and Quit; then a second start that takes the profile
-// back. Screens are read back from the renderer and checked by region; with
+// back; and the whole story with the challenges after it. Screens are read
+// back from the renderer and checked by region; with
 // QM_SCREENSHOT_DIR naming a folder they are written there as PNG.
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/DeckSlot.h"
+#include "towerdefense/actors/TDObject.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/Portal.h"
+#include "towerdefense/kinds/Tower.h"
+#include "towerdefense/kinds/Zapper.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
+#include "towerdefense/level/LevelStates.h"
 #include "towerdefense/level/TDLevelInfo.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/SaveManager.h"
+#include "towerdefense/level/Ship.h"
 #include "towerdefense/level/TD.h"
 
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/Cursor.h"
 #include "ui/FadeForm.h"
+#include "ui/Gauge.h"
 #include "ui/Form.h"
 #include "ui/GuiManager.h"
 #include "ui/GuiModule.h"
+#include "ui/MessageBox.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
+#include "ui/TextBox.h"
 
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SDLGLContext.h"
@@ -52,6 +63,7 @@
 #include <unistd.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -113,6 +125,37 @@ bool IsPanelGreen(const uint8_t* _p)
     return _p[1] > _p[0] + 8 && _p[1] > _p[2] + 4 && _p[1] > 25 && _p[1] < 110;
 }
 
+bool Overlap(const Maths::CRect& _A, const Maths::CRect& _B)
+{
+    return _A.m_Min.x < _B.m_Max.x && _B.m_Min.x < _A.m_Max.x && _A.m_Min.y < _B.m_Max.y &&
+           _B.m_Min.y < _A.m_Max.y;
+}
+bool Inside(const Maths::CRect& _Inner, const Maths::CRect& _Outer, float _fMargin)
+{
+    return _Inner.m_Min.x >= _Outer.m_Min.x + _fMargin && _Inner.m_Min.y >= _Outer.m_Min.y + _fMargin &&
+           _Inner.m_Max.x <= _Outer.m_Max.x - _fMargin && _Inner.m_Max.y <= _Outer.m_Max.y - _fMargin;
+}
+std::string Describe(const Maths::CRect& _Rect)
+{
+    return "(" + std::to_string(int(_Rect.m_Min.x)) + ", " + std::to_string(int(_Rect.m_Min.y)) + ") - (" +
+           std::to_string(int(_Rect.m_Max.x)) + ", " + std::to_string(int(_Rect.m_Max.y)) + ")";
+}
+// The visible ones of the buttons lie in one row centred on the panel.
+void ExpectCentred(const std::vector<GUI::CWindow*>& _Buttons, const Maths::CRect& _Panel)
+{
+    float fLeft = 1e9f;
+    float fRight = -1e9f;
+    for (const GUI::CWindow* pButton : _Buttons)
+        if (pButton->IsVisible())
+        {
+            fLeft = std::min(fLeft, pButton->GetRect().m_Min.x);
+            fRight = std::max(fRight, pButton->GetRect().m_Max.x);
+        }
+    ASSERT_LT(fLeft, fRight) << "no button shows";
+    EXPECT_NEAR((fLeft + fRight) * 0.5f, (_Panel.m_Min.x + _Panel.m_Max.x) * 0.5f, 1.0f)
+        << "buttons " << fLeft << " to " << fRight << " on the panel " << Describe(_Panel);
+}
+
 Maths::CRect Inset(const Maths::CRect& _Rect, float _fBy)
 {
     return Maths::CRect(_Rect.m_Min.x + _fBy, _Rect.m_Min.y + _fBy, _Rect.m_Max.x - _fBy,
@@ -124,9 +167,8 @@ class CScreensXvfbTest : public TestSupport::CXvfbTest
 protected:
     void SetUp() override
     {
-        // The screen of the game's size: without a window manager a full-screen
-        // window keeps its size.
-        m_Xvfb.SetScreen("1024x768x24");
+        // The screen of the game's size unless the test asks for another.
+        m_Xvfb.SetScreen(m_pScreen);
         TestSupport::CXvfbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -300,6 +342,8 @@ protected:
 
     // OpenAL's output for the run.
     const char* m_pSoundDriver = "null";
+    // The X screen.
+    const char* m_pScreen = "1024x768x24";
     bool m_bWindowRelative = false;
     TD::CTD* m_pGame = nullptr;
     TestSupport::CLogLines m_Lines;
@@ -328,7 +372,23 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
                             [](const uint8_t* _p) { return _p[0] > 200 && _p[1] > 160; }),
               0.03)
         << "the title's letters";
+    // The caret blinks at the start of the empty name, then after what is
+    // typed: a light line one pixel wide in its shown half.
+    auto& input = static_cast<GUI::CTextBox&>(DialogChild("InputBox", "Input"));
+    const auto caretShows = [&](const char* _pWhen)
+    {
+        ASSERT_TRUE(TickUntil([&] { return input.IsCaretShown(); }, 5));
+        const SFrame frame = Screenshot(std::string("Caret") + _pWhen);
+        const GUI::CWindow& text = *input.GetChild(Base::CCRCString("Text"));
+        const float fX = text.GetRect().m_Min.x + input.GetCaretOffset();
+        EXPECT_GT(frame.Share(Maths::CRect(fX, text.GetRect().m_Min.y + 2, fX + 1, text.GetRect().m_Max.y - 2),
+                              IsLight),
+                  0.8)
+            << "the caret " << _pWhen << " at x " << fX;
+    };
+    caretShows("Empty");
     Type("Ann");
+    caretShows("AfterAnn");
     Click(DialogChild("InputBox", "Ok"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
     EXPECT_EQ(static_cast<GUI::CText&>(Child("MainMenuForm", "Profile")).GetText(), "Player: Ann");
@@ -362,18 +422,28 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
               0.5)
         << "the cursor's glove at the pointer";
 
-    // Options: the music at half, full screen off.
+    // Options: the music knob dragged quickly past the left end of its track
+    // (the window's x 697, 600, 450, 300 at y 291), then past the right end,
+    // then to the middle: the ends, then a half; full screen off.
     Click(Child("MainMenuForm", "Options"));
     ASSERT_TRUE(WaitFor("Screen OptionsForm"));
     auto& music = static_cast<GUI::CSlider&>(Child("OptionsForm", "MusicVolume"));
     EXPECT_FLOAT_EQ(music.GetValue(), 100.0f);
     const Maths::CRect track = music.GetRect();
     const auto [fKnobX, fKnobY] = Centre(*music.GetChild(Base::CCRCString("Cursor")));
-    MoveTo(fKnobX, fKnobY);
+    ASSERT_NEAR(fKnobX, 697.0f, 2.0f);
+    ASSERT_NEAR(fKnobY, 291.0f, 2.0f);
+    MoveTo(697, 291);
     Input({"mousedown", "1"});
+    for (const float fX : {600.0f, 450.0f, 300.0f})
+        MoveTo(fX, 291);
+    EXPECT_FLOAT_EQ(music.GetValue(), 0.0f) << "past the left end";
+    MoveTo(900, 340);
+    EXPECT_FLOAT_EQ(music.GetValue(), 100.0f) << "past the right end";
     MoveTo((track.m_Min.x + track.m_Max.x) * 0.5f, fKnobY);
     Input({"mouseup", "1"});
     EXPECT_NEAR(music.GetValue(), 50.0f, 1.0f);
+    EXPECT_FALSE(music.IsDragging());
     Click(Child("OptionsForm", "FullScreen"));
     ASSERT_TRUE(WaitFor("Option FullScreen false"));
     EXPECT_FALSE(m_pGame->IsFullScreen());
@@ -402,10 +472,14 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     Click(Child("ProfilesForm", "Back"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
 
-    // The level selection, the credits, and Quit.
+    // The level selection (every row whole), the credits, and Quit.
     Click(Child("MainMenuForm", "Levels"));
     ASSERT_TRUE(WaitFor("Screen LevelSelectForm"));
     Screenshot("Levels");
+    const GUI::CWindow& list = Child("LevelSelectForm", "List");
+    for (const GUI::CWindow* pRow = list.GetFirstChild(); pRow; pRow = pRow->GetNextSibling())
+        EXPECT_TRUE(pRow->GetName() == Base::CCRCString("VScroll") || Inside(pRow->GetRect(), list.GetRect(), 0))
+            << Describe(pRow->GetRect());
     Click(Child("LevelSelectForm", "Back"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
     Click(Child("MainMenuForm", "Credits"));
@@ -543,6 +617,43 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
         }
     EXPECT_GT(double(iChanged) / iAll, 0.3) << "the tower's picture over its tile";
 
+    // The cannon's shot as a player sees it: in the frame that follows a
+    // shot, a flash at its muzzle and a burst on the creep it hit (the shot
+    // itself flies too fast to see); a few frames more are written out.
+    std::vector<TD::CTower*> towers;
+    pMap->GetAllTowers(towers);
+    ASSERT_FALSE(towers.empty());
+    TD::CTower* pCannon = towers.back();
+    float fCharge = pCannon->GetChargeTime();
+    std::optional<Maths::CFloat2> hit;
+    std::optional<Maths::CFloat2> target;
+    ASSERT_TRUE(TickUntil(
+        [&]
+        {
+            const float fNow = pCannon->GetChargeTime();
+            if (fNow < fCharge && target)
+                hit = target;
+            fCharge = fNow;
+            target.reset();
+            if (const TD::CCreep* pCreep = pCannon->GetTarget())
+            {
+                const Maths::CRect box = pCreep->GetBoundingBox();
+                target = pCreep->GetPosition() + (box.m_Min + box.m_Max) * 0.5f - pCreep->GetPivotPosition();
+            }
+            return hit.has_value();
+        },
+        120))
+        << "no shot";
+    const auto flashLike = [](const uint8_t* _p) { return _p[0] > 225 && _p[1] > 150 && _p[2] < 215; };
+    const auto around = [](const Maths::CFloat2& _v, float _fHalf)
+    { return Maths::CRect(_v.x - _fHalf, _v.y - _fHalf, _v.x + _fHalf, _v.y + _fHalf); };
+    const SFrame shot = Screenshot("CannonShot0");
+    EXPECT_GT(shot.Share(around(pCannon->GetFirePosition() + Maths::CFloat2(8, -6), 10), flashLike), 0.2)
+        << "the muzzle flash";
+    EXPECT_GT(shot.Share(around(*hit, 8), flashLike), 0.2) << "the burst on the creep at " << hit->x << ", " << hit->y;
+    for (int i = 1; i < 4; ++i)
+        Screenshot("CannonShot" + std::to_string(i));
+
     // Escape pauses; the pause's Menu goes back to the main menu.
     Input({"key", "Escape"});
     ASSERT_TRUE(WaitFor("Screen PauseForm"));
@@ -552,39 +663,54 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
     EXPECT_TRUE(TickUntil([&] { return pGame->GetLevel() == nullptr; }, 10));
 }
 
-namespace
+
+// On an X server without a window manager, on a desktop larger than the game:
+// full screen covers the whole desktop (the window takes the desktop's size,
+// the picture is drawn for it whole, letterboxed), and a window again has the
+// game's size.
+class CFullScreenXvfbTest : public CScreensXvfbTest
 {
-bool Overlap(const Maths::CRect& _A, const Maths::CRect& _B)
-{
-    return _A.m_Min.x < _B.m_Max.x && _B.m_Min.x < _A.m_Max.x && _A.m_Min.y < _B.m_Max.y &&
-           _B.m_Min.y < _A.m_Max.y;
-}
-bool Inside(const Maths::CRect& _Inner, const Maths::CRect& _Outer, float _fMargin)
-{
-    return _Inner.m_Min.x >= _Outer.m_Min.x + _fMargin && _Inner.m_Min.y >= _Outer.m_Min.y + _fMargin &&
-           _Inner.m_Max.x <= _Outer.m_Max.x - _fMargin && _Inner.m_Max.y <= _Outer.m_Max.y - _fMargin;
-}
-std::string Describe(const Maths::CRect& _Rect)
-{
-    return "(" + std::to_string(int(_Rect.m_Min.x)) + ", " + std::to_string(int(_Rect.m_Min.y)) + ") - (" +
-           std::to_string(int(_Rect.m_Max.x)) + ", " + std::to_string(int(_Rect.m_Max.y)) + ")";
-}
-// The visible ones of the buttons lie in one row centred on the panel.
-void ExpectCentred(const std::vector<GUI::CWindow*>& _Buttons, const Maths::CRect& _Panel)
-{
-    float fLeft = 1e9f;
-    float fRight = -1e9f;
-    for (const GUI::CWindow* pButton : _Buttons)
-        if (pButton->IsVisible())
+protected:
+    CFullScreenXvfbTest() { m_pScreen = "1280x1024x24"; }
+
+    std::pair<int, int> WindowSize()
+    {
+        const std::string strGeometry = m_Xvfb.Query({"getwindowgeometry", "--shell", m_strWindow});
+        const auto value = [&](const char* _pKey)
         {
-            fLeft = std::min(fLeft, pButton->GetRect().m_Min.x);
-            fRight = std::max(fRight, pButton->GetRect().m_Max.x);
-        }
-    ASSERT_LT(fLeft, fRight) << "no button shows";
-    EXPECT_NEAR((fLeft + fRight) * 0.5f, (_Panel.m_Min.x + _Panel.m_Max.x) * 0.5f, 1.0f)
-        << "buttons " << fLeft << " to " << fRight << " on the panel " << Describe(_Panel);
+            const size_t uAt = strGeometry.find(_pKey);
+            return uAt == std::string::npos ? -1 : std::atoi(strGeometry.c_str() + uAt + std::strlen(_pKey));
+        };
+        return {value("WIDTH="), value("HEIGHT=")};
+    }
+};
+
+TEST_F(CFullScreenXvfbTest, FullScreenWithoutAWindowManagerCoversTheDesktop)
+{
+    ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+    ASSERT_TRUE(m_pGame->IsFullScreen());
+    ASSERT_TRUE(TickUntil([&] { return WindowSize() == std::pair<int, int>(1280, 1024); }, 10))
+        << WindowSize().first << " x " << WindowSize().second;
+    EXPECT_EQ(Renderer().GetBackBufferWidth(), 1280u);
+    EXPECT_EQ(Renderer().GetBackBufferHeight(), 1024u);
+    // The name box in the middle of the desktop: its panel's green at the
+    // centre of the letterboxed picture (1280 x 960 from y 32).
+    const SFrame frame = Screenshot("FullScreenBare");
+    const Maths::CRect back = DialogChild("InputBox", "Back").GetRect();
+    const Maths::CRect onScreen(back.m_Min.x * 1.25f, 32 + back.m_Min.y * 1.25f, back.m_Max.x * 1.25f,
+                                32 + back.m_Max.y * 1.25f);
+    EXPECT_GT(frame.Share(Inset(onScreen, 30), IsPanelGreen), 0.5) << "the box's panel, scaled";
+
+    // A window of the game's size, then full screen again.
+    Input({"key", "alt+Return"});
+    ASSERT_TRUE(TickUntil([&] { return !m_pGame->IsFullScreen() && WindowSize() == std::pair<int, int>(1024, 768); },
+                          10))
+        << WindowSize().first << " x " << WindowSize().second;
+    Input({"key", "alt+Return"});
+    EXPECT_TRUE(TickUntil([&] { return m_pGame->IsFullScreen() && WindowSize() == std::pair<int, int>(1280, 1024); },
+                          10))
+        << WindowSize().first << " x " << WindowSize().second;
 }
-} // namespace
 
 // The mouse lies somewhere over the window before the game starts and does
 // not move: the cursor shows there from the first screen on.
@@ -1050,13 +1176,26 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     ASSERT_TRUE(WaitFor("Screen ProfilesForm"));
     Click(Child("ProfilesForm", "New"));
     ASSERT_TRUE(WaitFor("Screen VunInputBox"));
+    // A name in another alphabet: told as it is typed, in the player's
+    // language; Return makes no name of it.
+    const std::string strTold = m_pGame->GetLocalizer()->LocalizeText("MSG_NAME_LETTER").c_str();
+    Type("\xd0\x9c\xd0\xb0\xd1\x80\xd0\xb8\xd1\x8f");
+    EXPECT_EQ(static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText(), strTold);
+    Screenshot(std::string("NameRefused-") + GetParam().m_pName);
+    Input({"key", "Return"});
+    EXPECT_EQ(static_cast<GUI::CTextBox&>(DialogChild("InputBox", "Input")).GetText(), "");
+    EXPECT_EQ(m_pGame->GetProfileManager()->GetProfileCount(), 1u);
     Type("Bob");
     Click(DialogChild("InputBox", "Ok"));
     ASSERT_TRUE(WaitFor("Profile Bob"));
     Click(ProfileRow("Ann"));
     ASSERT_TRUE(WaitFor("Profile Ann"));
-    Click(*ProfileRow("Bob").GetNextSibling());
+    // The cross under the pointer keeps no hover while the box is over it.
+    auto& cross = static_cast<GUI::CButton&>(*ProfileRow("Bob").GetNextSibling());
+    Click(cross);
     ASSERT_TRUE(WaitFor("Screen VunMessageBox"));
+    Input({"mousemove_relative", "--", "1", "0"});
+    EXPECT_FALSE(cross.IsOver()) << "no hover behind the box";
     Click(DialogChild("MessageBox", "Yes"));
     ASSERT_TRUE(WaitFor("Profile deleted Bob"));
     EXPECT_FALSE(fs::exists(SaveFile("Bob")));
@@ -1093,6 +1232,28 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     Click(Child("CreditsForm", "Back"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
 
+    // The box a failed save shows, with a save folder of 80 characters: its
+    // whole text on its panel.
+    {
+        const auto text = [this](const char* _pId)
+        { return std::string(m_pGame->GetLocalizer()->LocalizeText(Base::CString(_pId)).c_str()); };
+        const std::string strFolder = "/home/" + std::string(29, 'm') + "/.local/share/Corvale Studio/Quillmoor/Saves/";
+        GUI::ShowMessageBox("VunMessageBox", text("MSG_SAVE_FAILED_TITLE").c_str(),
+                            (text("MSG_SAVE_FAILED_TEXT") + " " + strFolder + " " + text("MSG_QUIT_AGAIN")).c_str(),
+                            text("MENU_OK").c_str(), "", "", "", nullptr);
+        m_pGame->Tick();
+        Screenshot(std::string("LongFolderBox-") + GetParam().m_pName);
+        const Maths::CRect back = DialogChild("MessageBox", "Back").GetRect();
+        for (const char* pText : {"Title", "Text"})
+        {
+            const auto& box = static_cast<GUI::CText&>(DialogChild("MessageBox", pText));
+            EXPECT_TRUE(box.ShowsWholeText()) << box.GetText();
+            EXPECT_TRUE(Inside(box.GetRect(), back, 0)) << pText << " " << Describe(box.GetRect());
+        }
+        Click(DialogChild("MessageBox", "Ok"));
+        ASSERT_TRUE(TickUntil([] { return !GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("MessageBox")); }, 5));
+    }
+
     // A level and its pause: Resume, Restart, Menu.
     Click(Child("MainMenuForm", "Play"));
     ASSERT_TRUE(LevelRuns());
@@ -1117,6 +1278,9 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     m_pGame->GetLevel()->Win();
     ASSERT_TRUE(WaitFor("Screen ResultsForm"));
     ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
+    Screenshot(std::string("Results-") + GetParam().m_pName);
+    for (const char* pText : {"Title", "Text", "StatsLeft", "StatsRight"})
+        EXPECT_TRUE(static_cast<GUI::CText&>(Child("ResultsForm", pText)).ShowsWholeText()) << pText;
     Click(Child("ResultsForm", "Menu"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
     ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
@@ -1138,3 +1302,376 @@ INSTANTIATE_TEST_SUITE_P(Player, CPlayerWalkXvfbTest,
                                            SWalk{"NullOutput", "null", "en_GB.UTF-8"},
                                            SWalk{"French", "null", "fr_FR.UTF-8"}),
                          [](const ::testing::TestParamInfo<SWalk>& _Info) { return std::string(_Info.param.m_pName); });
+
+namespace
+{
+// The whole story and the challenges, from a fresh profile, under a window
+// manager, as a player goes: every level started as the menus start it, the
+// results forced as a win (or a loss) once the level runs.
+class CStoryWalkXvfbTest : public CScreensXvfbTest
+{
+protected:
+    void SetUp() override
+    {
+        CScreensXvfbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(m_Xvfb.StartWindowManager(), "");
+        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LC_ALL", std::nullopt));
+        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LC_MESSAGES", std::nullopt));
+        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LANG", "en_GB.UTF-8"));
+        m_bWindowRelative = true;
+    }
+    void TearDown() override
+    {
+        while (!m_Language.empty())
+            m_Language.pop_back();
+        CScreensXvfbTest::TearDown();
+    }
+
+    static GUI::CForm* HudForm(const char* _pForm)
+    {
+        GUI::CGuiModule* pHud = GUI::GetGuiManager()->GetModule(Base::CCRCString("Hud"));
+        return pHud ? pHud->GetForm(Base::CCRCString(_pForm)) : nullptr;
+    }
+    static GUI::CWindow& HudChild(const char* _pForm, const char* _pName)
+    {
+        GUI::CForm* pForm = HudForm(_pForm);
+        GUI::CWindow* pWindow = pForm ? pForm->GetChild(Base::CCRCString(_pName)) : nullptr;
+        if (!pWindow)
+            throw std::runtime_error(std::string("no HUD window ") + _pForm + "/" + _pName);
+        return *pWindow;
+    }
+    static GUI::CForm* Hint(int _iIndex)
+    {
+        return GUI::GetGuiManager()->GetSystemModule()->GetForm(
+            Base::CCRCString(("LevelHint" + std::to_string(_iIndex)).c_str()));
+    }
+
+    // Seconds of the game's own clock.
+    bool RunSeconds(double _fSeconds)
+    {
+        const uint64_t uEnd = m_pGame->GetRunTime() + uint64_t(_fSeconds * 1e6);
+        return TickUntil([&] { return m_pGame->GetRunTime() >= uEnd; }, 30);
+    }
+    bool LevelShows()
+    {
+        TD::CTD* pGame = m_pGame;
+        return TickUntil([pGame] { return pGame->GetLevel() && pGame->GetLevel()->IsStarted(); }, 60) &&
+               TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10);
+    }
+
+    // The previews of a level that has them, as the loading screen leaves
+    // them: in the barn the elements of the indices are picked (none: the
+    // barn is not visited), then Start.
+    void ThroughThePreviews(const std::vector<int>& _Picks, const std::string& _strBarnShot = "")
+    {
+        ASSERT_TRUE(WaitFor("Screen PreviewForm", 60));
+        ASSERT_TRUE(PreviewsOpen());
+        if (m_ShipLook)
+        {
+            ASSERT_TRUE(RunSeconds(1.0));
+            MoveTo(20, 740);
+            m_ShipLook();
+            m_ShipLook = nullptr;
+        }
+        if (!_Picks.empty())
+        {
+            TD::CLevel* pLevel = m_pGame->GetLevel();
+            Click(HudChild("PreviewForm", "Barn"));
+            ASSERT_TRUE(TickUntil(
+                [&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 10));
+            ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+            ASSERT_TRUE(RunSeconds(1.0));
+            if (!_strBarnShot.empty())
+            {
+                MoveTo(1000, 740);
+                Screenshot(_strBarnShot);
+            }
+            for (const int iPick : _Picks)
+            {
+                const Maths::CFloat2 vAt = ElementAt(iPick);
+                ASSERT_GE(vAt.x, 0.0f) << "element " << iPick;
+                MoveTo(vAt.x, vAt.y);
+                Input({"mousedown", "1"});
+                Input({"mouseup", "1"});
+            }
+            if (m_PickedLook)
+            {
+                m_PickedLook();
+                m_PickedLook = nullptr;
+            }
+        }
+        Click(HudChild("PreviewForm", "Start"));
+        ASSERT_TRUE(LevelShows());
+    }
+    // Frames until the previews have opened on the ship, uncovered from
+    // black (a press during a fade is the fade's).
+    bool PreviewsOpen()
+    {
+        TD::CTD* pGame = m_pGame;
+        return TickUntil(
+            [pGame]
+            {
+                TD::CLevel* pLevel = pGame->GetLevel();
+                return HudForm("PreviewForm") && HudForm("PreviewForm")->IsVisible() && pLevel &&
+                       pLevel->GetShip() && pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f) &&
+                       !GUI::GetFadeForm()->IsVisible();
+            },
+            20);
+    }
+    // A point of the barn's element of the index (its hit test), or (-1, -1).
+    Maths::CFloat2 ElementAt(int _iIndex) const
+    {
+        TD::CBarn* pBarn = m_pGame->GetLevel()->GetBarn();
+        for (float fY = 4.0f; fY < 600.0f; fY += 4.0f)
+            for (float fX = 4.0f; fX < 1024.0f; fX += 4.0f)
+                if (pBarn->GetDeckElementIndexForPosition(Maths::CFloat2(fX, fY)) == _iIndex)
+                    return Maths::CFloat2(fX + 8.0f, fY + 16.0f);
+        return Maths::CFloat2(-1.0f, -1.0f);
+    }
+    // The level ends won (or lost) as its last wave would end it, through
+    // its won (lost) state: a win moves the story on. Its results once it
+    // has gone.
+    void EndLevel(bool _bWin)
+    {
+        TD::CLevel* pLevel = m_pGame->GetLevel();
+        if (_bWin)
+            pLevel->ChangeState<TD::CLevelWonState>(TD::CLevelStateParams(pLevel));
+        else
+            pLevel->ChangeState<TD::CLevelLostState>(TD::CLevelStateParams(pLevel));
+        ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+        ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
+    }
+    GUI::CWindow* LevelRow(uint32_t _uTag)
+    {
+        for (GUI::CWindow* pRow = Child("LevelSelectForm", "List").GetFirstChild(); pRow;
+             pRow = pRow->GetNextSibling())
+            if (pRow->GetTag() == _uTag)
+                return pRow;
+        return nullptr;
+    }
+    // The row of the tag on the level list, scrolled into sight, clicked.
+    void PlayFromTheList(uint32_t _uTag)
+    {
+        Click(Child("MainMenuForm", "Levels"));
+        ASSERT_TRUE(WaitFor("Screen LevelSelectForm"));
+        GUI::CWindow* pRow = LevelRow(_uTag);
+        ASSERT_NE(pRow, nullptr);
+        GUI::CWindow& down =
+            *Child("LevelSelectForm", "List").GetChild(Base::CCRCString("VScroll"))->GetChild(
+                Base::CCRCString("IncreaseScroll"));
+        const auto inSight = [pRow]
+        {
+            const Maths::CRect clipped = pRow->GetClippedRect();
+            const Maths::CRect whole = pRow->GetRect();
+            return clipped.m_Min.y == whole.m_Min.y && clipped.m_Max.y == whole.m_Max.y;
+        };
+        for (int i = 0; i < 10 && !inSight(); ++i)
+            Click(down);
+        ASSERT_TRUE(inSight()) << "the row in sight";
+        Click(*pRow);
+        ASSERT_TRUE(WaitFor("Screen LoadingForm"));
+    }
+    // The zapper taken from its HUD slot and held on the point for the
+    // seconds (then let go unless asked to keep it).
+    void Zap(const Maths::CFloat2& _vAt, double _fSeconds, const std::string& _strShot = "")
+    {
+        TD::CZapper* pZapper = m_pGame->GetPlayer()->GetZapperTool();
+        Click(HudChild("HudForm", "Zapper"));
+        ASSERT_TRUE(TickUntil([&] { return pZapper->IsGrabbed() && pZapper->GetTimeInHand() > 0.3f; }, 10));
+        MoveTo(_vAt.x, _vAt.y);
+        Input({"mousedown", "1"});
+        ASSERT_TRUE(TickUntil([&] { return pZapper->IsZapping(); }, 5));
+        ASSERT_TRUE(RunSeconds(_fSeconds));
+        if (!_strShot.empty())
+            Screenshot(_strShot);
+        Input({"mouseup", "1"});
+        Input({"click", "3"});
+    }
+
+    std::vector<std::unique_ptr<TestSupport::CScopedEnv>> m_Language;
+    // A look at the ship as the next previews open, at the barn once its
+    // elements are picked.
+    std::function<void()> m_ShipLook;
+    std::function<void()> m_PickedLook;
+};
+} // namespace
+
+TEST_F(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsTheDeck)
+{
+    ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+    Type("Ann");
+    Click(DialogChild("InputBox", "Ok"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    TD::CTD* pGame = m_pGame;
+
+    // The meadow, by Play: from its first frame on, no hint hides what
+    // stands on the field (the cannon and the haystack placed before the
+    // first wave).
+    Click(Child("MainMenuForm", "Play"));
+    ASSERT_TRUE(WaitFor("Screen LoadingForm"));
+    ASSERT_TRUE(TickUntil([&] { return pGame->GetLevel() && pGame->GetLevel()->IsStarted(); }, 60));
+    TD::CMap* pMap = pGame->GetLevel()->GetMap();
+    std::vector<TD::CTDObject*> objects;
+    pMap->GetAllObjects(objects);
+    EXPECT_GE(pMap->GetTowerCount(), 1u) << "the cannon placed at the start";
+    EXPECT_GE(objects.size(), 2u) << "the haystack and the rock";
+    const uint64_t uFirstSeconds = pGame->GetRunTime() + 3000000u;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int iHintsSeen = 0;
+    while (pGame->GetRunTime() < uFirstSeconds && std::chrono::steady_clock::now() < deadline)
+    {
+        m_pGame->Tick();
+        for (int i = 0; i < 2; ++i)
+        {
+            GUI::CForm* pHint = Hint(i);
+            if (!pHint || !pHint->IsVisible() || GUI::GetFadeForm()->IsVisible())
+                continue;
+            ++iHintsSeen;
+            const Maths::CRect hint = pHint->GetRect();
+            for (const TD::CTDActor* pActor : pMap->GetActors())
+            {
+                const Maths::CFloat2 vAt = pActor->GetPosition();
+                ASSERT_FALSE(vAt.x > hint.m_Min.x - 24 && vAt.x < hint.m_Max.x + 24 && vAt.y > hint.m_Min.y - 24 &&
+                             vAt.y < hint.m_Max.y + 24)
+                    << "hint " << i << " at " << Describe(hint) << " over an actor at " << vAt.x << ", " << vAt.y;
+            }
+        }
+    }
+    EXPECT_GT(iHintsSeen, 0) << "the meadow's hints on the field";
+    MoveTo(20, 740);
+    Screenshot("StoryMeadow");
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+    ASSERT_TRUE(Child("ResultsForm", "Next").IsVisible());
+
+    // The orchard by Next: the ship, with the hints below it; after Start a
+    // hint on the field; the HUD's panel over a deck slot; the zapper held
+    // on the mushrooms heats its gauge.
+    Click(Child("ResultsForm", "Next"));
+    m_ShipLook = [this]
+    {
+        Screenshot("StoryShip");
+        ASSERT_NE(Hint(0), nullptr);
+        EXPECT_TRUE(Hint(0)->IsVisible()) << "the hint below the ship";
+    };
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({}));
+    EXPECT_TRUE(TickUntil([] { return Hint(0) && Hint(0)->IsVisible(); }, 5)) << "a hint on the field after Start";
+    GUI::CWindow& deck0 = HudChild("HudForm", "Deck0");
+    const auto [fSlotX, fSlotY] = Centre(deck0);
+    MoveTo(fSlotX, fSlotY);
+    MoveTo(fSlotX + 1, fSlotY);
+    GUI::CForm* pPanel = GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("SlotInfoForm"));
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(pPanel->IsVisible()) << "the panel over the deck slot";
+    EXPECT_EQ(GUI::GetGuiManager()->GetSystemModule()->GetForms().back(), pPanel) << "in front of the hints";
+    const SFrame panel = Screenshot("StoryHudPanel");
+    GUI::CWindow& info = *pPanel->GetChild(Base::CCRCString("Info"));
+    for (const char* pText : {"Name", "Description", "StatsLeft"})
+    {
+        GUI::CWindow& text = *info.GetChild(Base::CCRCString(pText));
+        EXPECT_TRUE(Inside(text.GetRect(), pPanel->GetRect(), 8.0f)) << pText;
+        EXPECT_GT(panel.Share(text.GetRect(), IsLight), 0.01) << pText << "'s letters";
+    }
+    EXPECT_LE(pPanel->GetRect().m_Max.y, HudChild("HudForm", "Back").GetRect().m_Min.y);
+    TD::CMap* pOrchard = pGame->GetLevel()->GetMap();
+    ASSERT_NO_FATAL_FAILURE(Zap(pOrchard->GetTileCenter(2, 6), 1.5, "StoryHeat"));
+    auto& heat = static_cast<GUI::CGauge&>(HudChild("HudForm", "Heat"));
+    EXPECT_GT(heat.GetValue(), 0.5f) << "the gauge filled while the zapper was held";
+    const Maths::CRect gauge = heat.GetRect();
+    EXPECT_LE(gauge.m_Max.x, 1024.0f) << "the gauge inside the window";
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+
+    // The frost field.
+    Click(Child("ResultsForm", "Next"));
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({}));
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+
+    // The crossroads: portals opened by the aliens show open, and the zapper
+    // held on one shuts them all.
+    Click(Child("ResultsForm", "Next"));
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({}));
+    TD::CMap* pCrossroads = pGame->GetLevel()->GetMap();
+    pCrossroads->OpenAllPortals();
+    ASSERT_TRUE(RunSeconds(1.0));
+    std::vector<TD::CPortal*> portals;
+    std::vector<TD::CTDObject*> crossroadsObjects;
+    pCrossroads->GetAllObjects(crossroadsObjects);
+    for (TD::CTDObject* pObject : crossroadsObjects)
+        if (auto* pPortal = Base::DynamicCast<TD::CPortal>(pObject, false))
+            portals.push_back(pPortal);
+    ASSERT_GE(portals.size(), 2u);
+    MoveTo(20, 740);
+    Screenshot("StoryPortalOpen");
+    ASSERT_NO_FATAL_FAILURE(Zap(portals.front()->GetPosition(), 2.5));
+    for (const TD::CPortal* pPortal : portals)
+        EXPECT_FALSE(pPortal->IsOpen()) << "shut by the zapper";
+    ASSERT_TRUE(RunSeconds(1.0));
+    Screenshot("StoryPortalShut");
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+
+    // The mothership: the barn, where a seventh pick is refused with a line
+    // saying the deck is full; its win ends the story.
+    Click(Child("ResultsForm", "Next"));
+    m_PickedLook = [this]
+    {
+        auto& line = static_cast<GUI::CText&>(HudChild("PreviewForm", "Hint"));
+        EXPECT_TRUE(line.IsVisible());
+        EXPECT_EQ(line.GetText(), m_pGame->GetLocalizer()->LocalizeText(Base::CString("PREVIEW_DECK_FULL")));
+        EXPECT_FALSE(HudChild("PreviewForm", "Chosen6").IsVisible()) << "the seventh is not taken";
+        MoveTo(1000, 740);
+        const SFrame full = Screenshot("StoryBarnFull");
+        EXPECT_GT(full.Share(line.GetRect(), IsLight), 0.01) << "the line's letters";
+    };
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({0, 1, 2, 3, 4, 5, 6}, "StoryBarn"));
+    EXPECT_EQ(pGame->GetPlayer()->GetDeck()->GetSlotCount(), 6u);
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+    EXPECT_FALSE(Child("ResultsForm", "Next").IsVisible()) << "the story has no level after the mothership";
+    Click(Child("ResultsForm", "Menu"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+
+    // Play after the story: the level selection.
+    Click(Child("MainMenuForm", "Play"));
+    ASSERT_TRUE(WaitFor("Screen LevelSelectForm"));
+    EXPECT_EQ(pGame->GetLevel(), nullptr);
+    Click(Child("LevelSelectForm", "Back"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+
+    // The first challenge, lost, then Retry: the barn opens with the deck
+    // chosen before, and a win.
+    ASSERT_NO_FATAL_FAILURE(PlayFromTheList(1001));
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({0, 2, 4}));
+    ASSERT_NO_FATAL_FAILURE(EndLevel(false));
+    Click(Child("ResultsForm", "Retry"));
+    ASSERT_TRUE(WaitFor("Screen PreviewForm", 60));
+    ASSERT_TRUE(PreviewsOpen());
+    EXPECT_NE(static_cast<GUI::CText&>(HudChild("PreviewForm", "Text")).GetText().find("3 / 6"), std::string::npos)
+        << static_cast<GUI::CText&>(HudChild("PreviewForm", "Text")).GetText();
+    for (const char* pMark : {"Chosen0", "Chosen2", "Chosen4"})
+        EXPECT_TRUE(HudChild("PreviewForm", pMark).IsVisible()) << pMark;
+    EXPECT_FALSE(HudChild("PreviewForm", "Chosen1").IsVisible());
+    EXPECT_TRUE(static_cast<GUI::CButton&>(HudChild("PreviewForm", "Start")).IsEnabled());
+    Click(HudChild("PreviewForm", "Start"));
+    ASSERT_TRUE(LevelShows());
+    EXPECT_EQ(pGame->GetPlayer()->GetDeck()->GetSlotCount(), 3u);
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+    Click(Child("ResultsForm", "Menu"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+
+    // The second challenge.
+    ASSERT_NO_FATAL_FAILURE(PlayFromTheList(1002));
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({1}));
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+    Click(Child("ResultsForm", "Menu"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+
+    Click(Child("MainMenuForm", "Quit"));
+    EXPECT_TRUE(TickUntil([] { return Engine::CApplication::IsQuitting(); }, 10));
+    EXPECT_EQ(Engine::CApplication::GetExitCode(), 0);
+    Stop();
+    for (const std::string& strLine : m_Lines.m_Lines)
+        EXPECT_EQ(strLine.find("[Error]"), std::string::npos) << strLine;
+}
