@@ -474,6 +474,7 @@ void RegisterSound(Scripting::CAngelScriptCompiler& _Compiler)
     CScriptAPIRegistrar<Engine::CSoundPlayer> player(_Compiler, "CSoundPlayer");
     player.ReferenceType();
     player.Method("CSoundMixer@ GetSoundMixer()", &Engine::CSoundPlayer::GetSoundMixer);
+    player.Method("bool ReopenLostDevice()", &Engine::CSoundPlayer::ReopenLostDevice);
 }
 } // namespace
 

@@ -147,7 +147,8 @@ template <class T> void RegisterFormSet(CScriptTypeRegistrar<T>& _Type)
     _Type.template RegisterExplicitCast<CForm>("CForm").template RegisterImplicitCast<CForm>("CForm");
 }
 
-// Text set of CText (4 methods).
+// Text set of CText (4 methods), and the height a text needs (screens that
+// stack paragraphs of any length).
 void RegisterTextSet(CScriptTypeRegistrar<GUI::CText>& _Type)
 {
     using GUI::CText;
@@ -155,6 +156,7 @@ void RegisterTextSet(CScriptTypeRegistrar<GUI::CText>& _Type)
     _Type.RegisterMethod("const CString& GetText()const", &CText::GetText);
     _Type.RegisterMethod("void SetColor(const CColor&in)", &CText::SetColor);
     _Type.RegisterMethod("void SetTextAlign(TextAlign)", &CText::SetTextAlign);
+    _Type.RegisterMethod("float GetHeightForWholeText() const", &CText::GetHeightForWholeText);
 }
 
 // Gauge set (12 methods); SetValue is virtual, so a slider runs its own.
@@ -468,6 +470,7 @@ void RegisterAll(AS::asIScriptEngine* _pEngine)
 
     RegisterWindowSet(inputBox);
     RegisterFormSet(inputBox);
+    inputBox.RegisterMethod("void SetRefusedCharacterText(const CString&in)", &CInputBox::SetRefusedCharacterText);
     RegisterCreation<CInputBox>(_pEngine, "CInputBox@ CreateInputBox(const CString&in, const CString&in)",
                                 "void DestroyComponent(CInputBox@)");
 

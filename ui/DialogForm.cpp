@@ -7,6 +7,9 @@
 
 #include "foundation/Assert.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace GUI
 {
 CDialogForm::CDialogForm(const Base::CCRCString& _Name, std::initializer_list<SAnswer> _Answers,
@@ -110,6 +113,8 @@ void CDialogForm::OnAnswer(CButton* _pButton)
     {
         if (Slot.m_pButton == _pButton)
         {
+            if (!TakesAnswer(Slot.m_Answer.m_iResult))
+                return;
             m_iResult = Slot.m_Answer.m_iResult;
             Hide();
             return;
@@ -138,6 +143,59 @@ void CDialogForm::SetTexts(const Base::CString& _strTitle, const Base::CString& 
         m_pTitle->SetText(_strTitle);
     if (m_pText)
         m_pText->SetText(_strText);
+    RequestFit();
+}
+
+void CDialogForm::Update(float _fDt)
+{
+    CForm::Update(_fDt);
+    FitTextsIfDue();
+}
+
+void CDialogForm::FitTextsIfDue()
+{
+    if (!m_bFitPending)
+        return;
+    const bool bTitleFitted = !m_pTitle || FitText(*m_pTitle);
+    const bool bTextFitted = !m_pText || FitText(*m_pText);
+    m_bFitPending = !(bTitleFitted && bTextFitted);
+}
+
+bool CDialogForm::FitText(CText& _Text)
+{
+    if (!_Text.IsFontReady())
+        return false;
+    _Text.BreakLongWords();
+    const float fLacking = _Text.GetHeightForWholeText() - _Text.GetAbsoluteHeight();
+    if (!(fLacking > 0.0f))
+        return true;
+    const Maths::CRect Old = _Text.GetRect();
+    const float fFormHeight = GetAbsoluteHeight();
+    // The windows of the box, the shade that covers the whole form aside.
+    std::vector<CWindow*> Moved;
+    for (CWindow* pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (pChild->GetAbsoluteHeight() >= fFormHeight && pChild->GetAbsoluteWidth() >= GetAbsoluteWidth())
+            continue;
+        Moved.push_back(pChild);
+        if (pChild == &_Text)
+            continue;
+        const Maths::CRect Rect = pChild->GetRect();
+        if (Rect.m_Min.y >= Old.m_Max.y - 0.5f)
+            pChild->SetAbsoluteY(pChild->GetAbsoluteY() + fLacking);
+        else if (Rect.m_Min.x <= Old.m_Min.x && Rect.m_Max.x >= Old.m_Max.x && Rect.m_Min.y <= Old.m_Min.y &&
+                 Rect.m_Max.y >= Old.m_Max.y)
+            pChild->SetAbsoluteHeight(pChild->GetAbsoluteHeight() + fLacking);
+    }
+    _Text.SetAbsoluteHeight(_Text.GetAbsoluteHeight() + fLacking);
+    // Centred again, by half the growth, but never above the screen's top.
+    float fTop = GetRect().m_Max.y;
+    for (const CWindow* pWindow : Moved)
+        fTop = std::min(fTop, pWindow->GetRect().m_Min.y);
+    const float fUp = std::min(fLacking * 0.5f, std::max(fTop, 0.0f));
+    for (CWindow* pWindow : Moved)
+        pWindow->SetAbsoluteY(pWindow->GetAbsoluteY() - fUp);
+    return true;
 }
 
 void CDialogForm::Fail(const char* _pCondition, const char* _pMessage)
@@ -149,6 +207,7 @@ void CDialogForm::Fail(const char* _pCondition, const char* _pMessage)
 void CDialogForm::Present()
 {
     GetGuiManager()->GetSystemModule()->AddForm(this);
+    FitTextsIfDue();
     Show();
 }
 } // namespace GUI

@@ -7,13 +7,23 @@
 // type is not this one"; a child of the same name replaces the one bound
 // before; a bound child that is removed is dropped.
 //
-// A bound button's click sets the result to its answer and hides the box.
+// A bound button's click sets the result to its answer and hides the box
+// (unless the box class keeps it open: TakesAnswer).
 // Whenever the box is hidden it gives up the focus, lets the box class raise
 // its Closed event (RaiseClosed), and asks the module holding it to destroy
 // it (deleted at the end of that module's next update; a box that no module
 // holds is left to its owner).
 //
 // The Show functions build a box with Create, fill it and hand it to Present.
+//
+// Fitting: a box shows its title and text whole. As it is presented, or at
+// its first update with their fonts ready after the texts were set (or after
+// RequestFit), a word wider than its window is broken (after a folder's '/'
+// where one fits), and a window too short for its lines grows by what it
+// lacks: the box's other windows below it move down by as much, those around
+// it (the panel) grow by as much, and the box moves up by half of it, so that
+// it stays centred (never above the top of the screen). Windows that cover
+// the whole form (a shade) are left as they are. A box never shrinks.
 
 #include "ui/Button.h"
 #include "ui/ComponentFactory.h"
@@ -44,6 +54,12 @@ class CDialogForm : public CForm
     CText* GetTitle() const { return m_pTitle; }
     CText* GetTextWindow() const { return m_pText; }
 
+    // The window's update, then the fitting when one is due.
+    void Update(float _fDt) override;
+    // Fits the texts at the next update (see the file comment).
+    void RequestFit() { m_bFitPending = true; }
+    bool IsFitPending() const { return m_bFitPending; }
+
 protected:
     // An answer button: the child name it binds and the result it gives.
     struct SAnswer
@@ -57,6 +73,8 @@ protected:
 
     // Raises the box's Closed event with the result and drops its handlers.
     virtual void RaiseClosed() = 0;
+    // Whether the answer clicked closes the box (every answer does here).
+    virtual bool TakesAnswer(int32_t /*_iResult*/) { return true; }
 
     // The button bound for the answer giving this result, or null.
     CButton* GetAnswerButton(int32_t _iResult) const;
@@ -99,11 +117,16 @@ private:
 
     void OnAnswer(CButton* _pButton);
     void Unbind(SAnswerSlot& _Slot);
+    // Fits the texts when a fitting is due and their fonts are ready.
+    void FitTextsIfDue();
+    // Fits one text window; false while its font is not ready.
+    bool FitText(CText& _Text);
 
     ButtonSubscriber m_AnswerSubscriber;
     std::vector<SAnswerSlot> m_Answers;
     CText* m_pTitle = nullptr;
     CText* m_pText = nullptr;
     int32_t m_iResult;
+    bool m_bFitPending = false;
 };
 } // namespace GUI

@@ -244,7 +244,19 @@ bool CGuiManager::OnMouseMove(Engine::CMouse& _Mouse, Maths::C2DVector<float>& _
     m_bPointerRefreshPending = false;
     if (m_pCursor)
         m_pCursor->SetPosition(_Mouse.GetPosition());
-    return Route([&](CGuiModule& _Module) { return _Module.OnMouseMove(_Mouse, _Movement); });
+    // Below a focused form that took the move, the modules forget the pointer.
+    bool bTaken = false;
+    bool bCovering = false;
+    Route(
+        [&](CGuiModule& _Module)
+        {
+            if (!bTaken)
+                bTaken = _Module.TakeMove(_Mouse, _Movement, bCovering);
+            else if (bCovering)
+                _Module.ForgetPointer();
+            return false;
+        });
+    return bTaken;
 }
 
 bool CGuiManager::OnMouseWheel(Engine::CMouse& _Mouse, float _fDelta)

@@ -32,7 +32,8 @@
 // clears to its colour instead and only the system forms over it and the
 // cursor are drawn. Input: a mouse move first moves the cursor; then the
 // system module is asked, then the modules from the last created to the
-// first, until one takes the input. While it routes input or updates,
+// first, until one takes the input (after a move taken by a focused form,
+// the forms below it forget the pointer: nothing covered stays hovered). While it routes input or updates,
 // windows and modules destroyed by handlers are deleted only when it is done
 // (CGuiDispatchScope).
 //

@@ -188,7 +188,38 @@ bool CGuiModule::OnMouseButtonUp(Engine::CMouse& _Mouse, Engine::MouseButton::Ty
 
 bool CGuiModule::OnMouseMove(Engine::CMouse& _Mouse, Maths::C2DVector<float>& _Movement)
 {
-    return Offer([&](CForm& _Form) { return _Form.OnMouseMove(_Mouse, _Movement); });
+    bool bCovering = false;
+    return TakeMove(_Mouse, _Movement, bCovering);
+}
+
+bool CGuiModule::TakeMove(Engine::CMouse& _Mouse, Maths::C2DVector<float>& _Movement, bool& _bCovering)
+{
+    bool bTaken = false;
+    _bCovering = false;
+    Offer(
+        [&](CForm& _Form)
+        {
+            if (!bTaken)
+            {
+                bTaken = _Form.OnMouseMove(_Mouse, _Movement);
+                _bCovering = bTaken && _Form.HasFocus();
+            }
+            else if (_bCovering)
+            {
+                _Form.ForgetPointer();
+            }
+            return false;
+        });
+    return bTaken;
+}
+
+void CGuiModule::ForgetPointer()
+{
+    if (!m_bVisible)
+        return;
+    for (CForm* pForm : m_Forms)
+        if (pForm->IsVisible())
+            pForm->ForgetPointer();
 }
 
 bool CGuiModule::OnMouseWheel(Engine::CMouse& _Mouse, float _fDelta)

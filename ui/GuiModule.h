@@ -85,6 +85,14 @@ class CGuiModule : public Base::CActor, public Engine::IRenderable
     bool OnMouseButtonUp(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton);
     bool OnMouseMove(Engine::CMouse& _Mouse, Maths::C2DVector<float>& _Movement);
     bool OnMouseWheel(Engine::CMouse& _Mouse, float _fDelta);
+    // OnMouseMove, telling whether the form that took the move holds the
+    // focus (a box, a screen: what lies below it cannot be clicked). The
+    // visible forms below such a form forget the pointer (ForgetPointer), so
+    // that nothing covered stays hovered; below a notice that does not take
+    // the focus (a pop-up) they keep it.
+    bool TakeMove(Engine::CMouse& _Mouse, Maths::C2DVector<float>& _Movement, bool& _bCovering);
+    // Every visible form forgets the pointer (a focused form above took it).
+    void ForgetPointer();
 
 private:
     template <class F> bool Offer(F&& _Offer);

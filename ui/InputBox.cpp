@@ -1,27 +1,75 @@
 #include "ui/InputBox.h"
 
+#include "ui/Text.h"
 #include "ui/TextBox.h"
 
 namespace GUI
 {
 CInputBox::CInputBox(const Base::CCRCString& _Name)
     : CDialogForm(_Name, {{"Ok", InputBox::Result::Ok}, {"Cancel", InputBox::Result::Cancel}},
-                  InputBox::Result::Cancel)
+                  InputBox::Result::Cancel),
+      m_RefusedSubscriber(this, &CInputBox::OnCharacterRefused)
 {
+}
+
+CInputBox::~CInputBox()
+{
+    if (m_pInputText)
+        m_pInputText->UnregisterFromEventCharacterRefused(&m_RefusedSubscriber);
 }
 
 void CInputBox::OnChildAdded(CWindow* _pChild)
 {
     CDialogForm::OnChildAdded(_pChild);
     if (IsNamed(_pChild, "Input"))
+    {
+        if (m_pInputText)
+            m_pInputText->UnregisterFromEventCharacterRefused(&m_RefusedSubscriber);
         m_pInputText = Base::DynamicCast<CTextBox>(_pChild, true);
+        m_pInputText->RegisterToEventCharacterRefused(&m_RefusedSubscriber);
+    }
 }
 
 void CInputBox::OnChildRemoved(CWindow* _pChild)
 {
     CDialogForm::OnChildRemoved(_pChild);
     if (_pChild && _pChild == m_pInputText)
+    {
+        m_pInputText->UnregisterFromEventCharacterRefused(&m_RefusedSubscriber);
         m_pInputText = nullptr;
+    }
+}
+
+bool CInputBox::OnMouseButtonDown(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton)
+{
+    const bool bTaken = CDialogForm::OnMouseButtonDown(_Mouse, _eButton);
+    if (m_pInputText && IsVisible() && !m_pInputText->HasFocus())
+        m_pInputText->SetFocus();
+    return bTaken;
+}
+
+void CInputBox::TellRefusal()
+{
+    CText* pText = GetTextWindow();
+    if (m_strRefusedText.IsEmpty() || !pText)
+        return;
+    pText->SetText(m_strRefusedText);
+    RequestFit();
+}
+
+void CInputBox::OnCharacterRefused(CTextBox* /*_pTextBox*/)
+{
+    TellRefusal();
+}
+
+bool CInputBox::TakesAnswer(int32_t _iResult)
+{
+    if (_iResult != InputBox::Result::Ok || m_strRefusedText.IsEmpty() || !m_pInputText ||
+        !m_pInputText->HasRefusedCharacter())
+        return true;
+    m_pInputText->SetText(Base::CString());
+    TellRefusal();
+    return false;
 }
 
 void CInputBox::RaiseClosed()

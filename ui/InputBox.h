@@ -14,6 +14,15 @@
 // next update; a box that no module holds is left to its owner).
 //
 // Keys: Return clicks Ok and Escape Cancel (the text box lets both through).
+// The text box is the box's one field: a press anywhere on the box leaves it
+// focused (its caret showing, typing going there).
+//
+// Letters refused: with a refusal text set (SetRefusedCharacterText), a
+// letter the text box refuses (one the game's letters cannot show) puts that
+// text in the box's "Text" window at once (the box fits it again); and Ok,
+// while the text box holds what was left after a refusal, does not close the
+// box: the text box is emptied for the name to be typed again. Without one
+// (the default) the box says nothing and Ok closes it as always.
 //
 // ShowInputBox builds a fresh box from an instruction set (the built-in
 // "InputBox" when the name is empty), named "InputBox", sets the texts, the
@@ -52,6 +61,8 @@ class CInputBox : public CDialogForm
     using ClosedSubscriber = Base::CEventSubscriber<void(InputBox::Result::Type, const Base::CString&)>;
 
     explicit CInputBox(const Base::CCRCString& _Name);
+    // Leaves the text box's event.
+    ~CInputBox() override;
 
     void OnChildAdded(CWindow* _pChild) override;
     void OnChildRemoved(CWindow* _pChild) override;
@@ -63,20 +74,34 @@ class CInputBox : public CDialogForm
     CButton* GetCancelButton() const { return GetAnswerButton(InputBox::Result::Cancel); }
     InputBox::Result::Type GetResult() const { return InputBox::Result::Type(GetResultValue()); }
 
+    // The form's press, then the text box focused again (see the file comment).
+    bool OnMouseButtonDown(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton) override;
+
     CButton* GetReturnButton() const override { return GetOkButton(); }
     CButton* GetEscapeButton() const override { return GetCancelButton(); }
+
+    // What the box says when a letter is refused (see the file comment).
+    void SetRefusedCharacterText(const Base::CString& _strText) { m_strRefusedText = _strText; }
+    const Base::CString& GetRefusedCharacterText() const { return m_strRefusedText; }
 
 protected:
     // Reports the result and the whole text of the text box.
     void RaiseClosed() override;
+    // Ok is not taken while the text box holds what a refusal left.
+    bool TakesAnswer(int32_t _iResult) override;
 
 private:
     friend CInputBox* ShowInputBox(const Base::CString&, const Base::CString&, const Base::CString&,
                                    const Base::CString&, const Base::CString&, const Base::CString&,
                                    ClosedSubscriber*);
 
+    void OnCharacterRefused(CTextBox* _pTextBox);
+    void TellRefusal();
+
     ClosedEvent m_EventClosed;
     CTextBox* m_pInputText = nullptr;
+    Base::CString m_strRefusedText;
+    Base::CEventMemberSubscriber<CInputBox, void(CTextBox*)> m_RefusedSubscriber;
 };
 
 // Shows a new input box (see the file comment) and returns it, or null when

@@ -140,16 +140,18 @@ bool CSlider::OnMouseButtonUp(Engine::CMouse& _Mouse, Engine::MouseButton::Type 
 
 bool CSlider::OnMouseMove(Engine::CMouse& _Mouse, Maths::C2DVector<float>& /*_Movement*/)
 {
-    if (!IsEnabled())
+    if (!IsEnabled() || !m_bDragging)
         return false;
-    if (!IsInside(_Mouse.GetPosition()))
+    // The drag follows the mouse anywhere until the release (past an end of
+    // the track the value is that end's); a release that never came (the
+    // window lost the focus) ends it without a value.
+    if (!_Mouse.IsLeftButtonDown())
     {
         m_bDragging = false;
         return false;
     }
-    if (m_bDragging)
-        SetValue(GetValueFromPosition(_Mouse.GetPosition()));
-    return m_bDragging;
+    SetValue(GetValueFromPosition(_Mouse.GetPosition()));
+    return true;
 }
 
 bool CSlider::OnMouseWheel(Engine::CMouse& _Mouse, float _fDelta)

@@ -2,10 +2,12 @@
 
 // GUI::CSlider: a gauge that the player sets with the mouse. A left press on
 // the track moves the value to that point; a left press on the child named
-// "Cursor" starts a drag that sets the value while the mouse moves inside the
-// slider and once more at the release (leaving the slider's rectangle ends the
-// drag without a value); the wheel moves the value by the step. The cursor is
-// kept centred on the point that stands for the value.
+// "Cursor" starts a drag that sets the value while the mouse moves, inside the
+// slider or not (past an end of the track the value is that end's), and once
+// more at the release wherever it happens; a move that finds the left button
+// up (its release was lost with the focus) ends the drag without a value. The
+// wheel moves the value by the step. The cursor is kept centred on the point
+// that stands for the value.
 //
 // Along the slider's axis the track starts after the min absolute offset and
 // ends before the max absolute offset (pixels); in the reversed orientations

@@ -42,6 +42,19 @@ class CText : public CWindow
     // The font and its material have finished loading.
     bool IsFontReady() const;
 
+    // Measures for windows that fit their text (a dialog's, say). Each needs a
+    // ready font: without one the text counts as shown whole, its height as
+    // the window's, and nothing is broken.
+    // Every character the font draws finds a place in the window's rectangle.
+    bool ShowsWholeText() const;
+    // The least height, at the window's width, that shows every line of the
+    // text (a line only begins where the rectangle has room for all of it).
+    float GetHeightForWholeText() const;
+    // A word wider than the window is broken with line breaks: after the last
+    // '/' or '\\' that fits on the line (a folder stays readable), else after
+    // the last character that fits.
+    void BreakLongWords();
+
 private:
     Engine::CTypedResourceHandle<Engine::CZKFont> m_Font;
     Base::CString m_strText;

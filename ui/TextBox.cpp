@@ -84,7 +84,11 @@ void CTextBox::SetText(const Base::CString& _strText)
 {
     CComponent::SetText(_strText);
     m_strText = _strText;
+    m_bRefused = false;
     m_uCaretIndex = std::min<uint32_t>(m_uCaretIndex, uint32_t(m_strText.size()));
+    // An emptied box has nothing to scroll: the caret goes back to its start.
+    if (m_strText.empty())
+        UpdateDisplay();
 }
 
 const Base::CString& CTextBox::GetText() const
@@ -258,6 +262,7 @@ bool CTextBox::OnKeyDown(Engine::CKeyboard& /*_Keyboard*/, Engine::KeyScanCode::
         if (m_uCaretIndex < uLength)
         {
             m_strText.erase(m_uCaretIndex, 1);
+            m_bRefused = m_bRefused && !m_strText.empty();
             bChanged = true;
         }
         break;
@@ -280,13 +285,20 @@ bool CTextBox::OnChar(Engine::CKeyboard& /*_Keyboard*/, uint8_t _uCharacter)
         {
             --m_uCaretIndex;
             m_strText.erase(m_uCaretIndex, 1);
+            m_bRefused = m_bRefused && !m_strText.empty();
             UpdateDisplay();
         }
         return false;
     }
     const char cCharacter = char(_uCharacter);
-    if (m_strText.size() + 1 >= m_uMaxLength || _uCharacter < FirstPrintable ||
-        !pText->GetFont()->HasCharacter(cCharacter))
+    if (_uCharacter == Engine::RefusedCharacter ||
+        (_uCharacter >= FirstPrintable && !pText->GetFont()->HasCharacter(cCharacter)))
+    {
+        m_bRefused = true;
+        m_EventCharacterRefused.Raise(this);
+        return false;
+    }
+    if (m_strText.size() + 1 >= m_uMaxLength || _uCharacter < FirstPrintable)
         return false;
     m_strText.insert(m_strText.begin() + m_uCaretIndex, cCharacter);
     ++m_uCaretIndex;

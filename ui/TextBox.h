@@ -22,6 +22,12 @@
 // text window has no loaded font every character is refused and the caret
 // stays at its start offset.
 //
+// A letter the box cannot show (Engine::RefusedCharacter, a character beyond
+// one byte, or a printable one the font has no glyph for) is refused aloud:
+// CharacterRefused is raised, and HasRefusedCharacter holds from then until
+// the text is set again or erased to nothing, so that nobody takes what was
+// left for what was typed.
+//
 // Scrolling: after each change the first visible character moves just enough
 // to keep the caret in view (the characters before the caret that fit are
 // found by laying out the reversed prefix).
@@ -33,6 +39,7 @@
 
 #include "engine/platform/HandlesKeyboardEvents.h"
 #include "engine/platform/HandlesMouseEvents.h"
+#include "foundation/Event.h"
 
 namespace GUI
 {
@@ -42,6 +49,9 @@ class CTextBox : public CComponent, public Engine::IHandlesMouseEvents, public E
 {
 public:
     ZK_DECLARE_TYPE3(CTextBox, CComponent, IHandlesMouseEvents, IHandlesKeyboardEvents)
+
+    using RefusedEvent = Base::CEvent<void(CTextBox*)>;
+    using RefusedSubscriber = Base::CEventSubscriber<void(CTextBox*)>;
 
     static constexpr float BlinkPeriod = 0.4f;
     static constexpr uint32_t DefaultMaxLength = 0xFFFF;
@@ -55,7 +65,7 @@ public:
 
     // The text window shows the text and the whole text is kept; the caret is
     // kept within the new text. The shown part is recomputed at the next edit,
-    // caret move or press. Without a text window it fails the component's
+    // caret move or press (at once for an empty text: the caret at its start). Without a text window it fails the component's
     // check.
     void SetText(const Base::CString& _strText) override;
     // The whole text.
@@ -73,6 +83,9 @@ public:
     uint32_t GetFirstVisible() const { return m_uFirstVisible; }
     // Whether the caret is in its shown half of the blink.
     bool IsCaretShown() const { return m_fBlinkTimer >= 0.0f; }
+
+    ZK_EVENT_ACCESSORS(CharacterRefused, RefusedSubscriber)
+    bool HasRefusedCharacter() const { return m_bRefused; }
 
     bool OnMouseButtonDown(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton) override;
     bool OnMouseButtonUp(Engine::CMouse& /*_Mouse*/, Engine::MouseButton::Type /*_eButton*/) override
@@ -114,5 +127,7 @@ private:
     Base::CString m_strText;
     uint32_t m_uFirstVisible = 0;
     bool m_bFocused = false;
+    bool m_bRefused = false;
+    RefusedEvent m_EventCharacterRefused;
 };
 } // namespace GUI

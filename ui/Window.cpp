@@ -141,6 +141,11 @@ void CWindow::Hide()
     m_EventHidden.Raise(this);
 }
 
+void CWindow::ForgetPointer()
+{
+    ClearPointerStates(*this);
+}
+
 void CWindow::SetVisible(bool _bVisible)
 {
     if (_bVisible)

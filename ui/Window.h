@@ -94,6 +94,9 @@ class CWindow : public Base::CNode<CWindow>, public Engine::IRenderable
     // take the pointer's position again (RefreshPointer).
     void Show();
     void Hide();
+    // Over and Down leave the subtree, as they do at Show and Hide: the
+    // pointer is over a window that covers this one.
+    void ForgetPointer();
     bool IsVisible() const { return m_bVisible; }
     void SetVisible(bool _bVisible);
     ZK_EVENT_ACCESSORS(Showed, WindowSubscriber)

@@ -292,7 +292,9 @@ void CSdlInputManager::AddText(const char* _pText)
     while (*pText)
     {
         const int32_t iCodePoint = DecodeUtf8(pText);
-        if (iCodePoint >= 0 && iCodePoint <= 0xFF)
+        if (iCodePoint > 0xFF)
+            AddCharacter(RefusedCharacter);
+        else if (iCodePoint >= 0)
             AddCharacter(uint8_t(iCodePoint));
     }
 }

@@ -20,7 +20,9 @@
 //   Return, whose events often come together with Alt released first, is
 //   then a Return pressed while Alt is down. Characters are never held back.
 // - Characters, as a Windows character message carries them: the text input's
-//   UTF-8 decoded, code points up to 0xFF as one byte each, others dropped;
+//   UTF-8 decoded, code points up to 0xFF as one byte each, any other as
+//   RefusedCharacter (HandlesKeyboardEvents.h), bytes of no valid sequence
+//   dropped;
 //   and, made from key presses, repeats included: Backspace 8, Tab 9, Return
 //   and keypad Enter 13, Escape 27, Ctrl + letter 1 to 26 (not with Alt).
 // - Mouse motion: the position. A button: Press or Release of its bit (left
@@ -76,7 +78,8 @@ class CSdlInputManager : public CInputManager
     // Ctrl + letter), or 0. _iKeycode is SDL's key code, _uModifiers its
     // modifier state.
     static uint8_t ControlCharacter(int32_t _iKeycode, uint32_t _uModifiers);
-    // Appends the code points of the UTF-8 text that fit in one byte.
+    // Appends the code points of the UTF-8 text: those that fit in one byte
+    // as that byte, the others as RefusedCharacter.
     void AddText(const char* _pText);
 
 protected:

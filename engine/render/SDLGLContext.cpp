@@ -1,5 +1,7 @@
 #include "engine/render/SDLGLContext.h"
 
+#include "engine/render/XWindowManager.h"
+
 #include "foundation/Clock.h"
 
 #include <SDL.h>
@@ -226,6 +228,19 @@ void CSDLGLContext::ApplyWindowMode(bool _bFullscreen, uint32_t _uWidth, uint32_
     if (_bFullscreen)
     {
         MeasureFrame();
+        // A window manager makes a full-screen window cover its display.
+        // Without one nobody does: the window takes the display's place and
+        // size itself, so that the picture drawn for the desktop is not
+        // cropped to the window's old size.
+        SDL_Rect Bounds;
+        const int iDisplay = SDL_GetWindowDisplayIndex(m_pWindow);
+        if ((SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) == 0 && !CXWindowManager::IsPresent(m_pWindow) &&
+            SDL_GetDisplayBounds(iDisplay < 0 ? 0 : iDisplay, &Bounds) == 0 && Bounds.w > 0 && Bounds.h > 0)
+        {
+            SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
+            SDL_SetWindowPosition(m_pWindow, Bounds.x, Bounds.y);
+            SDL_SetWindowSize(m_pWindow, Bounds.w, Bounds.h);
+        }
         SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }

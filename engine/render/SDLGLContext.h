@@ -21,9 +21,11 @@
 //
 // The full-screen mode fills the desktop (SDL_WINDOW_FULLSCREEN_DESKTOP), the
 // windowed mode is a framed window of the back-buffer size. Applying a mode
-// never moves the window: a framed window keeps its place (a mode applied
-// again, a profile applied), and one back from full screen goes where it was
-// before. The frame's size is the one measured while the window was last
+// never moves a window that a window manager looks after: a framed window
+// keeps its place (a mode applied again, a profile applied), and one back
+// from full screen goes where it was before. Without a window manager
+// (XWindowManager.h) nobody makes a window cover the display, so the
+// full-screen mode moves and sizes it to the display itself. The frame's size is the one measured while the window was last
 // framed (a full-screen window has none), and the windowed mode fits the
 // desktop's usable area (without panels).
 

@@ -4,6 +4,8 @@
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"
 
+#include <AL/alext.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,20 +76,25 @@ template <class TCall> auto WithLibraryOutputLogged(TCall _Call)
         ::close(iSaved);
     return result;
 }
+
+ALCdevice* OpenDefaultDevice()
+{
+    const CQuietLibraryWhileOpening quiet;
+    return WithLibraryOutputLogged([] { return alcOpenDevice(nullptr); });
+}
 } // namespace
 
 COpenALSoundPlayer::COpenALSoundPlayer()
 {
-    ALCdevice* pDevice = nullptr;
-    {
-        const CQuietLibraryWhileOpening quiet;
-        pDevice = WithLibraryOutputLogged([] { return alcOpenDevice(nullptr); });
-    }
-    Open(pDevice, nullptr);
+    Open(OpenDefaultDevice(), nullptr);
 }
 
 COpenALSoundPlayer::COpenALSoundPlayer(ALCdevice* _pDevice, const ALCint* _pContextAttributes)
 {
+    for (const ALCint* pAttribute = _pContextAttributes; pAttribute && *pAttribute; pAttribute += 2)
+        m_ContextAttributes.insert(m_ContextAttributes.end(), {pAttribute[0], pAttribute[1]});
+    if (!m_ContextAttributes.empty())
+        m_ContextAttributes.push_back(0);
     Open(_pDevice, _pContextAttributes);
 }
 
@@ -136,10 +143,73 @@ void COpenALSoundPlayer::Open(ALCdevice* _pDevice, const ALCint* _pContextAttrib
         Close();
         return;
     }
+    LogDeviceName();
+}
+
+void COpenALSoundPlayer::LogDeviceName() const
+{
     const ALCchar* pName = alcGetString(m_pDevice, ALC_ALL_DEVICES_SPECIFIER);
     if (!pName || !*pName)
         pName = alcGetString(m_pDevice, ALC_DEVICE_SPECIFIER);
     Base::CLogger::GetInstance().Log(Base::CString("Sound device: ") + (pName && *pName ? pName : "unnamed"));
+}
+
+bool COpenALSoundPlayer::IsDeviceConnected() const
+{
+    if (!m_pDevice || !alcIsExtensionPresent(m_pDevice, "ALC_EXT_disconnect"))
+        return true;
+    ALCint iConnected = ALC_TRUE;
+    alcGetIntegerv(m_pDevice, ALC_CONNECTED, 1, &iConnected);
+    return iConnected != ALC_FALSE;
+}
+
+ALCdevice* COpenALSoundPlayer::OpenDevice()
+{
+    return OpenDefaultDevice();
+}
+
+bool COpenALSoundPlayer::Update(float _fDt)
+{
+    if (IsOpen() && !m_bLost && !IsDeviceConnected())
+    {
+        m_bLost = true;
+        Base::CLogger::GetInstance().Log("Sound device lost: the game goes on without sound",
+                                         Base::LogLevel::Warning);
+    }
+    return CSoundPlayer::Update(_fDt);
+}
+
+bool COpenALSoundPlayer::ReopenLostDevice()
+{
+    if (!m_bLost)
+        return false;
+    ALCdevice* pDevice = OpenDevice();
+    if (!pDevice)
+        return false;
+    const ALCint* pAttributes = m_ContextAttributes.empty() ? nullptr : m_ContextAttributes.data();
+    ALCcontext* pContext = WithLibraryOutputLogged([&] { return alcCreateContext(pDevice, pAttributes); });
+    if (!pContext || !alcMakeContextCurrent(pContext))
+    {
+        if (pContext)
+            alcDestroyContext(pContext);
+        alcCloseDevice(pDevice);
+        return false;
+    }
+    // The old device's sources and buffers went with it: each track makes
+    // its own again in the new context.
+    if (m_pContext)
+        alcDestroyContext(m_pContext);
+    if (m_pDevice)
+        alcCloseDevice(m_pDevice);
+    m_pDevice = pDevice;
+    m_pContext = pContext;
+    m_bLost = false;
+    alGetError();
+    LogDeviceName();
+    for (Base::CActor* pChild = GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+        if (COpenALSoundTrack* pTrack = Base::DynamicCast<COpenALSoundTrack>(pChild, false))
+            pTrack->MoveToCurrentContext();
+    return true;
 }
 
 void COpenALSoundPlayer::Close()

@@ -12,11 +12,21 @@
 // the user set ALSOFT_LOGLEVEL or ALSOFT_LOGFILE. A device that fails later
 // (no context, ...) is logged at the level Error ("Unable to create sound
 // context", ...).
+//
+// A device lost during the run (the sound server stopped, the card unplugged:
+// the device reports itself disconnected) is logged once as a Warning, "Sound
+// device lost: the game goes on without sound"; meanwhile the tracks that do
+// not loop end at once and the looping ones (the music) wait where they
+// were. ReopenLostDevice then opens the default device anew; on success the
+// waiting tracks play on there from where they stopped ("Sound device: ..."
+// is logged again), otherwise nothing changes until the next try.
 
 #include "engine/sound/SoundPlayer.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+
+#include <vector>
 
 namespace Engine
 {
@@ -45,11 +55,28 @@ class COpenALSoundPlayer : public CSoundPlayer
     // A new COpenALSoundTrack; null when the player is not open.
     CSoundTrack* CreateTrack(const CTypedResourceHandle<CSound>& _Sound) override;
 
+    // Notices a lost device (see the file comment), then the player's update.
+    bool Update(float _fDt) override;
+    bool IsDeviceLost() const override { return m_bLost; }
+    bool ReopenLostDevice() override;
+
+protected:
+    // Whether the device still reaches its output (ALC_CONNECTED; true for a
+    // device that cannot tell).
+    virtual bool IsDeviceConnected() const;
+    // A newly opened output device for ReopenLostDevice, or null: the default
+    // one, its library's messages logged as at the start.
+    virtual ALCdevice* OpenDevice();
+
 private:
     void Open(ALCdevice* _pDevice, const ALCint* _pContextAttributes);
     void Close();
+    void LogDeviceName() const;
 
     ALCdevice* m_pDevice = nullptr;
     ALCcontext* m_pContext = nullptr;
+    // The context's attributes, for a device opened again (empty: defaults).
+    std::vector<ALCint> m_ContextAttributes;
+    bool m_bLost = false;
 };
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "engine/resources/ResourceLog.h"
 #include "engine/sound/OpenALSoundPlayer.h"
+#include "engine/sound/SoundPlayer.h"
 #include "engine/sound/SoundDecoder.h"
 #include "engine/sound/SoundInfo.h"
 #include "foundation/StreamReader.h"
@@ -36,11 +37,7 @@ ALenum FormatOf(const CSoundInfo& _Info)
 COpenALSoundTrack::COpenALSoundTrack(COpenALSoundPlayer* _pPlayer, const CTypedResourceHandle<CSound>& _Sound)
     : CSoundTrack(_pPlayer, _Sound), m_LoadedSubscriber(this, &COpenALSoundTrack::OnSoundLoaded)
 {
-    alGenBuffers(2, m_Buffers);
-    alGetError();
-    alGenSources(1, &m_uSource);
-    alGetError();
-    m_FreeBuffers.assign(std::begin(m_Buffers), std::end(m_Buffers));
+    GenerateSourceAndBuffers();
 
     CSound* pSound = GetSound().Get();
     if (pSound && pSound->IsPlayable())
@@ -51,6 +48,30 @@ COpenALSoundTrack::COpenALSoundTrack(COpenALSoundPlayer* _pPlayer, const CTypedR
     {
         pSound->RegisterToEventLoaded(&m_LoadedSubscriber);
         m_bSubscribed = true;
+    }
+}
+
+void COpenALSoundTrack::GenerateSourceAndBuffers()
+{
+    alGenBuffers(2, m_Buffers);
+    alGetError();
+    alGenSources(1, &m_uSource);
+    alGetError();
+    m_FreeBuffers.assign(std::begin(m_Buffers), std::end(m_Buffers));
+}
+
+void COpenALSoundTrack::MoveToCurrentContext()
+{
+    GenerateSourceAndBuffers();
+    RefreshGain();
+    ApplyPitch();
+    if (!m_pSoundInfo)
+        return;
+    FillFreeBuffers();
+    if (IsActive())
+    {
+        alSourcePlay(m_uSource);
+        alGetError();
     }
 }
 
@@ -192,6 +213,14 @@ bool COpenALSoundTrack::Update(float _fDt)
     if (!m_pSoundInfo)
     {
         // The decoder refused the sound: the track ends itself.
+        Stop(0.0f);
+        return false;
+    }
+    if (GetPlayer() && GetPlayer()->IsDeviceLost())
+    {
+        // Nothing is heard: a sound ends, the music waits for a device.
+        if (IsLooping())
+            return true;
         Stop(0.0f);
         return false;
     }

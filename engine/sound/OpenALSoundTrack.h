@@ -11,6 +11,11 @@
 // to give, so loops are seamless and every sample is played. A source that ran
 // dry before its refill (the actor tree was not updated for a while) is
 // restarted. A track that does not loop ends when its last buffer has played.
+//
+// While the player's device is lost, a track that does not loop ends at its
+// next update and a looping one waits (no decoding, no OpenAL call); once the
+// player has a device again, MoveToCurrentContext gives the track a new
+// source and buffers there and it plays on from where its decoder was.
 
 #include "engine/sound/SoundTrack.h"
 #include "foundation/Buffer.h"
@@ -49,6 +54,11 @@ class COpenALSoundTrack : public CSoundTrack
     int SetPlaybackGain(float _fGain) override;
     int ApplyPitch() override;
 
+    // A new source and buffers in the current context (the one they were made
+    // in is gone), the gain and pitch set again, the buffers filled from where
+    // the decoder stands, and the source playing when the track is active.
+    void MoveToCurrentContext();
+
     ALuint GetSource() const { return m_uSource; }
     // The first or second buffer.
     ALuint GetBuffer(int _iIndex) const { return m_Buffers[_iIndex & 1]; }
@@ -64,6 +74,7 @@ class COpenALSoundTrack : public CSoundTrack
 
 private:
     void OnSoundLoaded() { PreparePlayback(); }
+    void GenerateSourceAndBuffers();
     // Decodes the next chunk into m_Chunk, rewinding a looping track at the
     // end; returns its size in whole frames (0 when there is nothing).
     uint32_t ReadChunk();

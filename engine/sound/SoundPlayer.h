@@ -55,6 +55,14 @@ class CSoundPlayer : public Base::CActor
 
     CSoundMixer* GetSoundMixer() const { return m_pMixer.get(); }
 
+    // The output device went away during the run (a back end with a device
+    // says so; the game goes on silent meanwhile).
+    virtual bool IsDeviceLost() const { return false; }
+    // Opens an output device again after the last one was lost; the tracks
+    // play on there. False when nothing was lost or no device can be opened
+    // yet. The game asks at each new screen or level.
+    virtual bool ReopenLostDevice() { return false; }
+
     // Admits a track when its sound has an instance left: counts it and gives
     // it the mix entry's type, volume and a pitch drawn between the entry's
     // pitch ratios. False (nothing counted) when the limit is reached.

@@ -73,6 +73,8 @@ Engine::CSystem* CHeadlessGame::CreateSystem()
 
 Engine::CSoundPlayer* CHeadlessGame::CreateSoundPlayer()
 {
+    if (m_MakeSoundPlayer)
+        return m_MakeSoundPlayer();
     return new Engine::CNullSoundPlayer();
 }
 

@@ -117,6 +117,8 @@ public:
     TD::CLevel* StartLevel(TD::CTDLevelInfo* _pLevelInfo);
 
     void SetFocus(bool _bFocus) { m_bHasFocus = _bFocus; }
+    // The sound player to make instead of the null one (set before Init).
+    std::function<Engine::CSoundPlayer*()> m_MakeSoundPlayer;
     // Puts another (not started) resource manager in place of the one Init
     // made, with its check level and master file name.
     void ReplaceResourceManager(Engine::CResourceManager* _pManager);

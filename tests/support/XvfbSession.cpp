@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -46,12 +47,22 @@ struct SChild
     int m_iOutput = -1;
 };
 
+// The tools read their arguments as UTF-8 (xdotool's typed text) whatever
+// locale the game under test is given: their environment is the process's
+// with LC_ALL set to C.UTF-8.
 SChild Spawn(const std::vector<std::string>& _Arguments, bool _bCaptureOutput)
 {
     std::vector<char*> argv;
     for (const std::string& strArgument : _Arguments)
         argv.push_back(const_cast<char*>(strArgument.c_str()));
     argv.push_back(nullptr);
+    std::string strUtf8 = "LC_ALL=C.UTF-8";
+    std::vector<char*> envp;
+    for (char** ppEntry = environ; *ppEntry; ++ppEntry)
+        if (std::strncmp(*ppEntry, "LC_ALL=", 7) != 0)
+            envp.push_back(*ppEntry);
+    envp.push_back(strUtf8.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     int pipeFds[2] = {-1, -1};
@@ -62,7 +73,7 @@ SChild Spawn(const std::vector<std::string>& _Arguments, bool _bCaptureOutput)
     }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     SChild child;
-    if (posix_spawn(&child.m_Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&child.m_Pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
         child.m_Pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     if (pipeFds[1] >= 0)

@@ -404,3 +404,138 @@ TEST_F(DialogTest, ReturnAndEscapeAnswerTheBoxes)
     m_pGui->Update(0.016f);
     EXPECT_EQ(Live(), 1u);
 }
+
+// A box shows its whole text: a word wider than a line is broken, the text
+// grows by the lines it lacks, what lies below moves down as much, and the
+// box moves up by half of it; a text that fits leaves the box as built.
+TEST_F(DialogTest, ABoxGrowsToShowItsWholeText)
+{
+    // 80 letters make a line of the 400-pixel text (5 pixels each at size 7);
+    // the text holds two lines as built.
+    const std::string strLong(100, 'x');
+    struct SCase
+    {
+        const char* m_pWhat;
+        std::string m_strText;
+        bool m_bGrows;
+    };
+    const SCase Cases[] = {
+        {"two short lines", "Your progress could not be saved", false},
+        {"a folder longer than a line", "Folder " + strLong + " Quit again", true},
+        {"many words", std::string(60, 'a').append(" ").append(std::string(60, 'b')).append(" ").append(
+                           std::string(60, 'c')),
+         true},
+    };
+    for (const SCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.m_pWhat);
+        ShowMessageBox("TestMessageBox", "Title", Case.m_strText, "Ok", "", "", "", &m_Messages);
+        CMessageBox* pBox = LastMessageBox();
+        ASSERT_NE(pBox, nullptr);
+        CText& Text = *pBox->GetTextWindow();
+        const CWindow& Ok = *pBox->GetOkButton();
+        EXPECT_TRUE(Text.ShowsWholeText()) << Text.GetText();
+        const float fGrowth = Text.GetAbsoluteHeight() - 20.0f;
+        EXPECT_EQ(fGrowth > 0.0f, Case.m_bGrows) << fGrowth;
+        // As built: the title at 0, the text at 40 (20 high), Ok at 150.
+        EXPECT_FLOAT_EQ(pBox->GetTitle()->GetAbsoluteY(), -fGrowth / 2);
+        EXPECT_FLOAT_EQ(Text.GetAbsoluteY(), 40.0f - fGrowth / 2);
+        EXPECT_FLOAT_EQ(Ok.GetAbsoluteY(), 150.0f + fGrowth / 2);
+        ClickOn(Ok);
+        m_pGui->Update(0.016f);
+    }
+    EXPECT_EQ(m_Messages.m_Results.size(), 3u);
+}
+
+// While a box is up, the button under the pointer on the form behind it
+// (which no click reaches) shows no hover; a pop-up notice, which takes no
+// click, leaves it hovered.
+TEST_F(DialogTest, AButtonBehindABoxShowsNoHover)
+{
+    CGuiModule* pMenu = m_pGui->CreateModule("Menu");
+    pMenu->ActivateInputHandle();
+    CForm* pForm = Factory().CreateComponentAs<CForm>("TestForm", "Main");
+    ASSERT_NE(pForm, nullptr);
+    pMenu->AddForm(pForm);
+    pForm->Show();
+    auto* pPlay = Base::DynamicCast<CButton>(pForm->GetChild(Base::CCRCString("Play")), true);
+    const Maths::CFloat2 Point = Centre(*pPlay);
+    MoveTo(Point.x, Point.y);
+    ASSERT_TRUE(pPlay->IsOver());
+
+    // The box comes: the pointer taken again (as the GUI does when a window
+    // shows), then moved.
+    ShowMessageBox("TestMessageBox", "Title", "Text", "Ok", "", "", "", &m_Messages);
+    MoveTo(Point.x, Point.y);
+    EXPECT_FALSE(pPlay->IsOver()) << "under the box, as it comes";
+    MoveTo(Point.x + 2, Point.y);
+    EXPECT_FALSE(pPlay->IsOver()) << "under the box, as the pointer moves";
+
+    LastMessageBox()->Hide();
+    m_pGui->Update(0.016f);
+    MoveTo(Point.x, Point.y);
+    EXPECT_TRUE(pPlay->IsOver()) << "the box gone";
+
+    ShowPopup("TestPopup", "Notice", "One", {}, 1.0f);
+    m_pGui->Update(0.016f);
+    MoveTo(Point.x, Point.y);
+    EXPECT_TRUE(pPlay->IsOver()) << "under a notice";
+}
+
+// With a refusal text, a letter the text box cannot show is told at once in
+// the box's text, and Ok does not make a name of what was left: the entry
+// is emptied for the name to be typed again. Without one, nothing changes.
+TEST_F(DialogTest, AnInputBoxTellsTheLettersItRefuses)
+{
+    const std::string strRefused(1, char(Engine::RefusedCharacter));
+    CInputBox* pBox = ShowInputBox("TestInputBox", "Name", "What is your name", "", "Ok", "Cancel", &m_Inputs);
+    ASSERT_NE(pBox, nullptr);
+    pBox->SetRefusedCharacterText("No such letter here");
+    CText& Text = *pBox->GetTextWindow();
+    CTextBox& Input = *pBox->GetInputText();
+
+    // A letter beyond one byte, and one the font has no glyph for ('q').
+    for (const std::string& strTyped : {"Zo" + strRefused + "x", std::string("aqb")})
+    {
+        SCOPED_TRACE(strTyped);
+        Type(strTyped);
+        EXPECT_EQ(Text.GetText(), "No such letter here");
+        EXPECT_TRUE(Input.HasRefusedCharacter());
+        EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+        EXPECT_TRUE(m_Inputs.m_Results.empty()) << "no name made of what was left";
+        EXPECT_EQ(LastMessageBox(), nullptr);
+        EXPECT_TRUE(pBox->IsVisible());
+        EXPECT_EQ(Input.GetText(), "");
+        EXPECT_FALSE(Input.HasRefusedCharacter());
+    }
+    // Erased to nothing, a refusal is forgotten; the name typed again is taken.
+    Type("A" + strRefused);
+    Type("\b");
+    EXPECT_FALSE(Input.HasRefusedCharacter());
+    Type("Zoe");
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    EXPECT_EQ(m_Inputs.m_Texts, std::vector<std::string>{"Zoe"});
+
+    // No refusal text: the box says nothing and Ok takes what is there.
+    pBox = ShowInputBox("TestInputBox", "Name", "What is your name", "", "Ok", "Cancel", &m_Inputs);
+    Type("Zo" + strRefused + "x");
+    EXPECT_EQ(pBox->GetTextWindow()->GetText(), "What is your name");
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    EXPECT_EQ(m_Inputs.m_Texts, (std::vector<std::string>{"Zoe", "Zox"}));
+}
+
+// The name box's field keeps the focus: a press on the box beside it (the
+// click that brings the window forward, say) leaves the caret there and
+// typing going on.
+TEST_F(DialogTest, APressOnTheInputBoxKeepsItsFieldFocused)
+{
+    CInputBox* pBox = ShowInputBox("TestInputBox", "Name", "", "", "Ok", "Cancel", &m_Inputs);
+    ASSERT_NE(pBox, nullptr);
+    Type("An");
+    const Maths::CRect Rect = pBox->GetRect();
+    Click(Rect.m_Min.x + 5, Rect.m_Max.y - 5);
+    EXPECT_TRUE(pBox->GetInputText()->HasFocus());
+    Type("n");
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    EXPECT_EQ(m_Inputs.m_Texts, std::vector<std::string>{"Ann"});
+}

@@ -169,11 +169,14 @@ protected:
     bool Press(float _x, float _y = 60, Engine::MouseButton::Type _eButton = Engine::MouseButton::LeftButton)
     {
         m_Mouse.SetPosition(Maths::CFloat2(_x, _y));
+        if (_eButton == Engine::MouseButton::LeftButton)
+            m_Mouse.Press(1);
         return m_Slider.OnMouseButtonDown(m_Mouse, _eButton);
     }
     bool Release(float _x, float _y = 60)
     {
         m_Mouse.SetPosition(Maths::CFloat2(_x, _y));
+        m_Mouse.Release(1);
         return m_Slider.OnMouseButtonUp(m_Mouse, Engine::MouseButton::LeftButton);
     }
     bool Move(float _x, float _y = 60)
@@ -276,19 +279,37 @@ TEST_F(SliderTest, DragFromTheCursor)
     EXPECT_NEAR(m_Slider.GetValue(), 25, 1e-4f);
     EXPECT_FLOAT_EQ(m_Cursor.GetAbsoluteX(), 45.0f);
 
-    // Leaving the rectangle ends the drag without a value; the release is not taken.
-    EXPECT_FALSE(Move(250, 200));
-    EXPECT_FALSE(m_Slider.IsDragging());
-    EXPECT_FALSE(Release(250, 200));
-    EXPECT_NEAR(m_Slider.GetValue(), 25, 1e-4f);
-
-    // A release inside sets the final value.
-    ASSERT_TRUE(Press(155));
-    EXPECT_TRUE(Move(200));
-    EXPECT_TRUE(Release(245));
-    EXPECT_NEAR(m_Slider.GetValue(), 75, 1e-4f);
+    // The drag follows the mouse out of the rectangle: past either end of the
+    // track, quickly or not, the value is that end's, and off the track's
+    // line it still follows the position along the axis.
+    struct SCase
+    {
+        float m_fX, m_fY, m_fValue;
+    };
+    const SCase Moves[] = {{297, 60, 100}, {245, 60, 75}, {60, 60, 0}, {-400, 300, 0},
+                           {155, 200, 25}, {700, -50, 100}};
+    for (const SCase& Case : Moves)
+    {
+        EXPECT_TRUE(Move(Case.m_fX, Case.m_fY)) << Case.m_fX << ", " << Case.m_fY;
+        EXPECT_NEAR(m_Slider.GetValue(), Case.m_fValue, 1e-4f) << Case.m_fX << ", " << Case.m_fY;
+        EXPECT_TRUE(m_Slider.IsDragging());
+    }
+    // The release, wherever it happens, sets the final value and ends the drag.
+    EXPECT_TRUE(Release(20, 200));
+    EXPECT_FLOAT_EQ(m_Slider.GetValue(), 0);
     EXPECT_FALSE(m_Slider.IsDragging());
     EXPECT_FALSE(Move(200)) << "moves after the drag are not taken";
+
+    // A release lost with the focus: the next move finds the button up and
+    // ends the drag without a value.
+    m_Slider.SetValue(50);
+    ASSERT_TRUE(Press(200));
+    EXPECT_TRUE(Move(155));
+    m_Mouse.ReleaseAll();
+    EXPECT_FALSE(Move(250));
+    EXPECT_FALSE(m_Slider.IsDragging());
+    EXPECT_NEAR(m_Slider.GetValue(), 25, 1e-4f);
+    EXPECT_FALSE(Release(250)) << "a release without a drag is not taken";
 }
 
 TEST_F(SliderTest, DisabledSliderTakesNoMouseInput)
@@ -423,6 +444,7 @@ TEST_F(ScrollBarTest, DraggingTheScrollAreaRaisesOnce)
     m_Bar.SetMaxValue(100);
     Maths::CFloat2 Movement;
     m_Mouse.SetPosition(Maths::CFloat2(12, 10)); // on the cursor at value 0
+    m_Mouse.Press(1);
     ASSERT_TRUE(m_Bar.OnMouseButtonDown(m_Mouse, Engine::MouseButton::LeftButton));
     m_Mouse.SetPosition(Maths::CFloat2(52, 10));
     EXPECT_TRUE(m_Bar.OnMouseMove(m_Mouse, Movement));

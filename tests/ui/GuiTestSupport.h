@@ -108,8 +108,8 @@ inline void WriteFontAndMaterial(Engine::CResourceManager& _Manager, const std::
 // - "gui.tvkzkcci": the sets MenuButton and PlayButton (the example of the
 //   format), TestForm (a form holding a PlayButton named "Play"),
 //   DialogButton and DialogText (styled parts), TestMessageBox (Title, Text,
-//   Ok, Yes, No, Cancel) and TestInputBox (Title, a 150-pixel "Input", Ok,
-//   Cancel), TestPopup (Text);
+//   Ok, Yes, No, Cancel) and TestInputBox (Title, Text, a 150-pixel "Input",
+//   Ok, Cancel), TestPopup (Text);
 // - "gui.tvkzkiss": the sheet naming them, with the classes ButtonImage
 //   (the button material) and ButtonText (the font "Main", size 7, white,
 //   centred).
@@ -198,6 +198,11 @@ inline const char* GuiInstructions()
            "\t\tWindowAbsoluteSize 400 200\r\n"
            "\t\tChild DialogText Title\r\n"
            "\t\t{\r\n"
+           "\t\t\tWindowAbsoluteSize 400 20\r\n"
+           "\t\t}\r\n"
+           "\t\tChild DialogText Text\r\n"
+           "\t\t{\r\n"
+           "\t\t\tWindowAbsolutePosition 0 30\r\n"
            "\t\t\tWindowAbsoluteSize 400 20\r\n"
            "\t\t}\r\n"
            "\t\tChild InputField Input\r\n"

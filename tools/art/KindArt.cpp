@@ -146,6 +146,7 @@ QM_ART_FAMILY(Effects)
     // Each effect's parts, back to front.
     const std::vector<std::pair<std::string, std::vector<std::string>>> effects = {
         {"AcidZone", {"Pool", "Bubbles"}},
+        {"CannonFlash", {"Flash"}},
         {"Explosion", {"Smoke", "Fire"}},
         {"Flame0", {"Jet"}},
         {"Flame1", {"Jet"}},

@@ -116,6 +116,7 @@ const std::vector<SEffect>& GetEffects()
 {
     static const std::vector<SEffect> s_Effects = {
         {"AcidZone", true},
+        {"CannonFlash", false},
         {"Explosion", false},
         {"Flame0", true},
         {"Flame1", true},

@@ -139,6 +139,8 @@ std::vector<std::string> ExtraResources(const std::string& _strKind)
 {
     if (_strKind == "FlameThrower")
         return {EffectFile("Flame0"), EffectFile("Flame1"), EffectFile("Flame2")};
+    if (_strKind == "CannonTower" || _strKind == "CannonTowerPlus")
+        return {EffectFile("CannonFlash"), EffectFile("Impact")};
     if (_strKind == "Tesla")
         return {EffectFile("TeslaArc"), EffectFile("TeslaBolt1"), EffectFile("TeslaBolt2")};
     if (_strKind == "AcidTrap")

@@ -5,7 +5,7 @@
 // joint its animations key; one-tile collision stays within 37 units of the
 // pivot; every file an animation message names exists with the right
 // extension and every sound has its mix entry; the chains of generated
-// templates end; the 19 resource paths name files of the types their ids
+// templates end; the 21 resource paths name files of the types their ids
 // need; every modifier's Type is one the game makes; every identifier a
 // template names has its English and French texts.
 
@@ -40,6 +40,7 @@
 #include "foundation/FileName.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace
@@ -389,7 +390,7 @@ QM_LINT_CHECK(ResourcePaths, 51)
         return;
     const std::string strFile = "Data/ResourcePaths.tvkgameresourcepaths";
     // The extension each id's file must have ("" for id 0, which stays empty).
-    const char* const Extensions[19] = {"",
+    const char* const Extensions[] = {"",
                                         "tvkskin",
                                         "tvkanimation",
                                         "tvkanimation",
@@ -407,17 +408,20 @@ QM_LINT_CHECK(ResourcePaths, 51)
                                         "tvkvfx",
                                         "tvkvfx",
                                         "tvkvfx",
+                                        "tvkvfx",
+                                        "tvkvfx",
                                         "tvkvfx"};
+    const uint32_t uCount = uint32_t(std::size(Extensions));
     Engine::CResourceHandle handle;
     if (!_Context.HasFile(strFile) || !_Context.Load(strFile, &handle))
         return;
     const auto* pPaths = Base::DynamicCast<Game::CGameResourcePathsData>(handle.Get(), false);
-    if (!pPaths || pPaths->GetCount() != 19)
+    if (!pPaths || pPaths->GetCount() != uCount)
     {
-        _Context.Add(strFile, "does not hold 19 paths");
+        _Context.Add(strFile, "does not hold " + std::to_string(uCount) + " paths");
         return;
     }
-    for (uint32_t uId = 0; uId < 19; ++uId)
+    for (uint32_t uId = 0; uId < uCount; ++uId)
     {
         const bool bValid = pPaths->GetPath(uId).IsValid();
         const std::string strPath = bValid ? Slashed(pPaths->GetPath(uId).GetFullFileName().c_str()) : "";

@@ -1,7 +1,8 @@
 #pragma once
 
 // TD::CCannon: the "CannonTower" kind: the tower base as it is, its power, range, rate
-// and projectile (if any) set by its template.
+// and projectile (if any) set by its template. Its shot hits at once, so it
+// shows one: a flash at the muzzle and a burst on the creep.
 
 #include "towerdefense/kinds/Tower.h"
 
@@ -13,5 +14,7 @@ class CCannon : public CTower
 
     using CTower::CTower;
     ~CCannon() override = default;
+
+    void OnDirectHit(const Maths::CFloat2& _vAt) override { PlayShotEffects(_vAt); }
 };
 } // namespace TD

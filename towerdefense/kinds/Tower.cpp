@@ -13,6 +13,7 @@
 #include "towerdefense/level/TD.h"
 
 #include "game/Game.h"
+#include "game/GameParamsManager.h"
 #include "game/Modifier.h"
 
 #include "engine/animation/Joint.h"
@@ -40,6 +41,8 @@ constexpr uint32_t TowerIceShowsParam = 12;
 constexpr uint32_t TowerFreezeParam = 13;
 // Game resource path of the ice block's template.
 constexpr uint32_t TowerIceTemplatePath = 9;
+// A shot's flash and burst draw over the field's actors, as the arcs do.
+constexpr int32_t ShotEffectLayer = 6;
 
 Base::CString TowerTemplateName(const CTower::TowerTemplateHandle& _Template)
 {
@@ -308,11 +311,18 @@ void CTower::HitTarget()
     const bool bProjectile = m_hTemplate.IsValid() && m_hTemplate->GetFiredObjectTemplate().IsValid();
     if (!bProjectile)
     {
+        Maths::CFloat2 vHit;
         if (m_pTarget)
+        {
+            const Maths::CRect Box = m_pTarget->GetBoundingBox();
+            vHit = m_pTarget->GetPosition() + (Box.m_Min + Box.m_Max) * 0.5f - m_pTarget->GetPivotPosition();
             m_pTarget->TakeDamage(float(m_Params.GetImpactPower()));
+        }
         PlaySound(Base::CString("Impact"));
         // The hit may have taken the creep off the map.
         PlaceModifiers(m_pTarget);
+        if (m_pTarget)
+            OnDirectHit(vHit);
         return;
     }
     if (!m_pTarget)
@@ -559,6 +569,31 @@ CVunVfx* CTower::PlayEffect(uint32_t _uResourcePath, int32_t _iLayer, bool _bInF
         pEffect->SetRenderDepth(GetRenderDepth() + 1u);
     pEffect->Play();
     return pEffect;
+}
+
+CVunVfx* CTower::PlayLoadedEffect(uint32_t _uResourcePath, int32_t _iLayer, bool _bInFront)
+{
+    const Game::CGame* pGame = Game::CGame::GetInstance();
+    const Game::CGameResourcePathManager* pPaths = pGame ? pGame->GetGameResourcePathManager() : nullptr;
+    Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
+    if (!pPaths || !pManager || _uResourcePath >= pPaths->GetCount())
+        return nullptr;
+    const Engine::CResourceHandle handle = pManager->GetResource(pPaths->GetPath(_uResourcePath).GetFullFileName());
+    if (!handle.IsValid() || !handle.Get()->IsLoaded() || !handle.Get()->IsKindOf(Engine::CVfxData::StaticTypeId()))
+        return nullptr;
+    auto* pEffect = new CVunVfx(GetMap(), Engine::CTypedResourceHandle<Engine::CVfxData>(handle), _iLayer);
+    pEffect->SetPosition(GetFirePosition());
+    if (_bInFront)
+        pEffect->SetRenderDepth(GetRenderDepth() + 1u);
+    pEffect->Play();
+    return pEffect;
+}
+
+void CTower::PlayShotEffects(const Maths::CFloat2& _vHit)
+{
+    PlayLoadedEffect(ShotFlashPath, ShotEffectLayer, true);
+    if (CVunVfx* pHit = PlayLoadedEffect(ShotHitPath, ShotEffectLayer, false))
+        pHit->SetPosition(_vHit);
 }
 
 float CTower::AimEffect(CVunVfx& _Effect, const Maths::CFloat2& _vPoint) const

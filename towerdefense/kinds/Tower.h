@@ -21,9 +21,10 @@
 // target.
 //
 // Hit (HitTarget): without a projectile template, a direct hit (ImpactPower
-// damage, the "Impact" sound, the template's modifiers); with one, a
-// projectile from the fire point ("DUMMY_FIRE" joint, else the tower's
-// position) as a child of the tower's parent.
+// damage, the "Impact" sound, the template's modifiers, then OnDirectHit with
+// where the creep was hit); with one, a projectile from the fire point
+// ("DUMMY_FIRE" joint, else the tower's position) as a child of the tower's
+// parent.
 //
 // Update, after the actor's (states, modifiers, flash) and the range timer:
 //  - dismantling: the time grows while a dismantler exists (a dismantler gone
@@ -106,6 +107,9 @@ class CTower : public CTDActorFromDeck
     // The overclocked rate over the overclock and down cycle (0 for an empty cycle).
     virtual float GetAverageFireRate() const;
     virtual void OnProjectileFired(CTowerProjectile* /*_pProjectile*/) {}
+    // A direct hit landed on a creep at the point (the middle of its figure
+    // as it was hit): nothing here; the cannons show their shot.
+    virtual void OnDirectHit(const Maths::CFloat2& /*_vAt*/) {}
     virtual void OnDismantlingStarted() {}
     virtual void OnWentDown() {}
     virtual void OnFrozen() {}
@@ -192,6 +196,17 @@ protected:
     float AimEffect(CVunVfx& _Effect, const Maths::CFloat2& _vPoint) const;
     // The template's modifiers, added to the creep (unknown types skipped).
     void PlaceModifiers(CCreep* _pCreep) const;
+    // PlayEffect for an effect whose data is loaded already (a tower's
+    // template keeps the effects its shots show): a shot never waits for a
+    // file. Null, and nothing logged, when the game's resource paths have no
+    // such id or its data is not loaded.
+    CVunVfx* PlayLoadedEffect(uint32_t _uResourcePath, int32_t _iLayer, bool _bInFront);
+    // What a shot that flies too fast to see looks like: a flash at the
+    // muzzle (game resource path ShotFlashPath) and a burst where it lands
+    // (ShotHitPath), both in front of what they cover.
+    void PlayShotEffects(const Maths::CFloat2& _vHit);
+    static constexpr uint32_t ShotFlashPath = 19;
+    static constexpr uint32_t ShotHitPath = 20;
 
 private:
     void OnAlienDestroyed(CCreep* _pCreep);

@@ -400,25 +400,30 @@ void CSaveManager::ParseDirForSaves()
 Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName)
 {
     m_strSaveFailure = Base::CString();
-    if (_strName.IsEmpty())
+    // A name is its letters: blanks around them would make a blank row.
+    const size_t uFirst = _strName.find_first_not_of(' ');
+    const Base::CString strName = uFirst == std::string::npos
+                                      ? Base::CString()
+                                      : _strName.substr(uFirst, _strName.find_last_not_of(' ') + 1 - uFirst);
+    if (strName.IsEmpty())
     {
         Log("A profile needs a name", Base::LogLevel::Warning);
         return nullptr;
     }
-    if (_strName.GetLength() > MaxNameLength)
+    if (strName.GetLength() > MaxNameLength)
     {
-        Log("The profile name is too long (" + Base::ConvertToString(uint32_t(_strName.GetLength())) +
+        Log("The profile name is too long (" + Base::ConvertToString(uint32_t(strName.GetLength())) +
                 " bytes, at most " + Base::ConvertToString(MaxNameLength) + ")",
             Base::LogLevel::Warning);
         return nullptr;
     }
     const Base::CDirName folder = GetSaveFolder();
-    const Base::CString strFile = EncodeName(_strName);
+    const Base::CString strFile = EncodeName(strName);
     const Base::CFileName fileName = folder + Base::CFileName(strFile);
     const Base::CString strKey = Engine::CResourceManager::MakeKey(fileName.GetFullFileName());
 
     bool bTaken = false;
-    const std::string strFolded = FoldLetterCase(_strName);
+    const std::string strFolded = FoldLetterCase(strName);
     for (uint32_t i = 0; i < GetProfileCount() && !bTaken; ++i)
     {
         const Game::IProfile* pProfile = GetSave(i);
@@ -446,7 +451,7 @@ Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName)
             Base::LogLevel::Warning);
         return nullptr;
     }
-    Game::IProfile* pProfile = AddProfile(fileName, _strName);
+    Game::IProfile* pProfile = AddProfile(fileName, strName);
     if (!pProfile)
         m_strSaveFailure = Base::ToNativePath(folder.GetString());
     return pProfile;

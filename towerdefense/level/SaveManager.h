@@ -71,8 +71,9 @@ class CSaveManager : public Game::CProfileManager
 
     // Lists "<user folder>/Saves" and loads every save there.
     void ParseDirForSaves();
-    // A new profile of the name, current (not applied) and written at once. Null,
-    // a warning and nothing written for an empty name, a name longer than
+    // A new profile of the name without the blanks that lead or trail it,
+    // current (not applied) and written at once. Null, a warning and nothing
+    // written for an empty name (blanks only, too), a name longer than
     // MaxNameLength bytes, a name a listed profile has in any letter case
     // (every Latin-1 letter: "\xE9" and "\xC9" are one), or one whose file (in
     // any letter case) is a listed profile's or already lies in the folder.

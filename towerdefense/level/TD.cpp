@@ -221,6 +221,10 @@ void CTD::Update(float _fDt)
 
 void CTD::OnFocusLost()
 {
+    // Said in the log, so that a pause the player did not ask for is explained.
+    if (m_pLevel && m_pLevel->IsActive() && !m_pLevel->IsEnded() && !m_bPaused)
+        Base::CLogger::GetInstance().Log("The window lost the focus: the level pauses", Base::LogLevel::Information,
+                                         m_uLogChannel);
     Pause();
     Game::CGame::OnFocusLost();
 }

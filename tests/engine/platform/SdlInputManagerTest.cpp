@@ -177,13 +177,16 @@ TEST_F(SdlInputManagerTest, CharactersAreSingleBytesAsAWindowsCharacterMessageCa
             << SDL_GetKeyName(test.m_iKeycode) << " modifiers " << test.m_uModifiers;
     }
 
-    // Text: UTF-8 decoded, code points up to 0xFF kept as one byte, others and
-    // broken sequences dropped.
+    // Text: UTF-8 decoded, code points up to 0xFF kept as one byte, the others
+    // (two and three bytes, and beyond the basic plane) as the refused
+    // character 0, broken sequences dropped.
     Text("a\xc3\xa9\xe2\x82\xac"); // a, é, €
     Text("\xff"
          "b\xc3"
          "c\xc0\xaf"); // stray byte, b, cut sequence, c, overlong "/"
-    EXPECT_EQ(Frame(), (Records{"char 97", "char 233", "char 98", "char 99"}));
+    Text("\xd0\x9c\xe5\xb0\x8f\xf0\x9f\x90\x84x"); // Cyrillic M, a Han letter, a cow, x
+    EXPECT_EQ(Frame(), (Records{"char 97", "char 233", "char 0", "char 98", "char 99", "char 0", "char 0",
+                                "char 0", "char 120"}));
 }
 
 TEST_F(SdlInputManagerTest, MouseButtonsSetTheStateThenThePosition)

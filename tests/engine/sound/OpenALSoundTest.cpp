@@ -477,6 +477,94 @@ TEST_F(OpenALSoundTest, PlayerGoesWithItsTracks)
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
 }
 
+namespace
+{
+// A loopback player whose device can be unplugged (what OpenAL's disconnect
+// reports) and whose next device can be missing or there.
+class CUnpluggablePlayer : public COpenALSoundPlayer
+{
+public:
+    CUnpluggablePlayer(LPALCLOOPBACKOPENDEVICESOFT _pOpen, const ALCint* _pAttributes)
+        : COpenALSoundPlayer(_pOpen(nullptr), _pAttributes), m_pOpen(_pOpen)
+    {
+    }
+    bool m_bConnected = true;
+    bool m_bDeviceThere = true;
+
+protected:
+    bool IsDeviceConnected() const override { return m_bConnected; }
+    ALCdevice* OpenDevice() override
+    {
+        if (!m_bDeviceThere)
+            return nullptr;
+        m_bConnected = true;
+        return m_pOpen(nullptr);
+    }
+
+private:
+    LPALCLOOPBACKOPENDEVICESOFT m_pOpen;
+};
+
+size_t CountLogs(const std::string& _strText, uint32_t _uLevel)
+{
+    size_t uCount = 0;
+    for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
+        uCount += log.m_uLevel == _uLevel && log.m_strText.find(_strText) != std::string::npos ? 1 : 0;
+    return uCount;
+}
+} // namespace
+
+// The device goes (a sound server stopped): one Warning, the sounds end and
+// the music waits; a new device is opened when asked and it can be, and the
+// music plays on there.
+TEST_F(OpenALSoundTest, ALostDeviceIsToldAndTheMusicComesBackOnANewOne)
+{
+    m_pPlayer.reset();
+    auto* pPlayer = new CUnpluggablePlayer(m_pOpenLoopback, LoopbackAttributes);
+    m_pPlayer.reset(pPlayer);
+    ASSERT_TRUE(m_pPlayer->IsOpen());
+    m_pPlayer->Activate();
+    EXPECT_FALSE(m_pPlayer->ReopenLostDevice()) << "nothing lost";
+
+    const CSoundTrackHandle music = Play(Keep(StreamSound(CopyOf("tone_44100_stereo.ogg"))), true);
+    const auto effect = Keep(LoadSound(DataFile("tone_44100_stereo16.wav")));
+    const CSoundTrackHandle sound = Play(effect);
+    ASSERT_TRUE(music.IsValid() && sound.IsValid());
+    EXPECT_GT(Measure(Render(4 * Block)).m_iNonSilent, 0);
+
+    Base::CLogger::GetInstance().ClearLogs();
+    ALCdevice* pLost = m_pPlayer->GetDevice();
+    pPlayer->m_bConnected = false;
+    Render(4 * Block);
+    EXPECT_TRUE(m_pPlayer->IsDeviceLost());
+    EXPECT_EQ(CountLogs("Sound device lost", Base::LogLevel::Warning), 1u) << "once, not at every frame";
+    EXPECT_FALSE(sound.IsValid()) << "a sound ends";
+    EXPECT_EQ(m_pPlayer->GetInstanceCount(Engine::CSoundPlayer::GetSoundPath(*effect)), 0u);
+    EXPECT_TRUE(music.IsValid()) << "the music waits";
+
+    // No device yet: nothing changes until the next try.
+    pPlayer->m_bDeviceThere = false;
+    EXPECT_FALSE(m_pPlayer->ReopenLostDevice());
+    EXPECT_TRUE(m_pPlayer->IsDeviceLost());
+    EXPECT_EQ(m_pPlayer->GetDevice(), pLost);
+
+    pPlayer->m_bDeviceThere = true;
+    EXPECT_TRUE(m_pPlayer->ReopenLostDevice());
+    EXPECT_FALSE(m_pPlayer->IsDeviceLost());
+    EXPECT_NE(m_pPlayer->GetDevice(), nullptr);
+    EXPECT_EQ(alcGetCurrentContext(), m_pPlayer->GetContext());
+    EXPECT_TRUE(LogHas("Sound device: "));
+    const SHeard heard = Measure(Render(8 * Block));
+    EXPECT_GT(heard.m_iNonSilent, 6 * Block) << "the music on the new device";
+    EXPECT_EQ(heard.m_iFirst, 0);
+    ASSERT_TRUE(music.IsValid());
+    EXPECT_EQ(SourceInt(static_cast<COpenALSoundTrack*>(music.Get())->GetSource(), AL_SOURCE_STATE), AL_PLAYING);
+    // Sounds play there too.
+    ASSERT_NE(Play(effect), nullptr);
+    EXPECT_GT(Measure(Render(2 * Block)).m_iNonSilent, 0);
+    music.Get()->Stop(0.0f);
+}
+
 TEST(OpenALSoundPlayerTest, WithoutADeviceThereIsNoPlayer)
 {
     Base::CLogger::GetInstance().ClearLogs();

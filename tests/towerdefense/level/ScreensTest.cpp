@@ -4,10 +4,14 @@
 // with the profile, and profiles that cannot be read. Input goes in as a
 // player's would (ScreenDriver.h).
 
+#include "towerdefense/level/Level.h"
+#include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/TD.h"
+#include "towerdefense/level/TDLevelInfo.h"
 
 #include "game/Game.h"
+#include "game/Progression.h"
 
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -19,10 +23,13 @@
 #include "ui/Text.h"
 #include "ui/TextBox.h"
 
+#include "engine/platform/HandlesKeyboardEvents.h"
+#include "engine/platform/KeyScanCode.h"
 #include "engine/resources/Localizer.h"
 #include "engine/resources/ResourceHeader.h"
 #include "engine/resources/TvkDocument.h"
 #include "engine/resources/TvkNode.h"
+#include "engine/sound/NullSoundPlayer.h"
 #include "engine/sound/SoundMixer.h"
 #include "engine/sound/SoundPlayer.h"
 
@@ -37,10 +44,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -81,6 +90,7 @@ protected:
     void Start(const char* _pFirstScreen)
     {
         m_pGame = TestSupport::CHeadlessGame::Create();
+        m_pGame->m_MakeSoundPlayer = m_MakeSoundPlayer;
         m_pGame->SetDataRoot(QM_CONTENT_DIR);
         m_pGame->SetResourceCheck(Engine::ResourceCheck::UseMasterFile);
         ASSERT_TRUE(m_pGame->InitFull());
@@ -122,6 +132,8 @@ protected:
     }
 
     TestSupport::CHeadlessGame* m_pGame = nullptr;
+    // The sound player the game makes, when not the null one.
+    std::function<Engine::CSoundPlayer*()> m_MakeSoundPlayer;
     std::unique_ptr<CScreenDriver> m_pDriver;
     std::string m_strUserFolder;
     std::optional<std::string> m_PreviousUserFolder;
@@ -448,4 +460,345 @@ TEST_F(CScreensTest, CancelTakesTheFirstFreeDefaultNameWhenPlayerIsTaken)
                 << strName;
         }
     }
+}
+
+namespace
+{
+// The game's texts in a language, without a game running.
+class CLanguageSwitch
+{
+public:
+    explicit CLanguageSwitch(const char* _pLanguage)
+        : m_All("LC_ALL", std::nullopt), m_Messages("LC_MESSAGES", std::nullopt), m_Language("LANG", _pLanguage)
+    {
+    }
+
+private:
+    TestSupport::CScopedEnv m_All;
+    TestSupport::CScopedEnv m_Messages;
+    TestSupport::CScopedEnv m_Language;
+};
+
+const char* const Languages[] = {"en_GB.UTF-8", "fr_FR.UTF-8"};
+
+bool Inside(const Maths::CRect& _Inner, const Maths::CRect& _Outer)
+{
+    return _Inner.m_Min.x >= _Outer.m_Min.x && _Inner.m_Min.y >= _Outer.m_Min.y &&
+           _Inner.m_Max.x <= _Outer.m_Max.x && _Inner.m_Max.y <= _Outer.m_Max.y;
+}
+
+std::string Describe(const Maths::CRect& _Rect)
+{
+    return "(" + std::to_string(int(_Rect.m_Min.x)) + ", " + std::to_string(int(_Rect.m_Min.y)) + ") - (" +
+           std::to_string(int(_Rect.m_Max.x)) + ", " + std::to_string(int(_Rect.m_Max.y)) + ")";
+}
+} // namespace
+
+// Every text a box of the game shows, as the scripts make it, in English and
+// in French, with a save folder of 80 characters (a long user name, as the
+// system names it) and profile names as long as the name box takes: each box
+// shows its title and text whole inside its panel, its buttons below the
+// text, the panel on the screen.
+TEST_F(CScreensTest, EveryBoxShowsItsWholeTextInItsPanelInBothLanguages)
+{
+    const std::string strPrefix = "/home/";
+    const std::string strSuffix = "/.local/share/Corvale Studio/Quillmoor/Saves/";
+    const std::string strFolder = strPrefix + std::string(80 - strPrefix.size() - strSuffix.size(), 'm') + strSuffix;
+    ASSERT_EQ(strFolder.size(), 80u);
+    const std::string strName(23, 'W');
+    for (const char* pLanguage : Languages)
+    {
+        SCOPED_TRACE(pLanguage);
+        CLanguageSwitch language(pLanguage);
+        Start("Screen VunInputBox");
+        const auto text = [this](const char* _pId)
+        { return std::string(m_pGame->GetLocalizer()->LocalizeText(Base::CString(_pId)).c_str()); };
+        // The panel, the title, the text and the buttons of the box on screen.
+        const auto expectFits = [&](const GUI::CForm& _Box, const std::string& _strWhat)
+        {
+            SCOPED_TRACE(_strWhat);
+            const Maths::CRect back = Child(&_Box, "Back").GetRect();
+            EXPECT_TRUE(Inside(back, Maths::CRect(0, 0, 1024, 768))) << Describe(back);
+            const auto& title = static_cast<GUI::CText&>(Child(&_Box, "Title"));
+            const auto& body = static_cast<GUI::CText&>(Child(&_Box, "Text"));
+            for (const GUI::CText* pText : {&title, &body})
+            {
+                EXPECT_TRUE(pText->ShowsWholeText()) << pText->GetText();
+                EXPECT_TRUE(Inside(pText->GetRect(), back)) << Describe(pText->GetRect()) << " in " << Describe(back);
+            }
+            for (const char* pButton : {"Ok", "Yes", "No", "Cancel", "Input"})
+            {
+                const GUI::CWindow* pWindow = CScreenDriver::Child(&_Box, pButton);
+                if (!pWindow || !pWindow->IsVisible())
+                    continue;
+                EXPECT_TRUE(Inside(pWindow->GetRect(), back)) << pButton << " " << Describe(pWindow->GetRect());
+                EXPECT_GE(pWindow->GetRect().m_Min.y, body.GetRect().m_Max.y) << pButton << " below the text";
+            }
+        };
+
+        // The name box, asking, then telling a letter it cannot show.
+        GUI::CForm* pNameBox = CScreenDriver::Dialog("InputBox");
+        ASSERT_NE(pNameBox, nullptr);
+        expectFits(*pNameBox, "the name box");
+        Driver().Type(std::string(1, char(Engine::RefusedCharacter)));
+        ASSERT_TRUE(Driver().Flush());
+        m_pGame->RunFrame();
+        EXPECT_EQ(static_cast<GUI::CText&>(Child(pNameBox, "Text")).GetText(), text("MSG_NAME_LETTER"));
+        expectFits(*pNameBox, "the name box telling a letter");
+
+        struct SBox
+        {
+            std::string m_strTitle;
+            std::string m_strText;
+            bool m_bYesNo;
+        };
+        const SBox boxes[] = {
+            {text("MSG_SAVE_FAILED_TITLE"),
+             text("MSG_SAVE_FAILED_TEXT") + " " + strFolder + " " + text("MSG_QUIT_AGAIN"), false},
+            {text("MSG_SAVE_FAILED_TITLE"), text("MSG_CREATE_FAILED_TEXT") + " " + strFolder, false},
+            {text("MSG_SKIPPED_TITLE"), text("MSG_SKIPPED_TEXT") + " " + strName, false},
+            {text("MSG_SKIPPED_TITLE"),
+             text("MSG_SKIPPED_TEXT_MANY") + " " + strName + ", " + strName + ", " + strName + ", " + strName, false},
+            {text("MSG_REFUSED_TITLE"), text("MSG_REFUSED_TEXT"), false},
+            {text("MSG_DELETE_TITLE") + " " + strName, text("MSG_DELETE_TEXT"), true},
+            {text("MSG_UPDATE_TITLE"), text("MSG_UPDATE_TEXT"), false},
+        };
+        for (const SBox& box : boxes)
+        {
+            GUI::ShowMessageBox("VunMessageBox", box.m_strTitle.c_str(), box.m_strText.c_str(),
+                                box.m_bYesNo ? "" : text("MENU_OK").c_str(), box.m_bYesNo ? text("MENU_YES").c_str() : "",
+                                box.m_bYesNo ? text("MENU_NO").c_str() : "", "", nullptr);
+            m_pGame->RunFrame();
+            GUI::CForm* pBox = CScreenDriver::Dialog("MessageBox");
+            ASSERT_NE(pBox, nullptr);
+            expectFits(*pBox, box.m_strText);
+            pBox->Hide();
+            m_pGame->RunFrame();
+        }
+        Stop();
+    }
+}
+
+// A name of letters the game cannot show is refused as it is typed, with a
+// word in the player's language, and never made from what was left; blanks
+// around a name go, and a name of blanks is no name.
+TEST_F(CScreensTest, NamesInOtherAlphabetsAreToldAndBlanksAreNoName)
+{
+    const std::string strRefused(1, char(Engine::RefusedCharacter));
+    struct SCase
+    {
+        const char* m_pLanguage;
+        std::string m_strTyped;
+        std::string m_strAgain;
+        std::string m_strProfile;
+    };
+    const SCase cases[] = {
+        // "Мария" (five letters beyond one byte), then a name.
+        {"en_GB.UTF-8", std::string(5, char(Engine::RefusedCharacter)), "  Maria ", "Maria"},
+        // "Zoé小明🐄x": é is the game's, the others are not.
+        {"fr_FR.UTF-8", "Zo\xE9" + strRefused + strRefused + strRefused + "x", "   ", "Player"},
+    };
+    for (const SCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.m_pLanguage);
+        CLanguageSwitch language(testCase.m_pLanguage);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        Start("Screen VunInputBox");
+        GUI::CForm* pBox = CScreenDriver::Dialog("InputBox");
+        ASSERT_NE(pBox, nullptr);
+        const std::string strTold = m_pGame->GetLocalizer()->LocalizeText("MSG_NAME_LETTER").c_str();
+        Driver().Type(testCase.m_strTyped);
+        ASSERT_TRUE(Driver().Flush());
+        EXPECT_EQ(static_cast<GUI::CText&>(Child(pBox, "Text")).GetText(), strTold) << "told as typed";
+        Driver().Key(Engine::KeyScanCode::Return);
+        ASSERT_TRUE(Driver().Flush());
+        m_pGame->RunFrames(5);
+        EXPECT_EQ(CScreenDriver::Dialog("InputBox"), pBox) << "the box stays";
+        EXPECT_EQ(static_cast<GUI::CTextBox&>(Child(pBox, "Input")).GetText(), "") << "nothing kept";
+        EXPECT_EQ(m_pGame->GetProfileManager()->GetProfileCount(), 0u);
+
+        AnswerNameBox(testCase.m_strAgain);
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        EXPECT_EQ(Driver().Count("Profile " + testCase.m_strProfile), 1);
+        EXPECT_TRUE(std::filesystem::exists(SaveFile(testCase.m_strProfile)));
+        const std::string strCaption =
+            static_cast<GUI::CText&>(Child(Menu("MainMenuForm"), "Profile")).GetText().c_str();
+        EXPECT_EQ(strCaption.substr(strCaption.size() - testCase.m_strProfile.size() - 1), " " + testCase.m_strProfile)
+            << "no blank around the name";
+        Stop();
+    }
+}
+
+// The results after a win, in English and in French, with four-digit
+// counts: every line whole in the panel, above the buttons. The time is the
+// play's, from Start: the ten seconds spent on the alien ship before it are
+// not counted.
+TEST_F(CScreensTest, TheResultsShowEveryLineAndThePlaysTimeInBothLanguages)
+{
+    for (const char* pLanguage : Languages)
+    {
+        SCOPED_TRACE(pLanguage);
+        CLanguageSwitch language(pLanguage);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        Start("Screen VunInputBox");
+        AnswerNameBox("Ann");
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        // L02, whose alien ship shows before the start.
+        m_pGame->SetCurrentLevel(m_pGame->GetStoryLine()->GetLevelInfo(1));
+        ASSERT_TRUE(Driver().WaitFor("Screen PreviewForm"));
+        m_pGame->RunFrames(600);
+        TD::CTDLevelInfo* pInfo = m_pGame->GetLevel()->GetLevelInfo();
+        pInfo->m_KilledCount += 1180;
+        pInfo->m_CogCollected += 1180;
+        GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
+        ASSERT_NE(pPreview, nullptr);
+        // L02 has no barn: its three buttons make one row, centred, evenly
+        // spaced, with no hole where the barn's would be.
+        std::vector<Maths::CRect> row;
+        for (const char* pButton : {"Ship", "Barn", "Field", "Start"})
+            if (Child(pPreview, pButton).IsVisible())
+                row.push_back(Child(pPreview, pButton).GetRect());
+        ASSERT_EQ(row.size(), 3u);
+        EXPECT_NEAR(row[1].m_Min.x - row[0].m_Max.x, row[2].m_Min.x - row[1].m_Max.x, 0.5f);
+        EXPECT_NEAR(row[0].m_Min.x + row[2].m_Max.x, 1024.0f, 1.0f);
+        Driver().Click(Child(pPreview, "Start"));
+        ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel()->IsStarted(); }));
+        m_pGame->RunFrames(300);
+        m_pGame->GetLevel()->Win();
+        ASSERT_TRUE(Driver().WaitFor("Screen ResultsForm"));
+
+        GUI::CForm* pResults = Menu("ResultsForm");
+        const Maths::CRect panel = Child(pResults, "Panel").GetRect();
+        for (const char* pName : {"Title", "Text", "StatsLeft", "StatsRight"})
+        {
+            const auto& text = static_cast<GUI::CText&>(Child(pResults, pName));
+            EXPECT_TRUE(text.ShowsWholeText()) << pName << ": " << text.GetText();
+            EXPECT_TRUE(Inside(text.GetRect(), panel)) << pName << " " << Describe(text.GetRect());
+            for (const char* pButton : {"Next", "Retry", "Menu"})
+                EXPECT_LE(text.GetRect().m_Max.y, Child(pResults, pButton).GetRect().m_Min.y) << pName;
+        }
+        const std::string strLeft = static_cast<GUI::CText&>(Child(pResults, "StatsLeft")).GetText().c_str();
+        EXPECT_EQ(std::count(strLeft.begin(), strLeft.end(), '1'), 4) << strLeft << ": 1180 twice";
+        const std::string strRight = static_cast<GUI::CText&>(Child(pResults, "StatsRight")).GetText().c_str();
+        const std::string strTime = m_pGame->GetLocalizer()->LocalizeText("RESULT_TIME").c_str();
+        ASSERT_EQ(strRight.rfind(strTime, 0), 0u) << strRight;
+        const std::string strClock = strRight.substr(strTime.size() + 1, strRight.find('\n') - strTime.size() - 1);
+        EXPECT_TRUE(strClock == "0:05" || strClock == "0:06") << strClock << ": 5 s of play, not the ship's 10";
+        Stop();
+    }
+}
+
+namespace
+{
+// A sound player whose device went away: it says so until it is opened
+// again, which works from the first try.
+class CLostDevicePlayer : public Engine::CNullSoundPlayer
+{
+public:
+    bool IsDeviceLost() const override { return m_bLost; }
+    bool ReopenLostDevice() override
+    {
+        ++m_iTries;
+        const bool bWasLost = m_bLost;
+        m_bLost = false;
+        return bWasLost;
+    }
+    bool m_bLost = false;
+    int m_iTries = 0;
+};
+} // namespace
+
+// A sound device lost meanwhile is looked for again at the next screen and
+// at the next level.
+TEST_F(CScreensTest, ALostSoundDeviceIsOpenedAgainAtTheNextScreenOrLevel)
+{
+    CLostDevicePlayer* pPlayer = nullptr;
+    m_MakeSoundPlayer = [&pPlayer]
+    {
+        pPlayer = new CLostDevicePlayer();
+        return pPlayer;
+    };
+    Start("Screen VunInputBox");
+    ASSERT_NE(pPlayer, nullptr);
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+
+    pPlayer->m_bLost = true;
+    Driver().Click(Child(Menu("MainMenuForm"), "Options"));
+    ASSERT_TRUE(Driver().WaitFor("Screen OptionsForm"));
+    EXPECT_FALSE(pPlayer->m_bLost) << "at the next screen";
+
+    Driver().Click(Child(Menu("OptionsForm"), "Back"));
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    pPlayer->m_bLost = true;
+    Driver().Click(Child(Menu("MainMenuForm"), "Play"));
+    ASSERT_TRUE(Driver().WaitFor("Screen LoadingForm"));
+    // Lost again once the loading screen is up: the level looks for it.
+    pPlayer->m_bLost = true;
+    ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }));
+    EXPECT_FALSE(pPlayer->m_bLost) << "at the next level";
+}
+
+// Every level unlocked, every challenge category too: each row and header of
+// the level list shows whole, none cut by the list's edge.
+TEST_F(CScreensTest, EveryRowOfTheLevelListShowsWhole)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    const auto unlockAll = [](Game::CProgression& _Progression)
+    {
+        for (uint32_t i = 0; i < _Progression.GetCount(); ++i)
+            _Progression.GetStep(i)->Unlock();
+    };
+    unlockAll(*m_pGame->GetStoryLine());
+    unlockAll(*m_pGame->GetChallengeCategories());
+    for (const auto& [file, pCategory] : m_pGame->GetChallengeCategories()->GetCategories())
+        unlockAll(*pCategory);
+    Driver().Click(Child(Menu("MainMenuForm"), "Levels"));
+    ASSERT_TRUE(Driver().WaitFor("Screen LevelSelectForm"));
+    m_pGame->RunFrame();
+    const GUI::CWindow& list = Child(Menu("LevelSelectForm"), "List");
+    int iRows = 0;
+    for (const GUI::CWindow* pRow = list.GetFirstChild(); pRow; pRow = pRow->GetNextSibling())
+    {
+        if (pRow->GetName() == Base::CCRCString("VScroll"))
+            continue;
+        ++iRows;
+        EXPECT_TRUE(Inside(pRow->GetRect(), list.GetRect())) << Describe(pRow->GetRect()) << " in " << Describe(list.GetRect());
+    }
+    EXPECT_GE(iRows, 9) << "the story's header and levels, a category's header and levels";
+}
+
+// The pause comes from Escape and from a loss of the window's focus, which
+// the log names; an Escape that closes a box over the level pauses nothing.
+TEST_F(CScreensTest, OnlyEscapeOrALostFocusPausesTheLevel)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    Driver().Click(Child(Menu("MainMenuForm"), "Play"));
+    ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }));
+    m_pGame->RunFrames(5);
+
+    GUI::ShowMessageBox("VunMessageBox", "Title", "Text", "Ok", "", "", "", nullptr);
+    m_pGame->RunFrame();
+    Driver().Key(Engine::KeyScanCode::Escape);
+    ASSERT_TRUE(Driver().Flush());
+    m_pGame->RunFrames(3);
+    EXPECT_EQ(CScreenDriver::Dialog("MessageBox"), nullptr) << "Escape closed the box";
+    EXPECT_FALSE(m_pGame->IsPaused()) << "and paused nothing";
+
+    Driver().Key(Engine::KeyScanCode::Escape);
+    ASSERT_TRUE(Driver().WaitFor("Screen PauseForm"));
+    EXPECT_TRUE(m_pGame->IsPaused());
+    Driver().Key(Engine::KeyScanCode::Escape);
+    ASSERT_TRUE(Driver().Flush());
+    m_pGame->RunFrames(3);
+    ASSERT_FALSE(m_pGame->IsPaused());
+
+    m_pGame->OnFocusLost();
+    m_pGame->OnFocusGained();
+    ASSERT_TRUE(Driver().WaitFor("Screen PauseForm"));
+    EXPECT_EQ(Driver().Count("The window lost the focus: the level pauses"), 1);
 }

@@ -9,6 +9,8 @@
 #include "towerdefense/actors/DeckSlot.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/Tower.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
@@ -24,8 +26,10 @@
 #include "ui/Form.h"
 #include "ui/GuiManager.h"
 #include "ui/GuiModule.h"
+#include "ui/MessageBox.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
+#include "ui/TextBox.h"
 
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SDLGLContext.h"
@@ -52,6 +56,7 @@
 #include <unistd.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -113,6 +118,37 @@ bool IsPanelGreen(const uint8_t* _p)
     return _p[1] > _p[0] + 8 && _p[1] > _p[2] + 4 && _p[1] > 25 && _p[1] < 110;
 }
 
+bool Overlap(const Maths::CRect& _A, const Maths::CRect& _B)
+{
+    return _A.m_Min.x < _B.m_Max.x && _B.m_Min.x < _A.m_Max.x && _A.m_Min.y < _B.m_Max.y &&
+           _B.m_Min.y < _A.m_Max.y;
+}
+bool Inside(const Maths::CRect& _Inner, const Maths::CRect& _Outer, float _fMargin)
+{
+    return _Inner.m_Min.x >= _Outer.m_Min.x + _fMargin && _Inner.m_Min.y >= _Outer.m_Min.y + _fMargin &&
+           _Inner.m_Max.x <= _Outer.m_Max.x - _fMargin && _Inner.m_Max.y <= _Outer.m_Max.y - _fMargin;
+}
+std::string Describe(const Maths::CRect& _Rect)
+{
+    return "(" + std::to_string(int(_Rect.m_Min.x)) + ", " + std::to_string(int(_Rect.m_Min.y)) + ") - (" +
+           std::to_string(int(_Rect.m_Max.x)) + ", " + std::to_string(int(_Rect.m_Max.y)) + ")";
+}
+// The visible ones of the buttons lie in one row centred on the panel.
+void ExpectCentred(const std::vector<GUI::CWindow*>& _Buttons, const Maths::CRect& _Panel)
+{
+    float fLeft = 1e9f;
+    float fRight = -1e9f;
+    for (const GUI::CWindow* pButton : _Buttons)
+        if (pButton->IsVisible())
+        {
+            fLeft = std::min(fLeft, pButton->GetRect().m_Min.x);
+            fRight = std::max(fRight, pButton->GetRect().m_Max.x);
+        }
+    ASSERT_LT(fLeft, fRight) << "no button shows";
+    EXPECT_NEAR((fLeft + fRight) * 0.5f, (_Panel.m_Min.x + _Panel.m_Max.x) * 0.5f, 1.0f)
+        << "buttons " << fLeft << " to " << fRight << " on the panel " << Describe(_Panel);
+}
+
 Maths::CRect Inset(const Maths::CRect& _Rect, float _fBy)
 {
     return Maths::CRect(_Rect.m_Min.x + _fBy, _Rect.m_Min.y + _fBy, _Rect.m_Max.x - _fBy,
@@ -124,9 +160,8 @@ class CScreensXvfbTest : public TestSupport::CXvfbTest
 protected:
     void SetUp() override
     {
-        // The screen of the game's size: without a window manager a full-screen
-        // window keeps its size.
-        m_Xvfb.SetScreen("1024x768x24");
+        // The screen of the game's size unless the test asks for another.
+        m_Xvfb.SetScreen(m_pScreen);
         TestSupport::CXvfbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -300,6 +335,8 @@ protected:
 
     // OpenAL's output for the run.
     const char* m_pSoundDriver = "null";
+    // The X screen.
+    const char* m_pScreen = "1024x768x24";
     bool m_bWindowRelative = false;
     TD::CTD* m_pGame = nullptr;
     TestSupport::CLogLines m_Lines;
@@ -328,7 +365,23 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
                             [](const uint8_t* _p) { return _p[0] > 200 && _p[1] > 160; }),
               0.03)
         << "the title's letters";
+    // The caret blinks at the start of the empty name, then after what is
+    // typed: a light line one pixel wide in its shown half.
+    auto& input = static_cast<GUI::CTextBox&>(DialogChild("InputBox", "Input"));
+    const auto caretShows = [&](const char* _pWhen)
+    {
+        ASSERT_TRUE(TickUntil([&] { return input.IsCaretShown(); }, 5));
+        const SFrame frame = Screenshot(std::string("Caret") + _pWhen);
+        const GUI::CWindow& text = *input.GetChild(Base::CCRCString("Text"));
+        const float fX = text.GetRect().m_Min.x + input.GetCaretOffset();
+        EXPECT_GT(frame.Share(Maths::CRect(fX, text.GetRect().m_Min.y + 2, fX + 1, text.GetRect().m_Max.y - 2),
+                              IsLight),
+                  0.8)
+            << "the caret " << _pWhen << " at x " << fX;
+    };
+    caretShows("Empty");
     Type("Ann");
+    caretShows("AfterAnn");
     Click(DialogChild("InputBox", "Ok"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
     EXPECT_EQ(static_cast<GUI::CText&>(Child("MainMenuForm", "Profile")).GetText(), "Player: Ann");
@@ -362,18 +415,28 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
               0.5)
         << "the cursor's glove at the pointer";
 
-    // Options: the music at half, full screen off.
+    // Options: the music knob dragged quickly past the left end of its track
+    // (the window's x 697, 600, 450, 300 at y 291), then past the right end,
+    // then to the middle: the ends, then a half; full screen off.
     Click(Child("MainMenuForm", "Options"));
     ASSERT_TRUE(WaitFor("Screen OptionsForm"));
     auto& music = static_cast<GUI::CSlider&>(Child("OptionsForm", "MusicVolume"));
     EXPECT_FLOAT_EQ(music.GetValue(), 100.0f);
     const Maths::CRect track = music.GetRect();
     const auto [fKnobX, fKnobY] = Centre(*music.GetChild(Base::CCRCString("Cursor")));
-    MoveTo(fKnobX, fKnobY);
+    ASSERT_NEAR(fKnobX, 697.0f, 2.0f);
+    ASSERT_NEAR(fKnobY, 291.0f, 2.0f);
+    MoveTo(697, 291);
     Input({"mousedown", "1"});
+    for (const float fX : {600.0f, 450.0f, 300.0f})
+        MoveTo(fX, 291);
+    EXPECT_FLOAT_EQ(music.GetValue(), 0.0f) << "past the left end";
+    MoveTo(900, 340);
+    EXPECT_FLOAT_EQ(music.GetValue(), 100.0f) << "past the right end";
     MoveTo((track.m_Min.x + track.m_Max.x) * 0.5f, fKnobY);
     Input({"mouseup", "1"});
     EXPECT_NEAR(music.GetValue(), 50.0f, 1.0f);
+    EXPECT_FALSE(music.IsDragging());
     Click(Child("OptionsForm", "FullScreen"));
     ASSERT_TRUE(WaitFor("Option FullScreen false"));
     EXPECT_FALSE(m_pGame->IsFullScreen());
@@ -402,10 +465,14 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     Click(Child("ProfilesForm", "Back"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
 
-    // The level selection, the credits, and Quit.
+    // The level selection (every row whole), the credits, and Quit.
     Click(Child("MainMenuForm", "Levels"));
     ASSERT_TRUE(WaitFor("Screen LevelSelectForm"));
     Screenshot("Levels");
+    const GUI::CWindow& list = Child("LevelSelectForm", "List");
+    for (const GUI::CWindow* pRow = list.GetFirstChild(); pRow; pRow = pRow->GetNextSibling())
+        EXPECT_TRUE(pRow->GetName() == Base::CCRCString("VScroll") || Inside(pRow->GetRect(), list.GetRect(), 0))
+            << Describe(pRow->GetRect());
     Click(Child("LevelSelectForm", "Back"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
     Click(Child("MainMenuForm", "Credits"));
@@ -543,6 +610,43 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
         }
     EXPECT_GT(double(iChanged) / iAll, 0.3) << "the tower's picture over its tile";
 
+    // The cannon's shot as a player sees it: in the frame that follows a
+    // shot, a flash at its muzzle and a burst on the creep it hit (the shot
+    // itself flies too fast to see); a few frames more are written out.
+    std::vector<TD::CTower*> towers;
+    pMap->GetAllTowers(towers);
+    ASSERT_FALSE(towers.empty());
+    TD::CTower* pCannon = towers.back();
+    float fCharge = pCannon->GetChargeTime();
+    std::optional<Maths::CFloat2> hit;
+    std::optional<Maths::CFloat2> target;
+    ASSERT_TRUE(TickUntil(
+        [&]
+        {
+            const float fNow = pCannon->GetChargeTime();
+            if (fNow < fCharge && target)
+                hit = target;
+            fCharge = fNow;
+            target.reset();
+            if (const TD::CCreep* pCreep = pCannon->GetTarget())
+            {
+                const Maths::CRect box = pCreep->GetBoundingBox();
+                target = pCreep->GetPosition() + (box.m_Min + box.m_Max) * 0.5f - pCreep->GetPivotPosition();
+            }
+            return hit.has_value();
+        },
+        120))
+        << "no shot";
+    const auto flashLike = [](const uint8_t* _p) { return _p[0] > 225 && _p[1] > 150 && _p[2] < 215; };
+    const auto around = [](const Maths::CFloat2& _v, float _fHalf)
+    { return Maths::CRect(_v.x - _fHalf, _v.y - _fHalf, _v.x + _fHalf, _v.y + _fHalf); };
+    const SFrame shot = Screenshot("CannonShot0");
+    EXPECT_GT(shot.Share(around(pCannon->GetFirePosition() + Maths::CFloat2(8, -6), 10), flashLike), 0.2)
+        << "the muzzle flash";
+    EXPECT_GT(shot.Share(around(*hit, 8), flashLike), 0.2) << "the burst on the creep at " << hit->x << ", " << hit->y;
+    for (int i = 1; i < 4; ++i)
+        Screenshot("CannonShot" + std::to_string(i));
+
     // Escape pauses; the pause's Menu goes back to the main menu.
     Input({"key", "Escape"});
     ASSERT_TRUE(WaitFor("Screen PauseForm"));
@@ -552,39 +656,54 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
     EXPECT_TRUE(TickUntil([&] { return pGame->GetLevel() == nullptr; }, 10));
 }
 
-namespace
+
+// On an X server without a window manager, on a desktop larger than the game:
+// full screen covers the whole desktop (the window takes the desktop's size,
+// the picture is drawn for it whole, letterboxed), and a window again has the
+// game's size.
+class CFullScreenXvfbTest : public CScreensXvfbTest
 {
-bool Overlap(const Maths::CRect& _A, const Maths::CRect& _B)
-{
-    return _A.m_Min.x < _B.m_Max.x && _B.m_Min.x < _A.m_Max.x && _A.m_Min.y < _B.m_Max.y &&
-           _B.m_Min.y < _A.m_Max.y;
-}
-bool Inside(const Maths::CRect& _Inner, const Maths::CRect& _Outer, float _fMargin)
-{
-    return _Inner.m_Min.x >= _Outer.m_Min.x + _fMargin && _Inner.m_Min.y >= _Outer.m_Min.y + _fMargin &&
-           _Inner.m_Max.x <= _Outer.m_Max.x - _fMargin && _Inner.m_Max.y <= _Outer.m_Max.y - _fMargin;
-}
-std::string Describe(const Maths::CRect& _Rect)
-{
-    return "(" + std::to_string(int(_Rect.m_Min.x)) + ", " + std::to_string(int(_Rect.m_Min.y)) + ") - (" +
-           std::to_string(int(_Rect.m_Max.x)) + ", " + std::to_string(int(_Rect.m_Max.y)) + ")";
-}
-// The visible ones of the buttons lie in one row centred on the panel.
-void ExpectCentred(const std::vector<GUI::CWindow*>& _Buttons, const Maths::CRect& _Panel)
-{
-    float fLeft = 1e9f;
-    float fRight = -1e9f;
-    for (const GUI::CWindow* pButton : _Buttons)
-        if (pButton->IsVisible())
+protected:
+    CFullScreenXvfbTest() { m_pScreen = "1280x1024x24"; }
+
+    std::pair<int, int> WindowSize()
+    {
+        const std::string strGeometry = m_Xvfb.Query({"getwindowgeometry", "--shell", m_strWindow});
+        const auto value = [&](const char* _pKey)
         {
-            fLeft = std::min(fLeft, pButton->GetRect().m_Min.x);
-            fRight = std::max(fRight, pButton->GetRect().m_Max.x);
-        }
-    ASSERT_LT(fLeft, fRight) << "no button shows";
-    EXPECT_NEAR((fLeft + fRight) * 0.5f, (_Panel.m_Min.x + _Panel.m_Max.x) * 0.5f, 1.0f)
-        << "buttons " << fLeft << " to " << fRight << " on the panel " << Describe(_Panel);
+            const size_t uAt = strGeometry.find(_pKey);
+            return uAt == std::string::npos ? -1 : std::atoi(strGeometry.c_str() + uAt + std::strlen(_pKey));
+        };
+        return {value("WIDTH="), value("HEIGHT=")};
+    }
+};
+
+TEST_F(CFullScreenXvfbTest, FullScreenWithoutAWindowManagerCoversTheDesktop)
+{
+    ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+    ASSERT_TRUE(m_pGame->IsFullScreen());
+    ASSERT_TRUE(TickUntil([&] { return WindowSize() == std::pair<int, int>(1280, 1024); }, 10))
+        << WindowSize().first << " x " << WindowSize().second;
+    EXPECT_EQ(Renderer().GetBackBufferWidth(), 1280u);
+    EXPECT_EQ(Renderer().GetBackBufferHeight(), 1024u);
+    // The name box in the middle of the desktop: its panel's green at the
+    // centre of the letterboxed picture (1280 x 960 from y 32).
+    const SFrame frame = Screenshot("FullScreenBare");
+    const Maths::CRect back = DialogChild("InputBox", "Back").GetRect();
+    const Maths::CRect onScreen(back.m_Min.x * 1.25f, 32 + back.m_Min.y * 1.25f, back.m_Max.x * 1.25f,
+                                32 + back.m_Max.y * 1.25f);
+    EXPECT_GT(frame.Share(Inset(onScreen, 30), IsPanelGreen), 0.5) << "the box's panel, scaled";
+
+    // A window of the game's size, then full screen again.
+    Input({"key", "alt+Return"});
+    ASSERT_TRUE(TickUntil([&] { return !m_pGame->IsFullScreen() && WindowSize() == std::pair<int, int>(1024, 768); },
+                          10))
+        << WindowSize().first << " x " << WindowSize().second;
+    Input({"key", "alt+Return"});
+    EXPECT_TRUE(TickUntil([&] { return m_pGame->IsFullScreen() && WindowSize() == std::pair<int, int>(1280, 1024); },
+                          10))
+        << WindowSize().first << " x " << WindowSize().second;
 }
-} // namespace
 
 // The mouse lies somewhere over the window before the game starts and does
 // not move: the cursor shows there from the first screen on.
@@ -1050,13 +1169,26 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     ASSERT_TRUE(WaitFor("Screen ProfilesForm"));
     Click(Child("ProfilesForm", "New"));
     ASSERT_TRUE(WaitFor("Screen VunInputBox"));
+    // A name in another alphabet: told as it is typed, in the player's
+    // language; Return makes no name of it.
+    const std::string strTold = m_pGame->GetLocalizer()->LocalizeText("MSG_NAME_LETTER").c_str();
+    Type("\xd0\x9c\xd0\xb0\xd1\x80\xd0\xb8\xd1\x8f");
+    EXPECT_EQ(static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText(), strTold);
+    Screenshot(std::string("NameRefused-") + GetParam().m_pName);
+    Input({"key", "Return"});
+    EXPECT_EQ(static_cast<GUI::CTextBox&>(DialogChild("InputBox", "Input")).GetText(), "");
+    EXPECT_EQ(m_pGame->GetProfileManager()->GetProfileCount(), 1u);
     Type("Bob");
     Click(DialogChild("InputBox", "Ok"));
     ASSERT_TRUE(WaitFor("Profile Bob"));
     Click(ProfileRow("Ann"));
     ASSERT_TRUE(WaitFor("Profile Ann"));
-    Click(*ProfileRow("Bob").GetNextSibling());
+    // The cross under the pointer keeps no hover while the box is over it.
+    auto& cross = static_cast<GUI::CButton&>(*ProfileRow("Bob").GetNextSibling());
+    Click(cross);
     ASSERT_TRUE(WaitFor("Screen VunMessageBox"));
+    Input({"mousemove_relative", "--", "1", "0"});
+    EXPECT_FALSE(cross.IsOver()) << "no hover behind the box";
     Click(DialogChild("MessageBox", "Yes"));
     ASSERT_TRUE(WaitFor("Profile deleted Bob"));
     EXPECT_FALSE(fs::exists(SaveFile("Bob")));
@@ -1093,6 +1225,28 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     Click(Child("CreditsForm", "Back"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
 
+    // The box a failed save shows, with a save folder of 80 characters: its
+    // whole text on its panel.
+    {
+        const auto text = [this](const char* _pId)
+        { return std::string(m_pGame->GetLocalizer()->LocalizeText(Base::CString(_pId)).c_str()); };
+        const std::string strFolder = "/home/" + std::string(29, 'm') + "/.local/share/Corvale Studio/Quillmoor/Saves/";
+        GUI::ShowMessageBox("VunMessageBox", text("MSG_SAVE_FAILED_TITLE").c_str(),
+                            (text("MSG_SAVE_FAILED_TEXT") + " " + strFolder + " " + text("MSG_QUIT_AGAIN")).c_str(),
+                            text("MENU_OK").c_str(), "", "", "", nullptr);
+        m_pGame->Tick();
+        Screenshot(std::string("LongFolderBox-") + GetParam().m_pName);
+        const Maths::CRect back = DialogChild("MessageBox", "Back").GetRect();
+        for (const char* pText : {"Title", "Text"})
+        {
+            const auto& box = static_cast<GUI::CText&>(DialogChild("MessageBox", pText));
+            EXPECT_TRUE(box.ShowsWholeText()) << box.GetText();
+            EXPECT_TRUE(Inside(box.GetRect(), back, 0)) << pText << " " << Describe(box.GetRect());
+        }
+        Click(DialogChild("MessageBox", "Ok"));
+        ASSERT_TRUE(TickUntil([] { return !GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("MessageBox")); }, 5));
+    }
+
     // A level and its pause: Resume, Restart, Menu.
     Click(Child("MainMenuForm", "Play"));
     ASSERT_TRUE(LevelRuns());
@@ -1117,6 +1271,9 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     m_pGame->GetLevel()->Win();
     ASSERT_TRUE(WaitFor("Screen ResultsForm"));
     ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
+    Screenshot(std::string("Results-") + GetParam().m_pName);
+    for (const char* pText : {"Title", "Text", "StatsLeft", "StatsRight"})
+        EXPECT_TRUE(static_cast<GUI::CText&>(Child("ResultsForm", pText)).ShowsWholeText()) << pText;
     Click(Child("ResultsForm", "Menu"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
     ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
