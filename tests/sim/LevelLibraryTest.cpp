@@ -8,7 +8,8 @@
 // - Hold: a wave far off, the cannon (10 cogs) and the tesla (28) for 20
 //   cogs, the cow bell the only tool;
 // - Preview: Hold's elements and wave with the alien ship and the barn (the
-//   deck holds one of the two).
+//   deck holds one of the two);
+// - Zap: Hold with the game's zapper unlocked.
 //
 // The player answers the name box, then the test starts the levels as the
 // main menu does; every press goes through the input pump.
@@ -23,11 +24,13 @@
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/formats/PvkSaveLoader.h"
 #include "towerdefense/kinds/Barney.h"
+#include "towerdefense/kinds/Zapper.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/SaveManager.h"
+#include "towerdefense/level/Ship.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDLevelInfo.h"
 #include "towerdefense/level/TDSaveData.h"
@@ -35,6 +38,7 @@
 
 #include "ui/ButtonBase.h"
 #include "ui/Form.h"
+#include "ui/Gauge.h"
 #include "ui/GuiManager.h"
 #include "ui/GuiModule.h"
 #include "ui/Image.h"
@@ -78,6 +82,7 @@ constexpr int FramesPerSecond = 64;
 constexpr uint32_t Quick = 0;
 constexpr uint32_t Hold = 1;
 constexpr uint32_t Preview = 2;
+constexpr uint32_t Zap = 3;
 
 // A level on the farm's map; the rest of its keys come from the caller.
 std::string LevelText(const std::string& _strMore)
@@ -106,6 +111,16 @@ const char* const HoldKeys =
     "\tSkills\n\t{\n\t\tBuildTower true\n\t\tUseCowBell true\n"
     "\t\tUseScrapper false\n\t\tUseZapper false\n\t}\n";
 
+// Hold's, the zapper unlocked.
+std::string ZapKeys()
+{
+    std::string strKeys =
+        std::string("\tZapperTemplate Data/Tools/Zapper/Zapper.tvkzappertemplate\n") + HoldKeys;
+    const std::string strLocked = "UseZapper false";
+    strKeys.replace(strKeys.find(strLocked), strLocked.size(), "UseZapper true");
+    return strKeys;
+}
+
 std::string InfoText(const std::string& _strLevel)
 {
     return "ROOT\n{\n\tStepFileName Data/Sim/" + _strLevel + ".tvklevel\n\tCowCount 1\n}\n";
@@ -114,7 +129,7 @@ std::string InfoText(const std::string& _strLevel)
 // The test's part of the level program: a line per run of main, and a hint
 // (a pop-up of a minute, without picture) as the levels show theirs.
 const char* const LevelProgram = "void main()\n{\n    Trace(\"LibraryTest main\");\n    LevelBegin();\n"
-                                 "    CMaterial none;\n    ShowHint(\"PREVIEW_WATCH\", none, 60);\n"
+                                 "    ShowHintWithPicture(\"PREVIEW_WATCH\", \"\", 60);\n"
                                  "    LevelStart();\n}\n";
 
 // The copy of the built content set with the three levels and its master
@@ -151,13 +166,14 @@ std::string MakeContent()
                                                     "\tBarn Data/Levels/Common/Barn.tvkbarn\n"
                                                     "\tDeckSize 1\n") +
                                         HoldKeys));
-    for (const char* pLevel : {"Quick", "Hold", "Preview"})
+    stamp("Zap.tvklevel", LevelText("\tDeckSize 2\n" + ZapKeys()));
+    for (const char* pLevel : {"Quick", "Hold", "Preview", "Zap"})
         stamp(std::string(pLevel) + ".tvklevelinfo", InfoText(pLevel));
     bWritten =
         Tools::StampText(manager, "Data/Levels/StoryLine.tvkprogression",
                          "ROOT\n{\n\tSteps\n\t{\n\t\tStep Data/Sim/Quick.tvklevelinfo\n"
                          "\t\tStep Data/Sim/Hold.tvklevelinfo\n\t\tStep Data/Sim/Preview.tvklevelinfo\n"
-                         "\t}\n}\n") &&
+                         "\t\tStep Data/Sim/Zap.tvklevelinfo\n\t}\n}\n") &&
         bWritten;
     bWritten = bWritten && Tools::WriteMasterFile(Tools::SContentBuild{strRoot, &manager});
     TestSupport::DestroyHeadlessGame();
@@ -200,7 +216,12 @@ protected:
     {
         m_strUserFolder = TestSupport::MakeTempDir("LevelLibraryUser");
         m_UserFolderSetting.emplace("QUILLMOOR_USER_DIR", m_strUserFolder.c_str());
-
+        StartGame();
+    }
+    // The game, started on a fresh user folder: the player answers the name
+    // box.
+    void StartGame()
+    {
         m_pGame = TestSupport::CHeadlessGame::Create();
         m_pGame->SetDataRoot(s_strContent);
         m_pGame->SetResourceCheck(Engine::ResourceCheck::UseMasterFile);
@@ -212,11 +233,18 @@ protected:
         m_pDriver->Click(*CScreenDriver::Child(CScreenDriver::Dialog("InputBox"), "Ok"));
         ASSERT_TRUE(m_pDriver->WaitFor("Screen MainMenuForm"));
     }
-    void TearDown() override
+    void StopGame()
     {
         m_pDriver.reset();
         if (m_pGame)
             TestSupport::DestroyHeadlessGame();
+        m_pGame = nullptr;
+        std::error_code ignored;
+        fs::remove_all(m_strUserFolder + "/Saves", ignored);
+    }
+    void TearDown() override
+    {
+        StopGame();
         m_UserFolderSetting.reset();
         std::error_code ignored;
         fs::remove_all(m_strUserFolder, ignored);
@@ -356,6 +384,109 @@ TEST_F(CLevelLibraryTest, BarneyTheHudAndBuildingFromADeckSlot)
     // without an ending, emptying the deck under the HUD.
 }
 
+// The HUD's slots tell what they hold, in English and in French: the
+// pointer on a deck slot shows its element's name, cost, description and
+// figures above it, on a tool slot the tool's, elsewhere nothing. The heat
+// gauge lies inside the HUD and fills while the zapper is held on a tower,
+// and empties once it is let go.
+TEST_F(CLevelLibraryTest, TheHudSlotsTellWhatTheyHoldAndTheGaugeShowsTheHeat)
+{
+    struct SLanguage
+    {
+        const char* m_pLanguage;
+        const char* m_pCannon;
+        const char* m_pZapper;
+    };
+    // A game dropped with its level running leaves the level's handlers to
+    // the program's shutdown, which warns: the warnings of the last run count.
+    int iWarnings = 0;
+    for (const SLanguage& language :
+         {SLanguage{"en_GB.UTF-8", "Cannon", "Zapper"}, SLanguage{"fr_FR.UTF-8", "Canon", "Zappeur"}})
+    {
+        SCOPED_TRACE(language.m_pLanguage);
+        StopGame();
+        TestSupport::CScopedEnv lang("LANG", language.m_pLanguage);
+        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
+        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
+        StartGame();
+        iWarnings = m_Lines.Count("[Warning]");
+        TD::CLevel* pLevel = Play(Zap);
+        ASSERT_NE(pLevel, nullptr);
+        ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 2));
+        GUI::CForm* pInfo = CScreenDriver::Dialog("SlotInfoForm");
+        ASSERT_NE(pInfo, nullptr);
+        const auto shown = [pInfo](const char* _pText)
+        {
+            auto* pText = dynamic_cast<GUI::CText*>(
+                CScreenDriver::Child(pInfo, "Info")->GetChild(Base::CCRCString(_pText)));
+            return pText ? std::string(pText->GetText().c_str()) : std::string("no text");
+        };
+        const auto pointAt = [this](const GUI::CWindow* _pWindow)
+        {
+            const Maths::CRect rect = _pWindow->GetRect();
+            m_pDriver->Move((rect.m_Min.x + rect.m_Max.x) * 0.5f, (rect.m_Min.y + rect.m_Max.y) * 0.5f);
+            ASSERT_TRUE(m_pDriver->Flush());
+            m_pGame->RunFrame();
+        };
+        const Maths::CRect hud = Hud("Back")->GetRect();
+
+        pointAt(DeckSlot(0));
+        ASSERT_TRUE(pInfo->IsVisible());
+        EXPECT_EQ(shown("Name"), language.m_pCannon);
+        EXPECT_EQ(shown("Cost"), "10");
+        EXPECT_EQ(shown("Description"), Localized("KIND_CannonTower_DESC"));
+        EXPECT_NE(shown("StatsLeft").find(Localized("KIND_CannonTower_DAMAGE")), std::string::npos);
+        const Maths::CRect panel = pInfo->GetRect();
+        EXPECT_LE(panel.m_Max.y, hud.m_Min.y) << "above the HUD";
+        EXPECT_GE(panel.m_Min.x, 0.0f);
+        EXPECT_LE(panel.m_Max.x, 1024.0f);
+        pointAt(Hud("Zapper"));
+        ASSERT_TRUE(pInfo->IsVisible());
+        EXPECT_EQ(shown("Name"), language.m_pZapper);
+        EXPECT_EQ(shown("Description"), Localized("TOOL_Zapper_DESC"));
+        EXPECT_FALSE(CScreenDriver::Child(pInfo, "Info")->GetChild(Base::CCRCString("Cost"))->IsVisible());
+        m_pDriver->Move(BuildableX, BuildableY);
+        ASSERT_TRUE(m_pDriver->Flush());
+        EXPECT_FALSE(pInfo->IsVisible());
+    }
+
+    // The gauge inside the HUD; a cannon, then the zapper held on it for a
+    // second of frames.
+    auto* pGauge = dynamic_cast<GUI::CGauge*>(Hud("Heat"));
+    ASSERT_NE(pGauge, nullptr);
+    ASSERT_TRUE(pGauge->IsVisible());
+    const Maths::CRect hud = Hud("Back")->GetRect();
+    const Maths::CRect gauge = pGauge->GetRect();
+    EXPECT_TRUE(gauge.m_Min.x >= hud.m_Min.x && gauge.m_Max.x <= hud.m_Max.x && gauge.m_Max.x <= 1024.0f &&
+                gauge.m_Min.y >= hud.m_Min.y && gauge.m_Max.y <= hud.m_Max.y)
+        << "the gauge inside the HUD";
+    EXPECT_EQ(pGauge->GetValue(), 0.0f);
+    TD::CMap* pMap = m_pGame->GetLevel()->GetMap();
+    const uint32_t uTowers = pMap->GetTowerCount();
+    ClickOn(DeckSlot(0));
+    ClickAt(BuildableX, BuildableY);
+    ASSERT_TRUE(RunSeconds([&] { return pMap->GetTowerCount() == uTowers + 1; }, 2));
+    TD::CZapper* pZapper = m_pGame->GetPlayer()->GetZapperTool();
+    ClickOn(Hud("Zapper"));
+    ASSERT_TRUE(RunSeconds([&] { return pZapper->IsGrabbed() && pZapper->GetTimeInHand() > 0.5f; }, 2));
+    m_pDriver->Press(BuildableX, BuildableY);
+    ASSERT_TRUE(m_pDriver->Flush());
+    ASSERT_TRUE(pZapper->IsZapping());
+    m_pGame->RunFrames(60);
+    EXPECT_FLOAT_EQ(pGauge->GetValue(), pZapper->GetHeatLevel());
+    // A second of the beam, less the frames it takes to start heating: about
+    // two thirds of the first of three levels.
+    EXPECT_GT(pGauge->GetValue(), 0.55f);
+    EXPECT_LT(pGauge->GetValue(), 0.7f);
+    const float fHeld = pGauge->GetValue();
+    m_pDriver->Release();
+    ASSERT_TRUE(m_pDriver->Flush());
+    m_pGame->RunFrames(30);
+    EXPECT_LT(pGauge->GetValue(), fHeld - 0.2f) << "cooling once let go";
+    EXPECT_FLOAT_EQ(pGauge->GetValue(), pZapper->GetHeatLevel());
+    EXPECT_EQ(m_Lines.Count("[Warning]"), iWarnings) << "none since the last start";
+}
+
 TEST_F(CLevelLibraryTest, TheWinSavesShowsTheResultsAndEndsTheLevel)
 {
     TD::CLevel* pLevel = Play(Quick);
@@ -410,6 +541,9 @@ TEST_F(CLevelLibraryTest, TheWinSavesShowsTheResultsAndEndsTheLevel)
     EXPECT_EQ(m_Lines.Count("[Warning]"), 0);
 }
 
+// The previews until Start: the hint stays below them, a pick past the deck
+// is refused and said; after Start the hint shows on the field and a click
+// puts it away; a restart opens the barn with the same choice.
 TEST_F(CLevelLibraryTest, APreviewLevelStartsOnceThePreviewsHaveStopped)
 {
     TD::CLevel* pLevel = Play(Preview);
@@ -432,25 +566,43 @@ TEST_F(CLevelLibraryTest, APreviewLevelStartsOnceThePreviewsHaveStopped)
     EXPECT_FALSE(pLevel->IsStarted());
 
     // The hint sits below the preview form's buttons, off the ship's decks
-    // and the barn's shelves.
-    GUI::CForm* pHint = CScreenDriver::Dialog("LevelHint0");
+    // and the barn's shelves, and stays there until Start, past its time.
+    const auto* pHint = dynamic_cast<const GUI::CPopupForm*>(CScreenDriver::Dialog("LevelHint0"));
     ASSERT_NE(pHint, nullptr);
     const Maths::CRect buttons = CScreenDriver::Child(pForm, "Start")->GetRect();
     EXPECT_GE(pHint->GetAbsoluteY(), buttons.m_Max.y);
+    EXPECT_GT(pHint->GetRemaining(), 60.0f) << "up until Start";
 
-    // To the barn; the tesla chosen (element 1, the player's slot 1).
+    // To the barn; the tesla chosen (element 1, the player's slot 1); the
+    // cannon then is one too many for the deck of one: refused, and said.
     ClickOn(CScreenDriver::Child(pForm, "Barn"));
     ASSERT_TRUE(
         RunSeconds([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 5));
     m_pGame->RunFrames(FramesPerSecond / 2);
     TD::CBarn* pBarn = pLevel->GetBarn();
-    std::optional<Maths::CFloat2> tesla;
-    for (float fY = 4.0f; fY < 768.0f && !tesla; fY += 8.0f)
-        for (float fX = 4.0f; fX < 1024.0f && !tesla; fX += 8.0f)
-            if (pBarn->GetDeckElementIndexForPosition(Maths::CFloat2(fX, fY)) == 1)
-                tesla = Maths::CFloat2(fX, fY);
-    ASSERT_TRUE(tesla.has_value());
+    const auto elementAt = [pBarn](int _iIndex)
+    {
+        std::optional<Maths::CFloat2> point;
+        for (float fY = 4.0f; fY < 768.0f && !point; fY += 8.0f)
+            for (float fX = 4.0f; fX < 1024.0f && !point; fX += 8.0f)
+                if (pBarn->GetDeckElementIndexForPosition(Maths::CFloat2(fX, fY)) == _iIndex)
+                    point = Maths::CFloat2(fX, fY);
+        return point;
+    };
+    const std::optional<Maths::CFloat2> tesla = elementAt(1);
+    const std::optional<Maths::CFloat2> cannon = elementAt(0);
+    ASSERT_TRUE(tesla.has_value() && cannon.has_value());
     ClickAt(tesla->x, tesla->y);
+    auto* pLine = dynamic_cast<GUI::CText*>(CScreenDriver::Child(pForm, "Hint"));
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_FALSE(pLine->IsVisible());
+    ClickAt(cannon->x, cannon->y);
+    EXPECT_EQ(m_Lines.Count("Deck full"), 1);
+    EXPECT_TRUE(pLine->IsVisible());
+    EXPECT_EQ(pLine->GetText(), Localized("PREVIEW_DECK_FULL"));
+    EXPECT_NE(std::string(dynamic_cast<GUI::CText*>(CScreenDriver::Child(pForm, "Text"))->GetText().c_str())
+                  .find("1 / 1"),
+              std::string::npos);
 
     // Never started before the previews have stopped (a start during the
     // travel back would keep them up for good).
@@ -469,15 +621,45 @@ TEST_F(CLevelLibraryTest, APreviewLevelStartsOnceThePreviewsHaveStopped)
     EXPECT_EQ(pLevel->GetBarn(), nullptr);
     EXPECT_EQ(pLevel->GetShip(), nullptr);
     EXPECT_EQ(CScreenDriver::Form("Hud", "PreviewForm"), nullptr);
-    // On the field the hint goes to the top, off the HUD.
-    ASSERT_EQ(CScreenDriver::Dialog("LevelHint0"), pHint);
-    EXPECT_LT(pHint->GetRect().m_Max.y, buttons.m_Min.y);
+    // On the field the hint sits just above the HUD, for its time; a click
+    // puts it away.
+    pHint = dynamic_cast<const GUI::CPopupForm*>(CScreenDriver::Dialog("LevelHint0"));
+    ASSERT_NE(pHint, nullptr);
+    ASSERT_TRUE(RunSeconds([&] { return pHint->IsVisible(); }, 1));
+    EXPECT_LE(pHint->GetRect().m_Max.y, Hud("Back")->GetRect().m_Min.y);
+    EXPECT_GE(pHint->GetRect().m_Min.y, Hud("Back")->GetRect().m_Min.y - 100.0f);
+    EXPECT_LE(pHint->GetRemaining(), 60.0f);
+    EXPECT_GT(pHint->GetRemaining(), 55.0f);
+    ClickOn(pHint);
+    EXPECT_FALSE(pHint->IsVisible());
+    EXPECT_EQ(m_Lines.Count("Hint away 0"), 1);
 
     // The deck and the HUD hold the choice.
     ASSERT_EQ(m_pGame->GetPlayer()->GetDeck()->GetSlotCount(), 1u);
     EXPECT_EQ(DeckSlotCount(), 1);
     EXPECT_EQ(m_pGame->GetPlayer()->GetDeck()->GetSlot(0).GetCost(), 28u);
     EXPECT_TRUE(CScreenDriver::Form("Hud", "HudForm")->IsVisible());
+
+    // A restart: the barn has the tesla chosen again, Start is ready, and
+    // the hint is back.
+    m_pGame->EndCurrentLevelForRestart();
+    ASSERT_TRUE(RunSeconds([&] { return m_Lines.Count("LibraryTest main") == 2; }, 10));
+    pForm = CScreenDriver::Form("Hud", "PreviewForm");
+    ASSERT_NE(pForm, nullptr);
+    ASSERT_TRUE(RunSeconds([&] { return pForm->IsVisible(); }, 5));
+    EXPECT_NE(std::string(dynamic_cast<GUI::CText*>(CScreenDriver::Child(pForm, "Text"))->GetText().c_str())
+                  .find("1 / 1"),
+              std::string::npos);
+    EXPECT_TRUE(CScreenDriver::Child(pForm, "Chosen1")->IsVisible());
+    EXPECT_FALSE(CScreenDriver::Child(pForm, "Chosen0")->IsVisible());
+    EXPECT_TRUE(dynamic_cast<GUI::CButtonBase*>(CScreenDriver::Child(pForm, "Start"))->IsEnabled());
+    EXPECT_TRUE(RunSeconds(
+        []
+        {
+            const GUI::CForm* pAgain = CScreenDriver::Dialog("LevelHint0");
+            return pAgain && pAgain->IsVisible();
+        },
+        5));
     EXPECT_EQ(m_Lines.Count("[Warning]"), 0);
 }
 
@@ -490,7 +672,10 @@ TEST_F(CLevelLibraryTest, ThePauseOverThePreviewsAnswersAndCoversThem)
     ASSERT_NE(pLevel, nullptr);
     GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
     ASSERT_NE(pPreview, nullptr);
-    ASSERT_TRUE(RunSeconds([&] { return pPreview->IsVisible(); }, 5));
+    // The previews open on the ship.
+    ASSERT_TRUE(RunSeconds(
+        [&] { return pPreview->IsVisible() && pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); },
+        5));
     const Maths::CFloat2 barnAt = pLevel->GetBarn()->GetPosition();
 
     auto pause = [&]

@@ -53,7 +53,7 @@ void CScreenDriver::Move(float _fX, float _fY)
                       { _Manager.GetMouse()->SetPosition(Maths::C2DVector<float>(_fX, _fY)); });
 }
 
-void CScreenDriver::Click(float _fX, float _fY)
+void CScreenDriver::Press(float _fX, float _fY)
 {
     // A fade covers the screen and takes every press: a player waits for it.
     Flush();
@@ -61,8 +61,18 @@ void CScreenDriver::Click(float _fX, float _fY)
     Move(_fX, _fY);
     m_Steps.push_back([](AppTest::CTestInputManager& _Manager)
                       { _Manager.GetMouse()->Press(Engine::MouseButton::LeftButton); });
+}
+
+void CScreenDriver::Release()
+{
     m_Steps.push_back([](AppTest::CTestInputManager& _Manager)
                       { _Manager.GetMouse()->Release(Engine::MouseButton::LeftButton); });
+}
+
+void CScreenDriver::Click(float _fX, float _fY)
+{
+    Press(_fX, _fY);
+    Release();
 }
 
 void CScreenDriver::Click(const GUI::CWindow& _Window)

@@ -51,8 +51,11 @@ public:
 
     // Queue input steps; Flush (and every wait) runs them.
     void Move(float _fX, float _fY);
-    // A move to the point, a press, a release, once no fade covers the
-    // screen.
+    // A move to the point and a press of the left button, once no fade
+    // covers the screen; Release lets the button go.
+    void Press(float _fX, float _fY);
+    void Release();
+    // Press, then Release.
     void Click(float _fX, float _fY);
     // A click at the centre of the window.
     void Click(const GUI::CWindow& _Window);

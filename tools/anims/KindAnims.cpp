@@ -89,7 +89,10 @@ SLook LookOf(const SAnimationName& _Name)
         break;
     }
     case EVariant::Closed:
+        // A closed portal rests as its bare ring: only an open one swirls.
         look.m_Color = Color(0.5, 0.5, 0.62);
+        if (_Name.m_strMotion == "Idle")
+            look.m_Hidden.push_back("Swirl");
         break;
     case EVariant::Pos:
     {

@@ -9,10 +9,8 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/SkinData.h"
-#include "engine/app/Application.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "engine/resources/Localizer.h"
 #include "engine/resources/ResourceManager.h"
 
 #include "foundation/Logger.h"
@@ -31,6 +29,14 @@ const Base::CFileName& DeckActorEmptyFileName()
 {
     static const Base::CFileName s_Empty;
     return s_Empty;
+}
+
+// The deck template's text of the identifier in the current language.
+template <const Base::CString& (CTDActorFromDeckTemplate::*pIdentifier)() const>
+const Base::CString& DeckText(const CTDActorFromDeck::DeckTemplateHandle& _Template)
+{
+    return _Template.IsValid() ? CTDActorFromDeckTemplate::Localize((_Template.Get()->*pIdentifier)())
+                               : DeckActorEmptyText();
 }
 
 Base::CString DeckActorTemplateName(const CTDActorFromDeck::DeckTemplateHandle& _Template)
@@ -151,48 +157,39 @@ void CTDActorFromDeck::RenderRangeOverlay(Engine::CRenderer& _Renderer)
     _Renderer.PopModelMatrix();
 }
 
-const Base::CString& CTDActorFromDeck::Localize(const Base::CString& _strIdentifier) const
-{
-    if (_strIdentifier.empty())
-        return DeckActorEmptyText();
-    Engine::CApplication* pApplication = Engine::CApplication::GetInstance();
-    const Engine::CLocalizer* pLocalizer = pApplication ? pApplication->GetLocalizer() : nullptr;
-    return pLocalizer ? pLocalizer->LocalizeText(_strIdentifier) : DeckActorEmptyText();
-}
-
 const Base::CString& CTDActorFromDeck::GetName() const
 {
-    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetNameIdentifier()) : DeckActorEmptyText();
+    return DeckText<&CTDActorFromDeckTemplate::GetNameIdentifier>(m_DeckTemplate);
 }
 
 const Base::CString& CTDActorFromDeck::GetDescription() const
 {
-    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetDescriptionIdentifier()) : DeckActorEmptyText();
+    return DeckText<&CTDActorFromDeckTemplate::GetDescriptionIdentifier>(m_DeckTemplate);
 }
 
 const Base::CString& CTDActorFromDeck::GetDamageText() const
 {
-    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetDamageIdentifier()) : DeckActorEmptyText();
+    return DeckText<&CTDActorFromDeckTemplate::GetDamageIdentifier>(m_DeckTemplate);
 }
 
 const Base::CString& CTDActorFromDeck::GetRangeText() const
 {
-    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetRangeIdentifier()) : DeckActorEmptyText();
+    return DeckText<&CTDActorFromDeckTemplate::GetRangeIdentifier>(m_DeckTemplate);
 }
 
 const Base::CString& CTDActorFromDeck::GetRateText() const
 {
-    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetRateIdentifier()) : DeckActorEmptyText();
+    return DeckText<&CTDActorFromDeckTemplate::GetRateIdentifier>(m_DeckTemplate);
 }
 
 const Base::CString& CTDActorFromDeck::GetCooldownText() const
 {
-    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetCooldownIdentifier()) : DeckActorEmptyText();
+    return DeckText<&CTDActorFromDeckTemplate::GetCooldownIdentifier>(m_DeckTemplate);
 }
 
 const Base::CString& CTDActorFromDeck::GetCostText() const
 {
-    return m_DeckTemplate.IsValid() ? Localize(m_DeckTemplate->GetCostIdentifier()) : DeckActorEmptyText();
+    return DeckText<&CTDActorFromDeckTemplate::GetCostIdentifier>(m_DeckTemplate);
 }
 
 const Base::CFileName& CTDActorFromDeck::GetSkinName() const

@@ -103,8 +103,6 @@ protected:
     void SetBeingDestroyed() { m_bBeingDestroyed = true; }
 
 private:
-    const Base::CString& Localize(const Base::CString& _strIdentifier) const;
-
     bool m_bBeingDestroyed = false;
     float m_fRangeTimer = -1.0f;
     DeckTemplateHandle m_DeckTemplate;

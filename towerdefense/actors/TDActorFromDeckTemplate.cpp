@@ -3,6 +3,8 @@
 #include "game/Game.h"
 #include "game/GameParamsManager.h"
 
+#include "engine/app/Application.h"
+#include "engine/resources/Localizer.h"
 #include "engine/resources/ResourceManager.h"
 
 namespace TD
@@ -16,6 +18,16 @@ constexpr uint32_t GearTemplatePathId = 7;
 // a deck template again does not recurse.
 bool g_bLoadingGearTemplate = false;
 } // namespace
+
+const Base::CString& CTDActorFromDeckTemplate::Localize(const Base::CString& _strIdentifier)
+{
+    static const Base::CString s_Empty;
+    if (_strIdentifier.empty())
+        return s_Empty;
+    Engine::CApplication* pApplication = Engine::CApplication::GetInstance();
+    const Engine::CLocalizer* pLocalizer = pApplication ? pApplication->GetLocalizer() : nullptr;
+    return pLocalizer ? pLocalizer->LocalizeText(_strIdentifier) : s_Empty;
+}
 
 CTDActorFromDeckTemplate::CTDActorFromDeckTemplate()
 {

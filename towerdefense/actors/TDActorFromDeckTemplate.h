@@ -28,6 +28,10 @@ class CTDActorFromDeckTemplate : public CTDActorTemplate
     ~CTDActorFromDeckTemplate() override = default;
     static CTDActorFromDeckTemplate* CreateResource() { return new CTDActorFromDeckTemplate(); }
 
+    // The text of an identifier in the current language: the empty text for
+    // an empty identifier or without a localizer.
+    static const Base::CString& Localize(const Base::CString& _strIdentifier);
+
     // Identifiers of localized texts.
     const Base::CString& GetNameIdentifier() const { return m_strNameIdentifier; }
     void SetNameIdentifier(const Base::CString& _strIdentifier) { m_strNameIdentifier = _strIdentifier; }

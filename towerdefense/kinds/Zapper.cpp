@@ -257,14 +257,14 @@ void CZapper::VisitCreep(CCreep* _pCreep)
 void CZapper::VisitTower(CTower* _pTower)
 {
     _pTower->Zap();
-    m_bHitting = false;
+    m_bHitting = true;
     StartInteraction();
 }
 
 void CZapper::VisitObject(CTDObject* _pObject)
 {
-    m_bHitting = false;
-    if (_pObject->OnZapped())
+    m_bHitting = _pObject->OnZapped();
+    if (m_bHitting)
         StartInteraction();
     else
         StartNoInteraction();
@@ -272,8 +272,8 @@ void CZapper::VisitObject(CTDObject* _pObject)
 
 void CZapper::VisitDeckObject(CDeckObject* _pDeckObject)
 {
-    m_bHitting = false;
-    if (_pDeckObject->OnZapped())
+    m_bHitting = _pDeckObject->OnZapped();
+    if (m_bHitting)
         StartInteraction();
     else
         StartNoInteraction();
@@ -352,24 +352,39 @@ Base::CString CZapper::ShotSoundName() const
     return Base::CString("Shoot" + std::to_string(uint64_t(m_uOverheatLevel) + 1));
 }
 
-void CZapper::AddHeat(float _fAmount)
+float CZapper::GetOverheatTime() const
 {
-    m_fHeat += _fAmount;
     const CZapperTemplate* pTemplate = GetTemplateData();
-    const float fOverheatTime = pTemplate ? pTemplate->GetOverheatTime() : 1.0f;
+    return pTemplate ? pTemplate->GetOverheatTime() : 1.0f;
+}
+
+float CZapper::GetHeatLevel() const
+{
+    const float fOverheatTime = GetOverheatTime();
+    return fOverheatTime != 0.0f ? m_fHeat / fOverheatTime : 0.0f;
+}
+
+void CZapper::SetHeat(float _fHeat)
+{
+    const float fHeat = _fHeat < 0.0f ? 0.0f : _fHeat;
+    if (fHeat != m_fHeat)
+    {
+        m_fHeat = fHeat;
+        m_EventHeatChanged.Raise(this);
+    }
+    const float fOverheatTime = GetOverheatTime();
     if (fOverheatTime != 0.0f)
         SetOverheatLevel(uint32_t(std::trunc(m_fHeat / fOverheatTime)));
 }
 
+void CZapper::AddHeat(float _fAmount)
+{
+    SetHeat(m_fHeat + _fAmount);
+}
+
 void CZapper::RemoveHeat(float _fAmount)
 {
-    m_fHeat -= _fAmount;
-    if (m_fHeat < 0.0f)
-        m_fHeat = 0.0f;
-    const CZapperTemplate* pTemplate = GetTemplateData();
-    const float fOverheatTime = pTemplate ? pTemplate->GetOverheatTime() : 1.0f;
-    if (fOverheatTime != 0.0f)
-        SetOverheatLevel(uint32_t(std::trunc(m_fHeat / fOverheatTime)));
+    SetHeat(m_fHeat - _fAmount);
 }
 
 void CZapper::SetOverheatLevel(uint32_t _uLevel)
@@ -394,7 +409,11 @@ void CZapper::Break()
 void CZapper::Repair()
 {
     m_EventRepaired.Raise(this);
-    m_fHeat = 0.0f;
+    if (m_fHeat != 0.0f)
+    {
+        m_fHeat = 0.0f;
+        m_EventHeatChanged.Raise(this);
+    }
     SetOverheatLevel(0);
 }
 

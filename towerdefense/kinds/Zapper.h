@@ -8,13 +8,15 @@
 // towers, field objects and deck objects react in their own way; a miss
 // plays the "NoInteraction" effect, a hit "Interaction" with its looped sound.
 //
-// Only hitting creeps heats the zapper: one overheat level per "OverheatTime"
-// seconds of hits; it cools one level per "HandCoolDownTime" seconds in hand
-// and per "GUICoolDownTime" seconds out of hand (a zero time: no cooling).
-// Passing level 2 breaks it (Broken, "Break"); "DownTime" seconds later it is
-// repaired (Repaired, heat and level 0). The states (ZapperStates.h) follow
-// the hand and drive the cursor animations, the heat and the two events; the
-// beam itself does not depend on them.
+// The beam heats the zapper while it acts on what it points at (a creep, a
+// tower, a field or deck object that reacts; never empty ground or a miss):
+// one overheat level per "OverheatTime" seconds of hits; it cools one level
+// per "HandCoolDownTime" seconds in hand and per "GUICoolDownTime" seconds out
+// of hand (a zero time: no cooling). Passing level 2 breaks it (Broken,
+// "Break"); "DownTime" seconds later it is repaired (Repaired, heat and level
+// 0). HeatChanged is raised whenever the heat changes. The states
+// (ZapperStates.h) follow the hand and drive the cursor animations, the heat
+// and the events; the beam itself does not depend on them.
 //
 // The look, sounds, effects and timings come from the zapper template the
 // level sets; names it lacks play nothing. Effects and the trail live on the
@@ -71,6 +73,9 @@ class CZapper : public CPlayerSkill
 
     uint32_t GetOverheatLevel() const { return m_uOverheatLevel; }
     float GetHeat() const { return m_fHeat; }
+    // The heat in overheat levels with their fraction (heat / "OverheatTime";
+    // 0 when that time is 0): the zapper breaks once it passes 3.
+    float GetHeatLevel() const;
     bool IsZapping() const { return m_bZapping; }
     bool IsHitting() const { return m_bHitting; }
     const Maths::CFloat2& GetPointerPosition() const { return m_vPointerPosition; }
@@ -106,6 +111,7 @@ class CZapper : public CPlayerSkill
     ZK_EVENT_ACCESSORS(Broken, ZapperSubscriber)
     ZK_EVENT_ACCESSORS(Repaired, ZapperSubscriber)
     ZK_EVENT_ACCESSORS(OverHeatLevelChanged, ZapperSubscriber)
+    ZK_EVENT_ACCESSORS(HeatChanged, ZapperSubscriber)
 
 protected:
     // The current level's map (null without level).
@@ -114,6 +120,10 @@ protected:
 private:
     void StartInteraction();
     void StartNoInteraction();
+    // The heat becomes the value (at least 0), HeatChanged when it changed,
+    // and the overheat level follows it.
+    void SetHeat(float _fHeat);
+    float GetOverheatTime() const;
     // A new effect of the name at the pointer, playing (null when absent).
     CVunVfx* PlayEffect(const Base::CString& _strName);
     static void StopEffect(Base::CWeakPtr<CVunVfx>& _pEffect);
@@ -125,6 +135,7 @@ private:
     Base::CEvent<ZapperSignature> m_EventBroken;
     Base::CEvent<ZapperSignature> m_EventRepaired;
     Base::CEvent<ZapperSignature> m_EventOverHeatLevelChanged;
+    Base::CEvent<ZapperSignature> m_EventHeatChanged;
     Maths::CFloat2 m_vPointerPosition;
     uint8_t m_uPointerColumn = 0xFF;
     uint8_t m_uPointerRow = 0xFF;

@@ -188,12 +188,19 @@ void CLevel::Start()
 void CLevel::StartPreviews()
 {
     m_bPreviewsStopped = false;
+    m_bOpeningPreviews = true;
     m_EventPreviewsStarted.Raise();
     PushState<CLevelSeeFieldState>(CLevelStateParams(this));
     if (CPointer* pHand = Hand())
         pHand->DropCurrentTool();
     if (IsActive() && m_pShip && m_pLevelData->GetShipData().IsValid())
         m_eTravelRequest = TravelRequest::Ship;
+}
+
+void CLevel::KeepBarnChoice(uint32_t _uChoice)
+{
+    if (m_pLevelInfo)
+        m_pLevelInfo->SetBarnChoice(_uChoice);
 }
 
 void CLevel::StopPreviews()

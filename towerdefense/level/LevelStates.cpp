@@ -67,11 +67,12 @@ GUI::CGuiManager* Gui()
     return GUI::GetGuiManager();
 }
 
-template <class TState> void Travel(Base::CState& _From, CLevel* _pLevel, const Maths::CFloat2& _vMap,
-                                    const Maths::CFloat2& _vBarn, const Maths::CFloat2& _vShip, bool _bFade)
+template <class TState>
+void Travel(Base::CState& _From, CLevel* _pLevel, const Maths::CFloat2& _vMap, const Maths::CFloat2& _vBarn,
+            const Maths::CFloat2& _vShip, bool _bFade, bool _bFromBlack = false)
 {
     _From.GetStateMachine()->ChangeState<TState>(
-        CLevelTravelStateParams(_pLevel, _vMap, _vBarn, _vShip, TravelDuration, _bFade));
+        CLevelTravelStateParams(_pLevel, _vMap, _vBarn, _vShip, TravelDuration, _bFade, _bFromBlack));
 }
 
 bool HasNoCowLeft(const CLevel& _Level)
@@ -201,6 +202,7 @@ bool CLevelTravelState::Init(const Base::CStateParams* _pParams)
     m_vShipTarget = pParams->m_vShipTarget;
     m_fDuration = pParams->m_fDuration;
     m_bFade = pParams->m_bFade;
+    m_bFromBlack = pParams->m_bFromBlack;
     return true;
 }
 
@@ -209,8 +211,10 @@ void CLevelTravelState::OnEnter(Base::CState* _pPrevious)
     CLevelState::OnEnter(_pPrevious);
     if (!m_bFade)
         return;
+    // From black: covered at once, so the jump comes now (OnFadedOut).
     if (GUI::CGuiManager* pGui = Gui())
-        pGui->FadeIn(Maths::CColor(0.0f, 0.0f, 0.0f, 1.0f), m_fDuration * 0.5f, &m_FadedOutSubscriber, nullptr);
+        pGui->FadeIn(Maths::CColor(0.0f, 0.0f, 0.0f, 1.0f), m_bFromBlack ? 0.0f : m_fDuration * 0.5f,
+                     &m_FadedOutSubscriber, nullptr);
     else
         JumpToTargets();
 }
@@ -317,8 +321,12 @@ bool CLevelSeeFieldState::Update(float _fDt)
         Travel<CLevelGoToBarnState>(*this, m_pLevel, Maths::CFloat2(W - 1.0f, 0.0f), Maths::CFloat2(0.0f, 0.0f),
                                     Maths::CFloat2(0.0f, -H), false);
     else if (level.IsGoingToShip())
+        // The previews' first travel starts on black: the field is not seen
+        // before the ship.
         Travel<CLevelGoToShipState>(*this, m_pLevel, Maths::CFloat2(0.0f, H + ShipViewOffset),
-                                    Maths::CFloat2(-W, H + ShipViewOffset), Maths::CFloat2(0.0f, 0.0f), true);
+                                    Maths::CFloat2(-W, H + ShipViewOffset), Maths::CFloat2(0.0f, 0.0f), true,
+                                    level.AreOpeningPreviews());
+    level.SetPreviewsOpened();
     return true;
 }
 

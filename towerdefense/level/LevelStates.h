@@ -18,7 +18,9 @@
 // linearly towards its target (never past it) and is rounded to a whole
 // number every frame. Travels to or from the ship fade through black: the
 // screen fades out over half the time, the actors jump to their targets, and
-// it fades in again (without a GUI manager they jump at once). The barn's and
+// it fades in again (without a GUI manager they jump at once). The previews'
+// first travel, to the ship, starts on a black screen instead (the field is
+// never seen before the ship), taking the same second. The barn's and
 // the ship's targets apply only while they are available. Leaving the ship for
 // the barn first puts the barn at (0, y) and the map at (W - 10, y).
 //
@@ -60,9 +62,10 @@ class CLevelTravelStateParams : public CLevelStateParams
     ZK_DECLARE_TYPE(CLevelTravelStateParams, CLevelStateParams)
 
     CLevelTravelStateParams(CLevel* _pLevel, const Maths::CFloat2& _vMapTarget, const Maths::CFloat2& _vBarnTarget,
-                            const Maths::CFloat2& _vShipTarget, float _fDuration, bool _bFade)
+                            const Maths::CFloat2& _vShipTarget, float _fDuration, bool _bFade,
+                            bool _bFromBlack = false)
         : CLevelStateParams(_pLevel), m_vMapTarget(_vMapTarget), m_vBarnTarget(_vBarnTarget),
-          m_vShipTarget(_vShipTarget), m_fDuration(_fDuration), m_bFade(_bFade)
+          m_vShipTarget(_vShipTarget), m_fDuration(_fDuration), m_bFade(_bFade), m_bFromBlack(_bFromBlack)
     {
     }
     ~CLevelTravelStateParams() override = default;
@@ -72,6 +75,9 @@ class CLevelTravelStateParams : public CLevelStateParams
     Maths::CFloat2 m_vShipTarget;
     float m_fDuration;
     bool m_bFade;
+    // A fading travel that starts on a black screen: everything jumps at
+    // once and the screen uncovers over the second half.
+    bool m_bFromBlack;
 };
 
 class CLevelState : public Base::CState
@@ -144,6 +150,7 @@ protected:
     Maths::CFloat2 m_vShipTarget;
     float m_fDuration = 1.0f;
     bool m_bFade = false;
+    bool m_bFromBlack = false;
     CFadeEndSubscriber m_FadedOutSubscriber;
 };
 

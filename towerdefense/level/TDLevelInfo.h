@@ -2,7 +2,9 @@
 
 // TD::CTDLevelInfo: a level step of a progression, with the level's play
 // counters (zero at first), which the statistics update and the profile saves
-// and restores (all but the previous best score).
+// and restores (all but the previous best score), and the elements last
+// chosen in the level's barn, kept for the run (a retry or a restart opens
+// the barn with them; the profile does not keep them).
 
 #include "towerdefense/level/TDLevelInfoData.h"
 
@@ -32,6 +34,10 @@ class CTDLevelInfo : public Game::CProgressionStep
     // The level file (the step file).
     const Base::CFileName& GetLevelName() const { return GetStepFileName(); }
     const Engine::CTypedResourceHandle<CTDLevelInfoData>& GetLevelInfoData() const { return m_LevelInfoData; }
+    // The barn's elements chosen at the level's last start, a bit per
+    // element in the barn's order (0: none yet).
+    uint32_t GetBarnChoice() const { return m_uBarnChoice; }
+    void SetBarnChoice(uint32_t _uChoice) { m_uBarnChoice = _uChoice; }
 
     // Times started, lost and won.
     uint16_t m_PlayCount = 0;
@@ -50,5 +56,6 @@ class CTDLevelInfo : public Game::CProgressionStep
 
 private:
     Engine::CTypedResourceHandle<CTDLevelInfoData> m_LevelInfoData;
+    uint32_t m_uBarnChoice = 0;
 };
 } // namespace TD

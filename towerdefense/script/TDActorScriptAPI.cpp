@@ -4,6 +4,7 @@
 #include "towerdefense/actors/Slot.h"
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
+#include "towerdefense/actors/TDActorFromDeckTemplate.h"
 #include "towerdefense/actors/TDActorTemplate.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/Bomb.h"
@@ -54,6 +55,17 @@ template <class T> void RegisterDeckElementMethods(CRegistrar<T>& _Type)
         .Method("uint GetCost() const", &Element::GetCost);
 }
 
+// A slot's element text of the identifier that the deck template names, in the
+// current language: what the barn's panel shows of the element, for the HUD's
+// slots (empty without a deck template).
+template <const Base::CString& (CTDActorFromDeckTemplate::*pIdentifier)() const>
+const Base::CString& SlotText(const CSlot* _pSlot)
+{
+    static const Base::CString s_Empty;
+    const auto* pTemplate = Base::DynamicCast<CTDActorFromDeckTemplate>(_pSlot->GetTemplate().Get(), false);
+    return pTemplate ? CTDActorFromDeckTemplate::Localize((pTemplate->*pIdentifier)()) : s_Empty;
+}
+
 // The casts between the type and the class B named _pBaseName (nothing when
 // they are the same type).
 template <class T, class B> void RegisterCasts(CRegistrar<T>& _Type, const char* _pBaseName)
@@ -77,7 +89,21 @@ void RegisterDeckScriptAPI(AS::asIScriptEngine* _pEngine)
         .Method("bool IsEmtpy() const", &CSlot::IsEmtpy)
         .Method("CSlot& opAssign(const CSlot&in)", static_cast<CSlot& (CSlot::*)(const CSlot&)>(&CSlot::operator=))
         .Method("const CString& GetName() const", &CSlot::GetName)
-        .Method("void SetName(const CString&in)", &CSlot::SetName);
+        .Method("void SetName(const CString&in)", &CSlot::SetName)
+        .Function("const CString& GetLocalizedName() const",
+                  &SlotText<&CTDActorFromDeckTemplate::GetNameIdentifier>)
+        .Function("const CString& GetDescription() const",
+                  &SlotText<&CTDActorFromDeckTemplate::GetDescriptionIdentifier>)
+        .Function("const CString& GetDamageText() const",
+                  &SlotText<&CTDActorFromDeckTemplate::GetDamageIdentifier>)
+        .Function("const CString& GetRangeText() const",
+                  &SlotText<&CTDActorFromDeckTemplate::GetRangeIdentifier>)
+        .Function("const CString& GetRateText() const",
+                  &SlotText<&CTDActorFromDeckTemplate::GetRateIdentifier>)
+        .Function("const CString& GetCooldownText() const",
+                  &SlotText<&CTDActorFromDeckTemplate::GetCooldownIdentifier>)
+        .Function("const CString& GetCostText() const",
+                  &SlotText<&CTDActorFromDeckTemplate::GetCostIdentifier>);
 
     CRegistrar<CDeck>(_pEngine, "CDeck")
         .ReferenceType()

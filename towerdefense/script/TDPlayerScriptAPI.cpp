@@ -111,7 +111,12 @@ void RegisterTools(AS::asIScriptEngine* _pEngine)
         .Function("void RegisterToEventOverHeatLevelChanged(CZapperEventHandler@+)",
                   &CallWithHandler<CZapper, ZapperSignature, &CZapper::RegisterToEventOverHeatLevelChanged>)
         .Function("void UnregisterFromEventOverHeatLevelChanged(CZapperEventHandler@+)",
-                  &CallWithHandler<CZapper, ZapperSignature, &CZapper::UnregisterFromEventOverHeatLevelChanged>);
+                  &CallWithHandler<CZapper, ZapperSignature, &CZapper::UnregisterFromEventOverHeatLevelChanged>)
+        .Method("float GetHeatLevel() const", &CZapper::GetHeatLevel)
+        .Function("void RegisterToEventHeatChanged(CZapperEventHandler@+)",
+                  &CallWithHandler<CZapper, ZapperSignature, &CZapper::RegisterToEventHeatChanged>)
+        .Function("void UnregisterFromEventHeatChanged(CZapperEventHandler@+)",
+                  &CallWithHandler<CZapper, ZapperSignature, &CZapper::UnregisterFromEventHeatChanged>);
 
     CScriptAPIRegistrar<CWrench> scrapper(_pEngine, "CScrapper");
     scrapper.ReferenceType();

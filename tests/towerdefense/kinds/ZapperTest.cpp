@@ -262,9 +262,9 @@ TEST_F(ZapperTest, TheBeamHitsTheTopmostActorButNeverACreepObjective)
 }
 
 // OverheatTime 2: six seconds of hits take it through levels 1 and 2 and break
-// it; DownTime 1 s later it is repaired at level 0. Zapping a tower heats
-// nothing.
-TEST_F(ZapperTest, HitsOnACreepChargeAndBreakItAndATowerNever)
+// it; DownTime 1 s later it is repaired at level 0. A tower it acts on heats
+// it as a creep does, and it cools once released; empty ground never heats it.
+TEST_F(ZapperTest, WhatItActsOnHeatsItToItsBreakAndEmptyGroundNever)
 {
     SEvents events;
     events.Listen(*m_pZapper);
@@ -304,8 +304,23 @@ TEST_F(ZapperTest, HitsOnACreepChargeAndBreakItAndATowerNever)
     EXPECT_EQ(m_pZapper->GetHeat(), 0.0f);
     Step(2);
 
-    // A tower: its flash held for parameter 9 (1 s) overclocks it; no heat.
-    const float fHeat = m_pZapper->GetHeat();
+    // Empty ground: the beam misses and the heat stays.
+    int iHeatChanges = 0;
+    struct SHeatChanges : Base::CEventSubscriber<void(CZapper*)>
+    {
+        int* m_pCount = nullptr;
+        void operator()(CZapper*) override { ++*m_pCount; }
+    } heatChanges;
+    heatChanges.m_pCount = &iHeatChanges;
+    m_pZapper->RegisterToEventHeatChanged(&heatChanges);
+    ASSERT_TRUE(Press(Aim(Map().GetTileCenter(7, 10))));
+    Step(10);
+    EXPECT_EQ(m_pZapper->GetHeat(), 0.0f);
+    EXPECT_EQ(iHeatChanges, 0);
+    Release();
+
+    // A tower: its flash held for parameter 9 (1 s) overclocks it, and the
+    // beam heats the zapper all the while; released, it cools in hand.
     CTower* pTower = PlaceTower(TowerTemplate("Cannon", "CannonTower", Params(1, 4 * Dt),
                                               {{"BeginOverclocked", Dt}, {"EndOverclocked", Dt}}),
                                 6, 6);
@@ -313,10 +328,18 @@ TEST_F(ZapperTest, HitsOnACreepChargeAndBreakItAndATowerNever)
     ASSERT_TRUE(Press(pTower->GetPosition()));
     Step(10);
     EXPECT_TRUE(pTower->IsOverclocked());
-    EXPECT_FALSE(m_pZapper->IsHitting());
+    EXPECT_TRUE(m_pZapper->IsHitting());
     EXPECT_NE(m_pZapper->GetInteractionEffect(), nullptr);
-    EXPECT_EQ(m_pZapper->GetHeat(), fHeat);
+    const float fHeat = m_pZapper->GetHeat();
+    EXPECT_NEAR(fHeat, 9 * Dt, Dt / 2) << "a frame's heat for each frame but the first";
+    EXPECT_FLOAT_EQ(m_pZapper->GetHeatLevel(), fHeat / 2.0f);
+    EXPECT_EQ(iHeatChanges, 9);
     Release();
+    m_Template->SetHandCoolDownTime(2.0f);
+    Step(4);
+    EXPECT_NEAR(m_pZapper->GetHeat(), fHeat - 3 * Dt, Dt / 2)
+        << "a level per 2 s in hand, once out of the beam";
+    m_pZapper->UnregisterFromEventHeatChanged(&heatChanges);
     for (SEvents* p : {&events})
     {
         m_pZapper->UnregisterFromEventBroken(&p->m_Broken);

@@ -14,6 +14,8 @@
 #include "towerdefense/level/Ship.h"
 #include "towerdefense/level/ShipData.h"
 
+#include "ui/FadeForm.h"
+
 #include "engine/sound/SoundPlayer.h"
 
 #include <cmath>
@@ -295,7 +297,7 @@ TEST_F(CLevelStatesTest, TheFieldSlidesToTheBarnInWholeNumbersAndLandsAtOneSecon
     ASSERT_TRUE(m_pGame->RunUntil([&] { return !pLevel->GetBarn(); }, 120));
     EXPECT_EQ(pLevel->GetMap()->GetPosition(), Maths::CFloat2(0.0f, 0.0f));
 }
-TEST_F(CShipTravelTest, TheShipIsReachedThroughBlackAndLeftForTheFieldTheSameWay)
+TEST_F(CShipTravelTest, ThePreviewsOpenOnTheShipAndLaterTravelsToItGoThroughBlack)
 {
     LevelWithBarn(true);
     TD::CLevel* pLevel = StartWith("Data\\Test.tvklevel");
@@ -303,8 +305,33 @@ TEST_F(CShipTravelTest, TheShipIsReachedThroughBlackAndLeftForTheFieldTheSameWay
     ASSERT_TRUE(pLevel->IsShipAvailable());
     EXPECT_EQ(pLevel->GetShip()->GetPosition(), Maths::CFloat2(0.0f, -200.0f));
 
-    // With a ship the previews begin with it.
+    // With a ship the previews open on it: from their first frame the ship
+    // is in place under a black screen that uncovers it (the field is never
+    // seen first); the travel takes its second all the same.
     pLevel->StartPreviews();
+    m_pGame->RunFrame();
+    EXPECT_EQ(LevelStateName(pLevel->GetCurrentState()), "GoToShip");
+    EXPECT_EQ(pLevel->GetShip()->GetPosition(), Maths::CFloat2(0.0f, 0.0f));
+    EXPECT_EQ(pLevel->GetMap()->GetPosition(), Maths::CFloat2(0.0f, 1224.0f));
+    EXPECT_EQ(pLevel->GetBarn()->GetPosition(), Maths::CFloat2(-300.0f, 1224.0f));
+    EXPECT_TRUE(GUI::GetFadeForm()->IsVisible());
+    const Base::CState* pOpening = pLevel->GetCurrentState();
+    float fOpeningTime = 0.0f;
+    ASSERT_TRUE(m_pGame->RunUntil(
+        [&]
+        {
+            if (pLevel->GetCurrentState() == pOpening)
+                fOpeningTime = pOpening->GetElapsedTime();
+            return LevelStateName(pLevel->GetCurrentState()) == "SeeShip";
+        },
+        120));
+    EXPECT_NEAR(fOpeningTime, 1.0f, 0.1f);
+
+    // To the field and back to the ship: through black, everything jumping
+    // when the screen is black.
+    pLevel->GoToField();
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return LevelStateName(pLevel->GetCurrentState()) == "SeeField"; }, 120));
+    pLevel->GoToShip();
     ASSERT_TRUE(m_pGame->RunUntil([&] { return LevelStateName(pLevel->GetCurrentState()) == "GoToShip"; }, 3));
     const Base::CState* pTravel = pLevel->GetCurrentState();
     float fJumpedAt = -1.0f;

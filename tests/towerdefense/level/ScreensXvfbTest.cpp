@@ -2,27 +2,34 @@
 // content set at check level 2, on a private Xvfb, played with xdotool as a
 // player would: the first start and its profile, the options, the profiles,
 // the other screens and Quit; then a second start that takes the profile
-// back. Screens are read back from the renderer and checked by region; with
+// back; and the whole story with the challenges after it. Screens are read
+// back from the renderer and checked by region; with
 // QM_SCREENSHOT_DIR naming a folder they are written there as PNG.
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/DeckSlot.h"
+#include "towerdefense/actors/TDObject.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Tower.h"
+#include "towerdefense/kinds/Zapper.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
+#include "towerdefense/level/LevelStates.h"
 #include "towerdefense/level/TDLevelInfo.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/SaveManager.h"
+#include "towerdefense/level/Ship.h"
 #include "towerdefense/level/TD.h"
 
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/Cursor.h"
 #include "ui/FadeForm.h"
+#include "ui/Gauge.h"
 #include "ui/Form.h"
 #include "ui/GuiManager.h"
 #include "ui/GuiModule.h"
@@ -1295,3 +1302,376 @@ INSTANTIATE_TEST_SUITE_P(Player, CPlayerWalkXvfbTest,
                                            SWalk{"NullOutput", "null", "en_GB.UTF-8"},
                                            SWalk{"French", "null", "fr_FR.UTF-8"}),
                          [](const ::testing::TestParamInfo<SWalk>& _Info) { return std::string(_Info.param.m_pName); });
+
+namespace
+{
+// The whole story and the challenges, from a fresh profile, under a window
+// manager, as a player goes: every level started as the menus start it, the
+// results forced as a win (or a loss) once the level runs.
+class CStoryWalkXvfbTest : public CScreensXvfbTest
+{
+protected:
+    void SetUp() override
+    {
+        CScreensXvfbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(m_Xvfb.StartWindowManager(), "");
+        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LC_ALL", std::nullopt));
+        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LC_MESSAGES", std::nullopt));
+        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LANG", "en_GB.UTF-8"));
+        m_bWindowRelative = true;
+    }
+    void TearDown() override
+    {
+        while (!m_Language.empty())
+            m_Language.pop_back();
+        CScreensXvfbTest::TearDown();
+    }
+
+    static GUI::CForm* HudForm(const char* _pForm)
+    {
+        GUI::CGuiModule* pHud = GUI::GetGuiManager()->GetModule(Base::CCRCString("Hud"));
+        return pHud ? pHud->GetForm(Base::CCRCString(_pForm)) : nullptr;
+    }
+    static GUI::CWindow& HudChild(const char* _pForm, const char* _pName)
+    {
+        GUI::CForm* pForm = HudForm(_pForm);
+        GUI::CWindow* pWindow = pForm ? pForm->GetChild(Base::CCRCString(_pName)) : nullptr;
+        if (!pWindow)
+            throw std::runtime_error(std::string("no HUD window ") + _pForm + "/" + _pName);
+        return *pWindow;
+    }
+    static GUI::CForm* Hint(int _iIndex)
+    {
+        return GUI::GetGuiManager()->GetSystemModule()->GetForm(
+            Base::CCRCString(("LevelHint" + std::to_string(_iIndex)).c_str()));
+    }
+
+    // Seconds of the game's own clock.
+    bool RunSeconds(double _fSeconds)
+    {
+        const uint64_t uEnd = m_pGame->GetRunTime() + uint64_t(_fSeconds * 1e6);
+        return TickUntil([&] { return m_pGame->GetRunTime() >= uEnd; }, 30);
+    }
+    bool LevelShows()
+    {
+        TD::CTD* pGame = m_pGame;
+        return TickUntil([pGame] { return pGame->GetLevel() && pGame->GetLevel()->IsStarted(); }, 60) &&
+               TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10);
+    }
+
+    // The previews of a level that has them, as the loading screen leaves
+    // them: in the barn the elements of the indices are picked (none: the
+    // barn is not visited), then Start.
+    void ThroughThePreviews(const std::vector<int>& _Picks, const std::string& _strBarnShot = "")
+    {
+        ASSERT_TRUE(WaitFor("Screen PreviewForm", 60));
+        ASSERT_TRUE(PreviewsOpen());
+        if (m_ShipLook)
+        {
+            ASSERT_TRUE(RunSeconds(1.0));
+            MoveTo(20, 740);
+            m_ShipLook();
+            m_ShipLook = nullptr;
+        }
+        if (!_Picks.empty())
+        {
+            TD::CLevel* pLevel = m_pGame->GetLevel();
+            Click(HudChild("PreviewForm", "Barn"));
+            ASSERT_TRUE(TickUntil(
+                [&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 10));
+            ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+            ASSERT_TRUE(RunSeconds(1.0));
+            if (!_strBarnShot.empty())
+            {
+                MoveTo(1000, 740);
+                Screenshot(_strBarnShot);
+            }
+            for (const int iPick : _Picks)
+            {
+                const Maths::CFloat2 vAt = ElementAt(iPick);
+                ASSERT_GE(vAt.x, 0.0f) << "element " << iPick;
+                MoveTo(vAt.x, vAt.y);
+                Input({"mousedown", "1"});
+                Input({"mouseup", "1"});
+            }
+            if (m_PickedLook)
+            {
+                m_PickedLook();
+                m_PickedLook = nullptr;
+            }
+        }
+        Click(HudChild("PreviewForm", "Start"));
+        ASSERT_TRUE(LevelShows());
+    }
+    // Frames until the previews have opened on the ship, uncovered from
+    // black (a press during a fade is the fade's).
+    bool PreviewsOpen()
+    {
+        TD::CTD* pGame = m_pGame;
+        return TickUntil(
+            [pGame]
+            {
+                TD::CLevel* pLevel = pGame->GetLevel();
+                return HudForm("PreviewForm") && HudForm("PreviewForm")->IsVisible() && pLevel &&
+                       pLevel->GetShip() && pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f) &&
+                       !GUI::GetFadeForm()->IsVisible();
+            },
+            20);
+    }
+    // A point of the barn's element of the index (its hit test), or (-1, -1).
+    Maths::CFloat2 ElementAt(int _iIndex) const
+    {
+        TD::CBarn* pBarn = m_pGame->GetLevel()->GetBarn();
+        for (float fY = 4.0f; fY < 600.0f; fY += 4.0f)
+            for (float fX = 4.0f; fX < 1024.0f; fX += 4.0f)
+                if (pBarn->GetDeckElementIndexForPosition(Maths::CFloat2(fX, fY)) == _iIndex)
+                    return Maths::CFloat2(fX + 8.0f, fY + 16.0f);
+        return Maths::CFloat2(-1.0f, -1.0f);
+    }
+    // The level ends won (or lost) as its last wave would end it, through
+    // its won (lost) state: a win moves the story on. Its results once it
+    // has gone.
+    void EndLevel(bool _bWin)
+    {
+        TD::CLevel* pLevel = m_pGame->GetLevel();
+        if (_bWin)
+            pLevel->ChangeState<TD::CLevelWonState>(TD::CLevelStateParams(pLevel));
+        else
+            pLevel->ChangeState<TD::CLevelLostState>(TD::CLevelStateParams(pLevel));
+        ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+        ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
+    }
+    GUI::CWindow* LevelRow(uint32_t _uTag)
+    {
+        for (GUI::CWindow* pRow = Child("LevelSelectForm", "List").GetFirstChild(); pRow;
+             pRow = pRow->GetNextSibling())
+            if (pRow->GetTag() == _uTag)
+                return pRow;
+        return nullptr;
+    }
+    // The row of the tag on the level list, scrolled into sight, clicked.
+    void PlayFromTheList(uint32_t _uTag)
+    {
+        Click(Child("MainMenuForm", "Levels"));
+        ASSERT_TRUE(WaitFor("Screen LevelSelectForm"));
+        GUI::CWindow* pRow = LevelRow(_uTag);
+        ASSERT_NE(pRow, nullptr);
+        GUI::CWindow& down =
+            *Child("LevelSelectForm", "List").GetChild(Base::CCRCString("VScroll"))->GetChild(
+                Base::CCRCString("IncreaseScroll"));
+        const auto inSight = [pRow]
+        {
+            const Maths::CRect clipped = pRow->GetClippedRect();
+            const Maths::CRect whole = pRow->GetRect();
+            return clipped.m_Min.y == whole.m_Min.y && clipped.m_Max.y == whole.m_Max.y;
+        };
+        for (int i = 0; i < 10 && !inSight(); ++i)
+            Click(down);
+        ASSERT_TRUE(inSight()) << "the row in sight";
+        Click(*pRow);
+        ASSERT_TRUE(WaitFor("Screen LoadingForm"));
+    }
+    // The zapper taken from its HUD slot and held on the point for the
+    // seconds (then let go unless asked to keep it).
+    void Zap(const Maths::CFloat2& _vAt, double _fSeconds, const std::string& _strShot = "")
+    {
+        TD::CZapper* pZapper = m_pGame->GetPlayer()->GetZapperTool();
+        Click(HudChild("HudForm", "Zapper"));
+        ASSERT_TRUE(TickUntil([&] { return pZapper->IsGrabbed() && pZapper->GetTimeInHand() > 0.3f; }, 10));
+        MoveTo(_vAt.x, _vAt.y);
+        Input({"mousedown", "1"});
+        ASSERT_TRUE(TickUntil([&] { return pZapper->IsZapping(); }, 5));
+        ASSERT_TRUE(RunSeconds(_fSeconds));
+        if (!_strShot.empty())
+            Screenshot(_strShot);
+        Input({"mouseup", "1"});
+        Input({"click", "3"});
+    }
+
+    std::vector<std::unique_ptr<TestSupport::CScopedEnv>> m_Language;
+    // A look at the ship as the next previews open, at the barn once its
+    // elements are picked.
+    std::function<void()> m_ShipLook;
+    std::function<void()> m_PickedLook;
+};
+} // namespace
+
+TEST_F(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsTheDeck)
+{
+    ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+    Type("Ann");
+    Click(DialogChild("InputBox", "Ok"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    TD::CTD* pGame = m_pGame;
+
+    // The meadow, by Play: from its first frame on, no hint hides what
+    // stands on the field (the cannon and the haystack placed before the
+    // first wave).
+    Click(Child("MainMenuForm", "Play"));
+    ASSERT_TRUE(WaitFor("Screen LoadingForm"));
+    ASSERT_TRUE(TickUntil([&] { return pGame->GetLevel() && pGame->GetLevel()->IsStarted(); }, 60));
+    TD::CMap* pMap = pGame->GetLevel()->GetMap();
+    std::vector<TD::CTDObject*> objects;
+    pMap->GetAllObjects(objects);
+    EXPECT_GE(pMap->GetTowerCount(), 1u) << "the cannon placed at the start";
+    EXPECT_GE(objects.size(), 2u) << "the haystack and the rock";
+    const uint64_t uFirstSeconds = pGame->GetRunTime() + 3000000u;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int iHintsSeen = 0;
+    while (pGame->GetRunTime() < uFirstSeconds && std::chrono::steady_clock::now() < deadline)
+    {
+        m_pGame->Tick();
+        for (int i = 0; i < 2; ++i)
+        {
+            GUI::CForm* pHint = Hint(i);
+            if (!pHint || !pHint->IsVisible() || GUI::GetFadeForm()->IsVisible())
+                continue;
+            ++iHintsSeen;
+            const Maths::CRect hint = pHint->GetRect();
+            for (const TD::CTDActor* pActor : pMap->GetActors())
+            {
+                const Maths::CFloat2 vAt = pActor->GetPosition();
+                ASSERT_FALSE(vAt.x > hint.m_Min.x - 24 && vAt.x < hint.m_Max.x + 24 && vAt.y > hint.m_Min.y - 24 &&
+                             vAt.y < hint.m_Max.y + 24)
+                    << "hint " << i << " at " << Describe(hint) << " over an actor at " << vAt.x << ", " << vAt.y;
+            }
+        }
+    }
+    EXPECT_GT(iHintsSeen, 0) << "the meadow's hints on the field";
+    MoveTo(20, 740);
+    Screenshot("StoryMeadow");
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+    ASSERT_TRUE(Child("ResultsForm", "Next").IsVisible());
+
+    // The orchard by Next: the ship, with the hints below it; after Start a
+    // hint on the field; the HUD's panel over a deck slot; the zapper held
+    // on the mushrooms heats its gauge.
+    Click(Child("ResultsForm", "Next"));
+    m_ShipLook = [this]
+    {
+        Screenshot("StoryShip");
+        ASSERT_NE(Hint(0), nullptr);
+        EXPECT_TRUE(Hint(0)->IsVisible()) << "the hint below the ship";
+    };
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({}));
+    EXPECT_TRUE(TickUntil([] { return Hint(0) && Hint(0)->IsVisible(); }, 5)) << "a hint on the field after Start";
+    GUI::CWindow& deck0 = HudChild("HudForm", "Deck0");
+    const auto [fSlotX, fSlotY] = Centre(deck0);
+    MoveTo(fSlotX, fSlotY);
+    MoveTo(fSlotX + 1, fSlotY);
+    GUI::CForm* pPanel = GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("SlotInfoForm"));
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(pPanel->IsVisible()) << "the panel over the deck slot";
+    EXPECT_EQ(GUI::GetGuiManager()->GetSystemModule()->GetForms().back(), pPanel) << "in front of the hints";
+    const SFrame panel = Screenshot("StoryHudPanel");
+    GUI::CWindow& info = *pPanel->GetChild(Base::CCRCString("Info"));
+    for (const char* pText : {"Name", "Description", "StatsLeft"})
+    {
+        GUI::CWindow& text = *info.GetChild(Base::CCRCString(pText));
+        EXPECT_TRUE(Inside(text.GetRect(), pPanel->GetRect(), 8.0f)) << pText;
+        EXPECT_GT(panel.Share(text.GetRect(), IsLight), 0.01) << pText << "'s letters";
+    }
+    EXPECT_LE(pPanel->GetRect().m_Max.y, HudChild("HudForm", "Back").GetRect().m_Min.y);
+    TD::CMap* pOrchard = pGame->GetLevel()->GetMap();
+    ASSERT_NO_FATAL_FAILURE(Zap(pOrchard->GetTileCenter(2, 6), 1.5, "StoryHeat"));
+    auto& heat = static_cast<GUI::CGauge&>(HudChild("HudForm", "Heat"));
+    EXPECT_GT(heat.GetValue(), 0.5f) << "the gauge filled while the zapper was held";
+    const Maths::CRect gauge = heat.GetRect();
+    EXPECT_LE(gauge.m_Max.x, 1024.0f) << "the gauge inside the window";
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+
+    // The frost field.
+    Click(Child("ResultsForm", "Next"));
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({}));
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+
+    // The crossroads: portals opened by the aliens show open, and the zapper
+    // held on one shuts them all.
+    Click(Child("ResultsForm", "Next"));
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({}));
+    TD::CMap* pCrossroads = pGame->GetLevel()->GetMap();
+    pCrossroads->OpenAllPortals();
+    ASSERT_TRUE(RunSeconds(1.0));
+    std::vector<TD::CPortal*> portals;
+    std::vector<TD::CTDObject*> crossroadsObjects;
+    pCrossroads->GetAllObjects(crossroadsObjects);
+    for (TD::CTDObject* pObject : crossroadsObjects)
+        if (auto* pPortal = Base::DynamicCast<TD::CPortal>(pObject, false))
+            portals.push_back(pPortal);
+    ASSERT_GE(portals.size(), 2u);
+    MoveTo(20, 740);
+    Screenshot("StoryPortalOpen");
+    ASSERT_NO_FATAL_FAILURE(Zap(portals.front()->GetPosition(), 2.5));
+    for (const TD::CPortal* pPortal : portals)
+        EXPECT_FALSE(pPortal->IsOpen()) << "shut by the zapper";
+    ASSERT_TRUE(RunSeconds(1.0));
+    Screenshot("StoryPortalShut");
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+
+    // The mothership: the barn, where a seventh pick is refused with a line
+    // saying the deck is full; its win ends the story.
+    Click(Child("ResultsForm", "Next"));
+    m_PickedLook = [this]
+    {
+        auto& line = static_cast<GUI::CText&>(HudChild("PreviewForm", "Hint"));
+        EXPECT_TRUE(line.IsVisible());
+        EXPECT_EQ(line.GetText(), m_pGame->GetLocalizer()->LocalizeText(Base::CString("PREVIEW_DECK_FULL")));
+        EXPECT_FALSE(HudChild("PreviewForm", "Chosen6").IsVisible()) << "the seventh is not taken";
+        MoveTo(1000, 740);
+        const SFrame full = Screenshot("StoryBarnFull");
+        EXPECT_GT(full.Share(line.GetRect(), IsLight), 0.01) << "the line's letters";
+    };
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({0, 1, 2, 3, 4, 5, 6}, "StoryBarn"));
+    EXPECT_EQ(pGame->GetPlayer()->GetDeck()->GetSlotCount(), 6u);
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+    EXPECT_FALSE(Child("ResultsForm", "Next").IsVisible()) << "the story has no level after the mothership";
+    Click(Child("ResultsForm", "Menu"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+
+    // Play after the story: the level selection.
+    Click(Child("MainMenuForm", "Play"));
+    ASSERT_TRUE(WaitFor("Screen LevelSelectForm"));
+    EXPECT_EQ(pGame->GetLevel(), nullptr);
+    Click(Child("LevelSelectForm", "Back"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+
+    // The first challenge, lost, then Retry: the barn opens with the deck
+    // chosen before, and a win.
+    ASSERT_NO_FATAL_FAILURE(PlayFromTheList(1001));
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({0, 2, 4}));
+    ASSERT_NO_FATAL_FAILURE(EndLevel(false));
+    Click(Child("ResultsForm", "Retry"));
+    ASSERT_TRUE(WaitFor("Screen PreviewForm", 60));
+    ASSERT_TRUE(PreviewsOpen());
+    EXPECT_NE(static_cast<GUI::CText&>(HudChild("PreviewForm", "Text")).GetText().find("3 / 6"), std::string::npos)
+        << static_cast<GUI::CText&>(HudChild("PreviewForm", "Text")).GetText();
+    for (const char* pMark : {"Chosen0", "Chosen2", "Chosen4"})
+        EXPECT_TRUE(HudChild("PreviewForm", pMark).IsVisible()) << pMark;
+    EXPECT_FALSE(HudChild("PreviewForm", "Chosen1").IsVisible());
+    EXPECT_TRUE(static_cast<GUI::CButton&>(HudChild("PreviewForm", "Start")).IsEnabled());
+    Click(HudChild("PreviewForm", "Start"));
+    ASSERT_TRUE(LevelShows());
+    EXPECT_EQ(pGame->GetPlayer()->GetDeck()->GetSlotCount(), 3u);
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+    Click(Child("ResultsForm", "Menu"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+
+    // The second challenge.
+    ASSERT_NO_FATAL_FAILURE(PlayFromTheList(1002));
+    ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({1}));
+    ASSERT_NO_FATAL_FAILURE(EndLevel(true));
+    Click(Child("ResultsForm", "Menu"));
+    ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+
+    Click(Child("MainMenuForm", "Quit"));
+    EXPECT_TRUE(TickUntil([] { return Engine::CApplication::IsQuitting(); }, 10));
+    EXPECT_EQ(Engine::CApplication::GetExitCode(), 0);
+    Stop();
+    for (const std::string& strLine : m_Lines.m_Lines)
+        EXPECT_EQ(strLine.find("[Error]"), std::string::npos) << strLine;
+}
