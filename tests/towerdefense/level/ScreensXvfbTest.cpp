@@ -1308,7 +1308,7 @@ namespace
 // The whole story and the challenges, from a fresh profile, under a window
 // manager, as a player goes: every level started as the menus start it, the
 // results forced as a win (or a loss) once the level runs.
-class CStoryWalkXvfbTest : public CScreensXvfbTest
+class CStoryWalkXvfbTest : public CScreensXvfbTest, public ::testing::WithParamInterface<const char*>
 {
 protected:
     void SetUp() override
@@ -1319,8 +1319,14 @@ protected:
         ASSERT_EQ(m_Xvfb.StartWindowManager(), "");
         m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LC_ALL", std::nullopt));
         m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LC_MESSAGES", std::nullopt));
-        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LANG", "en_GB.UTF-8"));
+        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LANG", GetParam()));
         m_bWindowRelative = true;
+        // Each language's screenshots in a folder of its own ("en", "fr").
+        if (!m_strScreenshots.empty())
+        {
+            m_strScreenshots += "/" + std::string(GetParam()).substr(0, 2);
+            fs::create_directories(m_strScreenshots);
+        }
     }
     void TearDown() override
     {
@@ -1498,7 +1504,7 @@ protected:
 };
 } // namespace
 
-TEST_F(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsTheDeck)
+TEST_P(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsTheDeck)
 {
     ASSERT_NE(Start("Screen VunInputBox"), nullptr);
     Type("Ann");
@@ -1675,3 +1681,7 @@ TEST_F(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsT
     for (const std::string& strLine : m_Lines.m_Lines)
         EXPECT_EQ(strLine.find("[Error]"), std::string::npos) << strLine;
 }
+
+INSTANTIATE_TEST_SUITE_P(Story, CStoryWalkXvfbTest, ::testing::Values("en_GB.UTF-8", "fr_FR.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char*>& _Info)
+                         { return std::string(_Info.param).substr(0, 2) == "fr" ? "French" : "English"; });
