@@ -5,7 +5,9 @@
 
 #include "foundation/TypeId.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Base
@@ -17,15 +19,16 @@ class CBuffer
     CBuffer() = default;
     // _uSize bytes, all 0.
     explicit CBuffer(uint32_t _uSize);
-    CBuffer(const CBuffer&) = default;
-    CBuffer(CBuffer&&) noexcept = default;
-    CBuffer& operator=(const CBuffer&) = default;
-    CBuffer& operator=(CBuffer&&) noexcept = default;
+    CBuffer(const CBuffer& _Other);
+    // The other buffer is left empty (no bytes, no capacity).
+    CBuffer(CBuffer&& _Other) noexcept;
+    CBuffer& operator=(const CBuffer& _Other);
+    CBuffer& operator=(CBuffer&& _Other) noexcept;
     virtual ~CBuffer();
 
-    uint32_t GetSize() const { return uint32_t(m_Data.size()); }
-    uint32_t GetCapacity() const { return uint32_t(m_Data.capacity()); }
-    bool IsEmpty() const { return m_Data.empty(); }
+    uint32_t GetSize() const { return uint32_t(m_uSize); }
+    uint32_t GetCapacity() const { return uint32_t(m_uCapacity); }
+    bool IsEmpty() const { return m_uSize == 0; }
 
     // Copies _uLength bytes from _uOffset on into _pDestination. Length 0
     // copies nothing; a range that does not lie inside the buffer is a failed check.
@@ -36,30 +39,53 @@ class CBuffer
     const uint8_t* operator[](uint32_t _uIndex) const;
 
     // The bytes (null or dangling-free only while the buffer is not empty).
-    uint8_t* GetData() { return m_Data.data(); }
-    const uint8_t* GetData() const { return m_Data.data(); }
+    uint8_t* GetData() { return m_pData.get(); }
+    const uint8_t* GetData() const { return m_pData.get(); }
 
     // Grows the capacity to at least _uCapacity; contents and size unchanged.
     void Reserve(uint32_t _uCapacity);
     // Size becomes _uSize; new bytes are 0.
     void Resize(uint32_t _uSize);
-    void PushBack(uint8_t _uByte) { m_Data.push_back(_uByte); }
+    // Size becomes _uSize; new bytes are left unset, for a caller that writes
+    // every one of them before anything reads them (a decoder's output): no
+    // time goes into zeroing bytes about to be overwritten.
+    void ResizeForOverwrite(uint32_t _uSize);
+    void PushBack(uint8_t _uByte)
+    {
+        if (m_uSize == m_uCapacity)
+            Grow(m_uSize + 1);
+        m_pData[m_uSize++] = _uByte;
+    }
     // Appends a few bytes that do not lie in the buffer (inline, for the
     // stream writer's numbers; Append takes any bytes).
-    void AppendFew(const uint8_t* _pBytes, uint32_t _uLength) { m_Data.insert(m_Data.end(), _pBytes, _pBytes + _uLength); }
+    void AppendFew(const uint8_t* _pBytes, uint32_t _uLength)
+    {
+        if (m_uSize + _uLength > m_uCapacity)
+            Grow(m_uSize + _uLength);
+        for (uint32_t i = 0; i < _uLength; ++i)
+            m_pData[m_uSize + i] = _pBytes[i];
+        m_uSize += _uLength;
+    }
     void Append(const CBuffer& _Other);
     void Append(const void* _pData, uint32_t _uLength);
     // Replaces the contents by the given bytes.
     void Assign(const void* _pData, uint32_t _uLength);
     // Size 0; the capacity is kept.
-    void Clear() { m_Data.clear(); }
+    void Clear() { m_uSize = 0; }
 
-    bool operator==(const CBuffer& _Other) const { return m_Data == _Other.m_Data; }
-    bool operator!=(const CBuffer& _Other) const { return m_Data != _Other.m_Data; }
+    bool operator==(const CBuffer& _Other) const;
+    bool operator!=(const CBuffer& _Other) const { return !(*this == _Other); }
 
 private:
     bool IsInside(const uint8_t* _pBytes) const;
+    // The capacity becomes at least _uNeeded (at least twice the old one when
+    // it grows, so that appends move the bytes a handful of times); the bytes
+    // up to the size are kept.
+    void Grow(size_t _uNeeded);
 
-    std::vector<uint8_t> m_Data;
+    // Allocated without being set: only the bytes below the size are defined.
+    std::unique_ptr<uint8_t[]> m_pData;
+    size_t m_uSize = 0;
+    size_t m_uCapacity = 0;
 };
 } // namespace Base

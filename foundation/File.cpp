@@ -134,11 +134,12 @@ void CFile::Read(CBuffer& _Destination, uint32_t _uOffset, uint32_t _uLength)
         return;
     if (_uOffset != m_uPosition && SetPosition(_uOffset) != 0)
         return;
-    _Destination.Resize(_uLength);
+    // Only the bytes read are kept.
+    _Destination.ResizeForOverwrite(_uLength);
     size_t uRead = std::fread(_Destination.GetData(), 1, _uLength, m_pFile);
     m_uPosition += uint32_t(uRead);
     if (uRead < _uLength)
-        _Destination.Resize(uint32_t(uRead));
+        _Destination.ResizeForOverwrite(uint32_t(uRead));
 }
 
 uint32_t CFile::ReadTo(uint8_t* _pDestination, uint32_t _uOffset, uint32_t _uLength)

@@ -52,12 +52,13 @@ uint32_t AppendPieces(TTarget& _Target, uint32_t _uMax, uint32_t _uKnownLeft, ui
     return uDone;
 }
 
-// CBuffer with the names AppendPieces uses.
+// CBuffer with the names AppendPieces uses (which keeps only the bytes read
+// into what it grows: they need no zero fill).
 struct SBufferTarget
 {
     CBuffer& m_Buffer;
     size_t size() const { return m_Buffer.GetSize(); }
-    void resize(size_t _uSize) { m_Buffer.Resize(uint32_t(_uSize)); }
+    void resize(size_t _uSize) { m_Buffer.ResizeForOverwrite(uint32_t(_uSize)); }
     uint8_t* data() { return m_Buffer.GetData(); }
 };
 } // namespace

@@ -5,18 +5,24 @@
 // The source folder holds a Data folder of sources (text trees without
 // resource header, script projects and scripts as the game reads them) and
 // the sources of the generated files (Art/, ...). The tool starts a headless
-// content application (ContentApplication.h) in the output folder, empties
-// <output folder>/Data and runs the steps of ContentSteps.h in order, the
-// master file last, then runs the content lint (Lint.h) over what it made:
-// any finding fails the build. The output depends only on the sources. Any
-// failure ends with status 1 and a message on stderr naming the source file
-// and line at fault ("tools/content/Kinds/Towers.txt:6: ..."). --no-lint
-// skips the lint (the check that two builds give the same bytes uses it).
+// content application (ContentApplication.h) in the output folder and runs
+// the steps of ContentSteps.h in order, the master file last, into
+// <output folder>/Data, then runs the content lint (Lint.h) over what it
+// made: any finding fails the build. The parts of the build that nothing
+// changed since the last build into that folder are kept (PartRecord.h, its
+// record "content_build.record" beside Data); the first build, or one by
+// another build of the tool, empties Data and makes everything. Either way
+// the output depends only on the sources. It ends with a line saying how
+// many parts ran ("content_build: 3 of 120 parts rebuilt"). Any failure ends
+// with status 1 and a message on stderr naming the source file and line at
+// fault ("tools/content/Kinds/Towers.txt:6: ..."). --no-lint skips the lint
+// (the check that two builds give the same bytes uses it).
 // --plays names the scripted players' play files (tests/sim/plays), which the
 // check step holds against the maps and the kinds (tools/check/PlayCheck.cpp).
 
 #include "tools/core/ContentApplication.h"
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 
 #include "engine/resources/ResourceManager.h"
 
@@ -115,19 +121,24 @@ int main(int argc, char** argv)
     // The steps write into a Data folder that exists from the start.
     fs::create_directories("Data", error);
     bool bBuilt = false;
+    Tools::CPartRecord record(sources, fs::current_path());
     if (Tools::CContentApplication* pApplication =
             Tools::CContentApplication::Start(Engine::ResourceCheck::None))
     {
         try
         {
-            bBuilt = Tools::Build(Tools::SContentBuild{sources, pApplication->GetResourceManager(), plays});
+            bBuilt = Tools::Build(Tools::SContentBuild{sources, pApplication->GetResourceManager(), &record, plays});
         }
         catch (const std::exception& exception)
         {
             Tools::Fail(exception.what());
         }
+        record.Finish(bBuilt);
         Tools::CContentApplication::Stop();
     }
+    if (bBuilt)
+        std::printf("content_build: %d of %d parts rebuilt\n", record.GetRunPartCount(),
+                    record.GetClosedPartCount());
     Base::CLogger::GetInstance().UnsubscribeFromLines(&echo);
     // The lint reports the log's problems itself.
     if (bBuilt && bLint)

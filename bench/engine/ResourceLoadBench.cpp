@@ -25,6 +25,7 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -157,7 +158,7 @@ void BM_Png2048FreadAndDecode(benchmark::State& _State)
         texture->SetWidth(image.m_uWidth);
         texture->SetHeight(image.m_uHeight);
         texture->SetFormat(image.m_uFormat);
-        texture->Create(image.m_Pixels);
+        texture->Create(std::move(image.m_Pixels));
         benchmark::DoNotOptimize(texture.Get());
     }
 }

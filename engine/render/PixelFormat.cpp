@@ -1,5 +1,7 @@
 #include "engine/render/PixelFormat.h"
 
+#include "foundation/Assert.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -31,6 +33,13 @@ CSurface::CSurface(uint32_t _uWidth, uint32_t _uHeight, uint32_t _uFormat)
     : m_uWidth(_uWidth), m_uHeight(_uHeight), m_uFormat(_uFormat),
       m_Bytes(_uWidth * _uHeight * GetBytesPerPixel(_uFormat))
 {
+}
+
+CSurface::CSurface(uint32_t _uWidth, uint32_t _uHeight, uint32_t _uFormat, Base::CBuffer&& _Bytes)
+    : m_uWidth(_uWidth), m_uHeight(_uHeight), m_uFormat(_uFormat), m_Bytes(std::move(_Bytes))
+{
+    ZK_CHECK(uint64_t(m_Bytes.GetSize()) == uint64_t(_uWidth) * _uHeight * GetBytesPerPixel(_uFormat),
+             "The surface's bytes do not match its size");
 }
 
 namespace

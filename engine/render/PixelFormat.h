@@ -59,7 +59,11 @@ public:
 class CSurface
 {
 public:
+    // Every byte 0.
     CSurface(uint32_t _uWidth, uint32_t _uHeight, uint32_t _uFormat);
+    // Takes the bytes as its own; they must be exactly width x height x bytes
+    // per pixel (a failed check otherwise).
+    CSurface(uint32_t _uWidth, uint32_t _uHeight, uint32_t _uFormat, Base::CBuffer&& _Bytes);
 
     uint32_t GetWidth() const { return m_uWidth; }
     uint32_t GetHeight() const { return m_uHeight; }

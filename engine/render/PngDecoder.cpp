@@ -418,7 +418,8 @@ bool InflateInOneCall(const std::vector<SSpan>& _Spans, uint64_t _uDataSize, uin
     const SSpan stream = JoinImageData(_Spans, _uDataSize, joined);
     if constexpr (Bpp >= 3)
     {
-        _Output.Resize(uRawSize);
+        // Every byte is inflated into before it is read: no zero fill.
+        _Output.ResizeForOverwrite(uRawSize);
         uint8_t* pData = _Output.GetData();
         if (!InflateInto(stream.m_pData, stream.m_uSize, pData, uRawSize))
             return false;
@@ -427,7 +428,7 @@ bool InflateInOneCall(const std::vector<SSpan>& _Spans, uint64_t _uDataSize, uin
             uint8_t* pDest = pData + size_t(y) * uRowSize;
             UnfilterRow<Bpp>(pDest[y], pDest + y + 1, pDest, y == 0 ? nullptr : pDest - uRowSize, uRowSize);
         }
-        _Output.Resize(_uHeight * uRowSize);
+        _Output.ResizeForOverwrite(_uHeight * uRowSize);
         return true;
     }
     else
@@ -435,7 +436,7 @@ bool InflateInOneCall(const std::vector<SSpan>& _Spans, uint64_t _uDataSize, uin
         const std::unique_ptr<uint8_t[]> pRaw(new uint8_t[uRawSize]);
         if (!InflateInto(stream.m_pData, stream.m_uSize, pRaw.get(), uRawSize))
             return false;
-        _Output.Resize(OutBpp * _uWidth * _uHeight);
+        _Output.ResizeForOverwrite(OutBpp * _uWidth * _uHeight);
         uint8_t* pDest = _Output.GetData();
         for (uint32_t y = 0; y < _uHeight; ++y)
         {

@@ -10,6 +10,7 @@
 #include "foundation/NativePath.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Engine
 {
@@ -55,7 +56,7 @@ void CPngLoader::Decode(const uint8_t* _pBytes, uint32_t _uSize, const CResource
         texture->SetWidth(image.m_uWidth);
         texture->SetHeight(image.m_uHeight);
         texture->SetFormat(image.m_uFormat);
-        if (!texture->Create(image.m_Pixels))
+        if (!texture->Create(std::move(image.m_Pixels)))
             LogResource(texture->GetName() + ": the texture could not be created", Base::LogLevel::Error);
         return;
     case PngResult::TooShort:

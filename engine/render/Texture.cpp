@@ -4,11 +4,11 @@
 #include "engine/render/TextureData.h"
 #include "foundation/Assert.h"
 
-#include <cstring>
+#include <utility>
 
 namespace Engine
 {
-bool CTexture::Create(const Base::CBuffer& /*_Pixels*/)
+bool CTexture::Create(Base::CBuffer /*_Pixels*/)
 {
     NotifyLoaded();
     return true;
@@ -22,7 +22,7 @@ CTexture* CTexture::CreateResource()
     return new CMemoryTexture();
 }
 
-bool CMemoryTexture::Create(const Base::CBuffer& _Pixels)
+bool CMemoryTexture::Create(Base::CBuffer _Pixels)
 {
     const uint32_t uFormat = m_uFormat;
     if (uFormat < PixelFormat::RGB24 || uFormat > PixelFormat::Converted32 || m_uWidth == 0 ||
@@ -30,17 +30,17 @@ bool CMemoryTexture::Create(const Base::CBuffer& _Pixels)
         return false;
     const uint32_t uStoredFormat =
         uFormat == PixelFormat::RGB24 ? uint32_t(PixelFormat::RGB24) : uint32_t(PixelFormat::ARGB32);
-    SurfacePtr pSurface = std::make_shared<CSurface>(m_uWidth, m_uHeight, uStoredFormat);
-    Base::CBuffer& Bytes = pSurface->GetBytes();
-    if (_Pixels.GetSize() < Bytes.GetSize())
+    const uint64_t uSize = uint64_t(m_uWidth) * m_uHeight * GetBytesPerPixel(uStoredFormat);
+    if (_Pixels.GetSize() < uSize)
         return false;
-    std::memcpy(Bytes.GetData(), _Pixels.GetData(), Bytes.GetSize());
+    _Pixels.ResizeForOverwrite(uint32_t(uSize));
     if (uFormat == PixelFormat::Converted32)
-        SwapRedBlue(Bytes);
+        SwapRedBlue(_Pixels);
+    SurfacePtr pSurface = std::make_shared<CSurface>(m_uWidth, m_uHeight, uStoredFormat, std::move(_Pixels));
 
     // The resource is announced before the device copy exists; subscribers
     // read only the size and format at that point.
-    CTexture::Create(_Pixels);
+    CTexture::Create(Base::CBuffer());
     m_uFormat = uStoredFormat;
     return SetSurface(pSurface);
 }

@@ -2,9 +2,10 @@
 
 // Engine::CTexture: an image resource that materials draw with (size and pixel
 // format). Image loaders decode a file, set the size and format, and call
-// Create with the pixels. Engine::CMemoryTexture keeps the top level in memory
-// (formats 1: R, G, B and 2: B, G, R, A) and needs no graphics context; the
-// OpenGL back end derives its device texture from it.
+// Create with the pixels, handing their buffer over (std::move): the texture
+// keeps it as its own, so a decoded image is neither copied nor filled again. Engine::CMemoryTexture keeps
+// the top level in memory (formats 1: R, G, B and 2: B, G, R, A) and needs no graphics context; the OpenGL
+// back end derives its device texture from it.
 //
 // A texture resource is made through the active renderer's CreateTexture
 // (CreateResource); without a renderer it is a memory texture.
@@ -26,8 +27,9 @@ class CTexture : public IResource
     ~CTexture() override = default;
 
     // The base marks the resource loaded (raising Loaded) and returns true;
-    // derived classes run it first.
-    virtual bool Create(const Base::CBuffer& _Pixels);
+    // derived classes run it first. The pixels are the texture's to keep: a
+    // caller that hands its buffer over (std::move) gives it without a copy.
+    virtual bool Create(Base::CBuffer _Pixels);
     // Takes the pixels of the texture data (format 3 data as format 2).
     virtual bool CreateFromTextureData(CTextureData& _Data) = 0;
     // Gives a copy of the level's surface to the data's AttachSurface.
@@ -58,11 +60,12 @@ class CMemoryTexture : public CTexture
     CMemoryTexture() = default;
     ~CMemoryTexture() override = default;
 
-    // Format 3 (R, G, B, A) is stored as format 2 (B, G, R, A). False, and
-    // nothing changes, when the format is not 1 to 3, the size is 0 or larger
-    // than 16384 on a side, or the buffer holds fewer than width x height x
-    // bytes per pixel bytes.
-    bool Create(const Base::CBuffer& _Pixels) override;
+    // The pixels' buffer becomes the surface (bytes past width x height x
+    // bytes per pixel are dropped); format 3 (R, G, B, A) is stored as format
+    // 2 (B, G, R, A), swapped in place. False, and nothing changes, when the
+    // format is not 1 to 3, the size is 0 or larger than 16384 on a side, or
+    // the buffer holds fewer than width x height x bytes per pixel bytes.
+    bool Create(Base::CBuffer _Pixels) override;
     bool CreateFromTextureData(CTextureData& _Data) override;
     bool CopyToTextureData(uint32_t _uLevel, CTextureData& _Data) override;
     bool IsCreated() const override { return m_pSurface != nullptr; }

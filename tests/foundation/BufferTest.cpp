@@ -3,6 +3,8 @@
 
 #include "tests/support/CheckFailure.h"
 
+#include <utility>
+
 using Base::CBuffer;
 
 TEST(BufferTest, ResizeZeroFillsAndAssignReplaces)
@@ -47,6 +49,32 @@ TEST(BufferTest, AppendAndPushBack)
     EXPECT_EQ(*buffer[7], 2);
     buffer.Assign(buffer.GetData() + 6, 2); // its own bytes again
     EXPECT_EQ(buffer, other);
+}
+
+TEST(BufferTest, ResizeForOverwriteKeepsTheBytesBeforeAndAMoveLeavesNothing)
+{
+    CBuffer buffer;
+    buffer.Resize(3);
+    *buffer[2] = 7;
+    buffer.ResizeForOverwrite(1000);
+    ASSERT_EQ(buffer.GetSize(), 1000u);
+    EXPECT_EQ(*buffer[2], 7);
+    buffer.ResizeForOverwrite(3);
+    EXPECT_EQ(buffer.GetSize(), 3u);
+    EXPECT_GE(buffer.GetCapacity(), 1000u);
+
+    const uint8_t* pBytes = buffer.GetData();
+    CBuffer moved(std::move(buffer));
+    EXPECT_EQ(moved.GetData(), pBytes);
+    EXPECT_TRUE(buffer.IsEmpty()); // a buffer moved from is empty
+    EXPECT_EQ(buffer.GetCapacity(), 0u);
+    CBuffer assigned;
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.GetData(), pBytes);
+    EXPECT_EQ(moved.GetSize(), 0u);
+    buffer = assigned; // a copy owns its own bytes
+    EXPECT_EQ(buffer, assigned);
+    EXPECT_NE(buffer.GetData(), assigned.GetData());
 }
 
 TEST(BufferTest, ReadChecksTheWholeRange)

@@ -64,7 +64,7 @@ protected:
         Tools::SetSourceRoot(m_Dir / "Sources");
         Tools::Kinds::SetSourcesFolder(m_Dir / "Sources");
         testing::internal::CaptureStderr();
-        _bClean = Tools::CheckSources(Tools::SContentBuild{m_Dir / "Sources", &Manager(), m_Dir / "Plays"});
+        _bClean = Tools::CheckSources(Tools::SContentBuild{m_Dir / "Sources", &Manager(), nullptr, m_Dir / "Plays"});
         return Messages(testing::internal::GetCapturedStderr());
     }
 

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Runs content_build once more into a temporary folder and compares every byte
+# Builds the content set again into a temporary folder and compares every byte
 # of its Data folder with the one the build made (the target "content"), so
-# that the tests build the content set once, not twice.
+# that the tests build the content set once more, not twice more:
+# - first from a copy of the sources with one file of each kind a designer
+#   edits changed (a colour of a kind's picture, a motion, a sound, a text);
+# - then from the sources as they are, into the same folder: only the parts
+#   the four changes reach run again (content_build says how many), and the
+#   result must be the bytes of a set built in one go.
 #
 #     check_content_build_twice.sh <content_build> <source folder> <build folder>
 set -euo pipefail
@@ -14,9 +19,38 @@ if [ ! -f "$built/MasterFile.pvkmasterfile" ]; then
   echo "no content set built in $built" >&2
   exit 1
 fi
-"$tool" --no-lint "$sources" "$work/a"
-if ! diff -r "$built" "$work/a/Data"; then
-  echo "two builds of the content set differ" >&2
+cp -r "$sources" "$work/sources"
+cp -r "$sources" "$work/original"
+
+# A file and the sed script that changes it.
+changes=(
+  "Art/Creeps.svg" '0,/#[0-9a-fA-F]\{6\}/s//#123457/'
+  "Kinds/Motions/Creeps.txt" '0,/\(\.s[xy] = .*\)$/s//\1 * 0.9/'
+  "Kinds/Sounds/Creeps.txt" '0,/\bsine\b/s//triangle/'
+  "Data/Texts/Game.tvklocalizedtexts" '0,/^\(\s*Value .*\)$/s//\1 !/'
+)
+for ((i = 0; i < ${#changes[@]}; i += 2)); do
+  file=$work/sources/${changes[i]}
+  sed -i "${changes[i + 1]}" "$file"
+  if cmp -s "$file" "$work/original/${changes[i]}"; then
+    echo "the change of ${changes[i]} no longer applies: update this script" >&2
+    exit 1
+  fi
+done
+"$tool" --no-lint "$work/sources" "$work/a" >"$work/log" 2>&1 || { tail -20 "$work/log" >&2; exit 1; }
+
+rm -rf "$work/sources"
+mv "$work/original" "$work/sources"
+"$tool" --no-lint "$work/sources" "$work/a" >"$work/log" 2>&1 || { tail -20 "$work/log" >&2; exit 1; }
+summary=$(grep -E '^content_build: [0-9]+ of [0-9]+ parts rebuilt$' "$work/log" || true)
+read -r rebuilt total <<<"$(echo "$summary" | awk '{ print $2, $4 }')"
+echo "$summary"
+if [ -z "$summary" ] || [ "$rebuilt" -lt 4 ] || [ $((rebuilt * 4)) -gt "$total" ]; then
+  echo "four changed files should rebuild a few parts, not none or most" >&2
   exit 1
 fi
-echo "two builds, $(find "$work/a/Data" -type f | wc -l) files: same bytes"
+if ! diff -r "$built" "$work/a/Data"; then
+  echo "a set rebuilt after four changes differs from one built in one go" >&2
+  exit 1
+fi
+echo "rebuilt after four changes, $(find "$work/a/Data" -type f | wc -l) files: the same bytes"

@@ -4,13 +4,15 @@
 
 #include "tools/anims/AnimationBuilder.h"
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 
 namespace Tools
 {
 bool BuildAnimations(const SContentBuild& _Build)
 {
+    // Each set is a part of the build: a changed motion remakes its set only.
     for (const auto& [strName, pFunction] : Anim::GetRegisteredAnimationSets())
-        if (!pFunction(*_Build.m_pManager))
+        if (!RunPart("anims/" + strName, [&, pSet = pFunction] { return pSet(*_Build.m_pManager); }))
             return Fail("the animation set " + strName + " is not built");
     return true;
 }

@@ -3,14 +3,17 @@
 
 #include "tools/art/Art.h"
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 
 namespace Tools
 {
 bool BuildArt(const SContentBuild& _Build)
 {
-    // A family that is not built has said why, at its SVG.
+    // Each family is a part of the build: a changed picture redraws its family
+    // only. A family that is not built has said why, at its SVG.
     for (const auto& [strName, pFunction] : Art::GetRegisteredFamilies())
-        if (!Art::Build(pFunction(), _Build.m_Sources / "Art", *_Build.m_pManager))
+        if (!RunPart("art/" + strName, [&, pFamily = pFunction]
+                     { return Art::Build(pFamily(), _Build.m_Sources / "Art", *_Build.m_pManager); }))
             return false;
     return true;
 }

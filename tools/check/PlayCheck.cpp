@@ -17,6 +17,7 @@
 #include "tools/check/SourceChecks.h"
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/core/SourceTree.h"
 #include "tools/core/Spelling.h"
@@ -180,11 +181,16 @@ bool CheckPlays(const SContentBuild& _Build)
     }
     bool bClean = true;
     std::map<std::string, Maps::SMapSource> maps;
+    // The play files lie outside the sources: the part names what it reads
+    // (a file added to a folder reruns it too).
+    NoteInput(_Build.m_Plays);
     for (const fs::path& relative : ListFiles(_Build.m_Plays, _Build.m_Plays))
     {
+        NoteInput((_Build.m_Plays / relative).parent_path());
         if (relative.extension() != ".play")
             continue;
         const fs::path file = fs::absolute(_Build.m_Plays / relative).lexically_normal();
+        NoteInput(file);
         const std::string strFile = file.generic_string();
         const std::string strLevel = relative.stem().string();
         std::string strText, strError;

@@ -24,6 +24,7 @@
 #include "tools/check/MotionCheck.h"
 #include "tools/check/SourceChecks.h"
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/core/Spelling.h"
 #include "tools/kinds/KindKeys.h"
@@ -403,12 +404,20 @@ bool CheckSvgSources(const SContentBuild& _Build)
 bool CheckSources(const SContentBuild& _Build)
 {
     // Every check runs, so that one build names every fault of the sources.
-    bool bClean = CheckSvgSources(_Build);
-    bClean = CheckKindTables(_Build) && bClean;
-    bClean = CheckMapSources(_Build) && bClean;
-    bClean = CheckLevelSources(_Build) && bClean;
-    bClean = CheckGuiSources(_Build) && bClean;
-    bClean = CheckPlays(_Build) && bClean;
+    // Two parts of the build: the sources', and the play files' (named by
+    // their folder, which lies outside the sources).
+    bool bClean = RunPart("check/sources",
+                          [&]
+                          {
+                              bool bSources = CheckSvgSources(_Build);
+                              bSources = CheckKindTables(_Build) && bSources;
+                              bSources = CheckMapSources(_Build) && bSources;
+                              bSources = CheckLevelSources(_Build) && bSources;
+                              return CheckGuiSources(_Build) && bSources;
+                          });
+    if (!_Build.m_Plays.empty())
+        bClean = RunPart("check/plays " + _Build.m_Plays.generic_string(), [&] { return CheckPlays(_Build); }) &&
+                 bClean;
     return bClean;
 }
 } // namespace Tools

@@ -1,5 +1,6 @@
 #include "tools/core/ContentSteps.h"
 
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/kinds/KindTables.h"
 
@@ -63,11 +64,23 @@ bool Build(const SContentBuild& _Build)
 {
     if (!fs::is_directory(_Build.m_Sources / "Data"))
         return Fail("no Data folder in " + _Build.m_Sources.string());
+    const auto emptyData = []
+    {
+        std::error_code error;
+        fs::remove_all("Data", error);
+        if (error)
+            return Fail("cannot empty Data: " + error.message());
+        fs::create_directories("Data", error);
+        return true;
+    };
+    CPartRecord* pRecord = _Build.m_pRecord;
+    const bool bKeep = pRecord && pRecord->KeepsData();
+    if (!bKeep && !emptyData())
+        return false;
     std::error_code error;
-    fs::remove_all("Data", error);
-    if (error)
-        return Fail("cannot empty Data: " + error.message());
     fs::create_directories("Data", error);
+    if (pRecord && !pRecord->Start() && bKeep && !emptyData())
+        return false;
 
     // The kinds' tables are read from these sources by the art, anims and
     // kinds steps.
@@ -75,11 +88,21 @@ bool Build(const SContentBuild& _Build)
     SetSourceRoot(_Build.m_Sources);
 
     // In order; the master file last.
-    using Step = bool (*)(const SContentBuild&);
-    for (const Step step : {&CheckSources, &StampTextTrees, &CopySources, &BuildFonts, &BuildArt, &BuildSounds, &BuildAnimations,
-                            &BuildKinds, &BuildMaps})
-        if (!step(_Build))
+    struct SStep
+    {
+        const char* m_pName;
+        bool (*m_pFunction)(const SContentBuild&);
+    };
+    static constexpr SStep Steps[] = {{"check", &CheckSources},    {"stamp", &StampTextTrees},
+                                      {"copy", &CopySources},      {"fonts", &BuildFonts},
+                                      {"art", &BuildArt},          {"sounds", &BuildSounds},
+                                      {"anims", &BuildAnimations}, {"kinds", &BuildKinds},
+                                      {"maps", &BuildMaps}};
+    for (const SStep& step : Steps)
+        if (!RunPart(step.m_pName, [&] { return step.m_pFunction(_Build); }))
             return false;
+    if (pRecord)
+        pRecord->Sweep();
     return WriteMasterFile(_Build);
 }
 } // namespace Tools

@@ -19,11 +19,19 @@
 // Then content_build runs the content lint (Lint.h) over what it made:
 // LintBuiltSet (lint/StepLint.cpp), once the build's application has stopped.
 // A new step is a function in a folder of its own named as the step
-// (tools/<step>/Step<Step>.cpp), declared here and called from Build before
-// the master file. A step returns false after writing a message
-// that names the file at fault on stderr (Fail): the source file and line of
-// the innermost source scope alive (SourcePlace.h) when there is one, and
-// notes the source of each file it writes (NoteSource).
+// (tools/<step>/Step<Step>.cpp), declared here and listed in Build's table
+// of steps, before the master file. A step returns false after writing a
+// message that names the file at fault on stderr (Fail): the source file and
+// line of the innermost source scope alive (SourcePlace.h) when there is one,
+// and notes the source of each file it writes (NoteSource).
+//
+// Each step runs as a part of the build (PartRecord.h): content_build skips
+// it when nothing it read changed since the last build, or it cuts its work
+// into finer parts (RunPart) so that a change reruns only the parts it
+// reaches: art/<family>, sounds/<set>, anims/<set>, stamp/<file>,
+// copy/<file>, maps/<level>. What a step reads and writes is seen as it
+// runs; what it must say itself is in PartRecord.h (a source kept in memory,
+// a file outside the sources).
 
 #include <filesystem>
 #include <string>
@@ -42,12 +50,17 @@ class CResourceManager;
 
 namespace Tools
 {
+class CPartRecord;
+
 struct SContentBuild
 {
     // The source folder (holding Data/, Art/, ...), absolute.
     std::filesystem::path m_Sources;
     // The running application's resource manager (its loaders and savers).
     Engine::CResourceManager* m_pManager = nullptr;
+    // The record of the last build, which keeps what is up to date; null:
+    // everything is built afresh.
+    CPartRecord* m_pRecord = nullptr;
     // The scripted players' play files (<folder>/<player>/<level>.play),
     // checked against the maps; none when empty.
     std::filesystem::path m_Plays = {};
@@ -87,7 +100,9 @@ bool BuildKinds(const SContentBuild& _Build);
 bool BuildMaps(const SContentBuild& _Build);
 bool WriteMasterFile(const SContentBuild& _Build);
 
-// The whole build into the working folder's Data (emptied first).
+// The whole build into the working folder's Data: emptied first, unless the
+// build's record keeps the parts that are up to date (the record is started
+// here, its Finish is the caller's).
 bool Build(const SContentBuild& _Build);
 
 // The content lint over the working folder's Data, with no application

@@ -1,6 +1,7 @@
 #include "tools/core/SourcePlace.h"
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 
 #include <map>
 #include <sstream>
@@ -123,6 +124,7 @@ CSourceScope::~CSourceScope()
 void NoteSource(const std::string& _strBuilt, const SSourcePlace& _Place)
 {
     g_Notes[_strBuilt] = _Place;
+    OnNoteSource(_strBuilt, _Place.m_strFile, _Place.m_iLine);
 }
 
 SSourcePlace SourceOf(const std::string& _strBuilt)

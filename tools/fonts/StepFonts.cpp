@@ -2,6 +2,7 @@
 // from Debian's DejaVu faces (FontBaker.h), and the faces' licence beside them.
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/fonts/FontBaker.h"
 
 #include <filesystem>
@@ -13,8 +14,11 @@ namespace Tools
 bool BuildFonts(const SContentBuild& _Build)
 {
     const std::string strFolder = "Data/Fonts";
+    // The faces and the licence lie outside the sources: named for the record.
+    NoteInput(Fonts::DejaVuLicence);
     for (const Fonts::SFontSpec& entry : Fonts::GetContentFonts())
     {
+        NoteInput(entry.m_strFace);
         Fonts::SBakedFont font;
         std::string strError;
         if (!Fonts::Bake(entry, font, strError) ||

@@ -1,5 +1,6 @@
 #include "tools/kinds/KindTables.h"
 
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/kinds/KindKeys.h"
 
@@ -14,11 +15,19 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace Tools::Kinds
 {
 namespace
 {
+// The tables under <sources>/Kinds.
+constexpr std::pair<const char*, EFamily> TableFiles[] = {{"Towers.txt", EFamily::Towers},
+                                                          {"Creeps.txt", EFamily::Creeps},
+                                                          {"Objects.txt", EFamily::Objects},
+                                                          {"Field.txt", EFamily::Field},
+                                                          {"Tools.txt", EFamily::Tools}};
+
 std::filesystem::path g_Sources;
 
 std::vector<std::string> Split(const std::string& _strText)
@@ -130,12 +139,7 @@ std::vector<std::string> SKindRow::List(const std::string& _strKey) const
 bool CKindTables::Read(const std::filesystem::path& _Folder, std::string& _strError)
 {
     m_Rows.clear();
-    const std::pair<const char*, EFamily> files[] = {{"Towers.txt", EFamily::Towers},
-                                                     {"Creeps.txt", EFamily::Creeps},
-                                                     {"Objects.txt", EFamily::Objects},
-                                                     {"Field.txt", EFamily::Field},
-                                                     {"Tools.txt", EFamily::Tools}};
-    for (const auto& [pFile, eFamily] : files)
+    for (const auto& [pFile, eFamily] : TableFiles)
     {
         const std::filesystem::path path = _Folder / pFile;
         std::ifstream file(path, std::ios::binary);
@@ -228,6 +232,9 @@ const CKindTables& GetKindTables()
             !s_Tables.Read(g_Sources / "Kinds", strError))
             std::fprintf(stderr, "content_build: %s\n", strError.c_str());
     }
+    // Read once a run: each part of the build that uses them names them.
+    for (const auto& [pFile, eFamily] : TableFiles)
+        NoteInput(g_Sources / "Kinds" / pFile);
     return s_Tables;
 }
 } // namespace Tools::Kinds

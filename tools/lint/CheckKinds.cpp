@@ -278,15 +278,17 @@ void CheckTemplate(const Tools::Lint::SContext& _Context, const SKindNames& _Kin
                          "reaches further than 37 units from the pivot");
     }
 
-    // The chain of generated templates ends. A ring is broken once reported,
-    // so that its templates can unload.
+    // The chain of generated templates ends. A ring is reported at the
+    // template whose link closes it (seen from the first of its templates
+    // checked) and broken there, once: the lint keeps what it loaded, and a
+    // ring of templates would hold itself and never unload.
     std::set<const TD::CTDActorTemplate*> seen = {&_Template};
     const TD::CTDActorTemplate* pAt = &_Template;
     while (const TD::CTDActorTemplate* pNext = Generated(*pAt))
     {
         if (!seen.insert(pNext).second)
         {
-            _Context.Add(strFile, "generates templates that come back to one already generated");
+            _Context.Add(FileOf(*pAt), "generates templates that come back to one already generated");
             BreakChain(const_cast<TD::CTDActorTemplate&>(*pAt));
             break;
         }

@@ -16,6 +16,7 @@
 #include "foundation/StreamReader.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <tuple>
 
@@ -89,6 +90,16 @@ private:
 };
 } // namespace
 
+struct SLoadedFiles
+{
+    struct SFile
+    {
+        Engine::CResourceHandle m_Handle;
+        bool m_bClean = false;
+    };
+    std::map<std::string, SFile> m_Files;
+};
+
 void CReport::Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey)
 {
     m_Lines.push_back(_strFile + ": " + OneLine(_strProblem));
@@ -102,21 +113,37 @@ bool SContext::HasFile(const std::string& _strFile) const
 
 bool SContext::Load(const std::string& _strFile, Engine::CResourceHandle* _pHandle) const
 {
+    SLoadedFiles::SFile* pKnown = nullptr;
+    if (m_pLoaded)
+    {
+        const auto found = m_pLoaded->m_Files.find(_strFile);
+        if (found != m_pLoaded->m_Files.end())
+        {
+            if (_pHandle)
+                *_pHandle = found->second.m_Handle;
+            return found->second.m_bClean;
+        }
+        pKnown = &m_pLoaded->m_Files[_strFile];
+    }
+    SLoadedFiles::SFile file;
     CProblemLines problems;
     try
     {
-        Engine::CResourceHandle handle = m_pManager->LoadResource(Base::CFileName(_strFile.c_str()));
+        file.m_Handle = m_pManager->LoadResource(Base::CFileName(_strFile.c_str()));
         if (_pHandle)
-            *_pHandle = handle;
+            *_pHandle = file.m_Handle;
+        for (const std::string& strLine : problems.m_Lines)
+            Add(_strFile, strLine);
+        file.m_bClean = problems.m_Lines.empty() && file.m_Handle.IsValid() && file.m_Handle.Get()->IsLoaded();
     }
     catch (const std::exception& exception)
     {
         Add(_strFile, exception.what());
-        return false;
+        file.m_bClean = false;
     }
-    for (const std::string& strLine : problems.m_Lines)
-        Add(_strFile, strLine);
-    return problems.m_Lines.empty();
+    if (pKnown)
+        *pKnown = file;
+    return file.m_bClean;
 }
 
 bool SContext::ReadTextTree(const std::string& _strFile, Engine::CTvkDocument& _Document) const
@@ -165,6 +192,8 @@ bool Run(const fs::path& _Root, CReport& _Report, const std::vector<std::string>
     CRunScope scope(_Root);
     SContext context;
     context.m_pReport = &_Report;
+    SLoadedFiles loaded;
+    context.m_pLoaded = &loaded;
     for (const fs::path& relative : ListFiles(fs::current_path(), "Data"))
         context.m_Files.push_back(relative.generic_string());
 
@@ -204,6 +233,8 @@ bool Run(const fs::path& _Root, CReport& _Report, const std::vector<std::string>
             _Report.Add("check " + strName, exception.what());
         }
     }
+    // Every resource goes before the application stops.
+    loaded.m_Files.clear();
     try
     {
         CContentApplication::Stop();

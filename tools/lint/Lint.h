@@ -58,6 +58,9 @@ private:
     std::vector<SFinding> m_Findings;
 };
 
+// What a run has loaded (SContext::Load), kept until the checks end.
+struct SLoadedFiles;
+
 struct SContext
 {
     // Every file under Data ("Data/...", "/", letter case as on disk), the
@@ -65,6 +68,7 @@ struct SContext
     std::vector<std::string> m_Files;
     Engine::CResourceManager* m_pManager = nullptr;
     CReport* m_pReport = nullptr;
+    SLoadedFiles* m_pLoaded = nullptr;
 
     void Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey = {}) const
     {
@@ -72,9 +76,14 @@ struct SContext
     }
     // True when the file exists under Data with exactly that name.
     bool HasFile(const std::string& _strFile) const;
-    // Loads the file through its loader (its resource is released when the
-    // handle goes); a failed check and every Error or Warning logged meanwhile
-    // are reported against the file. False when anything was reported.
+    // Loads the file through its loader; a failed check and every Error or
+    // Warning logged meanwhile are reported against the file. False when
+    // anything was reported, or when the file's resource did not load (a
+    // failure already reported against the file whose load first loaded it).
+    // What a run loads stays loaded until it ends (SLoadedFiles): a file that
+    // several checks or several files load is read, decoded and reported
+    // once (each atlas is decoded once per lint), and a second Load of it
+    // answers the same resource and the first one's verdict.
     bool Load(const std::string& _strFile, Engine::CResourceHandle* _pHandle = nullptr) const;
     // Parses a built text tree (after its resource header, when its loader
     // record has one). False, reported, when it cannot be read.

@@ -5,6 +5,7 @@
 // composed from Art/Tiles.svg (MapPicture.h).
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/maps/MapPicture.h"
 #include "tools/maps/MapSource.h"
@@ -131,41 +132,54 @@ bool BuildMaps(const SContentBuild& _Build)
     {
         if (relative.extension() != ".txt" || relative.filename() == "Palettes.txt")
             continue;
-        const fs::path sourceFile = mapsFolder / relative;
-        const std::string strSourceName = SourceText(SSourcePlace{"Maps/" + relative.generic_string(), 0});
-        CSourceScope scope("Maps/" + relative.generic_string());
-        std::string strText;
-        Maps::SMapSource source;
-        source.m_strName = relative.stem().string();
-        if (!ReadBytes(sourceFile, strText))
-            return Fail("cannot read " + sourceFile.string());
-        if (!Maps::ParseMapSource(strText, strSourceName, source, strError))
-        {
-            CSourceScope none("");
-            return Fail(strError);
-        }
-        const Maps::Palette* pPalette = nullptr;
-        static const Maps::Palette NoPalette;
-        if (!source.m_strPalette.empty())
-        {
-            auto found = palettes.find(source.m_strPalette);
-            if (found == palettes.end())
-                return Fail("no palette " + source.m_strPalette + " in Palettes.txt");
-            pPalette = &found->second;
-        }
-        for (const std::string& strPiece : source.m_Scenery)
-            if (strDefs.find("id=\"" + strPiece + "\"") == std::string::npos)
-                return Fail("Tiles.svg has no piece " + strPiece);
+        // Each map is a part of the build; the tiles' pieces and the
+        // palettes, read once above, are its sources too.
+        const bool bBuilt = RunPart(
+            "maps/" + relative.stem().string(),
+            [&]
+            {
+                NoteInput(_Build.m_Sources / "Art" / "Tiles.svg");
+                NoteInput(mapsFolder / "Palettes.txt");
+                const fs::path sourceFile = mapsFolder / relative;
+                const std::string strSourceName =
+                    SourceText(SSourcePlace{"Maps/" + relative.generic_string(), 0});
+                CSourceScope scope("Maps/" + relative.generic_string());
+                std::string strText;
+                Maps::SMapSource source;
+                source.m_strName = relative.stem().string();
+                if (!ReadBytes(sourceFile, strText))
+                    return Fail("cannot read " + sourceFile.string());
+                if (!Maps::ParseMapSource(strText, strSourceName, source, strError))
+                {
+                    CSourceScope none("");
+                    return Fail(strError);
+                }
+                const Maps::Palette* pPalette = nullptr;
+                static const Maps::Palette NoPalette;
+                if (!source.m_strPalette.empty())
+                {
+                    auto found = palettes.find(source.m_strPalette);
+                    if (found == palettes.end())
+                        return Fail("no palette " + source.m_strPalette + " in Palettes.txt");
+                    pPalette = &found->second;
+                }
+                for (const std::string& strPiece : source.m_Scenery)
+                    if (strDefs.find("id=\"" + strPiece + "\"") == std::string::npos)
+                        return Fail("Tiles.svg has no piece " + strPiece);
 
-        const std::string strFolder = "Data/Levels/" + source.m_strName + "/";
-        fs::create_directories(strFolder);
-        const std::string strSvg = Maps::ComposeGround(source, strDefs, pPalette ? *pPalette : NoPalette);
-        Engine::CResourceManager& manager = *_Build.m_pManager;
-        if (!WritePicture(manager, strSvg, Maps::BackgroundWidth, Maps::BackgroundHeight, strFolder + "Back.png",
-                          strFolder + "Back.tvkmaterial") ||
-            !WritePicture(manager, strSvg, PreviewWidth, PreviewHeight, strFolder + "Preview.png",
-                          strFolder + "Preview.tvkmaterial") ||
-            !WriteMap(manager, source, strFolder + source.m_strName + ".tvkmap", strFolder + "Back.tvkmaterial"))
+                const std::string strFolder = "Data/Levels/" + source.m_strName + "/";
+                fs::create_directories(strFolder);
+                const std::string strSvg =
+                    Maps::ComposeGround(source, strDefs, pPalette ? *pPalette : NoPalette);
+                Engine::CResourceManager& manager = *_Build.m_pManager;
+                return WritePicture(manager, strSvg, Maps::BackgroundWidth, Maps::BackgroundHeight,
+                                    strFolder + "Back.png", strFolder + "Back.tvkmaterial") &&
+                       WritePicture(manager, strSvg, PreviewWidth, PreviewHeight, strFolder + "Preview.png",
+                                    strFolder + "Preview.tvkmaterial") &&
+                       WriteMap(manager, source, strFolder + source.m_strName + ".tvkmap",
+                                strFolder + "Back.tvkmaterial");
+            });
+        if (!bBuilt)
             return false;
     }
     return true;

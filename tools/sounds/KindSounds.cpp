@@ -1,6 +1,7 @@
 #include "tools/sounds/KindSounds.h"
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/kinds/KindTables.h"
 #include "tools/sounds/OggVorbisEncoder.h"
@@ -577,6 +578,27 @@ std::vector<float> RenderSong(const SSong& _Song)
     return track;
 }
 
+// Makes and writes the recipes' sounds; false, told, at the first fault.
+bool MakeRecipeSounds(const std::vector<SSoundRecipe>& _Recipes)
+{
+    std::error_code error;
+    std::string strError;
+    for (const SSoundRecipe& recipe : _Recipes)
+    {
+        const CSourceScope scope(recipe.m_strFile, recipe.m_iLine);
+        ClearSoundFault();
+        Samples samples;
+        if (!MakeSound(recipe, samples, strError))
+            return Fail(strError);
+        if (!GetSoundFault().empty())
+            return Fail(GetSoundFault());
+        std::filesystem::create_directories(std::filesystem::path(recipe.m_strPath).parent_path(), error);
+        NoteSource(recipe.m_strPath, CurrentSourcePlace());
+        if (!WriteSoundEffect(recipe.m_strPath, samples))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 const IFormulaFunctions& GetSoundFunctions()
@@ -622,40 +644,45 @@ std::vector<std::string> GetMusicFiles(const std::filesystem::path& _Sources)
 
 bool MakeKindSounds()
 {
-    std::vector<SSoundRecipe> recipes;
-    std::string strError;
-    if (!ReadRecipes(GetSourcesFolder(), recipes, strError))
-        return Fail(strError);
-    std::error_code error;
-    for (const SSoundRecipe& recipe : recipes)
+    // A part of the build for each recipe file, and one for the music: a
+    // change to one file remakes its sounds only.
+    for (const char* pFile : RecipeFiles)
     {
-        const CSourceScope scope(recipe.m_strFile, recipe.m_iLine);
-        ClearSoundFault();
-        Samples samples;
-        if (!MakeSound(recipe, samples, strError))
-            return Fail(strError);
-        if (!GetSoundFault().empty())
-            return Fail(GetSoundFault());
-        std::filesystem::create_directories(std::filesystem::path(recipe.m_strPath).parent_path(), error);
-        NoteSource(recipe.m_strPath, CurrentSourcePlace());
-        if (!WriteSoundEffect(recipe.m_strPath, samples))
+        const std::string strName = std::string("Kinds/Sounds/") + pFile;
+        const bool bMade = RunPart("sounds/" + strName,
+                                   [&strName]
+                                   {
+                                       std::vector<SSoundRecipe> recipes;
+                                       std::string strError;
+                                       if (!ReadSoundRecipes(GetSourcesFolder() / strName, strName, Functions(),
+                                                             recipes, strError))
+                                           return Fail(strError);
+                                       return MakeRecipeSounds(recipes);
+                                   });
+        if (!bMade)
             return false;
     }
-    std::vector<SSong> songs;
-    if (!ReadSongs(GetSourcesFolder() / MusicFile, MusicFile, songs, strError))
-        return Fail(strError);
-    int iSerial = 100;
-    for (const SSong& song : songs)
-    {
-        const CSourceScope scope(song.m_strFile, song.m_iLine);
-        const std::filesystem::path path(song.m_strPath);
-        std::filesystem::create_directories(path.parent_path(), error);
-        NoteSource(song.m_strPath, CurrentSourcePlace());
-        const std::vector<uint8_t> bytes =
-            EncodeOggVorbis(RenderSong(song), 1, MusicRate, 0.3f, iSerial++, "content_build");
-        if (bytes.empty() || !WriteBytes(song.m_strPath, bytes))
-            return Fail("cannot write " + song.m_strPath);
-    }
-    return true;
+    return RunPart(std::string("sounds/") + MusicFile,
+                   []
+                   {
+                       std::vector<SSong> songs;
+                       std::string strError;
+                       if (!ReadSongs(GetSourcesFolder() / MusicFile, MusicFile, songs, strError))
+                           return Fail(strError);
+                       std::error_code error;
+                       int iSerial = 100;
+                       for (const SSong& song : songs)
+                       {
+                           const CSourceScope scope(song.m_strFile, song.m_iLine);
+                           const std::filesystem::path path(song.m_strPath);
+                           std::filesystem::create_directories(path.parent_path(), error);
+                           NoteSource(song.m_strPath, CurrentSourcePlace());
+                           const std::vector<uint8_t> bytes =
+                               EncodeOggVorbis(RenderSong(song), 1, MusicRate, 0.3f, iSerial++, "content_build");
+                           if (bytes.empty() || !WriteBytes(song.m_strPath, bytes))
+                               return Fail("cannot write " + song.m_strPath);
+                       }
+                       return true;
+                   });
 }
 } // namespace Tools::Kinds

@@ -1,6 +1,7 @@
 #include "tools/sounds/SoundSets.h"
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 
 #include "tools/sounds/OggVorbisEncoder.h"
 
@@ -84,10 +85,11 @@ bool BuildSounds(const SContentBuild& /*_Build*/)
 {
     std::error_code error;
     std::filesystem::create_directories("Data/Sounds", error);
-    if (!MakeDefaultSounds("Data/Sounds"))
+    // Each set is a part of the build (and may cut itself finer).
+    if (!RunPart("sounds/Start", [] { return MakeDefaultSounds("Data/Sounds"); }))
         return Fail("cannot make the sounds of Data/Sounds");
     for (const auto& [strName, pFunction] : GetRegisteredSoundSets())
-        if (!pFunction())
+        if (!RunPart("sounds/" + strName, pFunction))
             return Fail("the sound set " + strName + " is not made");
     return true;
 }

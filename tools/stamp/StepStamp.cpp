@@ -17,6 +17,7 @@
 // (StoryEnd.h).
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/core/SourceTree.h"
 #include "tools/stamp/StoryEnd.h"
@@ -138,20 +139,29 @@ bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, 
 
 bool StampTextTrees(const SContentBuild& _Build)
 {
-    const SStoryEnd storyEnd = ReadStoryEnd(_Build.m_Sources);
     for (const fs::path& relative : ListFiles(_Build.m_Sources, _Build.m_Sources / "Data"))
     {
         const std::string strName = relative.generic_string();
         if (!IsTextTree(FindRecord(*_Build.m_pManager, strName)))
             continue;
-        std::string strText;
-        if (!ReadBytes(_Build.m_Sources / relative, strText))
-            return Fail("cannot read " + (_Build.m_Sources / relative).string());
-        fs::create_directories(relative.parent_path());
-        if (relative.extension() == ".tvklevel" && !ExpandWaves(_Build.m_Sources, strName, strText))
-            return false;
-        AddStoryEndUnlock(storyEnd, strName, strText);
-        if (!StampText(*_Build.m_pManager, strName, strText))
+        // Each file is a part of the build: a changed text restamps its file
+        // only. The story's end is read where a level info needs it, so that
+        // the files it comes from are that part's sources.
+        const bool bStamped = RunPart(
+            "stamp/" + strName,
+            [&]
+            {
+                std::string strText;
+                if (!ReadBytes(_Build.m_Sources / relative, strText))
+                    return Fail("cannot read " + (_Build.m_Sources / relative).string());
+                fs::create_directories(relative.parent_path());
+                if (relative.extension() == ".tvklevel" && !ExpandWaves(_Build.m_Sources, strName, strText))
+                    return false;
+                if (relative.extension() == ".tvklevelinfo")
+                    AddStoryEndUnlock(ReadStoryEnd(_Build.m_Sources), strName, strText);
+                return StampText(*_Build.m_pManager, strName, strText);
+            });
+        if (!bStamped)
             return false;
     }
     return true;

@@ -9,6 +9,8 @@
 
 #include "foundation/StreamWriter.h"
 
+#include <utility>
+
 using namespace Engine;
 
 namespace
@@ -67,6 +69,21 @@ TEST(MemoryTextureTest, CreateConvertsFormatThreeAndChecksTheBuffer)
     Unknown.SetWidth(1);
     Unknown.SetHeight(1);
     EXPECT_FALSE(Unknown.Create(RenderTest::ToBuffer({1, 2, 3, 4}))); // format 0
+}
+
+TEST(MemoryTextureTest, CreateKeepsTheBufferItIsHandedWithoutCopyingIt)
+{
+    // A decoder's pixels become the surface itself: swapped in place, the
+    // bytes past the image dropped, no second buffer filled.
+    CMemoryTexture Texture;
+    Texture.SetWidth(2);
+    Texture.SetHeight(1);
+    Texture.SetFormat(PixelFormat::Converted32);
+    Base::CBuffer Pixels = RenderTest::ToBuffer({1, 2, 3, 4, 5, 6, 7, 8, 99});
+    const uint8_t* pBytes = Pixels.GetData();
+    ASSERT_TRUE(Texture.Create(std::move(Pixels)));
+    EXPECT_EQ(Texture.GetSurface()->GetBytes().GetData(), pBytes);
+    EXPECT_EQ(ByteVector(Texture.GetSurface()->GetBytes()), (std::vector<uint8_t>{3, 2, 1, 4, 7, 6, 5, 8}));
 }
 
 TEST(TextureDataTest, FormatThreeReversesEachPixelOnWrite)
