@@ -204,6 +204,8 @@ void CTD::Update(float _fDt)
     }
 
     // 7.
+    if (m_bFocusLost)
+        PauseForLostFocus();
     if (m_bEndRequested)
         ServeEnd();
     else if (m_bRestartRequested)
@@ -221,12 +223,21 @@ void CTD::Update(float _fDt)
 
 void CTD::OnFocusLost()
 {
+    m_bFocusLost = true;
+    Game::CGame::OnFocusLost();
+}
+
+void CTD::PauseForLostFocus()
+{
+    m_bFocusLost = false;
+    if (HasFocus())
+        return;
+    const bool bRequested = m_bPauseToggleRequested;
+    Pause();
     // Said in the log, so that a pause the player did not ask for is explained.
-    if (m_pLevel && m_pLevel->IsActive() && !m_pLevel->IsEnded() && !m_bPaused)
+    if (!bRequested && m_bPauseToggleRequested)
         Base::CLogger::GetInstance().Log("The window lost the focus: the level pauses", Base::LogLevel::Information,
                                          m_uLogChannel);
-    Pause();
-    Game::CGame::OnFocusLost();
 }
 
 GUI::CGuiManager* CTD::GetGuiManager() const

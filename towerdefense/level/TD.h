@@ -25,8 +25,11 @@
 // call replaces it) and served at step 7: LevelChanged(old, null), then
 // LevelChanged(null, new), and the start is asked for.
 //
-// Losing the window focus pauses the level (on the next update); regaining it
-// resumes nothing.
+// Losing the window focus pauses the level at the next update (step 7 asks
+// for the pause before it serves the requests), when the window is still
+// without it once that frame's events are in: a loss and its return among
+// the same events (a window manager taking the keyboard a moment, the window
+// mapped again) pause nothing. Regaining the focus resumes nothing.
 //
 // The web service: OnInitialized creates the service manager with the host
 // named by QUILLMOOR_SERVICE_HOST (empty or unset: no service is asked). Without
@@ -110,7 +113,7 @@ public:
     void OnInitialized() override;
     // See the file comment.
     void Update(float _fDt) override;
-    // Pause, then the application's.
+    // Noted for the next update (see the file comment), then the application's.
     void OnFocusLost() override;
     // The compiler start-up action 22 starts: the AngelScript compiler.
     virtual Engine::CScriptCompiler* CreateScriptCompiler();
@@ -176,6 +179,9 @@ protected:
     void CreateLevel(CTDLevelInfo* _pLevelInfo);
     void DropCurrentLevel();
     void SetLevelPointer(CLevel* _pLevel);
+    // The pause asked for a focus lost and not back (see the file comment),
+    // said in the log.
+    void PauseForLostFocus();
     void ApplyPause();
     void ApplyResume();
     void ServeEnd();
@@ -204,6 +210,8 @@ protected:
     bool m_bCollectedForLoads = false;
     bool m_bPaused = false;
     bool m_bPauseToggleRequested = false;
+    // The focus was lost since the last update.
+    bool m_bFocusLost = false;
     bool m_bRestartRequested = false;
     bool m_bEndRequested = false;
     bool m_bStartRequested = false;

@@ -771,7 +771,8 @@ TEST_F(CScreensTest, EveryRowOfTheLevelListShowsWhole)
 }
 
 // The pause comes from Escape and from a loss of the window's focus, which
-// the log names; an Escape that closes a box over the level pauses nothing.
+// the log names; an Escape that closes a box over the level pauses nothing,
+// nor does a focus lost and back among the same frame's events.
 TEST_F(CScreensTest, OnlyEscapeOrALostFocusPausesTheLevel)
 {
     Start("Screen VunInputBox");
@@ -797,7 +798,18 @@ TEST_F(CScreensTest, OnlyEscapeOrALostFocusPausesTheLevel)
     m_pGame->RunFrames(3);
     ASSERT_FALSE(m_pGame->IsPaused());
 
+    // A loss and its return among one frame's events (a window manager taking
+    // the keyboard a moment) is no loss: nothing pauses.
     m_pGame->OnFocusLost();
+    m_pGame->OnFocusGained();
+    m_pGame->RunFrames(3);
+    EXPECT_FALSE(m_pGame->IsPaused());
+    EXPECT_EQ(Driver().Count("Screen PauseForm"), 1) << "only Escape's";
+
+    // A focus that stays away pauses, and the log says why.
+    m_pGame->OnFocusLost();
+    m_pGame->RunFrame();
+    EXPECT_TRUE(m_pGame->IsPaused());
     m_pGame->OnFocusGained();
     ASSERT_TRUE(Driver().WaitFor("Screen PauseForm"));
     EXPECT_EQ(Driver().Count("The window lost the focus: the level pauses"), 1);
