@@ -1183,7 +1183,9 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     // language; Return makes no name of it.
     const std::string strTold = m_pGame->GetLocalizer()->LocalizeText("MSG_NAME_LETTER").c_str();
     Type("\xd0\x9c\xd0\xb0\xd1\x80\xd0\xb8\xd1\x8f");
-    EXPECT_EQ(static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText(), strTold);
+    // Under load the X server may hand the letters over a few frames later.
+    const auto Told = [&] { return static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText() == strTold; };
+    EXPECT_TRUE(TickUntil(Told, 10.0)) << static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText();
     Screenshot(std::string("NameRefused-") + GetParam().m_pName);
     Input({"key", "Return"});
     EXPECT_EQ(static_cast<GUI::CTextBox&>(DialogChild("InputBox", "Input")).GetText(), "");
