@@ -20,8 +20,9 @@
 #                           shows there.
 #   QM_PRECOMPILED_HEADERS  precompiles GoogleTest, GoogleMock, the standard
 #                           headers the tests use and the foundation's most
-#                           included headers for every test suite (PCH adds
-#                           more for one suite).
+#                           included headers once, for every test suite (PCH
+#                           adds more for one suite, which then precompiles
+#                           its own set).
 
 option(QM_UNITY_BUILD "Compile layers and test suites in batches of files" OFF)
 set(QM_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
@@ -53,6 +54,23 @@ set(QM_TEST_PRECOMPILED_HEADERS
     [["foundation/String.h"]]
     [["tests/support/CheckFailure.h"]])
 
+# With QM_PRECOMPILED_HEADERS, the target compiles after the test headers: a
+# suite that adds headers of its own (the rest of ARGN) precompiles them all;
+# every other suite reuses the one precompiled set of test_headers
+# (tests/CMakeLists.txt), made once instead of once per suite. -Winvalid-pch
+# turns a set the compiler would quietly skip (other flags) into an error.
+function(qm_use_test_headers target)
+  if(NOT QM_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(ARGN)
+    target_precompile_headers(${target} PRIVATE ${QM_TEST_PRECOMPILED_HEADERS} ${ARGN})
+  else()
+    target_precompile_headers(${target} REUSE_FROM test_headers)
+  endif()
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
+
 # Batches the target's sources unless unity builds are off or no_unity is set.
 function(qm_apply_unity target no_unity)
   if(NOT QM_UNITY_BUILD OR no_unity)
@@ -69,6 +87,7 @@ function(qm_apply_unity target no_unity)
     math(EXPR batches "${batches} * 2")
   endwhile()
   foreach(source IN LISTS sources)
+    get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${source}")
     string(MD5 hash "${path}")
     string(SUBSTRING "${hash}" 0 6 prefix)
@@ -126,9 +145,7 @@ function(qm_add_test_suite name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support)
   qm_apply_unity(${name} "${ARG_NO_UNITY}")
-  if(QM_PRECOMPILED_HEADERS)
-    target_precompile_headers(${name} PRIVATE ${QM_TEST_PRECOMPILED_HEADERS} ${ARG_PCH})
-  endif()
+  qm_use_test_headers(${name} ${ARG_PCH})
   set(environment "QM_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   # LeakSanitizer's check at exit costs a tenth of a second per process: the
   # whole-suite run checks every test for leaks, the single tests skip it.

@@ -14,9 +14,10 @@ QM_PACKAGES=(
 # frameworks, the test-only reference decoder (libpng) with its sample images
 # and the benchmark's second PNG decoder (stb_image), a virtual display with
 # input injection and a window manager, real sound files, and an independent
-# SWF reader (yaswfp) with two independent SWF writers (ffmpeg, haxe).
+# SWF reader (yaswfp) with two independent SWF writers (ffmpeg, haxe); and a
+# faster linker (lld) for the many test programs.
 QM_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  lld libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libstb-dev pngcheck adwaita-icon-theme locales
   xvfb xauth xdotool openbox
   alsa-utils sound-theme-freedesktop

@@ -18,5 +18,6 @@ list(FILTER qm_sim_sources EXCLUDE REGEX ".*Test\\.cpp$")
 add_library(test_sim STATIC ${qm_sim_sources})
 target_include_directories(test_sim PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(test_sim PUBLIC test_support_core)
+qm_apply_unity(test_sim FALSE)
 # The start-up parameters and resource paths are read from the content sources.
 target_compile_definitions(test_sim PRIVATE QM_SIM_CONTENT_DIR="${PROJECT_SOURCE_DIR}/tools/content/Data")

@@ -51,7 +51,7 @@ const SPathRule PathRules[] = {{1, 4, "skill:UseCowBell"},   {5, 7, "skill:UseSc
                                {10, 11, "element:AcidTrap"},  {12, 12, "element:ExplosiveBarrel"},
                                {13, 15, "element:FlameThrower"}, {16, 18, "element:Tesla"}};
 
-std::string Slashed(std::string _strPath)
+std::string ForwardSlashed(std::string _strPath)
 {
     std::replace(_strPath.begin(), _strPath.end(), '\\', '/');
     return _strPath;
@@ -59,7 +59,7 @@ std::string Slashed(std::string _strPath)
 
 std::string Value(const Engine::CTvkNode* _pNode)
 {
-    return _pNode ? Slashed(_pNode->GetValue().c_str()) : std::string();
+    return _pNode ? ForwardSlashed(_pNode->GetValue().c_str()) : std::string();
 }
 
 bool EndsWith(const std::string& _strText, const std::string& _strEnd)
@@ -427,7 +427,7 @@ void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _st
     if (const Engine::CTvkNode* pElements = pRoot->FindNode("AvailableElements"))
         for (const Engine::CTvkNode* pNode = pElements->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
         {
-            _Facts.m_Elements.insert(_Trees.ClassOf(Slashed(pNode->GetName().c_str())));
+            _Facts.m_Elements.insert(_Trees.ClassOf(ForwardSlashed(pNode->GetName().c_str())));
             ++uElements;
         }
 

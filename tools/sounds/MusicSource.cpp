@@ -12,7 +12,7 @@ namespace Tools::Kinds
 {
 namespace
 {
-std::string Fault(const std::string& _strName, int _iLine, const std::string& _strFault)
+std::string SongFault(const std::string& _strName, int _iLine, const std::string& _strFault)
 {
     return SourceText(SSourcePlace{_strName, _iLine}) + ": " + _strFault;
 }
@@ -102,7 +102,7 @@ bool ReadSongs(const std::filesystem::path& _Path, const std::string& _strName, 
     std::ifstream file(_Path, std::ios::binary);
     if (!file)
     {
-        _strError = Fault(_strName, 0, "cannot be read");
+        _strError = SongFault(_strName, 0, "cannot be read");
         return false;
     }
     std::stringstream text;
@@ -122,7 +122,7 @@ bool ParseSongs(const std::string& _strText, const std::string& _strName, std::v
         for (const char* pKey : Keys)
             if (!said.count(pKey))
             {
-                _strError = Fault(_strName, _Songs.back().m_iLine, std::string("the song says no ") + pKey);
+                _strError = SongFault(_strName, _Songs.back().m_iLine, std::string("the song says no ") + pKey);
                 return false;
             }
         return true;
@@ -142,7 +142,7 @@ bool ParseSongs(const std::string& _strText, const std::string& _strName, std::v
                 return false;
             if (words.size() != 1 || words[0].find_first_of(".\\") != std::string::npos)
             {
-                _strError = Fault(_strName, iLine, "a song starts with its name under Data/Music, alone (Level1)");
+                _strError = SongFault(_strName, iLine, "a song starts with its name under Data/Music, alone (Level1)");
                 return false;
             }
             SSong song;
@@ -152,7 +152,7 @@ bool ParseSongs(const std::string& _strText, const std::string& _strName, std::v
             for (const SSong& other : _Songs)
                 if (other.m_strPath == song.m_strPath)
                 {
-                    _strError = Fault(_strName, iLine, words[0] + " is made twice (line " +
+                    _strError = SongFault(_strName, iLine, words[0] + " is made twice (line " +
                                                            std::to_string(other.m_iLine) + ")");
                     return false;
                 }
@@ -162,20 +162,20 @@ bool ParseSongs(const std::string& _strText, const std::string& _strName, std::v
         }
         if (_Songs.empty())
         {
-            _strError = Fault(_strName, iLine, "an indented line before the first song");
+            _strError = SongFault(_strName, iLine, "an indented line before the first song");
             return false;
         }
         const std::string& strKey = words[0];
         if (said.count(strKey))
         {
-            _strError = Fault(_strName, iLine, "the song says " + strKey + " twice");
+            _strError = SongFault(_strName, iLine, "the song says " + strKey + " twice");
             return false;
         }
         const size_t uKey = strContent.find(strKey);
         const std::string strFault = ReadLine(strKey, strContent.substr(uKey + strKey.size()), _Songs.back());
         if (!strFault.empty())
         {
-            _strError = Fault(_strName, iLine, strFault);
+            _strError = SongFault(_strName, iLine, strFault);
             return false;
         }
         said.insert(strKey);

@@ -23,7 +23,7 @@ namespace Tools
 namespace
 {
 // More creeps than this in one line is a slip of the keyboard.
-constexpr unsigned MaxCount = 1000;
+constexpr unsigned MaxSendCount = 1000;
 const char* const Form = "Send [count] <creep> at <seconds> [every <seconds>] [from main | from side <n>]";
 
 struct SLine
@@ -153,8 +153,8 @@ bool ReadGroup(const std::string& _strValue, int _iSideRoads, const std::string&
             return Fail("\"" + words[i] + "\" is no count of creeps: " + Form);
         if (uCount == 0)
             return Fail("sends no creep (a count of 0)");
-        if (uCount > MaxCount)
-            return Fail("sends " + words[i] + " creeps in one line, more than " + std::to_string(MaxCount));
+        if (uCount > MaxSendCount)
+            return Fail("sends " + words[i] + " creeps in one line, more than " + std::to_string(MaxSendCount));
         _Group.m_uCount = uCount;
         ++i;
     }
