@@ -85,6 +85,9 @@ public:
     // windowed and full screen and answers true; any other key answers false.
     virtual bool OnKeyDown(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey,
                            bool _bHandled);
+    // Whether the game is paused (what runs in game time waits); never in
+    // this layer.
+    virtual bool IsPaused() const { return false; }
     // The profile manager of the game; none in this layer.
     virtual CProfileManager* CreateProfileManager() { return nullptr; }
     // The GUI manager that start-up action 16 sizes and starts: a new

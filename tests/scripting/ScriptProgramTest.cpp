@@ -268,8 +268,11 @@ TEST_F(CScriptTest, AStopAsACallEndsNeverReachesTheNextCall)
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     *GlobalOf<int>(*pProgram, "count") = int(std::clamp(100000.0 * 2.0 / std::max(dMilliseconds, 0.01), 1000.0, 1e8));
 
+    // The watchdog looks at its calls every few milliseconds, so whether a
+    // racing call is stopped depends on the machine's load: race until a few
+    // were, so the check after each one has seen stops land.
     int iStopped = 0;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 5000 && (i < 100 || iStopped < 3); ++i)
     {
         const int iRacing = Call(std::chrono::milliseconds(0));
         ASSERT_NE(iRacing, 0) << m_Log.All();
@@ -277,7 +280,7 @@ TEST_F(CScriptTest, AStopAsACallEndsNeverReachesTheNextCall)
         ASSERT_EQ(Call(Scripting::DefaultCallTimeLimit), 1) << "after " << i << " calls\n" << m_Log.All();
         ASSERT_EQ(watchdog.GetWatchedCount(), 0u);
     }
-    EXPECT_GT(iStopped, 0);
+    EXPECT_GE(iStopped, 3);
     EXPECT_EQ(m_pCompiler->GetContextPool().GetCreatedCount(), 1u);
 }
 

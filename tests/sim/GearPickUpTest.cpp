@@ -12,6 +12,7 @@
 #include "towerdefense/actors/Grabbable.h"
 #include "towerdefense/actors/Pointer.h"
 #include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/level/Map.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,8 @@ TEST_F(GearPickUpTest, AGearIsTakenAnywhereOnItsPicture)
 {
     TD::CMap* pMap = m_pSim->GetMap();
     ASSERT_NE(pMap, nullptr);
-    TD::CPointer hand(nullptr);
+    // The player's hand, which looks on the map of the level the player plays.
+    const TD::CPointer& hand = *m_pSim->Game().GetPlayer()->GetPlayerHand();
     int iGears = 0;
     for (const SKindNames& kind : GetKindNames())
     {

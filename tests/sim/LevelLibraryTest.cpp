@@ -20,6 +20,7 @@
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/DeckSlot.h"
+#include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/TDActorScriptedState.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/formats/PvkSaveLoader.h"
@@ -367,7 +368,7 @@ TEST_F(CLevelLibraryTest, BarneyTheHudAndBuildingFromADeckSlot)
         [&] { return pCannon->GetRemainingTime() == 0.0f && pCannon->GetFlashImage()->IsVisible(); }, 3));
 
     // Barney's first gear, one generation delay after the start.
-    EXPECT_TRUE(RunSeconds([&] { return pMap->GetCogCount() > 0; }, 8));
+    EXPECT_TRUE(RunSeconds([&] { return GetCogCount(*pMap) > 0; }, 8));
 
     // A restart runs main again on the cached program, which built its HUD
     // anew, with no Warning.

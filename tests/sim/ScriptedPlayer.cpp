@@ -10,6 +10,7 @@
 #include "towerdefense/actors/TDActorFromDeckTemplate.h"
 #include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Tower.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/CreepAssault.h"
@@ -254,8 +255,18 @@ SPlayPlan SPlayPlan::Without(const std::string& _strElement) const
     std::erase(plan.m_ZapClasses, _strElement);
     if (plan.m_strMend == _strElement)
         plan.m_strMend.clear();
-    std::erase_if(plan.m_Actions, [&_strElement](const SPlayAction& _Action)
-                  { return _Action.m_strKind == "Build" && _Action.m_strElement == _strElement; });
+    // Its builds, and the builds on the tiles it made room on (a drilled rock).
+    std::set<std::pair<int, int>> tiles;
+    std::erase_if(plan.m_Actions,
+                  [&_strElement, &tiles](const SPlayAction& _Action)
+                  {
+                      if (_Action.m_strKind != "Build")
+                          return false;
+                      const std::pair<int, int> tile(_Action.m_iColumn, _Action.m_iRow);
+                      if (_Action.m_strElement == _strElement)
+                          tiles.insert(tile);
+                      return tiles.count(tile) > 0;
+                  });
     return plan;
 }
 
@@ -513,6 +524,8 @@ void CScriptedPlayer::FollowLevel()
     m_LevelSteps.clear();
     m_uNextAction = 0;
     m_iRetryStep = 0;
+    m_uTriedAction = ~size_t(0);
+    m_iFirstTryStep = -1;
     m_iStartStep = -1;
     m_bPreviewDone = false;
     m_PressedGears.clear();
@@ -664,14 +677,29 @@ bool CScriptedPlayer::PlanAction()
           (!action.m_bDown || TowerDownAt(action.m_iColumn, action.m_iRow))))
         return false;
     const size_t uAction = m_uNextAction++;
+    if (uAction != m_uTriedAction)
+    {
+        m_uTriedAction = uAction;
+        m_iFirstTryStep = -1;
+    }
     const int iColumn = action.m_iColumn;
     const int iRow = action.m_iRow;
     if (action.m_strKind == "Build")
     {
-        // Not taken: the same action again in a second.
+        // Not taken: the same action again in a second, for 20 s at most
+        // (a tile that stays taken, by a rock for instance, is given up).
+        if (m_iFirstTryStep < 0)
+            m_iFirstTryStep = m_Sim.GetStep();
         QueueBuild(action.m_strElement, iColumn, iRow,
-                   [this, uAction]
+                   [this, uAction, strElement = action.m_strElement, iColumn, iRow]
                    {
+                       if (m_Sim.GetStep() - m_iFirstTryStep >= 20 * StepsPerSecond)
+                       {
+                           m_Sim.RecordLine("Action", "Build " + strElement + " " + CellText(iColumn, iRow) +
+                                                          " given up");
+                           m_iFirstTryStep = -1;
+                           return;
+                       }
                        m_uNextAction = uAction;
                        m_iRetryStep = m_Sim.GetStep() + StepsPerSecond;
                    });
@@ -737,6 +765,10 @@ bool CScriptedPlayer::PlanZaps(TD::CMap& _Map)
         const std::string strClass = pActor->GetTemplate()->GetClassName().c_str();
         if (std::find(m_pPlan->m_ZapClasses.begin(), m_pPlan->m_ZapClasses.end(), strClass) ==
             m_pPlan->m_ZapClasses.end())
+            continue;
+        // A closed portal is nothing to zap.
+        const TD::CPortal* pPortal = Base::DynamicCast<TD::CPortal>(pActor, false);
+        if (pPortal && !pPortal->IsOpen())
             continue;
         const auto zapped = m_ZappedActors.try_emplace(m_Sim.NameOf(pActor), m_Sim.GetStep());
         if (!zapped.second)

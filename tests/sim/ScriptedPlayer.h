@@ -17,7 +17,8 @@
 //   Barn Mortar,Tesla,...           the barn's elements chosen (class names)
 //   Zap NinjaLog,Portal             zap any actor of these classes when idle
 //                                   for 2 s (a creep is followed), again
-//                                   5 s later while it is still there
+//                                   8 s later while it is still there (a
+//                                   portal only while it is open)
 //   Mend WaterCan                   build this element on any tower that is
 //                                   down, once per breakdown
 //   Auto cheapest                   build by itself whenever it can pay:
@@ -46,8 +47,9 @@
 // "Down" until the tower on the action's tile is down, and a build for its
 // slot to take the press (cogs enough, its wait over). A build the tile does
 // not take (a creep stands on it: no cogs were paid) is tried again a second
-// later. The standing orders (Zap, Mend, Auto, then the gears) act when
-// no action of the list is due.
+// later, for 20 s; then it is given up ("given up" in the log). The
+// standing orders (Zap, Mend, Auto, then the gears) act when no action of
+// the list is due.
 // "At" (seconds of play from the level's start) is a lower bound for the
 // rare action that is about time. Without a plan (the idle player) it
 // presses the preview form's Start when it shows, choosing nothing, and gives
@@ -112,8 +114,9 @@ struct SPlayPlan
     // The same plan without the tools' standing orders (Zap, Mend): what a
     // player who never reaches for them does.
     SPlayPlan WithoutTools() const;
-    // The same plan without the element (its builds, its place in the Spend
-    // order, its standing orders): what it is worth to the play.
+    // The same plan without the element (its builds and the builds on the
+    // tiles it was built on, its place in the Spend order, its standing
+    // orders): what it is worth to the play.
     SPlayPlan Without(const std::string& _strElement) const;
 };
 
@@ -210,6 +213,9 @@ private:
     size_t m_uNextAction = 0;
     // No action before this step (a build the tile did not take waits).
     int m_iRetryStep = 0;
+    // The action tried last and the step of its first try.
+    size_t m_uTriedAction = ~size_t(0);
+    int m_iFirstTryStep = -1;
     int m_iStartStep = -1;
     bool m_bPreviewDone = false;
     // Gears pressed already, actors zapped, towers mended since they last

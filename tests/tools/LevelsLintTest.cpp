@@ -47,8 +47,8 @@ TEST(LevelsLintTest, AMapThatKeepsItsLevelFromEndingIsNamed)
         // A pasture in the top left corner, far from the grab point.
         SetTileFlags(strMap, 0, "Pasture");
         // The portals on rows 1, 3 and 5 (the last one out of each): on the
-        // way out, row 5 sends creeps to row 3, row 1 back to row 5, and then
-        // row 3 to row 5 again and again.
+        // second side road, row 5 sends creeps to row 3 and row 3 back to
+        // row 5 again and again.
         SetTileFlags(strMap, 17, "Path|PortalDummy");
         SetTileFlags(strMap, 42, "Path");
         EXPECT_TRUE(Tools::StampText(*pApplication->GetResourceManager(), strFile, strMap));
@@ -63,8 +63,8 @@ TEST(LevelsLintTest, AMapThatKeepsItsLevelFromEndingIsNamed)
         strReport += strLine + "\n";
     for (const char* pExpected :
          {"L05.tvkmap: has a pasture (0, 0) out of the creeps' reach",
-          "L05.tvkmap: sends creeps on ToMainEntrance round through its portals for as long as they are open "
-          "(back to (6, 3))"})
+          "L05.tvkmap: sends creeps on FromSecondaryEntrance 1 round through its portals for as long as they "
+          "are open (back to (5, 5))"})
         EXPECT_NE(strReport.find(pExpected), std::string::npos) << pExpected << " in\n" << strReport;
     EXPECT_EQ(strReport.find("FromMainEntrance round"), std::string::npos) << strReport;
 

@@ -16,7 +16,7 @@ namespace
 const char* const LevelFile = "Data/Levels/L09/L09.tvklevel";
 
 // A level whose first wave holds the lines (each a line of its own, at the
-// wave's depth), on the map of a challenge with one side road; the rows of
+// wave's depth), on the map of a level with one side road; the rows of
 // "AlienTemplates" as given (none: no block).
 std::string Level(const std::vector<std::string>& _Lines, const std::vector<std::string>& _Templates)
 {
@@ -66,7 +66,7 @@ protected:
         m_Dir = TestSupport::MakeTempDir("WaveSourceTest");
         Tools::SetSourceRoot(m_Dir);
         WriteFile(m_Dir / "Maps" / "L09.txt",
-                  ReadFile(std::filesystem::path(QM_CONTENT_SOURCES) / "Maps" / "C01.txt"));
+                  ReadFile(std::filesystem::path(QM_CONTENT_SOURCES) / "Maps" / "L03.txt"));
     }
     void TearDown() override
     {

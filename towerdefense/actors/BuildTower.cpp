@@ -1,12 +1,10 @@
 #include "towerdefense/actors/BuildTower.h"
+#include "towerdefense/actors/LevelServices.h"
 
-#include "towerdefense/actors/Pointer.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/actors/VUNPlayer.h"
-#include "towerdefense/level/Level.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 #include "towerdefense/level/Tile.h"
 
 #include "ui/Cursor.h"
@@ -20,16 +18,9 @@ namespace TD
 {
 namespace
 {
-CLevel* CurrentLevel()
-{
-    CTD* pGame = CTD::GetInstance();
-    return pGame ? pGame->GetLevel() : nullptr;
-}
-
 GUI::CCursor* Cursor()
 {
-    CTD* pGame = CTD::GetInstance();
-    GUI::CGuiManager* pGui = pGame ? pGame->GetGuiManager() : nullptr;
+    GUI::CGuiManager* pGui = GUI::GetGuiManager();
     return pGui ? pGui->GetCursor() : nullptr;
 }
 } // namespace
@@ -59,7 +50,7 @@ void CBuildTower::Reset()
 
 bool CBuildTower::OnMouseMove(const Engine::CMouse& _Mouse, const Maths::CFloat2& /*_vDelta*/)
 {
-    if (const CMap* pMap = CPointer::GetCurrentMap())
+    if (const CMap* pMap = GetLevelMap())
         m_PointerTile = pMap->GetTileCoordinates(_Mouse.GetPosition(), false);
     m_vPosition = _Mouse.GetPosition();
     return true;
@@ -96,9 +87,8 @@ void CBuildTower::CreatePreview()
         pCursor->SetSkin(m_Template->GetSkin());
         pCursor->SetAnimation(m_Template->GetAnimation(Base::CString(CTDActorFromDeck::CursorAnimation)));
     }
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pActors = pGame ? pGame->GetActorManager() : nullptr;
-    CLevel* pLevel = CurrentLevel();
+    ILevelServices* pLevel = GetLevelServices();
+    CTDActorManager* pActors = pLevel ? pLevel->GetActorManager() : nullptr;
     CMap* pMap = pLevel ? pLevel->GetMap() : nullptr;
     if (!pActors || !pMap)
         return;
@@ -109,7 +99,7 @@ void CBuildTower::CreatePreview()
                               ? pMap->GetTileCenter(m_PointerTile.second, m_PointerTile.first)
                               : Maths::CFloat2(OffMapCoordinate, OffMapCoordinate));
     pPreview->SetMap(pMap);
-    pLevel->AddChild(pPreview);
+    pLevel->AddActor(pPreview);
     m_pPreview = pPreview;
 }
 
@@ -145,7 +135,7 @@ void CBuildTower::CheckPlacement()
 {
     m_bCanBuild = false;
     CTDActorFromDeck* pPreview = m_pPreview.Get();
-    const CMap* pMap = CPointer::GetCurrentMap();
+    const CMap* pMap = GetLevelMap();
     if (!pPreview || !pMap || !pMap->IsInside(m_PointerTile))
     {
         if (pPreview)
@@ -181,8 +171,8 @@ void CBuildTower::DestroyPreview()
     pPreview->Deactivate();
     if (Base::CActor* pParent = pPreview->GetParent())
         pParent->RemoveChild(pPreview);
-    CTD* pGame = CTD::GetInstance();
-    if (CTDActorManager* pActors = pGame ? pGame->GetActorManager() : nullptr)
+    ILevelServices* pLevel = GetLevelServices();
+    if (CTDActorManager* pActors = pLevel ? pLevel->GetActorManager() : nullptr)
         pActors->DestroyActor(pPreview);
     ForgetPlacement();
 }
@@ -212,7 +202,7 @@ void CBuildTower::OnAction()
 {
     if (!m_bCanBuild)
         return;
-    const CMap* pMap = CPointer::GetCurrentMap();
+    const CMap* pMap = GetLevelMap();
     if (!pMap || !pMap->IsInside(m_PointerTile))
         return;
     if (CTile* pTile = pMap->GetTile(m_PointerTile.second, m_PointerTile.first))
@@ -226,8 +216,8 @@ void CBuildTower::VisitTile(CTile* /*_pTile*/)
         return;
     pElement->Activate();
     pElement->ChangeToDefaultState();
-    CTD* pGame = CTD::GetInstance();
-    if (CVUNPlayer* pPlayer = pGame ? pGame->GetPlayer() : nullptr)
+    ILevelServices* pLevel = GetLevelServices();
+    if (CVUNPlayer* pPlayer = pLevel ? pLevel->GetPlayer() : nullptr)
         pPlayer->RemoveCogs(m_Template.IsValid() ? m_Template->GetCost() : 0);
     ForgetPlacement();
     RaiseElementBuilt(nullptr);

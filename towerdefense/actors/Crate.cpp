@@ -1,10 +1,10 @@
 #include "towerdefense/actors/Crate.h"
 
 #include "towerdefense/actors/CrateStates.h"
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/actors/Pointer.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/kinds/BombDispenser.h"
-#include "towerdefense/level/TD.h"
 
 namespace TD
 {
@@ -35,8 +35,8 @@ void CCrate::Remove()
 
 void CCrate::Grab()
 {
-    CTD* pGame = CTD::GetInstance();
-    CVUNPlayer* pPlayer = pGame ? pGame->GetPlayer() : nullptr;
+    ILevelServices* pLevel = GetLevelServices();
+    CVUNPlayer* pPlayer = pLevel ? pLevel->GetPlayer() : nullptr;
     if (CPointer* pHand = pPlayer ? pPlayer->GetPlayerHand() : nullptr)
     {
         pHand->DropCurrentTool();

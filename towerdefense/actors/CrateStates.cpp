@@ -2,8 +2,8 @@
 
 #include "towerdefense/actors/BuildTower.h"
 #include "towerdefense/actors/Crate.h"
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/actors/VUNPlayer.h"
-#include "towerdefense/level/TD.h"
 
 namespace TD
 {
@@ -34,8 +34,8 @@ void CCrateIdleGrabbedState::OnEnter(Base::CState* _pPrevious)
     CCrateState::OnEnter(_pPrevious);
     m_bBuilt = false;
     Unsubscribe();
-    CTD* pGame = CTD::GetInstance();
-    CVUNPlayer* pPlayer = pGame ? pGame->GetPlayer() : nullptr;
+    ILevelServices* pLevel = m_pActor->GetLevelServices();
+    CVUNPlayer* pPlayer = pLevel ? pLevel->GetPlayer() : nullptr;
     m_pBuilder = pPlayer ? pPlayer->GetBuildTowerTool() : nullptr;
     if (m_pBuilder)
     {

@@ -1,9 +1,9 @@
 #include "towerdefense/actors/DeckSlot.h"
 
-#include "towerdefense/level/TD.h"
-
 #include "ui/Gauge.h"
 #include "ui/Image.h"
+
+#include "game/Game.h"
 
 #include "foundation/Assert.h"
 
@@ -62,7 +62,7 @@ void CDeckSlot::OnChildRemoved(GUI::CWindow* _pChild)
 void CDeckSlot::Update(float _fDt)
 {
     GUI::CButton::Update(_fDt);
-    CTD* pGame = CTD::GetInstance();
+    Game::CGame* pGame = Game::CGame::GetInstance();
     if (pGame && pGame->IsPaused())
         return;
     if (m_pFlashImage)

@@ -3,6 +3,10 @@
 #include "towerdefense/actors/GearStates.h"
 #include "towerdefense/actors/GearTemplate.h"
 #include "towerdefense/actors/TDActorVacuumedState.h"
+#include "towerdefense/level/Map.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace TD
 {
@@ -55,5 +59,14 @@ void CGear::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
                           CGearAlertState, CGearGrabbedState, CGearGoToGUIState, CGearRegisterState,
                           CGearDespawnState>(_Names);
     _Names.emplace_back(CTDActorVacuumedState::AnimationName);
+}
+
+uint32_t GetCogCount(const CMap& _Map)
+{
+    std::vector<CTDObject*> objects;
+    _Map.GetAllObjects(objects);
+    return uint32_t(std::count_if(objects.begin(), objects.end(),
+                                  [](const CTDObject* _pObject)
+                                  { return _pObject->IsKindOf(CGear::StaticTypeId()); }));
 }
 } // namespace TD

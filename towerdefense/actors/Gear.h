@@ -33,6 +33,8 @@ class CGear : public CTDObject, public IGrabbable
     // The field object's update, then the age grows.
     bool Update(float _fDt) override;
     bool CanBeVacuumed() const override { return m_bVacuumable; }
+    // True: the map raises CogGenerated when a gear is registered.
+    bool IsCog() const override { return true; }
     // The spawn-from-tower state.
     void ChangeToDefaultState() override;
     // Its states' names and the vacuum's pull.
@@ -56,4 +58,7 @@ private:
     bool m_bGrabbed = false;
     bool m_bVacuumable = true;
 };
+
+// The field objects registered on the map that are gears.
+uint32_t GetCogCount(const CMap& _Map);
 } // namespace TD

@@ -1,9 +1,8 @@
 #include "towerdefense/actors/GearStates.h"
 
 #include "towerdefense/actors/Gear.h"
-#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 
 #include "game/Game.h"
 
@@ -111,9 +110,8 @@ bool CGearRegisterState::Update(float _fDt)
         return false;
     if (!IsAnimationOver())
         return true;
-    CTD* pGame = CTD::GetInstance();
-    if (CVUNPlayer* pPlayer = pGame ? pGame->GetPlayer() : nullptr)
-        pPlayer->AddCogs(m_pActor->GetValue());
+    if (ILevelServices* pLevel = m_pActor->GetLevelServices())
+        pLevel->AddCogs(m_pActor->GetValue());
     // Nothing of the gear or this state may be used after the removal.
     m_pActor->Remove();
     return false;

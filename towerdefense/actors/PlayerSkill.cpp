@@ -1,5 +1,7 @@
 #include "towerdefense/actors/PlayerSkill.h"
 
+#include "towerdefense/actors/LevelServices.h"
+
 namespace TD
 {
 bool CPlayerSkill::Update(float _fDt)
@@ -13,6 +15,11 @@ bool CPlayerSkill::Update(float _fDt)
     else
         m_fTimeInHand = 0.0f;
     return true;
+}
+
+CMap* CPlayerSkill::GetLevelMap() const
+{
+    return m_pLevel ? m_pLevel->GetMap() : nullptr;
 }
 
 void CPlayerSkill::Reset()

@@ -8,6 +8,8 @@
 // passes it the mouse; map actors call it back for their own kind through the
 // Visit operations (double dispatch from CTDActor::Accept); a tool that acts
 // on a tile calls its own VisitTile with the tile it takes from the map.
+// The player hands its tools the level it plays (SetLevelServices), null
+// between levels: a tool takes the map and what else is the level's there.
 //
 // A new tool is locked, out of hand and counts no time. Lock and Unlock
 // switch the state machine off and on through the virtual Deactivate and
@@ -34,9 +36,11 @@ namespace TD
 class CCow;
 class CCreep;
 class CDeckObject;
+class CMap;
 class CTDObject;
 class CTile;
 class CTower;
+class ILevelServices;
 
 class CPlayerSkill : public Base::CActor
 {
@@ -95,6 +99,11 @@ class CPlayerSkill : public Base::CActor
     float GetTimeInHand() const { return m_fTimeInHand; }
     void Action();
 
+    void SetLevelServices(ILevelServices* _pLevel) { m_pLevel = _pLevel; }
+    ILevelServices* GetLevelServices() const { return m_pLevel; }
+    // The map of that level (null without one).
+    CMap* GetLevelMap() const;
+
     ZK_EVENT_ACCESSORS(Grabbed, ToolSubscriber)
     ZK_EVENT_ACCESSORS(Dropped, ToolSubscriber)
     ZK_EVENT_ACCESSORS(Used, ToolSubscriber)
@@ -103,6 +112,7 @@ private:
     // Out of hand and not aside, Dropped, OnDropped.
     void DropNow();
 
+    ILevelServices* m_pLevel = nullptr;
     Base::CEvent<ToolSignature> m_EventGrabbed;
     Base::CEvent<ToolSignature> m_EventDropped;
     Base::CEvent<ToolSignature> m_EventUsed;

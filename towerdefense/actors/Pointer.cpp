@@ -3,14 +3,13 @@
 #include "towerdefense/actors/BuildTower.h"
 #include "towerdefense/kinds/CowBell.h"
 #include "towerdefense/actors/Grabbable.h"
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/actors/TDObject.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/kinds/Wrench.h"
 #include "towerdefense/kinds/Zapper.h"
 #include "towerdefense/kinds/Tower.h"
-#include "towerdefense/level/Level.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 
 #include "ui/Cursor.h"
 #include "ui/GuiManager.h"
@@ -25,8 +24,7 @@ namespace
 {
 GUI::CCursor* Cursor()
 {
-    CTD* pGame = CTD::GetInstance();
-    GUI::CGuiManager* pGui = pGame ? pGame->GetGuiManager() : nullptr;
+    GUI::CGuiManager* pGui = GUI::GetGuiManager();
     return pGui ? pGui->GetCursor() : nullptr;
 }
 
@@ -56,10 +54,9 @@ CPointer::~CPointer()
     m_DefaultAnimation.Release();
 }
 
-CMap* CPointer::GetCurrentMap()
+CMap* CPointer::GetCurrentMap() const
 {
-    CTD* pGame = CTD::GetInstance();
-    CLevel* pLevel = pGame ? pGame->GetLevel() : nullptr;
+    ILevelServices* pLevel = m_pPlayer ? m_pPlayer->GetLevelServices() : nullptr;
     return pLevel ? pLevel->GetMap() : nullptr;
 }
 

@@ -117,8 +117,8 @@ class CPointer : public Base::IUncopyable
     }
     bool IsSwallowingNextRelease() const { return m_bSwallowNextRelease; }
 
-    // The current level's map, or null.
-    static CMap* GetCurrentMap();
+    // The map of the level the player plays, or null.
+    CMap* GetCurrentMap() const;
 
 private:
     void RestoreDefaultCursor();

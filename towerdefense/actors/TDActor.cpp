@@ -1,13 +1,13 @@
 #include "towerdefense/actors/TDActor.h"
+#include "towerdefense/actors/LevelServices.h"
 
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/actors/TDActorScriptedState.h"
 #include "towerdefense/actors/TDActorTemplate.h"
 #include "towerdefense/actors/TDActorVacuumedState.h"
 #include "towerdefense/actors/VunVfx.h"
-#include "towerdefense/level/Level.h"
+#include "towerdefense/kinds/CreepObjective.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 
 #include "engine/animation/2DCollisionData.h"
 #include "engine/animation/Animation.h"
@@ -436,8 +436,8 @@ CTDActor* CTDActor::SpawnGeneratedActor()
                                          Base::LogLevel::Warning);
         return nullptr;
     }
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
+    ILevelServices* pLevel = GetLevelServices();
+    CTDActorManager* pManager = pLevel ? pLevel->GetActorManager() : nullptr;
     ZK_CHECK(pManager != nullptr, "No actor manager to make a generated actor with");
     if (!pManager)
         return nullptr;
@@ -465,9 +465,34 @@ void CTDActor::Vacuum(const Maths::CFloat2& _vTarget)
     OnVacuumed();
 }
 
+ILevelServices* CTDActor::GetLevelServices() const
+{
+    return m_pMap ? m_pMap->GetLevel() : nullptr;
+}
+
+Base::CString CTDActor::GetNameForMap() const
+{
+    return "the actor of the template \"" + (m_Template.IsValid() ? m_Template->GetName() : Base::CString()) + "\"";
+}
+
+ICreepObjective* CTDActor::GetCreepObjective()
+{
+    // The interface is another base of the actor's class.
+    return IsKindOf(ICreepObjective::StaticTypeId()) ? dynamic_cast<ICreepObjective*>(this) : nullptr;
+}
+
+bool CTDActor::GetFieldFootprint(Maths::CRect& _Box, Maths::CFloat2& _vPivot) const
+{
+    if (!HasCollisionData())
+        return false;
+    _Box = GetBoundingBox();
+    _vPivot = GetPivotPosition();
+    return true;
+}
+
 Engine::CProgram* CTDActor::GetLevelProgram() const
 {
-    CLevel* pLevel = m_pMap ? m_pMap->GetLevel() : nullptr;
+    ILevelServices* pLevel = GetLevelServices();
     Engine::CProgram* pProgram = pLevel ? pLevel->GetScriptProgram() : nullptr;
     ZK_CHECK_AS(pProgram != nullptr, "m_pMap->GetLevel()->GetCurrentProgram()",
                 "Cannot play the level without a script");

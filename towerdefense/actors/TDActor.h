@@ -33,6 +33,7 @@
 // answer null from the start of its destructor.
 
 #include "towerdefense/actors/RenderableByMap.h"
+#include "towerdefense/level/FieldOccupant.h"
 
 #include "game/Alterable.h"
 #include "game/Modifier.h"
@@ -65,10 +66,15 @@ class CSkin;
 namespace TD
 {
 class CMap;
+class ILevelServices;
 class CPlayerSkill;
 class CTDActorTemplate;
 
-class CTDActor : public Base::CActor, public Game::IAlterable, public IRenderableByMap, public Base::CWeakTarget
+class CTDActor : public Base::CActor,
+                 public Game::IAlterable,
+                 public IRenderableByMap,
+                 public IFieldOccupant,
+                 public Base::CWeakTarget
 {
     ZK_DECLARE_TYPE3(CTDActor, Base::CActor, Game::IAlterable, IRenderableByMap)
 
@@ -136,6 +142,17 @@ class CTDActor : public Base::CActor, public Game::IAlterable, public IRenderabl
     // The skin under the actor's transform.
     void Render(Engine::CRenderer& _Renderer) override;
     uint32_t GetRenderDepth() const override { return m_uRenderDepth; }
+    // "the actor of the template \"<template name>\"" (empty name without template).
+    Base::CString GetNameForMap() const override;
+
+    // The field's occupant: this actor, its position, its collision box and
+    // pivot (HasCollisionData), the creep objective it is (when it is one).
+    SRegistration& GetFieldRegistration() override { return m_FieldRegistration; }
+    CTDActor* GetFieldActor() override { return this; }
+    IRenderableByMap* GetFieldRenderable() override { return this; }
+    ICreepObjective* GetCreepObjective() override;
+    Maths::CFloat2 GetFieldPosition() const override { return GetPosition(); }
+    bool GetFieldFootprint(Maths::CRect& _Box, Maths::CFloat2& _vPivot) const override;
     // Render with the flash: the skin material's flags 2, the skin's colour the
     // flash colour, Render, then white and the flags 0 again.
     void RenderInMap(Engine::CRenderer& _Renderer);
@@ -143,6 +160,9 @@ class CTDActor : public Base::CActor, public Game::IAlterable, public IRenderabl
     const TemplateHandle& GetTemplate() const { return m_Template; }
     Engine::CSkin* GetSkin() const { return m_pSkin; }
     CMap* GetMap() const { return m_pMap; }
+    // The level of the map it stands on (null off the map or on a map of no
+    // level): what it asks of the level goes there.
+    ILevelServices* GetLevelServices() const;
     // Sets the map, builds the footprint (when the template has collision data),
     // then OnAddedToMap.
     void SetMap(CMap* _pMap);
@@ -260,14 +280,7 @@ private:
     bool m_bBeingVacuumed = false;
     bool m_bFlipped = false;
 
-    // Kept by the map the actor is registered on (registration runs at every
-    // move, so the map finds the actor's tiles here without a look-up): that
-    // map, and the cells the actor's footprint covers there, with the span of
-    // tiles (first and last column and row) they were taken from.
-    friend class CMap;
-    const CMap* m_pRegisteredOn = nullptr;
-    std::vector<uint32_t> m_RegisteredCells;
-    std::pair<std::pair<uint8_t, uint8_t>, std::pair<uint8_t, uint8_t>> m_RegisteredSpan;
-    bool m_bRegisteredSpanValid = false;
+    // Kept by the map the actor is registered on.
+    SRegistration m_FieldRegistration;
 };
 } // namespace TD

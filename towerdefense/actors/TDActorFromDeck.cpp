@@ -2,10 +2,10 @@
 
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearStates.h"
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/actors/TDActorFromDeckTemplate.h"
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/SkinData.h"
@@ -110,8 +110,8 @@ void CTDActorFromDeck::GenerateCog()
         !CanGenerateCog())
         return;
     Base::CActor* pParent = GetParent();
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
+    ILevelServices* pLevel = GetLevelServices();
+    CTDActorManager* pManager = pLevel ? pLevel->GetActorManager() : nullptr;
     if (!pParent || !pManager)
     {
         Base::CLogger::GetInstance().Log("The deck element of \"" + DeckActorTemplateName(m_DeckTemplate) +

@@ -89,6 +89,15 @@ void CVUNPlayer::Reset()
     m_pCowBell->Reset();
 }
 
+void CVUNPlayer::SetLevelServices(ILevelServices* _pLevel)
+{
+    m_pLevel = _pLevel;
+    m_pBuildTower->SetLevelServices(_pLevel);
+    m_pScrapper->SetLevelServices(_pLevel);
+    m_pZapper->SetLevelServices(_pLevel);
+    m_pCowBell->SetLevelServices(_pLevel);
+}
+
 void CVUNPlayer::Update(float _fDt)
 {
     m_pHand->Update(_fDt);

@@ -14,6 +14,10 @@
 // The tools are made in the order tower builder, scrapper, zapper, then the
 // deck, the cow bell and last the hand (which listens to the builder and the
 // scrapper); the hand goes first.
+//
+// The game hands the player the level it plays when the level starts and
+// takes it back (null) when the level goes; the player passes it on to its
+// tools (CPlayerSkill::SetLevelServices).
 
 #include "towerdefense/actors/Slot.h"
 
@@ -28,6 +32,7 @@ namespace TD
 class CBuildTower;
 class CCowBell;
 class CDeck;
+class ILevelServices;
 class CPointer;
 class CWrench;
 class CZapper;
@@ -59,6 +64,9 @@ class CVUNPlayer
     CDeck* GetDeck() const { return m_pDeck; }
     CPointer* GetPlayerHand() const { return m_pHand; }
 
+    void SetLevelServices(ILevelServices* _pLevel);
+    ILevelServices* GetLevelServices() const { return m_pLevel; }
+
     // Appends a copy (no limit, no duplicate check).
     void AddSlot(const CSlot& _Slot) { m_Slots.push_back(_Slot); }
     uint32_t GetSlotCount() const { return uint32_t(m_Slots.size()); }
@@ -85,5 +93,6 @@ private:
     CCowBell* m_pCowBell = nullptr;
     CDeck* m_pDeck = nullptr;
     CPointer* m_pHand = nullptr;
+    ILevelServices* m_pLevel = nullptr;
 };
 } // namespace TD

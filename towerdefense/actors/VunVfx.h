@@ -40,6 +40,8 @@ class CVunVfx : public Engine::CVfx, public IRenderableByMap, public Base::CWeak
     void Show() override;
     void Hide() override;
     uint32_t GetRenderDepth() const override;
+    // True: the map that draws an effect deletes it when it goes.
+    bool IsOwnedByMap() const override { return true; }
     // The key becomes fixed, whatever the position.
     void SetRenderDepth(uint32_t _uDepth);
 

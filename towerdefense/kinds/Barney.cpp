@@ -3,9 +3,8 @@
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearStates.h"
 #include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/level/Level.h"
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 
 #include "game/Game.h"
 
@@ -65,9 +64,8 @@ CGear* CBarney::GenerateCog()
     if (!DoesGenerateCogs())
         return nullptr;
     CMap* pMap = GetMap();
-    CLevel* pLevel = pMap ? pMap->GetLevel() : nullptr;
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
+    ILevelServices* pLevel = pMap ? pMap->GetLevel() : nullptr;
+    CTDActorManager* pManager = pLevel ? pLevel->GetActorManager() : nullptr;
     if (!pLevel || !pManager)
     {
         Base::CLogger::GetInstance().Log(Base::CString("Barney has no ") + (pLevel ? "actor manager" : "level") +
@@ -78,7 +76,7 @@ CGear* CBarney::GenerateCog()
     CGear* pGear = pManager->CreateGear(m_BarneyTemplate->GetGeneratedCog());
     if (!pGear)
         return nullptr;
-    pLevel->AddChild(pGear);
+    pLevel->AddActor(pGear);
     pGear->SetPosition(Maths::CFloat2(GetGameParam(20), GetGameParam(21)));
     pGear->Activate();
     pGear->SetMap(pMap);

@@ -1,5 +1,6 @@
 #include "towerdefense/kinds/Bomb.h"
 
+#include "towerdefense/kinds/Creep.h"
 #include "towerdefense/level/Map.h"
 
 #include "game/Game.h"
@@ -70,8 +71,8 @@ void CBomb::Explode()
     const float fDamage = GetGameParam(BombDamageParam);
     if (CMap* pMap = GetMap(); pMap && fRadius > 0.0f)
     {
-        const uint32_t uKills = pMap->DamageCreepsInRadius(GetPosition(), fRadius, fDamage);
-        pMap->ClearHitMarksInRadius(GetPosition(), fRadius);
+        const uint32_t uKills = DamageCreepsInRadius(*pMap, GetPosition(), fRadius, fDamage);
+        ClearHitMarksInRadius(*pMap, GetPosition(), fRadius);
         RaiseExploded(uKills);
     }
     SpawnGeneratedActor();

@@ -3,6 +3,7 @@
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/CreepObjective.h"
 #include "towerdefense/kinds/DeckObject.h"
+#include "towerdefense/kinds/Portal.h"
 #include "towerdefense/level/Map.h"
 
 #include "game/Game.h"
@@ -125,7 +126,7 @@ void CBoss::ResumeGoToCow()
 {
     CMap* pMap = GetMap();
     if (pMap)
-        pMap->CloseAllPortals();
+        CloseAllPortals(*pMap);
     SetThreat(GetParams().m_fThreat);
     if (pMap)
     {

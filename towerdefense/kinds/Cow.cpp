@@ -5,9 +5,12 @@
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/Portal.h"
-#include "towerdefense/level/Level.h"
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/Pasture.h"
+
+#include "game/Modifier.h"
+#include "game/ModifierData.h"
 
 #include "foundation/Conversions.h"
 
@@ -273,7 +276,7 @@ bool CCow::IsAtOpenPortal() const
     if (!pMap || !pMap->GetTileAt(GetPosition()))
         return false;
     const CMap::TileCoordinates tile = pMap->GetTileCoordinates(GetPosition(), false);
-    const CPortal* pPortal = pMap->GetPortalOnTile(tile.second, tile.first);
+    const CPortal* pPortal = GetPortalOnTile(*pMap, tile.second, tile.first);
     return pPortal && pPortal->IsOpen() &&
            (pPortal->GetPosition() - GetPosition()).GetNorm2() <= CowPortalReachSquared;
 }
@@ -290,11 +293,29 @@ void CCow::RemoveFromLevel()
     m_pCarrier = nullptr;
     PopAllStates();
     CMap* pMap = GetMap();
-    CLevel* pLevel = pMap ? pMap->GetLevel() : nullptr;
+    ILevelServices* pLevel = pMap ? pMap->GetLevel() : nullptr;
     if (pMap)
         pMap->UnregisterCow(this);
     SetMap(nullptr);
     if (pLevel)
         pLevel->RemoveCow(this);
+}
+
+void AddModifierToCowsInRadius(const CMap& _Map, const Maths::CFloat2& _vPosition, float _fRadius,
+                               const Engine::CTypedResourceHandle<Game::CModifierData>& _Data)
+{
+    _Map.ForEachTileInRadius(_vPosition, _fRadius,
+                        [&](uint8_t _uColumn, uint8_t _uRow)
+                        {
+                            // Walked on a copy: the tile lists are not ours to hold.
+                            const std::vector<CCow*> cows = _Map.GetCowsOnTile(_uRow, _uColumn);
+                            for (CCow* pCow : cows)
+                            {
+                                if (!pCow->IsGrabbable() || !_Data.IsValid() || !_Data->IsLoaded())
+                                    continue;
+                                if (Game::CModifier* pModifier = Game::CreateModifier(_Data))
+                                    pCow->AddModifier(pModifier);
+                            }
+                        });
 }
 } // namespace TD

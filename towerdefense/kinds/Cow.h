@@ -133,4 +133,11 @@ private:
 };
 
 using CCowFactory = CTDActorFactoryOf<CCow, CCowTemplate>;
+
+// The cow bell's call: every free cow (IsGrabbable) registered on a tile that
+// the map's ForEachTileInRadius visits gets a new modifier of the data, once
+// the data has loaded (a modifier of the same data already on the cow is
+// restarted instead).
+void AddModifierToCowsInRadius(const CMap& _Map, const Maths::CFloat2& _vPosition, float _fRadius,
+                               const Engine::CTypedResourceHandle<Game::CModifierData>& _Data);
 } // namespace TD

@@ -1,9 +1,8 @@
 #include "towerdefense/kinds/CowBell.h"
 
 #include "towerdefense/actors/LoadGameResourceNow.h"
-#include "towerdefense/actors/Pointer.h"
+#include "towerdefense/kinds/Cow.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 
 #include "ui/Cursor.h"
 #include "ui/GuiManager.h"
@@ -18,8 +17,7 @@ namespace
 {
 GUI::CCursor* Cursor()
 {
-    CTD* pGame = CTD::GetInstance();
-    GUI::CGuiManager* pGui = pGame ? pGame->GetGuiManager() : nullptr;
+    GUI::CGuiManager* pGui = GUI::GetGuiManager();
     return pGui ? pGui->GetCursor() : nullptr;
 }
 } // namespace
@@ -38,7 +36,7 @@ bool CCowBell::Update(float _fDt)
 void CCowBell::FollowMouse(const Engine::CMouse& _Mouse)
 {
     m_vPointerPosition = _Mouse.GetPosition();
-    if (const CMap* pMap = CPointer::GetCurrentMap())
+    if (const CMap* pMap = GetLevelMap())
         m_PointerTile = pMap->GetTileCoordinates(m_vPointerPosition, true);
 }
 
@@ -90,9 +88,9 @@ void CCowBell::OnGrabbed()
 void CCowBell::OnAction()
 {
     m_ModifierData = LoadGameResourcePath(ModifierPath);
-    const CMap* pMap = CPointer::GetCurrentMap();
+    const CMap* pMap = GetLevelMap();
     if (!pMap || !pMap->IsInside(m_PointerTile))
         return;
-    pMap->AddModifierToCowsInRadius(m_vPointerPosition, GetGameParam(RadiusParam), m_ModifierData);
+    AddModifierToCowsInRadius(*pMap, m_vPointerPosition, GetGameParam(RadiusParam), m_ModifierData);
 }
 } // namespace TD

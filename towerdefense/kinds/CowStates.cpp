@@ -76,6 +76,11 @@ bool CCowIdleState::Update(float _fDt)
     if (!CCowState::Update(_fDt))
         return false;
     CCow& cow = *GetCow();
+    if (cow.IsFlying())
+    {
+        ChangeTo<CCowTakeOffState>();
+        return false;
+    }
     if (!cow.GetPasture() && cow.HasPastureToReach())
     {
         ChangeTo<CCowComeBackState>();

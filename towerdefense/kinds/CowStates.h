@@ -4,7 +4,10 @@
 // length SetAnimation gave) and decides in its update:
 //
 //   Idle        "Idle" (a first state starts at a random time of it); a cow
-//               without pasture that finds one to reach: ComeBack
+//               a helicowpter lifted as it grazed: TakeOff (it lands where
+//               it stands, so no cow stays flying, out of every creep's
+//               reach, for the rest of the level); a cow without pasture
+//               that finds one to reach: ComeBack
 //   Grabbed     "Grabbed"; after L: Carried
 //   Carried     "Carried"; abducted: Abducted
 //   Abducted    "Abduction"; after L: removed from the level

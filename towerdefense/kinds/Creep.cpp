@@ -1,5 +1,6 @@
 #include "towerdefense/kinds/Creep.h"
 
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/actors/LoadGameResourceNow.h"
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActorManager.h"
@@ -8,10 +9,7 @@
 #include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Shield.h"
-#include "towerdefense/level/CreepAssault.h"
-#include "towerdefense/level/Level.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 #include "towerdefense/level/Tile.h"
 
 #include "game/Game.h"
@@ -268,9 +266,8 @@ void CCreep::OnSpawned()
                                              "\" is spawned on no path: it keeps the path of its entrance",
                                          Base::LogLevel::Warning);
     }
-    CLevel* pLevel = pMap->GetLevel();
-    if (CCreepAssault* pAssault = pLevel ? pLevel->GetCurrentAssault() : nullptr)
-        pAssault->AddCreep(this);
+    if (ILevelServices* pLevel = pMap->GetLevel())
+        pLevel->OnCreepSpawned(this);
     if (m_pPath)
         SetPosition(m_pPath->GetPointAt(m_fPathDistance));
 }
@@ -483,7 +480,7 @@ bool CCreep::IsAtOpenPortal() const
     if (!pMap || !pMap->GetTileAt(GetPosition()))
         return false;
     const CMap::TileCoordinates tile = pMap->GetTileCoordinates(GetPosition(), false);
-    const CPortal* pPortal = pMap->GetPortalOnTile(tile.second, tile.first);
+    const CPortal* pPortal = GetPortalOnTile(*pMap, tile.second, tile.first);
     return pPortal && pPortal->IsOpen() &&
            (pPortal->GetPosition() - GetPosition()).GetNorm2() <= CreepReachSquared;
 }
@@ -553,8 +550,8 @@ void CCreep::SetShielded(bool _bShielded)
 void CCreep::RaiseShield()
 {
     Base::CActor* pParent = GetParent();
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
+    ILevelServices* pLevel = GetLevelServices();
+    CTDActorManager* pManager = pLevel ? pLevel->GetActorManager() : nullptr;
     if (!pParent || !pManager)
     {
         Base::CLogger::GetInstance().Log("A creep of \"" + CreepTemplateName(*this) + "\" without " +
@@ -761,5 +758,38 @@ const Base::CFileName& CCreep::GetPreviewAnimationName() const
         return s_Empty;
     const auto& animation = m_CreepTemplate->GetAnimation(GetVariantName(PreviewAnimation));
     return animation.IsValid() ? animation->GetFileName() : s_Empty;
+}
+
+uint32_t DamageCreepsInRadius(const CMap& _Map, const Maths::CFloat2& _vPosition, float _fRadius, float _fDamage)
+{
+    uint32_t uKills = 0;
+    _Map.ForEachTileInRadius(_vPosition, _fRadius,
+                        [&](uint8_t _uColumn, uint8_t _uRow)
+                        {
+                            const Maths::CRect tile = _Map.GetTileRect(_uRow, _uColumn);
+                            // A copy: a creep that dies of the damage may leave the tile.
+                            const std::vector<CCreep*> creeps = _Map.GetCreepsOnTile(_uRow, _uColumn);
+                            for (CCreep* pCreep : creeps)
+                            {
+                                if (pCreep->GetHitMark() != 0 || !pCreep->IntersectsWorldRect(tile))
+                                    continue;
+                                const bool bWasDead = pCreep->IsDead();
+                                pCreep->SetHitMark(1);
+                                pCreep->TakeDamage(_fDamage);
+                                if (!bWasDead && pCreep->IsDead())
+                                    ++uKills;
+                            }
+                        });
+    return uKills;
+}
+
+void ClearHitMarksInRadius(const CMap& _Map, const Maths::CFloat2& _vPosition, float _fRadius)
+{
+    _Map.ForEachTileInRadius(_vPosition, _fRadius,
+                        [&](uint8_t _uColumn, uint8_t _uRow)
+                        {
+                            for (CCreep* pCreep : _Map.GetCreepsOnTile(_uRow, _uColumn))
+                                pCreep->SetHitMark(0);
+                        });
 }
 } // namespace TD

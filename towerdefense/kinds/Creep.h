@@ -270,4 +270,13 @@ private:
     bool m_bWalkRateRequested = false;
     bool m_bLeftMap = false;
 };
+
+// A blast over the tiles of the map's ForEachTileInRadius: each creep
+// registered on a tile, in the tile's order, whose collision rectangle meets
+// the tile's rectangle and whose hit mark is clear gets its hit mark set and
+// takes the damage (so a creep over several tiles is hit once). Returns how
+// many of them were alive before and are dead after. ClearHitMarksInRadius
+// clears the marks of the creeps on the same tiles afterwards.
+uint32_t DamageCreepsInRadius(const CMap& _Map, const Maths::CFloat2& _vPosition, float _fRadius, float _fDamage);
+void ClearHitMarksInRadius(const CMap& _Map, const Maths::CFloat2& _vPosition, float _fRadius);
 } // namespace TD

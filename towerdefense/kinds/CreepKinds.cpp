@@ -239,7 +239,7 @@ bool CTeleporter::Update(float _fDt)
     const Maths::CFloat2 vCentre = pMap->GetTileCenter(tile.second, tile.first);
     if ((vCentre - GetPosition()).GetNorm2() >= PortalReachSquared)
         return true;
-    const CPortal* pPortal = pMap->GetPortalOnTile(tile.second, tile.first);
+    const CPortal* pPortal = GetPortalOnTile(*pMap, tile.second, tile.first);
     if (pPortal && !pPortal->IsOpen())
         m_pTeleporter->Trigger();
     return true;

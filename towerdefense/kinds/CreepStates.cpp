@@ -2,6 +2,7 @@
 
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/CreepObjective.h"
+#include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/PortalTiles.h"
 #include "towerdefense/level/Map.h"
 
@@ -244,7 +245,7 @@ void CCreepOpenPortalState::OnAnimationMessage(const Engine::CAnimationMessage& 
     if (_Message.m_iMessageTypeID != CreepDoEventMessage)
         return;
     if (CMap* pMap = GetCreep() ? GetCreep()->GetMap() : nullptr)
-        pMap->OpenAllPortals();
+        OpenAllPortals(*pMap);
 }
 
 bool CCreepOpenPortalState::Update(float _fDt)

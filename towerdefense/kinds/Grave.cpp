@@ -2,7 +2,7 @@
 
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/kinds/ObstacleStates.h"
-#include "towerdefense/level/TD.h"
+#include "towerdefense/actors/LevelServices.h"
 
 #include "foundation/Logger.h"
 
@@ -97,8 +97,8 @@ void CGrave::SpawnAlien()
 {
     ++m_uAliensInSquad;
     m_fSinceLastAlien = 0.0f;
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
+    ILevelServices* pLevel = GetLevelServices();
+    CTDActorManager* pManager = pLevel ? pLevel->GetActorManager() : nullptr;
     Base::CActor* pParent = GetParent();
     const bool bTemplate = m_GraveTemplate.IsValid() && m_GraveTemplate->GetAlienTemplate().IsValid();
     CTDActor* pAlien = bTemplate && pManager && pParent ? pManager->CreateActor(m_GraveTemplate->GetAlienTemplate()) : nullptr;

@@ -1,7 +1,7 @@
 #include "towerdefense/kinds/Mushrooms.h"
 
 #include "towerdefense/kinds/ObstacleStates.h"
-#include "towerdefense/level/Level.h"
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/level/Map.h"
 #include "towerdefense/level/Tile.h"
 #include "towerdefense/level/TileFlag.h"
@@ -122,11 +122,11 @@ bool CMushrooms::PlantOnTile(int32_t _iRow, int32_t _iColumn)
     CTile* pTile = pMap->GetTile(uRow, uColumn);
     if (!pTile || !pMap->GetActorsOnTile(uRow, uColumn).empty() || !pTile->HasFlag(GetTileFlagBuildable()))
         return false;
-    CLevel* pLevel = pMap->GetLevel();
+    ILevelServices* pLevel = pMap->GetLevel();
     if (!pLevel)
         return false;
     pTile->AddFlag(GetTileFlagMushrooms());
-    if (CObstacle* pNew = pMap->CreateActorOnTile(pLevel->GetMushroomsTemplate(), uRow, uColumn))
+    if (CObstacle* pNew = CreateActorOnTile(*pMap, pLevel->GetActorManager(), pLevel->GetMushroomsTemplate(), uRow, uColumn))
         pNew->ChangeState<CObstacleSpawnState>(CObstacleStateParams(pNew));
     return true;
 }

@@ -1,8 +1,14 @@
 #include "towerdefense/kinds/Obstacle.h"
 
+#include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/kinds/ObstacleStates.h"
+#include "towerdefense/level/Map.h"
 
+#include "foundation/Assert.h"
 #include "foundation/Conversions.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace TD
 {
@@ -110,5 +116,35 @@ void CObstacle::StartHitFlash()
 void CObstacle::StopHitFlash()
 {
     GetFlash().Stop();
+}
+
+uint32_t GetObstacleCount(const CMap& _Map)
+{
+    std::vector<CTDObject*> objects;
+    _Map.GetAllObjects(objects);
+    return uint32_t(std::count_if(objects.begin(), objects.end(),
+                                  [](const CTDObject* _pObject)
+                                  { return _pObject->IsKindOf(CObstacle::StaticTypeId()); }));
+}
+
+CObstacle* CreateActorOnTile(CMap& _Map, CTDActorManager* _pManager, const Engine::CResourceHandle& _Template,
+                             uint8_t _uRow, uint8_t _uColumn)
+{
+    if (!_Template.IsValid())
+        return nullptr;
+    ZK_CHECK_AS(_uRow < _Map.GetHeight() && _uColumn < _Map.GetWidth(),
+                "_uRow < GetHeight() && _uColumn < GetWidth()",
+                "No actor can be created on the cell (row " + Base::ConvertToString(_uRow) + ", column " +
+                    Base::ConvertToString(_uColumn) + "), outside the map's grid");
+    ZK_CHECK(_pManager != nullptr, "No actor manager to create an actor on the map with");
+    CObstacle* pObstacle = _pManager->CreateActorOf<CObstacle>(_Template);
+    if (!pObstacle)
+        return nullptr;
+    pObstacle->Activate();
+    pObstacle->ChangeToDefaultState();
+    pObstacle->SetMap(&_Map);
+    pObstacle->SetPosition(_Map.GetTileCenter(_uRow, _uColumn));
+    _Map.AddChild(pObstacle);
+    return pObstacle;
 }
 } // namespace TD

@@ -24,6 +24,8 @@
 
 namespace TD
 {
+class CTDActorManager;
+
 class CObstacle : public CTDObject
 {
     ZK_DECLARE_TYPE(CObstacle, CTDObject)
@@ -77,4 +79,13 @@ private:
 };
 
 using CObstacleFactory = CTDActorFactoryOf<CObstacle, CObstacleTemplate>;
+
+// The field objects registered on the map that are obstacles.
+uint32_t GetObstacleCount(const CMap& _Map);
+// A new obstacle of the template, made by the actor manager, at the centre of
+// the map's cell, active, in its first state, on the map and a child of it;
+// null for an invalid handle. A cell outside the grid and a missing manager
+// fail their checks.
+CObstacle* CreateActorOnTile(CMap& _Map, CTDActorManager* _pManager, const Engine::CResourceHandle& _Template,
+                             uint8_t _uRow, uint8_t _uColumn);
 } // namespace TD

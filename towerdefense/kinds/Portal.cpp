@@ -1,10 +1,14 @@
 #include "towerdefense/kinds/Portal.h"
 
 #include "towerdefense/level/Map.h"
+#include "towerdefense/level/Tile.h"
+#include "towerdefense/level/TileFlag.h"
 
 #include "game/Game.h"
 
 #include "foundation/Assert.h"
+
+#include <vector>
 
 namespace TD
 {
@@ -72,7 +76,7 @@ void CPortal::OnLevelChanged()
         if (GetLevel() == GetMaxLevel())
         {
             if (CMap* pMap = GetMap())
-                pMap->CloseAllPortals();
+                CloseAllPortals(*pMap);
             else
                 Close();
         }
@@ -112,5 +116,47 @@ bool CPortalState::Update(float _fDt)
     if (IsAnimationOver())
         ChangeTo<CObstacleIdleState>();
     return true;
+}
+
+CPortal* GetPortalOnTile(const CMap& _Map, uint8_t _uRow, uint8_t _uColumn)
+{
+    const std::vector<CTDObject*>& objects = _Map.GetObjectsOnTile(_uRow, _uColumn);
+    const CTile* pTile = _Map.GetTile(_uRow, _uColumn);
+    if (!pTile || !pTile->HasFlag(GetTileFlagPortalDummy()))
+        return nullptr;
+    for (CTDObject* pObject : objects)
+    {
+        if (pObject->IsKindOf(CPortal::StaticTypeId()))
+            return static_cast<CPortal*>(pObject);
+    }
+    return nullptr;
+}
+
+void OpenAllPortals(const CMap& _Map)
+{
+    std::vector<CTDObject*> objects;
+    _Map.GetAllObjects(objects);
+    for (CTDObject* pObject : objects)
+    {
+        if (pObject->IsKindOf(CPortal::StaticTypeId()))
+            static_cast<CPortal*>(pObject)->Open();
+    }
+}
+
+void CloseAllPortals(CMap& _Map)
+{
+    std::vector<CTDObject*> objects;
+    _Map.GetAllObjects(objects);
+    std::vector<CPortal*> open;
+    for (CTDObject* pObject : objects)
+    {
+        if (pObject->IsKindOf(CPortal::StaticTypeId()) && static_cast<CPortal*>(pObject)->IsOpen())
+            open.push_back(static_cast<CPortal*>(pObject));
+    }
+    for (CPortal* pPortal : open)
+    {
+        pPortal->Close();
+        _Map.RaisePortalClosed(pPortal);
+    }
 }
 } // namespace TD

@@ -90,4 +90,12 @@ class CPortalCloseState : public CPortalState
     ZK_DECLARE_TYPE(CPortalCloseState, CPortalState)
     const char* GetAnimationName() const override { return "Close"; }
 };
+
+// The first portal among the objects of a "PortalDummy" tile of the map, or null.
+CPortal* GetPortalOnTile(const CMap& _Map, uint8_t _uRow, uint8_t _uColumn);
+// Opens every portal registered on the map.
+void OpenAllPortals(const CMap& _Map);
+// Closes every open portal registered on the map and has the map raise
+// PortalClosed for it.
+void CloseAllPortals(CMap& _Map);
 } // namespace TD

@@ -8,9 +8,8 @@
 #include "towerdefense/kinds/Frost.h"
 #include "towerdefense/kinds/TowerProjectile.h"
 #include "towerdefense/kinds/TowerStates.h"
-#include "towerdefense/level/Level.h"
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 
 #include "game/Game.h"
 #include "game/GameParamsManager.h"
@@ -179,7 +178,7 @@ void CTower::OnAddedToMap()
         pMap->RegisterToEventAlienDestroyed(&m_AlienDestroyedSubscriber);
         m_pListenedMap = pMap;
     }
-    const CLevel* pLevel = pMap->GetLevel();
+    const ILevelServices* pLevel = pMap->GetLevel();
     m_bFrostEnabled = pLevel && pLevel->IsFrostEnabled();
 }
 
@@ -369,8 +368,8 @@ CTDActor* CTower::SpawnGeneratedObject()
 {
     if (!m_hTemplate.IsValid() || !m_hTemplate->GetGeneratedObjectTemplate().IsValid())
         return nullptr;
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
+    ILevelServices* pLevel = GetLevelServices();
+    CTDActorManager* pManager = pLevel ? pLevel->GetActorManager() : nullptr;
     Base::CActor* pParent = GetParent();
     if (!pManager || !pParent)
     {
@@ -614,5 +613,13 @@ void CTower::OnAlienDestroyed(CCreep* _pCreep)
 {
     if (m_pTarget == _pCreep)
         m_pTarget = nullptr;
+}
+
+bool IsThereAGenerator(const CMap& _Map)
+{
+    std::vector<CTower*> towers;
+    _Map.GetAllTowers(towers);
+    return std::any_of(towers.begin(), towers.end(),
+                       [](const CTower* _pTower) { return _pTower->IsGenerator() && _pTower->IsActive(); });
 }
 } // namespace TD

@@ -239,4 +239,7 @@ private:
     bool m_bNoIceTemplate = false;
     bool m_bEffectMissingLogged = false;
 };
+
+// Some tower registered on the map is an active generator.
+bool IsThereAGenerator(const CMap& _Map);
 } // namespace TD

@@ -1,11 +1,9 @@
 #include "towerdefense/kinds/Wrench.h"
 
 #include "towerdefense/actors/LoadGameResourceNow.h"
-#include "towerdefense/actors/Pointer.h"
 #include "towerdefense/kinds/DeckObject.h"
 #include "towerdefense/kinds/Tower.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 
 #include "ui/Cursor.h"
 #include "ui/GuiManager.h"
@@ -21,7 +19,7 @@ bool CWrench::OnMouseButtonUp(const Engine::CMouse& _Mouse, Engine::MouseButton:
     if (_eButton != Engine::MouseButton::LeftButton)
         return false;
     m_vPointerPosition = _Mouse.GetPosition();
-    const CMap* pMap = CPointer::GetCurrentMap();
+    const CMap* pMap = GetLevelMap();
     if (!pMap)
         return true;
     m_PointerTile = pMap->GetTileCoordinates(m_vPointerPosition, false);
@@ -37,8 +35,7 @@ void CWrench::OnGrabbed()
         return;
     m_CursorSkin = LoadGameResourcePath(CursorSkinPath);
     m_CursorAnimation = LoadGameResourcePath(CursorAnimationPath);
-    CTD* pGame = CTD::GetInstance();
-    GUI::CGuiManager* pGui = pGame ? pGame->GetGuiManager() : nullptr;
+    GUI::CGuiManager* pGui = GUI::GetGuiManager();
     if (GUI::CCursor* pCursor = pGui ? pGui->GetCursor() : nullptr)
     {
         pCursor->SetSkin(m_CursorSkin);
@@ -58,7 +55,7 @@ void CWrench::VisitDeckObject(CDeckObject* _pDeckObject)
 
 void CWrench::OnAction()
 {
-    const CMap* pMap = CPointer::GetCurrentMap();
+    const CMap* pMap = GetLevelMap();
     if (!pMap || !pMap->IsInside(m_PointerTile))
         return;
     const uint8_t uRow = m_PointerTile.second;

@@ -8,14 +8,13 @@
 #include "towerdefense/kinds/CreepObjective.h"
 #include "towerdefense/kinds/DeckObject.h"
 #include "towerdefense/kinds/Tower.h"
-#include "towerdefense/level/Level.h"
 #include "towerdefense/level/Map.h"
-#include "towerdefense/level/TD.h"
 
 #include "ui/Cursor.h"
 #include "ui/GuiManager.h"
 
 #include "engine/animation/Animation.h"
+#include "engine/app/Application.h"
 #include "engine/platform/Mouse.h"
 #include "engine/sound/SoundPlayer.h"
 #include "engine/sound/SoundTrack.h"
@@ -53,9 +52,7 @@ CZapper::~CZapper()
 
 CMap* CZapper::GetCurrentMap() const
 {
-    CTD* pGame = CTD::GetInstance();
-    CLevel* pLevel = pGame ? pGame->GetLevel() : nullptr;
-    return pLevel ? pLevel->GetMap() : nullptr;
+    return GetLevelMap();
 }
 
 const CZapperTemplate* CZapper::GetTemplateData() const
@@ -340,8 +337,8 @@ void CZapper::StopSound(Engine::CSoundTrackHandle& _Sound)
 Engine::CSoundTrackHandle CZapper::PlaySound(const Base::CString& _strName, bool _bLoop)
 {
     const Engine::CTypedResourceHandle<Engine::CSound>& sound = GetSound(_strName);
-    CTD* pGame = CTD::GetInstance();
-    Engine::CSoundPlayer* pPlayer = pGame ? pGame->GetSoundPlayer() : nullptr;
+    Engine::CApplication* pApplication = Engine::CApplication::GetInstance();
+    Engine::CSoundPlayer* pPlayer = pApplication ? pApplication->GetSoundPlayer() : nullptr;
     if (!sound.IsValid() || !pPlayer)
         return Engine::CSoundTrackHandle();
     return Engine::CSoundTrackHandle(pPlayer->Play(sound, _bLoop, 0.0f));

@@ -114,7 +114,7 @@ class CZapper : public CPlayerSkill
     ZK_EVENT_ACCESSORS(HeatChanged, ZapperSubscriber)
 
 protected:
-    // The current level's map (null without level).
+    // The map of the level the player plays (null without level).
     virtual CMap* GetCurrentMap() const;
 
 private:

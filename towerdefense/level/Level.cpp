@@ -436,6 +436,34 @@ const Engine::CTypedResourceHandle<CObstacleTemplate>& CLevel::GetMushroomsTempl
     return m_pLevelData.IsValid() ? m_pLevelData->GetMushroomsTemplate() : s_None;
 }
 
+CTDActorManager* CLevel::GetActorManager() const
+{
+    CTD* pGame = CTD::GetInstance();
+    return pGame ? pGame->GetActorManager() : nullptr;
+}
+
+CVUNPlayer* CLevel::GetPlayer() const
+{
+    return Player();
+}
+
+void CLevel::AddActor(Base::CActor* _pActor)
+{
+    AddChild(_pActor);
+}
+
+void CLevel::AddCogs(uint32_t _uCount)
+{
+    if (CVUNPlayer* pPlayer = Player())
+        pPlayer->AddCogs(_uCount);
+}
+
+void CLevel::OnCreepSpawned(CCreep* _pCreep)
+{
+    if (m_pCurrentAssault)
+        m_pCurrentAssault->AddCreep(_pCreep);
+}
+
 const CLevelData::ElementList& CLevel::GetAvailableElements() const
 {
     return m_pLevelData->GetAvailableElements();

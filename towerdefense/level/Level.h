@@ -26,7 +26,11 @@
 // A level data without script project ("ScriptProjectFileName" empty) is a
 // level without program: LaunchScript loads nothing and warns, Barney stays
 // without state, and scripted actor states cannot run.
+//
+// The level is the actors' and the tools' ILevelServices: the map hands it
+// to what stands on the field, the game to the player when the level starts.
 
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/level/LevelData.h"
 
 #include "engine/render/Renderable.h"
@@ -83,7 +87,7 @@ enum Type : int32_t
 };
 } // namespace TravelRequest
 
-class CLevel : public Base::CActor, public Engine::IRenderable
+class CLevel : public Base::CActor, public Engine::IRenderable, public ILevelServices
 {
     ZK_DECLARE_TYPE2(CLevel, Base::CActor, Engine::IRenderable)
 
@@ -127,7 +131,7 @@ class CLevel : public Base::CActor, public Engine::IRenderable
     // input, the map is activated, the top state popped and the start state
     // entered.
     void Start();
-    CMap* GetMap() const { return m_pMap; }
+    CMap* GetMap() const override { return m_pMap; }
     CBarn* GetBarn() const { return m_pBarn; }
     CShip* GetShip() const { return m_pShip; }
     CTDLevelInfo* GetLevelInfo() const { return m_pLevelInfo; }
@@ -178,13 +182,22 @@ class CLevel : public Base::CActor, public Engine::IRenderable
     // Fades the music out over 4 s.
     void StopMusic();
     // The level program, or null before it is made.
-    Engine::CProgram* GetScriptProgram() const { return m_pLevelProgram; }
+    Engine::CProgram* GetScriptProgram() const override { return m_pLevelProgram; }
     // A cow in play is queued for destruction at the next update (deactivated
     // and out of the list at once); any other cow is ignored.
-    void RemoveCow(CCow* _pCow);
+    void RemoveCow(CCow* _pCow) override;
     const std::vector<CCow*>& GetCows() const { return m_Cows; }
-    bool IsFrostEnabled() const;
-    const Engine::CTypedResourceHandle<CObstacleTemplate>& GetMushroomsTemplate() const;
+    bool IsFrostEnabled() const override;
+    const Engine::CTypedResourceHandle<CObstacleTemplate>& GetMushroomsTemplate() const override;
+    // The game's actor manager and player.
+    CTDActorManager* GetActorManager() const override;
+    CVUNPlayer* GetPlayer() const override;
+    // Under the level (AddChild).
+    void AddActor(Base::CActor* _pActor) override;
+    // The current assault counts the creep (nothing without one).
+    void OnCreepSpawned(CCreep* _pCreep) override;
+    // The player's (nothing without player).
+    void AddCogs(uint32_t _uCount) override;
     const CLevelData::ElementList& GetAvailableElements() const;
     uint32_t GetWaveCount() const;
     const CCreepWaveInfo& GetWave(uint32_t _uIndex) const;

@@ -202,23 +202,24 @@ void CLevel::CreateTileActors()
         {
             CTile* pTile = m_pMap->GetTile(uRow, uColumn);
             if (Has(pTile, GetTileFlagHaystack()))
-                m_pMap->CreateActorOnTile(data.GetHaystackTemplate(), uRow, uColumn);
+                CreateActorOnTile(*m_pMap, GetActorManager(), data.GetHaystackTemplate(), uRow, uColumn);
             else if (Has(pTile, GetTileFlagGrownMushrooms()))
             {
-                CObstacle* pMushrooms = m_pMap->CreateActorOnTile(data.GetMushroomsTemplate(), uRow, uColumn);
+                CObstacle* pMushrooms =
+                    CreateActorOnTile(*m_pMap, GetActorManager(), data.GetMushroomsTemplate(), uRow, uColumn);
                 pTile->AddFlag(GetTileFlagMushrooms());
                 if (pMushrooms)
                     pMushrooms->SetLevel(0);
             }
             else if (Has(pTile, GetTileFlagMushrooms()))
-                m_pMap->CreateActorOnTile(data.GetMushroomsTemplate(), uRow, uColumn);
+                CreateActorOnTile(*m_pMap, GetActorManager(), data.GetMushroomsTemplate(), uRow, uColumn);
             else if (Has(pTile, GetTileFlagRock()))
-                m_pMap->CreateActorOnTile(data.GetRockTemplate(), uRow, uColumn);
+                CreateActorOnTile(*m_pMap, GetActorManager(), data.GetRockTemplate(), uRow, uColumn);
             else if (Has(pTile, GetTileFlagPortalDummy()))
             {
                 ZK_CHECK_AS(data.GetPortalTemplate().IsValid(), "m_pLevelData->GetPortalTemplate().IsValidHandle()",
                             "Level's map is containing portals, but no template has been defined");
-                m_pMap->CreateActorOnTile(data.GetPortalTemplate(), uRow, uColumn);
+                CreateActorOnTile(*m_pMap, GetActorManager(), data.GetPortalTemplate(), uRow, uColumn);
             }
             else if (Has(pTile, GetTileFlagTower()) && data.GetTowerTemplate().IsValid())
             {

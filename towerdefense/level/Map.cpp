@@ -1,21 +1,9 @@
 #include "towerdefense/level/Map.h"
 
-#include "towerdefense/actors/Gear.h"
-#include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/actors/TDActorTemplate.h"
-#include "towerdefense/actors/VunVfx.h"
-#include "towerdefense/kinds/Cow.h"
-#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/actors/RenderableByMap.h"
 #include "towerdefense/kinds/CreepObjective.h"
-#include "towerdefense/kinds/DeckObject.h"
 #include "towerdefense/kinds/MapZone.h"
-#include "towerdefense/kinds/Obstacle.h"
-#include "towerdefense/kinds/Portal.h"
-#include "towerdefense/kinds/Tower.h"
-#include "towerdefense/level/TD.h"
 
-#include "game/Modifier.h"
-#include "game/ModifierData.h"
 
 #include "engine/animation/VfxManager.h"
 #include "engine/app/Application.h"
@@ -46,7 +34,7 @@ Base::CString CellText(uint8_t _uRow, uint8_t _uColumn)
 }
 } // namespace
 
-CMap::CMap(const MapDataHandle& _MapData, CLevel* _pLevel)
+CMap::CMap(const MapDataHandle& _MapData, ILevelServices* _pLevel)
     : m_LoadedSubscriber(this, &CMap::OnMapDataLoaded), m_MapData(_MapData), m_pLevel(_pLevel)
 {
     ZK_CHECK(m_MapData.IsValid(), "A map is made from no map data");
@@ -65,10 +53,11 @@ CMap::~CMap()
 {
     Deactivate();
     // Actors still registered may outlive the map: they forget it.
-    for (CTDActor* pActor : m_Actors)
+    for (IFieldOccupant* pOccupant : m_Occupants)
     {
-        pActor->m_pRegisteredOn = nullptr;
-        pActor->m_RegisteredCells.clear();
+        IFieldOccupant::SRegistration& registration = pOccupant->GetFieldRegistration();
+        registration.m_pOn = nullptr;
+        registration.m_Cells.clear();
     }
     if (m_bWaitingForMapData && m_MapData.IsValid())
         m_MapData->UnregisterFromEventLoaded(&m_LoadedSubscriber);
@@ -90,18 +79,12 @@ CMap::~CMap()
     {
         IRenderableByMap* pRenderable = m_Renderables.front();
         RemoveRenderable(pRenderable);
-        if (pRenderable->IsKindOf(CVunVfx::StaticTypeId()))
+        if (pRenderable->IsOwnedByMap())
         {
             delete pRenderable;
             continue;
         }
-        Base::CString strWhat = "a renderable it does not own";
-        if (const CTDActor* pActor =
-                Base::DynamicCast<CTDActor>(static_cast<Engine::IRenderable*>(pRenderable), false))
-            strWhat = "the actor of the template \"" +
-                      (pActor->GetTemplate().IsValid() ? pActor->GetTemplate()->GetName() : Base::CString()) +
-                      "\"";
-        Base::CLogger::GetInstance().Log("The map is destroyed while it still draws " + strWhat +
+        Base::CLogger::GetInstance().Log("The map is destroyed while it still draws " + pRenderable->GetNameForMap() +
                                              ": it is taken off the map's list, not deleted",
                                          Base::LogLevel::Error);
     }
@@ -173,39 +156,6 @@ Maths::CRect CMap::GetTileRect(uint8_t _uRow, uint8_t _uColumn) const
     return m_MapData->GetTileRect(_uRow, _uColumn);
 }
 
-uint32_t CMap::DamageCreepsInRadius(const Maths::CFloat2& _vPosition, float _fRadius, float _fDamage) const
-{
-    uint32_t uKills = 0;
-    ForEachTileInRadius(_vPosition, _fRadius,
-                        [&](uint8_t _uColumn, uint8_t _uRow)
-                        {
-                            const Maths::CRect tile = GetTileRect(_uRow, _uColumn);
-                            // A copy: a creep that dies of the damage may leave the tile.
-                            const std::vector<CCreep*> creeps = GetCreepsOnTile(_uRow, _uColumn);
-                            for (CCreep* pCreep : creeps)
-                            {
-                                if (pCreep->GetHitMark() != 0 || !pCreep->IntersectsWorldRect(tile))
-                                    continue;
-                                const bool bWasDead = pCreep->IsDead();
-                                pCreep->SetHitMark(1);
-                                pCreep->TakeDamage(_fDamage);
-                                if (!bWasDead && pCreep->IsDead())
-                                    ++uKills;
-                            }
-                        });
-    return uKills;
-}
-
-void CMap::ClearHitMarksInRadius(const Maths::CFloat2& _vPosition, float _fRadius) const
-{
-    ForEachTileInRadius(_vPosition, _fRadius,
-                        [&](uint8_t _uColumn, uint8_t _uRow)
-                        {
-                            for (CCreep* pCreep : GetCreepsOnTile(_uRow, _uColumn))
-                                pCreep->SetHitMark(0);
-                        });
-}
-
 CTile* CMap::GetTileAt(const Maths::CFloat2& _vPosition) const
 {
     if (!m_MapData->IsPointInside(_vPosition) || m_MapData->GetTileCount() == 0)
@@ -274,24 +224,6 @@ const std::vector<CMap::SObjectiveOnTile>& CMap::GetObjectivesOnTile(uint8_t _uR
     return m_ObjectivesOnTile[CheckedCell(_uRow, _uColumn)];
 }
 
-void CMap::AddModifierToCowsInRadius(const Maths::CFloat2& _vPosition, float _fRadius,
-                                     const Engine::CTypedResourceHandle<Game::CModifierData>& _Data) const
-{
-    ForEachTileInRadius(_vPosition, _fRadius,
-                        [&](uint8_t _uColumn, uint8_t _uRow)
-                        {
-                            // Walked on a copy: the tile lists are not ours to hold.
-                            const std::vector<CCow*> cows = GetCowsOnTile(_uRow, _uColumn);
-                            for (CCow* pCow : cows)
-                            {
-                                if (!pCow->IsGrabbable() || !_Data.IsValid() || !_Data->IsLoaded())
-                                    continue;
-                                if (Game::CModifier* pModifier = Game::CreateModifier(_Data))
-                                    pCow->AddModifier(pModifier);
-                            }
-                        });
-}
-
 void CMap::SearchObjectives(const Maths::CFloat2& _vPoint, float _fRadius, SCreepObjectiveSearch& _Best) const
 {
     ForEachTileInRadius(_vPoint, _fRadius,
@@ -304,7 +236,7 @@ void CMap::SearchObjectivesOnTile(uint8_t _uRow, uint8_t _uColumn, SCreepObjecti
     {
         if (!entry.m_pObjective->IsGrabbable())
             continue;
-        const float fSquared = (entry.m_pActor->GetPosition() - _Best.m_vFrom).GetNorm2();
+        const float fSquared = (entry.m_pOccupant->GetFieldPosition() - _Best.m_vFrom).GetNorm2();
         if (_Best.m_fSquaredDistance >= fSquared)
         {
             _Best.m_fSquaredDistance = fSquared;
@@ -313,14 +245,12 @@ void CMap::SearchObjectivesOnTile(uint8_t _uRow, uint8_t _uColumn, SCreepObjecti
     }
 }
 
-void CMap::AddToTile(uint32_t _uTile, CTDActor* _pActor)
+void CMap::AddToTile(uint32_t _uTile, IFieldOccupant& _Occupant)
 {
-    m_ActorsOnTile[_uTile].push_back(_pActor);
-    if (!_pActor->IsKindOf(ICreepObjective::StaticTypeId()))
-        return;
-    // The interface is another base of the actor's class.
-    if (ICreepObjective* pObjective = dynamic_cast<ICreepObjective*>(_pActor))
-        m_ObjectivesOnTile[_uTile].push_back({_pActor, pObjective});
+    CTDActor* pActor = _Occupant.GetFieldActor();
+    m_ActorsOnTile[_uTile].push_back(pActor);
+    if (ICreepObjective* pObjective = _Occupant.GetCreepObjective())
+        m_ObjectivesOnTile[_uTile].push_back({pActor, pObjective, &_Occupant});
 }
 
 void CMap::RemoveFromTile(uint32_t _uTile, const CTDActor* _pActor)
@@ -338,15 +268,16 @@ bool CMap::IsTileFree(uint8_t _uRow, uint8_t _uColumn) const
     return GetActorsOnTile(_uRow, _uColumn).empty();
 }
 
-CMap::FootprintSpan CMap::GetFootprintSpan(const CTDActor& _Actor, const Maths::CFloat2& _vPosition) const
+CMap::FootprintSpan CMap::GetFootprintSpan(const IFieldOccupant& _Occupant, const Maths::CFloat2& _vPosition) const
 {
-    if (!_Actor.HasCollisionData())
+    Maths::CRect box;
+    Maths::CFloat2 vPivot;
+    if (!_Occupant.GetFieldFootprint(box, vPivot))
     {
-        const TileCoordinates tile = GetTileCoordinates(_Actor.GetPosition(), true);
+        const TileCoordinates tile = GetTileCoordinates(_Occupant.GetFieldPosition(), true);
         return {tile, tile};
     }
-    const Maths::CFloat2 vPosition = _vPosition - _Actor.GetPivotPosition();
-    const Maths::CRect box = _Actor.GetBoundingBox();
+    const Maths::CFloat2 vPosition = _vPosition - vPivot;
     return {GetTileCoordinates(box.m_Min + vPosition, true), GetTileCoordinates(box.m_Max + vPosition, true)};
 }
 
@@ -364,38 +295,39 @@ void CMap::GetFootprintTiles(const FootprintSpan& _Span, std::vector<uint32_t>& 
     }
 }
 
-template <class T> bool CMap::AddActor(std::vector<T*>& _List, T* _pActor)
+template <class T> bool CMap::AddActor(std::vector<T*>& _List, T* _pActor, IFieldOccupant* _pOccupant)
 {
     ZK_CHECK(_pActor != nullptr, "A null actor is registered on the map");
     ZK_CHECK(!m_bWaitingForMapData, "An actor is registered on the map before its map data has loaded");
-    CTDActor& actor = *_pActor;
-    if (actor.m_pRegisteredOn == this)
+    IFieldOccupant::SRegistration& registration = _pOccupant->GetFieldRegistration();
+    if (registration.m_pOn == this)
         return false;
-    ZK_CHECK(actor.m_pRegisteredOn == nullptr, "An actor registered on another map is registered on this one");
-    actor.m_pRegisteredOn = this;
-    actor.m_RegisteredCells.clear();
-    actor.m_bRegisteredSpanValid = false;
+    ZK_CHECK(registration.m_pOn == nullptr, "An actor registered on another map is registered on this one");
+    registration.m_pOn = this;
+    registration.m_Cells.clear();
+    registration.m_bSpanValid = false;
     _List.push_back(_pActor);
-    m_Actors.push_back(_pActor);
-    m_Renderables.push_back(_pActor);
+    m_Actors.push_back(_pOccupant->GetFieldActor());
+    m_Occupants.push_back(_pOccupant);
+    m_Renderables.push_back(_pOccupant->GetFieldRenderable());
     return true;
 }
 
 template <class T>
-void CMap::UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloat2& _vPosition)
+void CMap::UpdateFootprint(SKindTable<T>& _Table, T* _pActor, IFieldOccupant& _Occupant, const Maths::CFloat2& _vPosition)
 {
     // The created events may have taken the actor off the map again.
-    CTDActor& actor = *_pActor;
-    if (actor.m_pRegisteredOn != this)
+    IFieldOccupant::SRegistration& registration = _Occupant.GetFieldRegistration();
+    if (registration.m_pOn != this)
         return;
     // Most moves stay within the tiles the actor covers already: the span
     // they were taken from tells without a look at the cells.
-    const FootprintSpan span = GetFootprintSpan(*_pActor, _vPosition);
-    if (actor.m_bRegisteredSpanValid && actor.m_RegisteredSpan == span)
+    const FootprintSpan span = GetFootprintSpan(_Occupant, _vPosition);
+    if (registration.m_bSpanValid && registration.m_Span == span)
         return;
-    actor.m_RegisteredSpan = span;
-    actor.m_bRegisteredSpanValid = true;
-    std::vector<uint32_t>& tiles = actor.m_RegisteredCells;
+    registration.m_Span = span;
+    registration.m_bSpanValid = true;
+    std::vector<uint32_t>& tiles = registration.m_Cells;
     GetFootprintTiles(span, m_Footprint);
     if (tiles == m_Footprint)
         return;
@@ -409,7 +341,7 @@ void CMap::UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloa
             continue;
         }
         EraseFirst(_Table.m_OnTile[uTile], _pActor);
-        RemoveFromTile(uTile, _pActor);
+        RemoveFromTile(uTile, _Occupant.GetFieldActor());
         tiles.erase(tiles.begin() + i);
     }
     // Tiles entered.
@@ -419,95 +351,102 @@ void CMap::UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloa
             continue;
         tiles.push_back(uTile);
         _Table.m_OnTile[uTile].push_back(_pActor);
-        AddToTile(uTile, _pActor);
+        AddToTile(uTile, _Occupant);
     }
 }
 
-template <class T> bool CMap::RemoveActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor)
+template <class T>
+bool CMap::RemoveActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor, IFieldOccupant* _pOccupant)
 {
-    CTDActor& actor = *_pActor;
-    if (actor.m_pRegisteredOn != this)
+    IFieldOccupant::SRegistration& registration = _pOccupant->GetFieldRegistration();
+    if (registration.m_pOn != this)
         return false;
-    for (uint32_t uTile : actor.m_RegisteredCells)
+    CTDActor* pActor = _pOccupant->GetFieldActor();
+    for (uint32_t uTile : registration.m_Cells)
     {
         EraseFirst(_Table.m_OnTile[uTile], _pActor);
-        RemoveFromTile(uTile, _pActor);
+        RemoveFromTile(uTile, pActor);
     }
-    actor.m_pRegisteredOn = nullptr;
-    actor.m_RegisteredCells.clear();
-    actor.m_bRegisteredSpanValid = false;
+    registration.m_pOn = nullptr;
+    registration.m_Cells.clear();
+    registration.m_bSpanValid = false;
     EraseFirst(_List, _pActor);
-    EraseFirst(m_Actors, static_cast<CTDActor*>(_pActor));
-    RemoveRenderable(_pActor);
+    const auto it = std::find(m_Actors.begin(), m_Actors.end(), pActor);
+    if (it != m_Actors.end())
+    {
+        m_Occupants.erase(m_Occupants.begin() + (it - m_Actors.begin()));
+        m_Actors.erase(it);
+    }
+    RemoveRenderable(_pOccupant->GetFieldRenderable());
     return true;
 }
 
-void CMap::RegisterCreep(CCreep* _pCreep, const Maths::CFloat2& _vPosition)
+void CMap::FileCreep(CCreep* _pCreep, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition)
 {
-    if (AddActor(m_Creeps, _pCreep))
+    if (AddActor(m_Creeps, _pCreep, _pOccupant))
         m_EventAlienCreated.Raise(_pCreep);
-    UpdateFootprint(m_CreepTable, _pCreep, _vPosition);
+    UpdateFootprint(m_CreepTable, _pCreep, *_pOccupant, _vPosition);
 }
 
-void CMap::RegisterCow(CCow* _pCow, const Maths::CFloat2& _vPosition)
+void CMap::FileCow(CCow* _pCow, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition)
 {
-    if (AddActor(m_Cows, _pCow))
+    if (AddActor(m_Cows, _pCow, _pOccupant))
         m_EventCowCreated.Raise(_pCow);
-    UpdateFootprint(m_CowTable, _pCow, _vPosition);
+    UpdateFootprint(m_CowTable, _pCow, *_pOccupant, _vPosition);
 }
 
-void CMap::RegisterTower(CTower* _pTower, const Maths::CFloat2& _vPosition)
+void CMap::FileTower(CTower* _pTower, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition)
 {
-    if (AddActor(m_Towers, _pTower))
+    if (AddActor(m_Towers, _pTower, _pOccupant))
         m_EventTowerCreated.Raise(_pTower);
-    UpdateFootprint(m_TowerTable, _pTower, _vPosition);
+    UpdateFootprint(m_TowerTable, _pTower, *_pOccupant, _vPosition);
 }
 
-void CMap::RegisterObject(CTDObject* _pObject, const Maths::CFloat2& _vPosition)
+void CMap::FileObject(CTDObject* _pObject, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition)
 {
-    if (AddActor(m_Objects, _pObject))
+    if (AddActor(m_Objects, _pObject, _pOccupant))
     {
-        if (_pObject->IsKindOf(CGear::StaticTypeId()))
+        if (_pOccupant->IsCog())
             m_EventCogGenerated.Raise();
         m_EventObjectCreated.Raise(_pObject);
     }
-    UpdateFootprint(m_ObjectTable, _pObject, _vPosition);
+    UpdateFootprint(m_ObjectTable, _pObject, *_pOccupant, _vPosition);
 }
 
-void CMap::RegisterDeckObject(CDeckObject* _pDeckObject, const Maths::CFloat2& _vPosition)
+void CMap::FileDeckObject(CDeckObject* _pDeckObject, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition)
 {
-    if (AddActor(m_DeckObjects, _pDeckObject))
+    if (AddActor(m_DeckObjects, _pDeckObject, _pOccupant))
         m_EventDeckObjectCreated.Raise(_pDeckObject);
-    UpdateFootprint(m_DeckObjectTable, _pDeckObject, _vPosition);
+    UpdateFootprint(m_DeckObjectTable, _pDeckObject, *_pOccupant, _vPosition);
 }
 
-void CMap::UnregisterCreep(CCreep* _pCreep)
+void CMap::UnfileCreep(CCreep* _pCreep, IFieldOccupant* _pOccupant)
 {
-    if (RemoveActor(m_CreepTable, m_Creeps, _pCreep))
+    if (RemoveActor(m_CreepTable, m_Creeps, _pCreep, _pOccupant))
         m_EventAlienDestroyed.Raise(_pCreep);
 }
 
-void CMap::UnregisterCow(CCow* _pCow)
+void CMap::UnfileCow(CCow* _pCow, IFieldOccupant* _pOccupant)
 {
-    if (RemoveActor(m_CowTable, m_Cows, _pCow))
+    if (RemoveActor(m_CowTable, m_Cows, _pCow, _pOccupant))
         m_EventCowDestroyed.Raise(_pCow);
 }
 
-void CMap::UnregisterTower(CTower* _pTower)
+void CMap::UnfileTower(CTower* _pTower, IFieldOccupant* _pOccupant)
 {
-    if (RemoveActor(m_TowerTable, m_Towers, _pTower))
+    if (RemoveActor(m_TowerTable, m_Towers, _pTower, _pOccupant))
         m_EventTowerDestroyed.Raise(_pTower);
 }
 
-void CMap::UnregisterObject(CTDObject* _pObject)
+void CMap::UnfileObject(CTDObject* _pObject, IFieldOccupant* _pOccupant)
 {
-    if (RemoveActor(m_ObjectTable, m_Objects, _pObject))
+    if (RemoveActor(m_ObjectTable, m_Objects, _pObject, _pOccupant))
         m_EventObjectDestroyed.Raise(_pObject);
 }
 
-void CMap::UnregisterDeckObject(CDeckObject* _pDeckObject)
+void CMap::UnfileDeckObject(CDeckObject* _pDeckObject, IFieldOccupant* _pOccupant)
 {
-    if (RemoveActor(m_DeckObjectTable, m_DeckObjects, _pDeckObject))
+    if (RemoveActor(m_DeckObjectTable, m_DeckObjects, _pDeckObject, _pOccupant))
         m_EventDeckObjectDestroyed.Raise(_pDeckObject);
 }
 
@@ -534,47 +473,6 @@ void CMap::GetAllObjects(std::vector<CTDObject*>& _Objects) const
 void CMap::GetAllDeckObjects(std::vector<CDeckObject*>& _DeckObjects) const
 {
     _DeckObjects.insert(_DeckObjects.end(), m_DeckObjects.begin(), m_DeckObjects.end());
-}
-
-bool CMap::IsThereAGenerator() const
-{
-    return std::any_of(m_Towers.begin(), m_Towers.end(),
-                       [](const CTower* _pTower) { return _pTower->IsGenerator() && _pTower->IsActive(); });
-}
-
-uint32_t CMap::GetObstacleCount() const
-{
-    return uint32_t(std::count_if(m_Objects.begin(), m_Objects.end(),
-                                  [](const CTDObject* _pObject)
-                                  { return _pObject->IsKindOf(CObstacle::StaticTypeId()); }));
-}
-
-uint32_t CMap::GetCogCount() const
-{
-    return uint32_t(std::count_if(m_Objects.begin(), m_Objects.end(),
-                                  [](const CTDObject* _pObject)
-                                  { return _pObject->IsKindOf(CGear::StaticTypeId()); }));
-}
-
-CObstacle* CMap::CreateActorOnTile(const Engine::CResourceHandle& _Template, uint8_t _uRow, uint8_t _uColumn)
-{
-    if (!_Template.IsValid())
-        return nullptr;
-    ZK_CHECK_AS(_uRow < GetHeight() && _uColumn < GetWidth(), "_uRow < GetHeight() && _uColumn < GetWidth()",
-                "No actor can be created on the cell " + CellText(_uRow, _uColumn) +
-                    ", outside the map's grid");
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
-    ZK_CHECK(pManager != nullptr, "No actor manager to create an actor on the map with");
-    CObstacle* pObstacle = pManager->CreateActorOf<CObstacle>(_Template);
-    if (!pObstacle)
-        return nullptr;
-    pObstacle->Activate();
-    pObstacle->ChangeToDefaultState();
-    pObstacle->SetMap(this);
-    pObstacle->SetPosition(GetTileCenter(_uRow, _uColumn));
-    AddChild(pObstacle);
-    return pObstacle;
 }
 
 void CMap::AddRenderable(IRenderableByMap* _pRenderable)
@@ -651,44 +549,6 @@ CPasture* CMap::FindFreePasture()
         pLastFree = &pasture;
     }
     return pLastFree;
-}
-
-CPortal* CMap::GetPortalOnTile(uint8_t _uRow, uint8_t _uColumn) const
-{
-    const std::vector<CTDObject*>& objects = GetObjectsOnTile(_uRow, _uColumn);
-    const CTile* pTile = GetTile(_uRow, _uColumn);
-    if (!pTile || !pTile->HasFlag(GetTileFlagPortalDummy()))
-        return nullptr;
-    for (CTDObject* pObject : objects)
-    {
-        if (pObject->IsKindOf(CPortal::StaticTypeId()))
-            return static_cast<CPortal*>(pObject);
-    }
-    return nullptr;
-}
-
-void CMap::OpenAllPortals()
-{
-    for (CTDObject* pObject : std::vector<CTDObject*>(m_Objects))
-    {
-        if (pObject->IsKindOf(CPortal::StaticTypeId()))
-            static_cast<CPortal*>(pObject)->Open();
-    }
-}
-
-void CMap::CloseAllPortals()
-{
-    std::vector<CPortal*> open;
-    for (CTDObject* pObject : m_Objects)
-    {
-        if (pObject->IsKindOf(CPortal::StaticTypeId()) && static_cast<CPortal*>(pObject)->IsOpen())
-            open.push_back(static_cast<CPortal*>(pObject));
-    }
-    for (CPortal* pPortal : open)
-    {
-        pPortal->Close();
-        m_EventPortalClosed.Raise(pPortal);
-    }
 }
 
 void CMap::SetPosition(const Maths::CFloat2& _vPosition)

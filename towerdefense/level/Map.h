@@ -28,9 +28,15 @@
 // entrance in ascending id order.
 //
 // Actors belong to their parents, not to the map, and take themselves off it
-// when they go. The map deletes its zones and the game effects (TD::CVunVfx)
-// still in its renderables when it is destroyed.
+// when they go. The map deletes its zones and the renderables it owns (the
+// game's effects) still in its list when it is destroyed.
+//
+// The map asks the actors what it needs through IFieldOccupant
+// (FieldOccupant.h); the kinds it files are known here by name only, and the
+// registration templates take the occupant of an actor where its kind is
+// complete, in the caller.
 
+#include "towerdefense/level/FieldOccupant.h"
 #include "towerdefense/level/MapData.h"
 #include "towerdefense/level/Pasture.h"
 
@@ -46,11 +52,6 @@
 #include <utility>
 #include <vector>
 
-namespace Game
-{
-class CModifierData;
-}
-
 namespace Engine
 {
 class CRenderer;
@@ -61,13 +62,12 @@ namespace TD
 class CCow;
 class CCreep;
 class CDeckObject;
-class CLevel;
-class CObstacle;
 class CPortal;
 class CTDActor;
 class CTDObject;
 class CTower;
 class ICreepObjective;
+class ILevelServices;
 class IMapZone;
 struct SCreepObjectiveSearch;
 class IRenderableByMap;
@@ -91,8 +91,9 @@ class CMap : public Base::CActor
     using PortalEvent = Base::CEvent<void(CPortal*)>;
 
     // Sizes the tile tables at once when the map data is loaded, else when it
-    // has loaded.
-    CMap(const MapDataHandle& _MapData, CLevel* _pLevel);
+    // has loaded. The level (null in tests of the field alone) is what the
+    // actors on the map ask for what is the level's (GetLevel).
+    CMap(const MapDataHandle& _MapData, ILevelServices* _pLevel);
     // Deactivates the map, deletes its zones and the game effects still in its
     // renderables (other renderables, which have owners of their own, are only
     // taken off with an error), then has the effects manager destroy all its
@@ -108,7 +109,7 @@ class CMap : public Base::CActor
     virtual void Render(Engine::CRenderer& _Renderer);
 
     const MapDataHandle& GetMapData() const { return m_MapData; }
-    CLevel* GetLevel() const { return m_pLevel; }
+    ILevelServices* GetLevel() const { return m_pLevel; }
 
     // Geometry (the map data's).
     uint8_t GetHeight() const { return m_MapData->GetHeight(); }
@@ -149,26 +150,12 @@ class CMap : public Base::CActor
     // lies within tile width x (r + 0.5) of the position itself (equality
     // counts): rows in increasing order, columns in increasing order.
     template <class F> void ForEachTileInRadius(const Maths::CFloat2& _vPosition, float _fRadius, F&& _Visitor) const;
-    // A blast over the tiles of ForEachTileInRadius: each creep registered on
-    // a tile, in the tile's order, whose collision rectangle meets the tile's
-    // rectangle and whose hit mark is clear gets its hit mark set and takes the
-    // damage (so a creep over several tiles is hit once). Returns how many of
-    // them were alive before and are dead after. ClearHitMarksInRadius clears
-    // the marks of the creeps on the same tiles afterwards.
-    uint32_t DamageCreepsInRadius(const Maths::CFloat2& _vPosition, float _fRadius, float _fDamage) const;
-    void ClearHitMarksInRadius(const Maths::CFloat2& _vPosition, float _fRadius) const;
 
     // The objective search around a point: every tile that ForEachTileInRadius
     // visits is searched (SearchObjectivesOnTile). With radius 0 only the
     // point's own tile, and only when the point lies within half a tile width
     // of its centre.
     void SearchObjectives(const Maths::CFloat2& _vPoint, float _fRadius, SCreepObjectiveSearch& _Best) const;
-    // The cow bell's call: every free cow (IsGrabbable) registered on a tile
-    // that ForEachTileInRadius visits gets a new modifier of the data, once
-    // the data has loaded (a modifier of the same data already on the cow is
-    // restarted instead).
-    void AddModifierToCowsInRadius(const Maths::CFloat2& _vPosition, float _fRadius,
-                                   const Engine::CTypedResourceHandle<Game::CModifierData>& _Data) const;
     // Each actor on the tile, in list order, that is a grabbable objective and
     // lies no farther from the search's point than the best so far becomes the
     // best (so the later of two at equal distance wins).
@@ -187,23 +174,43 @@ class CMap : public Base::CActor
     {
         CTDActor* m_pActor;
         ICreepObjective* m_pObjective;
+        IFieldOccupant* m_pOccupant;
     };
     const std::vector<SObjectiveOnTile>& GetObjectivesOnTile(uint8_t _uRow, uint8_t _uColumn) const;
     // No actor stands on the tile.
     bool IsTileFree(uint8_t _uRow, uint8_t _uColumn) const;
 
     // Registration (see the file comment); registering again moves the actor.
-    void RegisterCreep(CCreep* _pCreep, const Maths::CFloat2& _vPosition);
-    void RegisterCow(CCow* _pCow, const Maths::CFloat2& _vPosition);
-    void RegisterTower(CTower* _pTower, const Maths::CFloat2& _vPosition);
+    // T is the kind or a class derived from it.
+    template <class T> void RegisterCreep(T* _pCreep, const Maths::CFloat2& _vPosition)
+    {
+        FileCreep(_pCreep, Occupant(_pCreep), _vPosition);
+    }
+    template <class T> void RegisterCow(T* _pCow, const Maths::CFloat2& _vPosition)
+    {
+        FileCow(_pCow, Occupant(_pCow), _vPosition);
+    }
+    template <class T> void RegisterTower(T* _pTower, const Maths::CFloat2& _vPosition)
+    {
+        FileTower(_pTower, Occupant(_pTower), _vPosition);
+    }
     // A gear raises CogGenerated, then ObjectCreated.
-    void RegisterObject(CTDObject* _pObject, const Maths::CFloat2& _vPosition);
-    void RegisterDeckObject(CDeckObject* _pDeckObject, const Maths::CFloat2& _vPosition);
-    void UnregisterCreep(CCreep* _pCreep);
-    void UnregisterCow(CCow* _pCow);
-    void UnregisterTower(CTower* _pTower);
-    void UnregisterObject(CTDObject* _pObject);
-    void UnregisterDeckObject(CDeckObject* _pDeckObject);
+    template <class T> void RegisterObject(T* _pObject, const Maths::CFloat2& _vPosition)
+    {
+        FileObject(_pObject, Occupant(_pObject), _vPosition);
+    }
+    template <class T> void RegisterDeckObject(T* _pDeckObject, const Maths::CFloat2& _vPosition)
+    {
+        FileDeckObject(_pDeckObject, Occupant(_pDeckObject), _vPosition);
+    }
+    template <class T> void UnregisterCreep(T* _pCreep) { UnfileCreep(_pCreep, Occupant(_pCreep)); }
+    template <class T> void UnregisterCow(T* _pCow) { UnfileCow(_pCow, Occupant(_pCow)); }
+    template <class T> void UnregisterTower(T* _pTower) { UnfileTower(_pTower, Occupant(_pTower)); }
+    template <class T> void UnregisterObject(T* _pObject) { UnfileObject(_pObject, Occupant(_pObject)); }
+    template <class T> void UnregisterDeckObject(T* _pDeckObject)
+    {
+        UnfileDeckObject(_pDeckObject, Occupant(_pDeckObject));
+    }
 
     // The registered actors of a kind, appended to the vector in registration order.
     void GetAllCreeps(std::vector<CCreep*>& _Creeps) const;
@@ -216,15 +223,11 @@ class CMap : public Base::CActor
     uint32_t GetCowCount() const { return uint32_t(m_Cows.size()); }
     // The cow at the index of the cow list; null out of range.
     CCow* GetCow(uint32_t _uIndex) const { return _uIndex < m_Cows.size() ? m_Cows[_uIndex] : nullptr; }
-    // Some registered tower is an active generator.
-    bool IsThereAGenerator() const;
-    // The registered field objects that are obstacles, and gears.
-    uint32_t GetObstacleCount() const;
-    uint32_t GetCogCount() const;
-
-    // A new obstacle of the template at the centre of the cell, active, in its
-    // first state, on this map and a child of it; null for an invalid handle.
-    CObstacle* CreateActorOnTile(const Engine::CResourceHandle& _Template, uint8_t _uRow, uint8_t _uColumn);
+    // What the field does to the kinds on it is theirs: DamageCreepsInRadius
+    // (kinds/Creep.h), AddModifierToCowsInRadius (kinds/Cow.h),
+    // IsThereAGenerator (kinds/Tower.h), GetObstacleCount and CreateActorOnTile
+    // (kinds/Obstacle.h), GetCogCount (actors/Gear.h), the portals
+    // (kinds/Portal.h).
 
     // Appends to the renderables; RemoveRenderable removes every occurrence.
     void AddRenderable(IRenderableByMap* _pRenderable);
@@ -246,12 +249,8 @@ class CMap : public Base::CActor
     // free one; null when none is free.
     CPasture* FindFreePasture();
 
-    // The first portal among the objects of a "PortalDummy" tile, or null.
-    CPortal* GetPortalOnTile(uint8_t _uRow, uint8_t _uColumn) const;
-    // Opens every registered portal.
-    void OpenAllPortals();
-    // Closes every open registered portal and raises PortalClosed for it.
-    void CloseAllPortals();
+    // Raises PortalClosed (CloseAllPortals, kinds/Portal.h).
+    void RaisePortalClosed(CPortal* _pPortal) { m_EventPortalClosed.Raise(_pPortal); }
 
     // The map's transform becomes a translation by the position; raises
     // PositionChanged.
@@ -282,24 +281,39 @@ private:
         std::vector<std::vector<T*>> m_OnTile;
     };
 
+    // The occupant an actor of a kind is (converted where the kind is complete).
+    template <class T> static IFieldOccupant* Occupant(T* _pActor) { return _pActor; }
+    // The registrations, with the actor's occupant.
+    void FileCreep(CCreep* _pCreep, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition);
+    void FileCow(CCow* _pCow, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition);
+    void FileTower(CTower* _pTower, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition);
+    void FileObject(CTDObject* _pObject, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition);
+    void FileDeckObject(CDeckObject* _pDeckObject, IFieldOccupant* _pOccupant, const Maths::CFloat2& _vPosition);
+    void UnfileCreep(CCreep* _pCreep, IFieldOccupant* _pOccupant);
+    void UnfileCow(CCow* _pCow, IFieldOccupant* _pOccupant);
+    void UnfileTower(CTower* _pTower, IFieldOccupant* _pOccupant);
+    void UnfileObject(CTDObject* _pObject, IFieldOccupant* _pOccupant);
+    void UnfileDeckObject(CDeckObject* _pDeckObject, IFieldOccupant* _pOccupant);
+
     void OnMapDataLoaded();
     // The bucket index of the cell; a cell outside the tables fails a check naming it.
     size_t CheckedCell(uint8_t _uRow, uint8_t _uColumn) const;
     // The first and last tile covered by the actor at the position (the file
     // comment), and the tiles of that span inside the map.
-    FootprintSpan GetFootprintSpan(const CTDActor& _Actor, const Maths::CFloat2& _vPosition) const;
+    FootprintSpan GetFootprintSpan(const IFieldOccupant& _Occupant, const Maths::CFloat2& _vPosition) const;
     void GetFootprintTiles(const FootprintSpan& _Span, std::vector<uint32_t>& _Tiles) const;
     // Marks the actor registered here and files it in the lists and the renderables;
     // true when it was not registered before (the caller then raises the
     // created events and calls UpdateFootprint).
-    template <class T> bool AddActor(std::vector<T*>& _List, T* _pActor);
+    template <class T> bool AddActor(std::vector<T*>& _List, T* _pActor, IFieldOccupant* _pOccupant);
     // Moves the actor between the tiles whose membership changes.
     template <class T>
-    void UpdateFootprint(SKindTable<T>& _Table, T* _pActor, const Maths::CFloat2& _vPosition);
+    void UpdateFootprint(SKindTable<T>& _Table, T* _pActor, IFieldOccupant& _Occupant, const Maths::CFloat2& _vPosition);
     // Takes the actor out of everything; false when it was not registered.
-    template <class T> bool RemoveActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor);
+    template <class T>
+    bool RemoveActor(SKindTable<T>& _Table, std::vector<T*>& _List, T* _pActor, IFieldOccupant* _pOccupant);
     // The tile's all-actors list and its objective bucket gain or lose the actor together.
-    void AddToTile(uint32_t _uTile, CTDActor* _pActor);
+    void AddToTile(uint32_t _uTile, IFieldOccupant& _Occupant);
     void RemoveFromTile(uint32_t _uTile, const CTDActor* _pActor);
 
     Base::CEventMemberSubscriber<CMap, void()> m_LoadedSubscriber;
@@ -317,6 +331,8 @@ private:
     std::vector<CTDObject*> m_Objects;
     std::vector<CDeckObject*> m_DeckObjects;
     std::vector<CTDActor*> m_Actors;
+    // The occupants of m_Actors, in its order.
+    std::vector<IFieldOccupant*> m_Occupants;
     std::vector<CPasture> m_Pastures;
     std::vector<IRenderableByMap*> m_Renderables;
     std::vector<IMapZone*> m_Zones;
@@ -339,7 +355,7 @@ private:
     ObjectEvent m_EventObjectDestroyed;
     PortalEvent m_EventPortalClosed;
     MapDataHandle m_MapData;
-    CLevel* m_pLevel = nullptr;
+    ILevelServices* m_pLevel = nullptr;
     Maths::CMatrix4x4 m_Transform;
     Maths::CFloat2 m_vPosition;
 };

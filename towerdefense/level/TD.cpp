@@ -306,6 +306,8 @@ void CTD::SetLevelPointer(CLevel* _pLevel)
         return;
     CLevel* pOld = m_pLevel;
     m_pLevel = _pLevel;
+    if (m_pPlayer)
+        m_pPlayer->SetLevelServices(_pLevel);
     m_EventLevelChanged.Raise(pOld, _pLevel);
 }
 

@@ -133,7 +133,7 @@ public:
     Engine::CProgram* GetGameProgram() const { return m_pGameProgram; }
     Game::CServiceManager* GetServiceManager() const { return m_pServiceManager; }
     CLevel* GetLevel() const { return m_pLevel; }
-    bool IsPaused() const { return m_bPaused; }
+    bool IsPaused() const override { return m_bPaused; }
     // The application's GUI manager, or null.
     GUI::CGuiManager* GetGuiManager() const;
     Base::CString GetVersion() const { return Version; }

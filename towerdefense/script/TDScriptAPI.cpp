@@ -1,6 +1,7 @@
 #include "towerdefense/script/TDScriptAPI.h"
 
 #include "towerdefense/actors/BuildTower.h"
+#include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorFromDeckTemplate.h"
@@ -12,6 +13,7 @@
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/DeckObject.h"
+#include "towerdefense/kinds/Obstacle.h"
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Tower.h"
 #include "towerdefense/level/Barn.h"
@@ -213,6 +215,22 @@ int BarnIndexForTemplate(const CBarn* _pBarn, const DeckElementTemplate& _Templa
         Engine::CTypedResourceHandle<CTDActorFromDeckTemplate>(static_cast<const Engine::CResourceHandle&>(_Template)));
 }
 
+// The map's counts, which the kinds keep (kinds/Tower.h, kinds/Obstacle.h, actors/Gear.h).
+bool MapIsThereAGenerator(const CMap* _pMap)
+{
+    return IsThereAGenerator(*_pMap);
+}
+
+uint32_t MapObstacleCount(const CMap* _pMap)
+{
+    return GetObstacleCount(*_pMap);
+}
+
+uint32_t MapCogCount(const CMap* _pMap)
+{
+    return GetCogCount(*_pMap);
+}
+
 CTDSave* AsSave(Game::IProfile* _pProfile)
 {
     return Base::DynamicCast<CTDSave>(_pProfile, false);
@@ -367,10 +385,10 @@ void RegisterMap(CPass& _Pass)
     _Pass.Handler<void(CPortal*)>("void PortalEvent(CPortal@)", "CPortalEventHandler");
     map.Method("uint GetCowCount()", &CMap::GetCowCount)
         .Method("CCow@ GetCow(uint) const", &CMap::GetCow)
-        .Method("bool IsThereAGenerator() const", &CMap::IsThereAGenerator)
+        .Function("bool IsThereAGenerator() const", &MapIsThereAGenerator)
         .Method("uint GetTowerCount() const", &CMap::GetTowerCount)
-        .Method("uint GetObstacleCount() const", &CMap::GetObstacleCount)
-        .Method("uint GetCogCount() const", &CMap::GetCogCount)
+        .Function("uint GetObstacleCount() const", &MapObstacleCount)
+        .Function("uint GetCogCount() const", &MapCogCount)
         .Method("const CFloat2& GetPosition() const", &CMap::GetPosition)
         .Method("void RegisterToEventPortalClosed(CPortalEventHandler@+)", &CMap::RegisterToEventPortalClosed)
         .Method("void UnregisterFromEventPortalClosed(CPortalEventHandler@+)", &CMap::UnregisterFromEventPortalClosed)

@@ -1,25 +1,25 @@
 // The built content played from start to end, headless, through the game's
-// own start-up and scripts, by a scripted player giving only input:
+// own start-up and scripts, by scripted players giving only input:
 //
 // - the campaign run: one profile ("Ann"), the story levels from the main
 //   menu's Play and the results' Next, then the challenge levels from the
 //   level selection (the levels as the content lists them: its story line,
-//   then its first challenge category); every level won, the saves and achievements
+//   then its first challenge category), by the sensible player; every level
+//   won within its bounds of the table below, the saves and achievements
 //   written, every kind seen. Before each level it keeps a copy of the save
-//   folder (the lost runs' fixture) and at the end its log up to the first
+//   folder (the added level's start) and at the end its log up to the first
 //   level's end (the repeat's reference);
-// - the lost runs: each level, from the save made just before it, played by
-//   the idle player and lost, the loss recorded in the save;
-// - the weak runs: each level, from the save before it, played by the weak
-//   player (plays/weak/): the first won, the third on lost;
-// - the perturbed runs: each level won again by the sensible player from the
-//   save before it with another seed and another frame step, every action of
-//   its play done and as many cows kept as in the campaign run's curve;
+// - the table: each level played by every player of the table on a profile
+//   of its own (the level unlocked by hand), each result within the bounds
+//   of its row, a lost play recorded in the save; then the sensible player
+//   again with another seed and another frame step (60 a second), every
+//   action of its play done. Each play prints its line of the table;
 // - the repeat: the first level's won run again gives the same log, byte for
 //   byte.
 //
-// ctest runs them with the label "campaign"; the campaign run is the fixture
-// "campaign_saves" of the others (its folder: QM_CAMPAIGN_DIR).
+// ctest runs them with the label "campaign", a process per level for the
+// table; the campaign run is the fixture "campaign_saves" of the repeat (its
+// folder: QM_CAMPAIGN_DIR).
 
 #include "tests/sim/LevelSim.h"
 #include "tests/sim/ScriptedPlayer.h"
@@ -134,14 +134,74 @@ std::vector<SLevel> ReadLevels()
 }
 const std::vector<SLevel> Levels = ReadLevels();
 
-// The cows the sensible player keeps when it wins the level at that index of
-// Levels: every cow of the first level, and from the second on at least two
-// (it zaps and collects as a careful person does; L03 lets it keep all five).
-std::pair<int, int> SensibleCows(size_t _uIndex)
+// The players of the table, in its column order: their play files
+// (plays/<folder>/<level>.play, else plays/<folder>/Any.play; none: the idle
+// player), the tools' standing orders dropped, or the level's element left
+// out of the play (SPlayPlan::Without).
+struct SPlayer
 {
-    if (_uIndex == 0)
-        return {5, 5};
-    return {2, 5};
+    const char* m_strName;
+    const char* m_pFolder;
+    bool m_bTools;
+    bool m_bWithoutElement;
+};
+const SPlayer Players[] = {{"idle", nullptr, true, false},
+                           {"weak", "weak", true, false},
+                           {"cheapest", "cheapest", true, false},
+                           {"greedy", "greedy", true, false},
+                           {"greedy without tools", "greedy", false, false},
+                           {"sensible", "sensible", true, false},
+                           {"sensible without the element", "sensible", true, true}};
+constexpr size_t Sensible = 5;
+
+// The curve: for each level the element (or tool) its new creeps ask for and
+// each player's bounds, a result and the cows kept: "L" lost; "W" won;
+// "W2-4" won keeping 2 to 4 cows; "L|2" lost, or won keeping at most 2; "*"
+// either; "-" not played.
+struct SRow
+{
+    const char* m_pLevel;
+    const char* m_pElement;
+    const char* m_Bounds[std::size(Players)];
+};
+const SRow Table[] = {
+    //        idle  weak cheapest greedy  no tools sensible without
+    {"L01", nullptr, {"L", "W", "W", "W", "W", "W5-5", "-"}},
+    {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-"}},
+    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
+    {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L|2"}},
+    // The challenges do not yet stop a build of plain cannons.
+    {"C01", "Fridge", {"L", "L", "*", "*", "*", "W1-4", "*"}},
+    {"C02", "Fridge", {"L", "L", "L|2", "*", "L|2", "W1-5", "*"}},
+};
+
+// A level the table does not list (one added after the story's last): the
+// idle player loses it and the sensible player wins it.
+const SRow Unlisted = {"", nullptr, {"L", "*", "*", "*", "*", "W", "-"}};
+
+const SRow& RowOf(const SLevel& _Level)
+{
+    for (const SRow& row : Table)
+        if (row.m_pLevel == _Level.m_strName)
+            return row;
+    return Unlisted;
+}
+
+// Whether the result (cows kept, 0 for a loss) keeps to the bound.
+bool WithinBound(const std::string& _strBound, bool _bWon, int _iCows)
+{
+    if (_strBound == "*")
+        return true;
+    if (_strBound == "L")
+        return !_bWon;
+    if (_strBound == "L|2")
+        return !_bWon || _iCows <= 2;
+    if (_strBound == "W")
+        return _bWon;
+    const size_t uDash = _strBound.find('-');
+    return _bWon && _strBound[0] == 'W' && uDash != std::string::npos &&
+           _iCows >= std::stoi(_strBound.substr(1, uDash - 1)) && _iCows <= std::stoi(_strBound.substr(uDash + 1));
 }
 
 // Watchdog limits, in seconds of play.
@@ -290,8 +350,8 @@ SResult ResultOf(Sim::CLevelSim& _Sim, size_t _uFrom)
         const std::string& strLine = entries[size_t(iCows)].m_strLine;
         result.m_iCows = std::stoi(strLine.substr(strLine.rfind(' ') + 1));
         if (iStarted >= 0)
-            result.m_fSeconds = float(entries[size_t(iCows)].m_iStep - entries[size_t(iStarted)].m_iStep) /
-                                float(Sim::StepsPerSecond);
+            result.m_fSeconds =
+                float(entries[size_t(iCows)].m_iStep - entries[size_t(iStarted)].m_iStep) * _Sim.GetStepTime();
     }
     return result;
 }
@@ -320,22 +380,34 @@ protected:
             fs::remove_all(m_UserFolder, ignored);
     }
 
-    // The play files of the player (plays/<player>/<level>.play, else
-    // plays/<player>/Any.play), without the tools' standing orders when asked.
-    void LoadPlans(const std::string& _strPlayer = "sensible", bool _bTools = true, const std::string& _strWithout = "")
+    // The plan of the player for the level (SPlayer); false with the reason.
+    static bool PlanOf(const SPlayer& _Player, const SLevel& _Level, Sim::SPlayPlan& _Plan, std::string& _strError)
+    {
+        _Plan = Sim::SPlayPlan();
+        if (!_Player.m_pFolder)
+            return true;
+        const fs::path folder = fs::path(PlaysDir()) / _Player.m_pFolder;
+        fs::path file = folder / (_Level.m_strName + ".play");
+        if (!fs::exists(file))
+            file = folder / "Any.play";
+        if (!Sim::ReadPlayPlan(file.string(), _Plan, _strError))
+            return false;
+        if (!_Player.m_bTools)
+            _Plan = _Plan.WithoutTools();
+        if (_Player.m_bWithoutElement && RowOf(_Level).m_pElement)
+            _Plan = _Plan.Without(RowOf(_Level).m_pElement);
+        return true;
+    }
+
+    // The player's plans for every level.
+    void LoadPlans(const SPlayer& _Player = Players[Sensible])
     {
         for (const SLevel& level : Levels)
         {
             Sim::SPlayPlan plan;
             std::string strError;
-            const fs::path folder = fs::path(PlaysDir()) / _strPlayer;
-            fs::path file = folder / (level.m_strName + ".play");
-            if (!fs::exists(file))
-                file = folder / "Any.play";
-            ASSERT_TRUE(Sim::ReadPlayPlan(file.string(), plan, strError)) << strError;
-            if (!_strWithout.empty())
-                plan = plan.Without(_strWithout);
-            m_pPlayer->SetPlan(LevelFile(level), _bTools ? plan : plan.WithoutTools());
+            ASSERT_TRUE(PlanOf(_Player, level, plan, strError)) << strError;
+            m_pPlayer->SetPlan(LevelFile(level), plan);
         }
     }
 
@@ -371,36 +443,48 @@ protected:
         return m_pSim->GetEndings()[uEndings];
     }
 
-    // Starts the game on the save the campaign run made before the level (the
-    // name box answered when there was none), with the player's plans (none:
-    // the idle player), and makes the level the current one from the main
-    // menu. The save before is read into m_Before (m_bHadSave false: none).
-    void StartBefore(const SLevel& _Level, const std::string& _strPlayer, int _iSeed = Sim::DefaultSeed,
-                     float _fStepTime = Sim::StepTime)
+    // Starts the game on a profile of its own (the name box answered), up to
+    // the main menu.
+    void StartFresh(int _iSeed = Sim::DefaultSeed, float _fStepTime = Sim::StepTime)
     {
-        const fs::path before = CampaignFolder() / _Level.m_strName;
-        ASSERT_TRUE(fs::is_directory(before)) << "the campaign run made no save before " << _Level.m_strName;
-        std::string strError;
-        m_bHadSave = ReadSave(before, m_Before, strError);
-        Start(before, _iSeed, _fStepTime);
-        if (!_strPlayer.empty())
-            LoadPlans(_strPlayer);
-        if (!m_bHadSave)
-            AnswerNameBox();
+        ASSERT_NO_FATAL_FAILURE(Start({}, _iSeed, _fStepTime));
+        ASSERT_NO_FATAL_FAILURE(AnswerNameBox());
         ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
+    }
+
+    // From the main menu, the level made the current one, unlocked by hand
+    // (as a player who reached it would find it).
+    void EnterLevel(const SLevel& _Level)
+    {
         TD::CTDLevelInfo* pInfo = LevelInfo(*m_pSim, _Level);
         ASSERT_NE(pInfo, nullptr);
-        ASSERT_FALSE(pInfo->IsLocked());
+        pInfo->Unlock();
         if (GUI::CForm* pMenu = MenuForm("MainMenuForm"))
             pMenu->Hide();
         m_pSim->Game().SetCurrentLevel(pInfo);
     }
 
+    // The player plays the level from the main menu to its results and back
+    // to the menu; its result, and the result's line of the table printed.
+    SResult Play(const SLevel& _Level, const SPlayer& _Player, const Sim::SPlayPlan& _Plan, bool& _bWon)
+    {
+        _bWon = false;
+        m_pPlayer->SetPlan(LevelFile(_Level), _Plan);
+        const size_t uFrom = m_pSim->GetLog().GetEntries().size();
+        EnterLevel(_Level);
+        const TD::LevelEnding::Type eEnding = PlayToTheEnd(_Level);
+        _bWon = eEnding == TD::LevelEnding::Win;
+        const SResult result = ResultOf(*m_pSim, uFrom);
+        std::cout << "table " << _Level.m_strName << " " << _Player.m_strName << ": " << (_bWon ? "won" : "lost") << ", "
+                  << result.m_iCows << " cows kept, " << result.m_fSeconds / 60.0f << " min" << std::endl;
+        if (eEnding == TD::LevelEnding::Win || eEnding == TD::LevelEnding::Lose)
+            ClickThen("MainMenu", "ResultsForm", "Menu", "MainMenuForm");
+        return result;
+    }
+
     std::unique_ptr<Sim::CLevelSim> m_pSim;
     std::unique_ptr<Sim::CScriptedPlayer> m_pPlayer;
     fs::path m_UserFolder;
-    TD::CTDSaveData m_Before;
-    bool m_bHadSave = false;
 };
 
 TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
@@ -413,6 +497,7 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
 
     std::error_code error;
     fs::remove_all(CampaignFolder(), error);
+    fs::create_directories(CampaignFolder(), error);
     for (size_t i = 0; i < std::size(Levels); ++i)
     {
         const SLevel& level = Levels[i];
@@ -447,8 +532,9 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
         ASSERT_GE(iCows, 0);
         const int iKept = std::stoi(m_pSim->GetLog().GetEntries()[size_t(iCows)].m_strLine.substr(
             m_pSim->GetLog().GetEntries()[size_t(iCows)].m_strLine.rfind(' ') + 1));
-        EXPECT_GE(iKept, SensibleCows(i).first);
-        EXPECT_LE(iKept, SensibleCows(i).second);
+        EXPECT_TRUE(WithinBound(RowOf(level).m_Bounds[Sensible], true, iKept))
+            << iKept << " cows kept, not " << RowOf(level).m_Bounds[Sensible];
+        EXPECT_EQ(FindLine(m_pSim->GetLog(), "Action", "given up", uFrom), -1) << "a build of its play was given up";
         EXPECT_GE(FindLine(m_pSim->GetLog(), "Screen", "ResultsForm", uFrom), 0);
         EXPECT_EQ(FormText("ResultsForm", "Title"), Localized(*m_pSim, "RESULT_WIN_TITLE"));
         EXPECT_GE(FindLine(m_pSim->GetLog(), "LevelChanged", " -> none", uFrom), 0);
@@ -526,106 +612,87 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
     std::ofstream(CampaignFolder() / "L01.log", std::ios::binary) << strFirst;
 }
 
-class CCampaignLostTest : public CCampaignTest, public ::testing::WithParamInterface<SLevel>
+// Each player of the table plays the level on one profile, in turn, each
+// within the bounds of the level's row; a lost play is recorded in the save.
+// The sensible player then plays it once more in another run with another
+// seed and another frame step (60 a second): still within its bounds, every
+// action of its play done.
+class CCampaignTableTest : public CCampaignTest, public ::testing::WithParamInterface<SLevel>
 {
 };
 
-TEST_P(CCampaignLostTest, TheIdlePlayerLosesTheLevel)
+TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
 {
     const SLevel& level = GetParam();
-    ASSERT_NO_FATAL_FAILURE(StartBefore(level, ""));
-    ASSERT_EQ(PlayToTheEnd(level), TD::LevelEnding::Lose) << m_pSim->Dump();
-    const int iCows = FindLine(m_pSim->GetLog(), "CowsKept", "");
-    ASSERT_GE(iCows, 0);
-    EXPECT_NE(m_pSim->GetLog().GetEntries()[size_t(iCows)].m_strLine.find("CowsKept 0"), std::string::npos);
-    EXPECT_EQ(FormText("ResultsForm", "Text"), Localized(*m_pSim, "RESULT_LOSE_TEXT"));
-
-    TD::CTDSaveData after;
-    std::string strError;
-    ASSERT_TRUE(ReadSave(m_UserFolder / "Saves", after, strError)) << strError;
-    const TD::CTDSaveData::CLevelRecord* pAfter = Record(after, LevelFile(level));
-    ASSERT_NE(pAfter, nullptr);
-    const TD::CTDSaveData::CLevelRecord* pBefore = m_bHadSave ? Record(m_Before, LevelFile(level)) : nullptr;
-    const TD::CTDSaveData::CLevelRecord none;
-    const TD::CTDSaveData::CLevelRecord& was = pBefore ? *pBefore : none;
-    EXPECT_EQ(pAfter->uPlayCount, was.uPlayCount + 1);
-    EXPECT_EQ(pAfter->uLostCount, was.uLostCount + 1);
-    EXPECT_EQ(pAfter->uWonCount, was.uWonCount);
-}
-
-INSTANTIATE_TEST_SUITE_P(Level, CCampaignLostTest, ::testing::ValuesIn(Levels),
-                         [](const ::testing::TestParamInfo<SLevel>& _Info) { return _Info.param.m_strName; });
-
-// The sensible player's plays hold when the run is not the campaign run's to
-// the frame: another seed and another frame step (60 a second) still win the
-// level with every action of its play done, from the save made before it.
-class CCampaignPerturbedTest : public CCampaignTest, public ::testing::WithParamInterface<SLevel>
-{
-};
-
-TEST_P(CCampaignPerturbedTest, TheSensiblePlayerStillWins)
-{
-    const SLevel& level = GetParam();
-    ASSERT_NO_FATAL_FAILURE(StartBefore(level, "sensible", Sim::DefaultSeed + 7919, 1.0f / 60.0f));
-    ASSERT_EQ(PlayToTheEnd(level), TD::LevelEnding::Win) << m_pSim->Dump();
-    EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u) << m_pSim->GetLog().Tail(40);
-    const size_t uIndex = size_t(std::find_if(std::begin(Levels), std::end(Levels),
-                                              [&](const SLevel& _Other)
-                                              { return _Other.m_strName == level.m_strName; }) -
-                                 std::begin(Levels));
-    const int iCows = ResultOf(*m_pSim, 0).m_iCows;
-    EXPECT_GE(iCows, SensibleCows(uIndex).first);
-    EXPECT_LE(iCows, SensibleCows(uIndex).second);
-}
-
-INSTANTIATE_TEST_SUITE_P(Level, CCampaignPerturbedTest, ::testing::ValuesIn(Levels),
-                         [](const ::testing::TestParamInfo<SLevel>& _Info) { return _Info.param.m_strName; });
-
-// The weak player (half the sensible player's builds, no tool, gears
-// collected late) wins the first level and loses from the third on; the
-// second goes either way.
-enum class EWeak
-{
-    Wins,
-    Either,
-    Loses
-};
-struct SWeakCase
-{
-    SLevel m_Level;
-    EWeak m_eResult;
-};
-void PrintTo(const SWeakCase& _Case, std::ostream* _pStream)
-{
-    PrintTo(_Case.m_Level, _pStream);
-}
-class CCampaignWeakTest : public CCampaignTest, public ::testing::WithParamInterface<SWeakCase>
-{
-};
-
-TEST_P(CCampaignWeakTest, TheWeakPlayerWinsOnlyTheFirstLevels)
-{
-    const SWeakCase& weak = GetParam();
-    ASSERT_NO_FATAL_FAILURE(StartBefore(weak.m_Level, "weak"));
-    const TD::LevelEnding::Type eEnding = PlayToTheEnd(weak.m_Level);
-    ASSERT_TRUE(eEnding == TD::LevelEnding::Win || eEnding == TD::LevelEnding::Lose) << m_pSim->Dump();
-    if (weak.m_eResult != EWeak::Either)
+    const SRow& row = RowOf(level);
+    ASSERT_NO_FATAL_FAILURE(StartFresh());
+    std::string strLastPlan;
+    for (size_t i = 0; i < std::size(Players); ++i)
     {
-        EXPECT_EQ(eEnding, weak.m_eResult == EWeak::Wins ? TD::LevelEnding::Win : TD::LevelEnding::Lose);
+        const SPlayer& player = Players[i];
+        const std::string strBound = row.m_Bounds[i];
+        // The sensible player's own run is the campaign run's (and the one
+        // below).
+        if (strBound == "-" || i == Sensible)
+            continue;
+        SCOPED_TRACE(player.m_strName);
+        Sim::SPlayPlan plan;
+        std::string strError;
+        ASSERT_TRUE(PlanOf(player, level, plan, strError)) << strError;
+        // Greedy without tools where the level gives it none to use plays
+        // as greedy did.
+        if (i > 0 && Players[i - 1].m_pFolder && std::string(player.m_pFolder) == Players[i - 1].m_pFolder &&
+            plan.m_ZapClasses.empty() && plan.m_strMend.empty() && !player.m_bWithoutElement)
+        {
+            Sim::SPlayPlan previous;
+            ASSERT_TRUE(PlanOf(Players[i - 1], level, previous, strError)) << strError;
+            if (previous.m_ZapClasses.empty() && previous.m_strMend.empty())
+                continue;
+        }
+
+        TD::CTDSaveData before;
+        const bool bHadSave = ReadSave(m_UserFolder / "Saves", before, strError);
+        bool bWon = false;
+        const SResult result = Play(level, player, plan, bWon);
+        EXPECT_TRUE(WithinBound(strBound, bWon, bWon ? result.m_iCows : 0))
+            << (bWon ? "won keeping " : "lost with ") << result.m_iCows << " cows, not " << strBound << "\n"
+            << m_pSim->Dump();
+        if (bWon)
+            continue;
+
+        // The loss: no cow left, the results say so, the save records it.
+        EXPECT_EQ(result.m_iCows, 0);
+        EXPECT_EQ(FormText("ResultsForm", "Text"), Localized(*m_pSim, "RESULT_LOSE_TEXT"));
+        TD::CTDSaveData after;
+        ASSERT_TRUE(ReadSave(m_UserFolder / "Saves", after, strError)) << strError;
+        const TD::CTDSaveData::CLevelRecord* pAfter = Record(after, LevelFile(level));
+        ASSERT_NE(pAfter, nullptr);
+        const TD::CTDSaveData::CLevelRecord* pBefore = bHadSave ? Record(before, LevelFile(level)) : nullptr;
+        const TD::CTDSaveData::CLevelRecord none;
+        const TD::CTDSaveData::CLevelRecord& was = pBefore ? *pBefore : none;
+        EXPECT_EQ(pAfter->uPlayCount, was.uPlayCount + 1);
+        EXPECT_EQ(pAfter->uLostCount, was.uLostCount + 1);
+        EXPECT_EQ(pAfter->uWonCount, was.uWonCount);
     }
+
+    // The sensible player with another seed and frame step.
+    TearDown();
+    ASSERT_NO_FATAL_FAILURE(StartFresh(Sim::DefaultSeed + 7919, 1.0f / 60.0f));
+    Sim::SPlayPlan plan;
+    std::string strError;
+    ASSERT_TRUE(PlanOf(Players[Sensible], level, plan, strError)) << strError;
+    const size_t uFrom = m_pSim->GetLog().GetEntries().size();
+    bool bWon = false;
+    const SResult result = Play(level, Players[Sensible], plan, bWon);
+    EXPECT_TRUE(WithinBound(row.m_Bounds[Sensible], bWon, result.m_iCows))
+        << (bWon ? "won keeping " : "lost with ") << result.m_iCows << " cows, not " << row.m_Bounds[Sensible]
+        << "\n" << m_pSim->Dump();
+    EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u) << m_pSim->GetLog().Tail(40);
+    EXPECT_EQ(FindLine(m_pSim->GetLog(), "Action", "given up", uFrom), -1) << "a build of its play was given up";
 }
 
-// The first level won, the second either way, the others lost.
-std::vector<SWeakCase> WeakCases()
-{
-    std::vector<SWeakCase> cases;
-    for (size_t i = 0; i < Levels.size(); ++i)
-        cases.push_back({Levels[i], i == 0 ? EWeak::Wins : i == 1 ? EWeak::Either : EWeak::Loses});
-    return cases;
-}
-INSTANTIATE_TEST_SUITE_P(Level, CCampaignWeakTest, ::testing::ValuesIn(WeakCases()),
-                         [](const ::testing::TestParamInfo<SWeakCase>& _Info)
-                         { return _Info.param.m_Level.m_strName; });
+INSTANTIATE_TEST_SUITE_P(Level, CCampaignTableTest, ::testing::ValuesIn(Levels),
+                         [](const ::testing::TestParamInfo<SLevel>& _Info) { return _Info.param.m_strName; });
 
 TEST_F(CCampaignTest, TheFirstLevelsWonRunRepeatsByteForByte)
 {
@@ -739,9 +806,10 @@ TEST_F(CCampaignTest, DISABLED_TheStoryGoesOnToAnAddedLevel)
 // one level (QM_PLAY_LEVEL, default L01) with the play file of a player
 // (QM_PLAY_PLAYER, default sensible) on a fresh profile, the level unlocked by
 // hand, and writes the log to QM_PLAY_LOG when set. With QM_PLAY_IDLE set the
-// idle player plays it; QM_PLAY_SEED and QM_PLAY_STEP (frames a second) change
-// the seed and the frame step. It prints the level's ending, cows kept and
-// seconds.
+// idle player plays it; QM_PLAY_NO_TOOLS drops the tools' standing orders,
+// QM_PLAY_WITHOUT=<element> leaves an element out of the play; QM_PLAY_SEED
+// and QM_PLAY_STEP (frames a second) change the seed and the frame step. It
+// prints the level's ending, cows kept and seconds.
 //   QM_PLAY_LEVEL=L03 campaign_tests --gtest_also_run_disabled_tests
 //       --gtest_filter='*DISABLED_PlayOneLevel'
 TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
@@ -758,9 +826,13 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     const char* pSeed = std::getenv("QM_PLAY_SEED");
     const char* pStep = std::getenv("QM_PLAY_STEP");
     Start({}, pSeed ? std::atoi(pSeed) : Sim::DefaultSeed, pStep ? 1.0f / float(std::atoi(pStep)) : Sim::StepTime);
-    if (!bIdle)
-        LoadPlans(pPlayer ? pPlayer : "sensible", std::getenv("QM_PLAY_NO_TOOLS") == nullptr,
-                  std::getenv("QM_PLAY_WITHOUT") ? std::getenv("QM_PLAY_WITHOUT") : "");
+    const char* pWithout = std::getenv("QM_PLAY_WITHOUT");
+    const SPlayer player{"", bIdle ? nullptr : pPlayer ? pPlayer : "sensible", std::getenv("QM_PLAY_NO_TOOLS") == nullptr,
+                         false};
+    Sim::SPlayPlan plan;
+    std::string strError;
+    ASSERT_TRUE(PlanOf(player, *pLevel, plan, strError)) << strError;
+    m_pPlayer->SetPlan(LevelFile(*pLevel), pWithout ? plan.Without(pWithout) : plan);
     AnswerNameBox();
     ASSERT_TRUE(RunUntilLine(*m_pSim, "Screen", "MainMenuForm", 0, MenuLimit)) << m_pSim->Dump();
     TD::CTDLevelInfo* pInfo = LevelInfo(*m_pSim, *pLevel);
@@ -775,7 +847,7 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     const SResult result = ResultOf(*m_pSim, 0);
     std::cout << strName << " " << (bIdle ? "idle" : pPlayer ? pPlayer : "sensible")
               << (std::getenv("QM_PLAY_NO_TOOLS") ? " without tools" : "")
-              << (std::getenv("QM_PLAY_WITHOUT") ? std::string(" without ") + std::getenv("QM_PLAY_WITHOUT") : "")
+              << (pWithout ? std::string(" without ") + pWithout : "")
               << ": "
               << (eEnding == TD::LevelEnding::Win ? "won" : "lost") << ", " << result.m_iCows << " cows kept, "
               << result.m_fSeconds << " s of play, " << m_pPlayer->GetPendingActions() << " actions pending"

@@ -1,6 +1,7 @@
 // The player's hand: taking tools in and out of hand, setting a tool aside
 // over a pick-up and taking it back, picking gears up with a click that the
-// tool does not also see, the right button, and inspecting towers.
+// tool does not also see, the right button, and inspecting towers; the level
+// the game hands the player, its tools and its hand.
 
 #include "tests/towerdefense/actors/ToolTestSupport.h"
 
@@ -42,6 +43,34 @@ TEST_F(HandTest, ToggleTakesAToolInAndOutOfHandAndRefusesALockedOne)
     Hand().ToggleZapper();
     EXPECT_FALSE(Hand().IsUsingTool());
     EXPECT_FALSE(Hand().ToggleTool(nullptr));
+}
+
+// The game hands the level it starts to the player, which passes it on to its
+// tools: the hand and the tools look on that level's map. When the game drops
+// the level, they lose it.
+TEST_F(HandTest, TheGameHandsItsLevelToThePlayerItsToolsAndItsHand)
+{
+    TD::CLevel* pLevel = SetUpLevel();
+    ASSERT_NE(pLevel, nullptr);
+    TD::CMap* pMap = pLevel->GetMap();
+    ASSERT_NE(pMap, nullptr);
+    const TD::CPlayerSkill* tools[] = {Player().GetBuildTowerTool(), Player().GetScrapperTool(),
+                                       Player().GetZapperTool(), Player().GetCowBellTool()};
+    EXPECT_EQ(Player().GetLevelServices(), pLevel);
+    EXPECT_EQ(Hand().GetCurrentMap(), pMap);
+    for (const TD::CPlayerSkill* pTool : tools)
+    {
+        EXPECT_EQ(pTool->GetLevelServices(), pLevel);
+        EXPECT_EQ(pTool->GetLevelMap(), pMap);
+    }
+
+    Game().EndCurrentLevel();
+    m_pGame->RunFrame();
+    ASSERT_EQ(Game().GetLevel(), nullptr);
+    EXPECT_EQ(Player().GetLevelServices(), nullptr);
+    EXPECT_EQ(Hand().GetCurrentMap(), nullptr);
+    for (const TD::CPlayerSkill* pTool : tools)
+        EXPECT_EQ(pTool->GetLevelServices(), nullptr);
 }
 
 // Hovering a gear sets the tool in hand aside, except a firing zapper and the

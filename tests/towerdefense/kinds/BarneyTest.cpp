@@ -3,6 +3,7 @@
 
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
+#include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearStates.h"
 #include "towerdefense/kinds/Barney.h"
 
@@ -143,7 +144,7 @@ TEST_F(BarneyTest, HisScriptGeneratesGearsOnTimeAtTheCogPoint)
     }
     // The newest gear has played its 0.5 s spawn from Barney and waits.
     EXPECT_EQ(StateOf(Gears().back()), CGearIdleState::StaticTypeId());
-    EXPECT_EQ(Map().GetCogCount(), 3u);
+    EXPECT_EQ(GetCogCount(Map()), 3u);
 
     // Nothing in the actor limits the count.
     CGear* pFourth = pBarney->GenerateCog();

@@ -210,7 +210,7 @@ TEST_F(BarrelTest, WaveHitsEachCreepOnceAndSetsOffTheNextBarrel)
     hay->SetClassName(Base::CString("Obstacle"));
     hay->SetSkin(Keep(TestSupport::MakeSkinData(Manager(), "Data\\Hay.tvkskin", CFloat2(0.0f, 10.0f))));
     Manager().SetLoaded(hay);
-    CObstacle* pHay = Map().CreateActorOnTile(hay, 4, 4);
+    CObstacle* pHay = CreateActorOnTile(Map(), &Actors(), hay, 4, 4);
     ASSERT_NE(pHay, nullptr);
     ASSERT_EQ(pHay->GetLevel(), 0u);
     Base::CWeakPtr<CObstacle> pWeakHay(pHay);

@@ -212,6 +212,17 @@ TEST_F(CowTest, AFlyingCowFliesTowardsThePathStartAndLands)
     Frame(0.05f);
     EXPECT_FALSE(pCow->IsFlying());
 
+    // Lifted as it grazes (a helicowpter on its pasture), it takes off,
+    // lands where it stands and can be grabbed again.
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCowIdleState>(pCow); }));
+    const Maths::CFloat2 vGrazing = pCow->GetPosition();
+    pCow->SetFlying();
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCowTakeOffState>(pCow); }, 0.05f, 2));
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCowIdleState>(pCow); }, 0.05f, 10));
+    EXPECT_FALSE(pCow->IsFlying());
+    EXPECT_TRUE(pCow->IsGrabbable());
+    EXPECT_EQ(pCow->GetPosition(), vGrazing);
+
     // Flying at the path start, it lands at once.
     ASSERT_TRUE(RunUntil([&] { return pCow->IsAtPathStart(); }));
     pCow->ChangeState<TD::CCowTakeOffState>(TD::CCowStateParams(pCow));

@@ -7,10 +7,12 @@
 #include "towerdefense/actors/Crate.h"
 #include "towerdefense/actors/CrateStates.h"
 #include "towerdefense/actors/CrateTemplate.h"
+#include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearStates.h"
 #include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/kinds/BombDispenser.h"
 #include "towerdefense/kinds/Generator.h"
+#include "towerdefense/kinds/Tower.h"
 
 #include "foundation/WeakPtr.h"
 
@@ -171,7 +173,7 @@ TEST_F(GeneratorTest, MakesGearsFromItsTowerAndASecondGeneratorSlowsIt)
     auto tmpl = MakerTemplate("Generator", 4 * Dt, m_GearTemplate);
     CGenerator* pGenerator = PlaceTower<CGenerator>(tmpl, 4, 6);
     EXPECT_FLOAT_EQ(pGenerator->GetChargeTime(), 0.0f);
-    EXPECT_TRUE(Map().IsThereAGenerator());
+    EXPECT_TRUE(IsThereAGenerator(Map()));
 
     const int iFirst = FramesUntil([&] { return !ChildrenOf<CGear>().empty(); });
     EXPECT_GE(iFirst, 4);
@@ -180,7 +182,7 @@ TEST_F(GeneratorTest, MakesGearsFromItsTowerAndASecondGeneratorSlowsIt)
     ASSERT_EQ(gears.size(), 1u);
     EXPECT_EQ(StateOf(gears[0]), CGearSpawnFromTowerState::StaticTypeId());
     EXPECT_EQ(gears[0]->GetPosition(), pGenerator->GetPosition());
-    EXPECT_EQ(Map().GetCogCount(), 1u);
+    EXPECT_EQ(GetCogCount(Map()), 1u);
     // Picked up, the gear pays its value.
     TD::CVUNPlayer& player = *m_pGame->GetPlayer();
     player.ClearCogs();

@@ -4,6 +4,7 @@
 
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
+#include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearStates.h"
 #include "towerdefense/actors/VUNPlayer.h"
 
@@ -120,7 +121,7 @@ TEST_F(GearTest, LifeAlertAndDespawn)
         EXPECT_FLOAT_EQ(steps.back().m_fAge, 10.5f);
         EXPECT_FALSE(pWeak.Get());
         EXPECT_EQ(ObjectCount(), 0u);
-        EXPECT_EQ(Map().GetCogCount(), 0u);
+        EXPECT_EQ(GetCogCount(Map()), 0u);
     }
 }
 

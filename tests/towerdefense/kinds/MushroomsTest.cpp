@@ -65,7 +65,7 @@ protected:
 
     CMushrooms* Plant(uint8_t _uRow, uint8_t _uColumn)
     {
-        return Base::DynamicCast<CMushrooms>(m_pField->CreateActorOnTile(m_Template, _uRow, _uColumn), true);
+        return Base::DynamicCast<CMushrooms>(CreateActorOnTile(*m_pField, &Actors(), m_Template, _uRow, _uColumn), true);
     }
 
     bool Grown(uint8_t _uRow, uint8_t _uColumn) const

@@ -72,7 +72,7 @@ TEST_F(PortalObstacleTest, ACarriedCowGoesThroughAPortalWithItsCarrier)
     pCow->RegisterToEventTeleported(&teleported);
 
     ASSERT_TRUE(RunUntil([&] { return pCreep->GetObjective() == pCow; }));
-    Field().OpenAllPortals();
+    OpenAllPortals(Field());
     EXPECT_TRUE(pEntry->IsOpen());
     EXPECT_TRUE(pExit->IsOpen());
     EXPECT_EQ(pCreep->GetPortalCooldown(), -1.0f) << "never through a portal: free to enter";
@@ -128,7 +128,7 @@ TEST_F(PortalObstacleTest, PortalsOpenTogetherAndCloseAfterTheirTime)
     pFirst->IncreaseLevel();
     EXPECT_EQ(pFirst->GetLevel(), 0u);
 
-    Field().OpenAllPortals();
+    OpenAllPortals(Field());
     EXPECT_EQ(pFirst->GetVariantName("Idle"), "Idle");
     for (int i = 0; i < 20; ++i)
         Frame(0.1f);
@@ -149,7 +149,7 @@ TEST_F(PortalObstacleTest, AZappedOpenPortalClosesThemAllAndStays)
 {
     TD::CPortal* pFirst = PutPortal(3, 3);
     TD::CPortal* pSecond = PutPortal(4, 4);
-    Field().OpenAllPortals();
+    OpenAllPortals(Field());
     Frame(0.05f);
     Base::CWeakPtr<TD::CPortal> pWeak(pFirst);
     ASSERT_TRUE(RunUntil(

@@ -373,8 +373,8 @@ TEST_F(MapTest, EventsComeInOrderAndListsKeepRegistrationOrder)
     pMap->RegisterObject(&gear, gear.GetPosition());
     pMap->RegisterObject(&rock, rock.GetPosition());
     EXPECT_EQ(Journal(), (std::vector<std::string>{"cog", "object gear", "object rock"}));
-    EXPECT_EQ(pMap->GetCogCount(), 1u);
-    EXPECT_EQ(pMap->GetObstacleCount(), 1u);
+    EXPECT_EQ(GetCogCount(*pMap), 1u);
+    EXPECT_EQ(GetObstacleCount(*pMap), 1u);
 
     // Registration order, whatever the addresses.
     for (CTestCreep* pCreep : {&third, &first, &second})
@@ -412,9 +412,9 @@ TEST_F(MapTest, TowersAnswerTheGeneratorTest)
     std::unique_ptr<TD::CMap> pMap = MakeMap();
     pMap->RegisterTower(&cannon, cannon.GetPosition());
     pMap->RegisterTower(&generator, generator.GetPosition());
-    EXPECT_FALSE(pMap->IsThereAGenerator()) << "an inactive generator does not count";
+    EXPECT_FALSE(IsThereAGenerator(*pMap)) << "an inactive generator does not count";
     generator.Activate();
-    EXPECT_TRUE(pMap->IsThereAGenerator());
+    EXPECT_TRUE(IsThereAGenerator(*pMap));
     pMap->UnregisterTower(&cannon);
     pMap->UnregisterTower(&generator);
 }
@@ -466,9 +466,9 @@ TEST_F(MapTest, PortalsOpenCloseAndAreFoundOnTheirTiles)
     pMap->RegisterObject(&rock, rock.GetPosition());
     pMap->RegisterObject(&open, open.GetPosition());
     pMap->RegisterObject(&closed, closed.GetPosition());
-    EXPECT_EQ(pMap->GetPortalOnTile(1, 1), &open);
-    EXPECT_EQ(pMap->GetPortalOnTile(1, 2), nullptr) << "no PortalDummy flag";
-    EXPECT_EQ(pMap->GetPortalOnTile(2, 2), nullptr);
+    EXPECT_EQ(GetPortalOnTile(*pMap, 1, 1), &open);
+    EXPECT_EQ(GetPortalOnTile(*pMap, 1, 2), nullptr) << "no PortalDummy flag";
+    EXPECT_EQ(GetPortalOnTile(*pMap, 2, 2), nullptr);
 
     open.Open();
     struct SClosed : TD::CMap::PortalEvent::Subscriber
@@ -477,12 +477,12 @@ TEST_F(MapTest, PortalsOpenCloseAndAreFoundOnTheirTiles)
         std::vector<TD::CPortal*> m_Closed;
     } closedEvents;
     pMap->RegisterToEventPortalClosed(&closedEvents);
-    pMap->CloseAllPortals();
+    CloseAllPortals(*pMap);
     EXPECT_EQ(closedEvents.m_Closed, std::vector<TD::CPortal*>{&open});
     EXPECT_FALSE(open.IsOpen());
-    pMap->OpenAllPortals();
+    OpenAllPortals(*pMap);
     EXPECT_TRUE(open.IsOpen() && closed.IsOpen());
-    pMap->CloseAllPortals();
+    CloseAllPortals(*pMap);
     EXPECT_EQ(closedEvents.m_Closed.size(), 3u);
     pMap->UnregisterObject(&rock);
     pMap->UnregisterObject(&open);
@@ -640,8 +640,8 @@ TEST_F(MapTest, ObstaclesAreCreatedOnTilesThroughTheActorManager)
         m_pManager->SetLoaded(handle);
 
     std::unique_ptr<TD::CMap> pMap = MakeMap();
-    EXPECT_EQ(pMap->CreateActorOnTile(Engine::CResourceHandle(), 1, 1), nullptr);
-    TD::CObstacle* pObstacle = pMap->CreateActorOnTile(rock, 2, 3);
+    EXPECT_EQ(CreateActorOnTile(*pMap, &game.GetManager(), Engine::CResourceHandle(), 1, 1), nullptr);
+    TD::CObstacle* pObstacle = CreateActorOnTile(*pMap, &game.GetManager(), rock, 2, 3);
     ASSERT_NE(pObstacle, nullptr);
     EXPECT_TRUE(pObstacle->IsActive());
     EXPECT_EQ(static_cast<CTestObstacle*>(pObstacle)->m_iDefaultStates, 1);
@@ -649,9 +649,9 @@ TEST_F(MapTest, ObstaclesAreCreatedOnTilesThroughTheActorManager)
     EXPECT_EQ(pObstacle->GetPosition(), CFloat2(369.5f, 242.5f));
     EXPECT_EQ(pObstacle->GetParent(), pMap.get());
     // A template of another kind: the cast fails (and the actor made goes again).
-    EXPECT_CHECK_FAILS(pMap->CreateActorOnTile(cow, 1, 1), "Bad cast, object type is not this one");
-    EXPECT_CHECK_FAILS(pMap->CreateActorOnTile(unknown, 1, 1), "No Factory found for actor obstacle");
-    EXPECT_CHECK_FAILS(pMap->CreateActorOnTile(rock, 6, 0), "(row 6, column 0), outside the map's grid");
+    EXPECT_CHECK_FAILS(CreateActorOnTile(*pMap, &game.GetManager(), cow, 1, 1), "Bad cast, object type is not this one");
+    EXPECT_CHECK_FAILS(CreateActorOnTile(*pMap, &game.GetManager(), unknown, 1, 1), "No Factory found for actor obstacle");
+    EXPECT_CHECK_FAILS(CreateActorOnTile(*pMap, &game.GetManager(), rock, 6, 0), "(row 6, column 0), outside the map's grid");
     EXPECT_EQ(pMap->GetChildCount(), 1u);
     pMap->DestroyAllChildren();
 }

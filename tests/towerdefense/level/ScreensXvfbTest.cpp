@@ -165,6 +165,45 @@ Maths::CRect Inset(const Maths::CRect& _Rect, float _fBy)
 class CScreensXvfbTest : public TestSupport::CXvfbTest
 {
 protected:
+    static constexpr const char* OwnProcessSetting = "QM_WALK_IN_OWN_PROCESS";
+
+    // A walk with another sound driver than the others runs alone in a
+    // process of its own (NeedsOwnProcess of each walk).
+    static bool InOwnProcess() { return std::getenv(OwnProcessSetting) != nullptr; }
+
+    // Runs this test alone in a new process of the same executable; its exit
+    // status (0 when it passed) and what it printed.
+    static std::pair<int, std::string> RunInOwnProcess()
+    {
+        const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string strFilter =
+            std::string("--gtest_filter=") + pInfo->test_suite_name() + "." + pInfo->name();
+        const std::string strOutput = TestSupport::MakeTempDir("OwnProcess") + "/output.txt";
+        TestSupport::CScopedEnv own(OwnProcessSetting, "1");
+        // The whole run may be one shard of several: the test alone is not
+        // cut into shards again.
+        TestSupport::CScopedEnv shards("GTEST_TOTAL_SHARDS", std::nullopt);
+        TestSupport::CScopedEnv shard("GTEST_SHARD_INDEX", std::nullopt);
+        TestSupport::CScopedEnv shardStatus("GTEST_SHARD_STATUS_FILE", std::nullopt);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, strOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::string strSelf = fs::read_symlink("/proc/self/exe").string();
+        std::vector<char*> arguments = {strSelf.data(), const_cast<char*>(strFilter.c_str()), nullptr};
+        pid_t pid = 0;
+        const int iError = posix_spawn(&pid, strSelf.c_str(), &actions, nullptr, arguments.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int iStatus = -1;
+        if (iError == 0)
+            waitpid(pid, &iStatus, 0);
+        std::ifstream file(strOutput);
+        std::string strPrinted((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::error_code ignored;
+        fs::remove_all(fs::path(strOutput).parent_path(), ignored);
+        return {iError == 0 && WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1, strPrinted};
+    }
+
     void SetUp() override
     {
         // The screen of the game's size unless the test asks for another.
@@ -1052,46 +1091,10 @@ void PrintTo(const SWalk& _Walk, std::ostream* _pStream)
 class CPlayerWalkXvfbTest : public CScreensXvfbTest, public ::testing::WithParamInterface<SWalk>
 {
 protected:
-    static constexpr const char* OwnProcessSetting = "QM_WALK_IN_OWN_PROCESS";
-
     // OpenAL reads its driver once in a process: a run with another driver
     // than the other tests' goes in a process of its own (this test alone),
     // so that the suite's later runs keep their device.
     static bool NeedsOwnProcess() { return std::string(GetParam().m_pSoundDriver) != "null"; }
-    static bool InOwnProcess() { return std::getenv(OwnProcessSetting) != nullptr; }
-
-    // Runs this test alone in a new process of the same executable; its exit
-    // status (0 when it passed) and what it printed.
-    static std::pair<int, std::string> RunInOwnProcess()
-    {
-        const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string strFilter =
-            std::string("--gtest_filter=") + pInfo->test_suite_name() + "." + pInfo->name();
-        const std::string strOutput = TestSupport::MakeTempDir("PlayerWalk") + "/output.txt";
-        TestSupport::CScopedEnv own(OwnProcessSetting, "1");
-        // The whole run may be one shard of several: the test alone is not
-        // cut into shards again.
-        TestSupport::CScopedEnv shards("GTEST_TOTAL_SHARDS", std::nullopt);
-        TestSupport::CScopedEnv shard("GTEST_SHARD_INDEX", std::nullopt);
-        TestSupport::CScopedEnv shardStatus("GTEST_SHARD_STATUS_FILE", std::nullopt);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, strOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::string strSelf = fs::read_symlink("/proc/self/exe").string();
-        std::vector<char*> arguments = {strSelf.data(), const_cast<char*>(strFilter.c_str()), nullptr};
-        pid_t pid = 0;
-        const int iError = posix_spawn(&pid, strSelf.c_str(), &actions, nullptr, arguments.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int iStatus = -1;
-        if (iError == 0)
-            waitpid(pid, &iStatus, 0);
-        std::ifstream file(strOutput);
-        std::string strPrinted((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::error_code ignored;
-        fs::remove_all(fs::path(strOutput).parent_path(), ignored);
-        return {iError == 0 && WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1, strPrinted};
-    }
 
     void SetUp() override
     {
@@ -1180,7 +1183,9 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     // language; Return makes no name of it.
     const std::string strTold = m_pGame->GetLocalizer()->LocalizeText("MSG_NAME_LETTER").c_str();
     Type("\xd0\x9c\xd0\xb0\xd1\x80\xd0\xb8\xd1\x8f");
-    EXPECT_EQ(static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText(), strTold);
+    // Under load the X server may hand the letters over a few frames later.
+    const auto Told = [&] { return static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText() == strTold; };
+    EXPECT_TRUE(TickUntil(Told, 10.0)) << static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText();
     Screenshot(std::string("NameRefused-") + GetParam().m_pName);
     Input({"key", "Return"});
     EXPECT_EQ(static_cast<GUI::CTextBox&>(DialogChild("InputBox", "Input")).GetText(), "");
@@ -1308,19 +1313,30 @@ namespace
 // The whole story and the challenges, from a fresh profile, under a window
 // manager, as a player goes: every level started as the menus start it, the
 // results forced as a win (or a loss) once the level runs.
-class CStoryWalkXvfbTest : public CScreensXvfbTest
+class CStoryWalkXvfbTest : public CScreensXvfbTest, public ::testing::WithParamInterface<SWalk>
 {
 protected:
+    static bool NeedsOwnProcess() { return std::string(GetParam().m_pSoundDriver) != "null"; }
+
     void SetUp() override
     {
+        if (NeedsOwnProcess() && !InOwnProcess())
+            return;
+        m_pSoundDriver = GetParam().m_pSoundDriver;
         CScreensXvfbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_EQ(m_Xvfb.StartWindowManager(), "");
         m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LC_ALL", std::nullopt));
         m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LC_MESSAGES", std::nullopt));
-        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LANG", "en_GB.UTF-8"));
+        m_Language.emplace_back(std::make_unique<TestSupport::CScopedEnv>("LANG", GetParam().m_pLanguage));
         m_bWindowRelative = true;
+        // Each walk's screenshots in a folder of its own.
+        if (!m_strScreenshots.empty())
+        {
+            m_strScreenshots += "/" + std::string(GetParam().m_pName);
+            fs::create_directories(m_strScreenshots);
+        }
     }
     void TearDown() override
     {
@@ -1498,8 +1514,15 @@ protected:
 };
 } // namespace
 
-TEST_F(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsTheDeck)
+TEST_P(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsTheDeck)
 {
+    if (NeedsOwnProcess() && !InOwnProcess())
+    {
+        const auto [iStatus, strPrinted] = RunInOwnProcess();
+        EXPECT_EQ(iStatus, 0) << strPrinted;
+        EXPECT_NE(strPrinted.find("[  PASSED  ] 1 test"), std::string::npos) << strPrinted;
+        return;
+    }
     ASSERT_NE(Start("Screen VunInputBox"), nullptr);
     Type("Ann");
     Click(DialogChild("InputBox", "Ok"));
@@ -1592,7 +1615,7 @@ TEST_F(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsT
     Click(Child("ResultsForm", "Next"));
     ASSERT_NO_FATAL_FAILURE(ThroughThePreviews({}));
     TD::CMap* pCrossroads = pGame->GetLevel()->GetMap();
-    pCrossroads->OpenAllPortals();
+    OpenAllPortals(*pCrossroads);
     ASSERT_TRUE(RunSeconds(1.0));
     std::vector<TD::CPortal*> portals;
     std::vector<TD::CTDObject*> crossroadsObjects;
@@ -1675,3 +1698,9 @@ TEST_F(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsT
     for (const std::string& strLine : m_Lines.m_Lines)
         EXPECT_EQ(strLine.find("[Error]"), std::string::npos) << strLine;
 }
+
+// In English with OpenAL's null output; in French without a sound device.
+INSTANTIATE_TEST_SUITE_P(Story, CStoryWalkXvfbTest,
+                         ::testing::Values(SWalk{"English", "null", "en_GB.UTF-8"},
+                                           SWalk{"FrenchNoSoundDevice", "nonexistent", "fr_FR.UTF-8"}),
+                         [](const ::testing::TestParamInfo<SWalk>& _Info) { return std::string(_Info.param.m_pName); });
