@@ -170,7 +170,7 @@ const SRow Table[] = {
     {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-"}},
     {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
-    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L|2"}},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     // The challenges do not yet stop a build of plain cannons.
     {"C01", "Fridge", {"L", "L", "*", "*", "*", "W1-4", "*"}},
     {"C02", "Fridge", {"L", "L", "L|2", "*", "L|2", "W1-5", "*"}},
