@@ -6,8 +6,8 @@
 
 #include "tests/sim/LevelSim.h"
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Tower.h"
-#include "towerdefense/level/Map.h"
 
 #include "engine/animation/Joint.h"
 #include "engine/animation/Skeleton.h"
