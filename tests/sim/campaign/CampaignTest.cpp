@@ -26,13 +26,13 @@
 
 #include "tests/support/CheckFailure.h"
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/formats/PvkSaveLoader.h"
+#include "towerdefense/formats/TDSaveData.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
-#include "towerdefense/level/Map.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDLevelInfo.h"
-#include "towerdefense/level/TDSaveData.h"
 
 #include "ui/Form.h"
 #include "ui/GuiManager.h"
@@ -170,7 +170,7 @@ const SRow Table[] = {
     {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-"}},
     {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
-    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L|2"}},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     // The challenges do not yet stop a build of plain cannons.
     {"C01", "Fridge", {"L", "L", "*", "*", "*", "W1-4", "*"}},
     {"C02", "Fridge", {"L", "L", "L|2", "*", "L|2", "W1-5", "*"}},
