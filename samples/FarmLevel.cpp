@@ -18,11 +18,11 @@
 #include "samples/SampleSupport.h"
 
 #include "towerdefense/formats/AddResourceLoaderFactories.h"
+#include "towerdefense/formats/TDLevelInfoData.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDInitActions.h"
 #include "towerdefense/level/TDLevelInfo.h"
-#include "towerdefense/level/TDLevelInfoData.h"
 
 #include "game/GameParamsData.h"
 #include "game/GameParamsManager.h"

@@ -47,6 +47,9 @@ command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON \
   -DQM_UNITY_BUILD=OFF -DQM_PRECOMPILED_HEADERS=OFF -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=ON \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}" > /dev/null
+# The objects of sources moved or removed since the last run would stay behind,
+# and 3 reads every object of the folder: drop what the build no longer makes.
+ninja -C "$build" -t cleandead > /dev/null
 # 1, and the fuzz replays and the Data of the benchmarks for 4.
 cmake --build "$build" -j "$jobs" --target release_set fuzz_replays content
 [ "${QM_PLAIN_CHECK_BUILD_ONLY:-0}" = 1 ] && exit 0

@@ -12,7 +12,7 @@
 // ("Data/Levels/C01/C01.tvklevel").
 
 #include "towerdefense/formats/ResourceRows.h"
-#include "towerdefense/level/TDSaveData.h"
+#include "towerdefense/formats/TDSaveData.h"
 
 #include "engine/app/EngineResourceRows.h"
 #include "engine/resources/ResourceManager.h"

@@ -19,12 +19,12 @@
 #include "tests/support/ActorBuilders.h"
 
 #include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/MapEntrance.h"
+#include "towerdefense/field/TileFlag.h"
+#include "towerdefense/formats/CreepWaveInfo.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/level/CreepAssault.h"
-#include "towerdefense/level/CreepWaveInfo.h"
-#include "towerdefense/level/Map.h"
-#include "towerdefense/level/MapEntrance.h"
-#include "towerdefense/level/TileFlag.h"
 
 #include "engine/render/Renderer.h"
 

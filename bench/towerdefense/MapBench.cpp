@@ -4,8 +4,8 @@
 // fifty crosses into new ones. With a collision box (covering one to four
 // tiles) and without (the one tile under the actor).
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Creep.h"
-#include "towerdefense/level/Map.h"
 
 #include "engine/app/EngineResourceRows.h"
 #include "engine/resources/ResourceManager.h"

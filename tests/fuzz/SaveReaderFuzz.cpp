@@ -6,7 +6,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "towerdefense/formats/PvkSaveLoader.h"
-#include "towerdefense/level/TDSaveData.h"
+#include "towerdefense/formats/TDSaveData.h"
 
 #include "engine/resources/ResourceHeader.h"
 

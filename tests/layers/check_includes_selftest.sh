@@ -4,6 +4,8 @@
 # next one is planted:
 #   - a relative include that climbs to a higher folder;
 #   - an angle-bracket include of a higher folder;
+#   - a wrong-way include between two folders of towerdefense/ (the field
+#     including a kind);
 #   - a header of a higher folder next to the one header an exception allows;
 #   - an exception that names a folder rather than a header;
 #   - an exception that no include needs;
@@ -55,6 +57,13 @@ plant engine/render/Font.cpp '#include <engine/app/Application.h>'
 fails "an angle-bracket upward include" "^engine/render/Font.cpp:$((lines + 1)): includes engine/app/Application.h"
 unplant
 
+# The order inside towerdefense/: the field may not see the kinds on it.
+lines=$(line_count towerdefense/field/Map.cpp)
+plant towerdefense/field/Map.cpp '#include "towerdefense/kinds/Creep.h"'
+fails "a wrong-way include inside towerdefense/" \
+  "^towerdefense/field/Map.cpp:$((lines + 1)): includes towerdefense/kinds/Creep.h (towerdefense/kinds/Creep.h), but towerdefense/field/ may not use towerdefense/kinds/"
+unplant
+
 # An exception for one header covers that header only.
 lines=$(line_count engine/resources/ResourceManager.cpp)
 plant engine/resources/ResourceManager.cpp '#include "engine/app/Application.h"'
@@ -89,5 +98,5 @@ fails "a new top folder" "^net/Net.cpp: the code map lacks its folder (net/)"
 rm -r "$tree/net"
 
 passes "the copy put back"
-echo "relative, angle-bracket and unlisted upward includes named by file and line; folder and stale exceptions refused;" \
+echo "relative, angle-bracket, unlisted upward and wrong-way towerdefense/ includes named by file and line; folder and stale exceptions refused;" \
   "files under no folder of the code map named"

@@ -6,11 +6,11 @@
 
 #include "tests/support/ActorBuilders.h"
 
-#include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
 #include "towerdefense/kinds/Decoy.h"
 #include "towerdefense/level/Level.h"
-#include "towerdefense/level/Map.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "tests/support/ActorBuilders.h"
 
+#include "towerdefense/field/MapEntrance.h"
+#include "towerdefense/field/TileFlag.h"
+#include "towerdefense/formats/CreepWaveInfo.h"
 #include "towerdefense/formats/TemplateFormat.h"
-#include "towerdefense/level/CreepWaveInfo.h"
-#include "towerdefense/level/MapEntrance.h"
-#include "towerdefense/level/TileFlag.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/PixelFormat.h"

@@ -33,15 +33,15 @@
 // resource paths (CLevelSim::BuildFarm). The map, the wave and the level
 // stay the farm's; the creep options and class names are not used.
 
-#include "towerdefense/actors/BarneyTemplate.h"
-#include "towerdefense/actors/CowTemplate.h"
-#include "towerdefense/actors/CreepTemplate.h"
-#include "towerdefense/actors/GearTemplate.h"
-#include "towerdefense/actors/TowerTemplate.h"
-#include "towerdefense/level/LevelData.h"
-#include "towerdefense/level/MapData.h"
+#include "towerdefense/field/MapData.h"
+#include "towerdefense/formats/BarneyTemplate.h"
+#include "towerdefense/formats/CowTemplate.h"
+#include "towerdefense/formats/CreepTemplate.h"
+#include "towerdefense/formats/GearTemplate.h"
+#include "towerdefense/formats/LevelData.h"
+#include "towerdefense/formats/TDLevelInfoData.h"
+#include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/level/TDLevelInfo.h"
-#include "towerdefense/level/TDLevelInfoData.h"
 
 #include "engine/animation/SkinData.h"
 #include "engine/render/Material.h"

@@ -10,10 +10,10 @@
 
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/Grabbable.h"
-#include "towerdefense/actors/Pointer.h"
 #include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/actors/VUNPlayer.h"
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/kinds/Pointer.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 
 #include <gtest/gtest.h>
 

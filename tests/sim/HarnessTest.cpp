@@ -8,16 +8,16 @@
 #include "tests/support/CheckFailure.h"
 
 #include "towerdefense/actors/Deck.h"
-#include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
 #include "towerdefense/kinds/AlienObject.h"
 #include "towerdefense/kinds/Bomb.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/Tower.h"
-#include "towerdefense/level/Map.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -17,13 +17,13 @@
 #include "tools/kinds/KindFiles.h"
 
 #include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/TDActorTemplate.h"
 #include "towerdefense/kinds/ActorFactoryRows.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/Decoy.h"
 #include "towerdefense/kinds/Frost.h"
 #include "towerdefense/kinds/ShockWave.h"
-#include "towerdefense/level/Map.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationMessageHandler.h"

@@ -3,13 +3,13 @@
 
 #include "tests/sim/LevelSim.h"
 
-#include "towerdefense/actors/BuildTower.h"
 #include "towerdefense/actors/TDActor.h"
-#include "towerdefense/actors/TDActorTemplate.h"
-#include "towerdefense/actors/TDActorFromDeckTemplate.h"
-#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/TDActorFromDeckTemplate.h"
+#include "towerdefense/formats/TDActorTemplate.h"
+#include "towerdefense/kinds/BuildTower.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 #include "towerdefense/level/Level.h"
-#include "towerdefense/level/Map.h"
 #include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/TDLevelInfo.h"
 

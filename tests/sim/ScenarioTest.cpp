@@ -9,10 +9,10 @@
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/TDActor.h"
-#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/AlienObject.h"
 #include "towerdefense/kinds/Cow.h"
-#include "towerdefense/level/Map.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 
 #include <gtest/gtest.h>
 

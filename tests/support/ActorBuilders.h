@@ -12,7 +12,7 @@
 //
 // Also: a capture of the log lines while it lives.
 
-#include "towerdefense/level/MapData.h"
+#include "towerdefense/field/MapData.h"
 
 #include "engine/animation/2DCollisionData.h"
 #include "engine/animation/Animation.h"

@@ -2,17 +2,17 @@
 
 #include "tests/support/FakeLoaders.h"
 
-#include "towerdefense/actors/CowTemplate.h"
-#include "towerdefense/actors/CreepTemplate.h"
-#include "towerdefense/actors/ObstacleTemplate.h"
-#include "towerdefense/actors/TDActorFromDeckTemplate.h"
+#include "towerdefense/field/MapData.h"
+#include "towerdefense/formats/BarnData.h"
+#include "towerdefense/formats/CowTemplate.h"
+#include "towerdefense/formats/CreepTemplate.h"
+#include "towerdefense/formats/LevelData.h"
+#include "towerdefense/formats/ObstacleTemplate.h"
 #include "towerdefense/formats/ResourceRows.h"
+#include "towerdefense/formats/ShipData.h"
+#include "towerdefense/formats/TDActorFromDeckTemplate.h"
 #include "towerdefense/formats/TvkLevelLoader.h"
 #include "towerdefense/formats/TvkMapLoader.h"
-#include "towerdefense/level/BarnData.h"
-#include "towerdefense/level/LevelData.h"
-#include "towerdefense/level/MapData.h"
-#include "towerdefense/level/ShipData.h"
 
 #include "game/ResourceRows.h"
 

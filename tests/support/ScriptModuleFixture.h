@@ -13,7 +13,7 @@
 
 #include "tests/support/ActorBuilders.h"
 
-#include "towerdefense/script/TDScriptAPI.h"
+#include "towerdefense/level/TDScriptAPI.h"
 
 #include "game/EngineScriptAPI.h"
 

@@ -25,7 +25,7 @@
 #include "tools/kinds/KindTables.h"
 #include "tools/maps/MapSource.h"
 
-#include "towerdefense/level/TileFlag.h"
+#include "towerdefense/field/TileFlag.h"
 
 #include <map>
 #include <set>

@@ -6,8 +6,8 @@
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
 
+#include "towerdefense/field/TileFlag.h"
 #include "towerdefense/formats/TemplateFormat.h"
-#include "towerdefense/level/TileFlag.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,9 +8,9 @@
 #include "tools/kinds/KindNames.h"
 #include "tools/lint/Lint.h"
 
-#include "towerdefense/level/MapData.h"
-#include "towerdefense/level/Tile.h"
-#include "towerdefense/level/TileFlag.h"
+#include "towerdefense/field/MapData.h"
+#include "towerdefense/field/Tile.h"
+#include "towerdefense/field/TileFlag.h"
 
 #include "engine/animation/Joint.h"
 #include "engine/animation/Skeleton.h"

@@ -19,7 +19,7 @@
 #include "tools/core/Spelling.h"
 #include "tools/lint/Lint.h"
 
-#include "towerdefense/script/TDScriptAPI.h"
+#include "towerdefense/level/TDScriptAPI.h"
 
 #include "game/EngineScriptAPI.h"
 

@@ -1,6 +1,6 @@
 #include "tools/maps/MapPicture.h"
 
-#include "towerdefense/level/TileFlag.h"
+#include "towerdefense/field/TileFlag.h"
 
 #include <librsvg/rsvg.h>
 

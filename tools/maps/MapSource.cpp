@@ -1,6 +1,6 @@
 #include "tools/maps/MapSource.h"
 
-#include "towerdefense/level/TileFlag.h"
+#include "towerdefense/field/TileFlag.h"
 
 #include <cmath>
 #include <sstream>

@@ -10,7 +10,7 @@
 #include "tools/maps/MapPicture.h"
 #include "tools/maps/MapSource.h"
 
-#include "towerdefense/level/MapData.h"
+#include "towerdefense/field/MapData.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/PngWriter.h"

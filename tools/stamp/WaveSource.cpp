@@ -6,7 +6,7 @@
 #include "tools/kinds/KindNames.h"
 #include "tools/maps/MapSource.h"
 
-#include "towerdefense/level/TileFlag.h"
+#include "towerdefense/field/TileFlag.h"
 
 #include <algorithm>
 #include <cctype>

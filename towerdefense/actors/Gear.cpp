@@ -1,9 +1,9 @@
 #include "towerdefense/actors/Gear.h"
 
 #include "towerdefense/actors/GearStates.h"
-#include "towerdefense/actors/GearTemplate.h"
 #include "towerdefense/actors/TDActorVacuumedState.h"
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/GearTemplate.h"
 
 #include <algorithm>
 #include <vector>

@@ -12,10 +12,10 @@
 // remove the gear. Until it is grabbed the vacuum skill may take it.
 // Gears are drawn over the field's actors (render key | 0xC000C000).
 
-#include "towerdefense/actors/GearParams.h"
-#include "towerdefense/actors/GearTemplate.h"
 #include "towerdefense/actors/Grabbable.h"
 #include "towerdefense/actors/TDObject.h"
+#include "towerdefense/formats/GearParams.h"
+#include "towerdefense/formats/GearTemplate.h"
 
 namespace TD
 {

@@ -2,7 +2,7 @@
 
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/LevelServices.h"
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/Map.h"
 
 #include "game/Game.h"
 

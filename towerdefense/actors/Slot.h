@@ -6,7 +6,7 @@
 // are the same resource (or both are empty); the other fields play no part.
 // A default slot has empty handles, an empty name, cost 0 and reuse time 0.
 
-#include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/formats/TDActorTemplate.h"
 
 #include "engine/render/Material.h"
 #include "engine/resources/ResourceHandle.h"

@@ -3,11 +3,11 @@
 
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/actors/TDActorScriptedState.h"
-#include "towerdefense/actors/TDActorTemplate.h"
 #include "towerdefense/actors/TDActorVacuumedState.h"
 #include "towerdefense/actors/VunVfx.h"
-#include "towerdefense/kinds/CreepObjective.h"
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/CreepObjective.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/TDActorTemplate.h"
 
 #include "engine/animation/2DCollisionData.h"
 #include "engine/animation/Animation.h"

@@ -32,8 +32,8 @@
 // off its map's renderables then. Weak pointers (Base::CWeakPtr) to an actor
 // answer null from the start of its destructor.
 
-#include "towerdefense/actors/RenderableByMap.h"
-#include "towerdefense/level/FieldOccupant.h"
+#include "towerdefense/field/FieldOccupant.h"
+#include "towerdefense/field/RenderableByMap.h"
 
 #include "game/Alterable.h"
 #include "game/Modifier.h"

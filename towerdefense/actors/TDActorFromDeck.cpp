@@ -3,9 +3,9 @@
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearStates.h"
 #include "towerdefense/actors/LevelServices.h"
-#include "towerdefense/actors/TDActorFromDeckTemplate.h"
 #include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/TDActorFromDeckTemplate.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/SkinData.h"

@@ -25,7 +25,7 @@
 // element may be used after the call).
 
 #include "towerdefense/actors/TDActor.h"
-#include "towerdefense/level/MapData.h"
+#include "towerdefense/field/MapData.h"
 
 #include "foundation/FileName.h"
 

@@ -4,7 +4,7 @@
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
-#include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/formats/TDActorTemplate.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"

@@ -1,7 +1,7 @@
 #include "towerdefense/actors/TDActorVacuumedState.h"
 
 #include "towerdefense/actors/TDActor.h"
-#include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/formats/TDActorTemplate.h"
 
 #include "foundation/Logger.h"
 

@@ -1,8 +1,8 @@
 #include "towerdefense/actors/TDObject.h"
 
 #include "towerdefense/actors/PlayerSkill.h"
-#include "towerdefense/actors/TDActorTemplate.h"
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/TDActorTemplate.h"
 
 #include "foundation/Logger.h"
 

@@ -1,6 +1,6 @@
 #include "towerdefense/actors/VunTrail.h"
 
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/Map.h"
 
 namespace TD
 {

@@ -4,7 +4,7 @@
 // always 0x60000000). It is on the map's renderables from its construction to
 // its destruction; its owner feeds it (CTrail::AddSample, CTrail::Update).
 
-#include "towerdefense/actors/RenderableByMap.h"
+#include "towerdefense/field/RenderableByMap.h"
 
 #include "engine/animation/Trail.h"
 

@@ -1,6 +1,6 @@
 #include "towerdefense/actors/VunVfx.h"
 
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/Map.h"
 
 #include <cmath>
 

@@ -16,7 +16,7 @@
 //     pEffect->SetPosition(vWhere);
 //     pEffect->Play();            // the manager deletes it when it is done
 
-#include "towerdefense/actors/RenderableByMap.h"
+#include "towerdefense/field/RenderableByMap.h"
 
 #include "engine/animation/Vfx.h"
 

@@ -1,6 +1,6 @@
 #include "towerdefense/formats/PvkSaveLoader.h"
 
-#include "towerdefense/level/TDSaveData.h"
+#include "towerdefense/formats/TDSaveData.h"
 
 #include "engine/resources/PvkDocument.h"
 #include "engine/resources/ResourceHeader.h"

@@ -1,8 +1,8 @@
 #include "towerdefense/formats/TvkBarnLoader.h"
 
+#include "towerdefense/formats/BarnData.h"
+#include "towerdefense/formats/ShipData.h"
 #include "towerdefense/formats/TextFormatHelpers.h"
-#include "towerdefense/level/BarnData.h"
-#include "towerdefense/level/ShipData.h"
 
 #include "engine/animation/RtcData.h"
 #include "engine/resources/ResourceManager.h"

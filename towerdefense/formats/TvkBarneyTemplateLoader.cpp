@@ -1,6 +1,6 @@
 #include "towerdefense/formats/TvkBarneyTemplateLoader.h"
 
-#include "towerdefense/actors/BarneyTemplate.h"
+#include "towerdefense/formats/BarneyTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
 
 #include "engine/resources/TvkDocument.h"

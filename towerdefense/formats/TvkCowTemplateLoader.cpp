@@ -1,6 +1,6 @@
 #include "towerdefense/formats/TvkCowTemplateLoader.h"
 
-#include "towerdefense/actors/CowTemplate.h"
+#include "towerdefense/formats/CowTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
 
 #include "engine/resources/TvkDocument.h"

@@ -1,6 +1,6 @@
 #include "towerdefense/formats/TvkCrateTemplateLoader.h"
 
-#include "towerdefense/actors/CrateTemplate.h"
+#include "towerdefense/formats/CrateTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
 
 #include "engine/resources/TvkDocument.h"

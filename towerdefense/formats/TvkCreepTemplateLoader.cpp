@@ -1,6 +1,6 @@
 #include "towerdefense/formats/TvkCreepTemplateLoader.h"
 
-#include "towerdefense/actors/CreepTemplate.h"
+#include "towerdefense/formats/CreepTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
 
 #include "engine/resources/TvkDocument.h"

@@ -1,6 +1,6 @@
 #include "towerdefense/formats/TvkGearTemplateLoader.h"
 
-#include "towerdefense/actors/GearTemplate.h"
+#include "towerdefense/formats/GearTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
 
 #include "engine/resources/TvkDocument.h"

@@ -1,6 +1,6 @@
 #include "towerdefense/formats/TvkGraveTemplateLoader.h"
 
-#include "towerdefense/actors/GraveTemplate.h"
+#include "towerdefense/formats/GraveTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
 
 #include "engine/resources/TvkDocument.h"

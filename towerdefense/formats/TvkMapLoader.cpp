@@ -1,7 +1,7 @@
 #include "towerdefense/formats/TvkMapLoader.h"
 
+#include "towerdefense/field/MapData.h"
 #include "towerdefense/formats/TextFormatHelpers.h"
-#include "towerdefense/level/MapData.h"
 
 #include "engine/render/Material.h"
 #include "engine/resources/ResourceManager.h"

@@ -1,6 +1,6 @@
 #include "towerdefense/formats/TvkObstacleTemplateLoader.h"
 
-#include "towerdefense/actors/ObstacleTemplate.h"
+#include "towerdefense/formats/ObstacleTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
 
 #include "engine/resources/TvkDocument.h"

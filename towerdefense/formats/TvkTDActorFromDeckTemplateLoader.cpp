@@ -1,8 +1,8 @@
 #include "towerdefense/formats/TvkTDActorFromDeckTemplateLoader.h"
 
-#include "towerdefense/actors/DeckObjectTemplate.h"
+#include "towerdefense/field/TileFlag.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
-#include "towerdefense/level/TileFlag.h"
 
 #include "engine/resources/TvkDocument.h"
 

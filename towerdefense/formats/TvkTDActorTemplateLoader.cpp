@@ -1,6 +1,6 @@
 #include "towerdefense/formats/TvkTDActorTemplateLoader.h"
 
-#include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/formats/TDActorTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
 
 #include "engine/animation/2DCollisionData.h"

@@ -1,6 +1,6 @@
 #include "towerdefense/formats/TvkTDLevelInfoLoader.h"
 
-#include "towerdefense/level/TDLevelInfoData.h"
+#include "towerdefense/formats/TDLevelInfoData.h"
 
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/TvkDocument.h"

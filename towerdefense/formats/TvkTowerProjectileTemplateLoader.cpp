@@ -1,7 +1,7 @@
 #include "towerdefense/formats/TvkTowerProjectileTemplateLoader.h"
 
-#include "towerdefense/actors/TowerProjectileTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
+#include "towerdefense/formats/TowerProjectileTemplate.h"
 #include "towerdefense/formats/TvkTDActorTemplateLoader.h"
 
 #include "engine/resources/TvkDocument.h"

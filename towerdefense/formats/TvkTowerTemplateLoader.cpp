@@ -1,7 +1,7 @@
 #include "towerdefense/formats/TvkTowerTemplateLoader.h"
 
-#include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
+#include "towerdefense/formats/TowerTemplate.h"
 
 #include "engine/resources/TvkDocument.h"
 

@@ -1,7 +1,7 @@
 #include "towerdefense/formats/TvkZapperTemplateLoader.h"
 
-#include "towerdefense/actors/ZapperTemplate.h"
 #include "towerdefense/formats/TemplateFormat.h"
+#include "towerdefense/formats/ZapperTemplate.h"
 
 #include "engine/resources/TvkDocument.h"
 

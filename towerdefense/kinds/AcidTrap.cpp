@@ -1,8 +1,8 @@
 #include "towerdefense/kinds/AcidTrap.h"
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/AcidZone.h"
 #include "towerdefense/kinds/Creep.h"
-#include "towerdefense/level/Map.h"
 
 namespace TD
 {

@@ -1,8 +1,8 @@
 #include "towerdefense/kinds/AcidZone.h"
 
 #include "towerdefense/actors/VunVfx.h"
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Creep.h"
-#include "towerdefense/level/Map.h"
 
 #include "game/Game.h"
 #include "game/Modifier.h"

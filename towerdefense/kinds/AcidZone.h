@@ -14,7 +14,7 @@
 //
 //     new TD::CAcidZone(vPosition, pMap);
 
-#include "towerdefense/kinds/MapZone.h"
+#include "towerdefense/field/MapZone.h"
 
 #include "engine/animation/VfxData.h"
 #include "engine/resources/ResourceHandle.h"

@@ -2,9 +2,9 @@
 
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearStates.h"
-#include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/actors/LevelServices.h"
-#include "towerdefense/level/Map.h"
+#include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/field/Map.h"
 
 #include "game/Game.h"
 

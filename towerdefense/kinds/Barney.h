@@ -17,9 +17,9 @@
 // registered on any), over the field's actors (render key | 0xE0000000), and
 // no tool acts on him.
 
-#include "towerdefense/actors/BarneyTemplate.h"
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/actors/TDActorFactory.h"
+#include "towerdefense/formats/BarneyTemplate.h"
 
 #include "foundation/String.h"
 

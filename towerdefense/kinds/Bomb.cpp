@@ -1,7 +1,7 @@
 #include "towerdefense/kinds/Bomb.h"
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Creep.h"
-#include "towerdefense/level/Map.h"
 
 #include "game/Game.h"
 

@@ -1,7 +1,7 @@
 #include "towerdefense/kinds/BombDispenser.h"
 
-#include "towerdefense/actors/Crate.h"
-#include "towerdefense/actors/CrateStates.h"
+#include "towerdefense/kinds/Crate.h"
+#include "towerdefense/kinds/CrateStates.h"
 
 #include "engine/animation/Animation.h"
 

@@ -1,10 +1,10 @@
 #include "towerdefense/kinds/Boss.h"
 
+#include "towerdefense/field/CreepObjective.h"
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Cow.h"
-#include "towerdefense/kinds/CreepObjective.h"
 #include "towerdefense/kinds/DeckObject.h"
 #include "towerdefense/kinds/Portal.h"
-#include "towerdefense/level/Map.h"
 
 #include "game/Game.h"
 

@@ -1,13 +1,13 @@
 #include "towerdefense/kinds/Cow.h"
 
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/actors/PlayerSkill.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/Pasture.h"
 #include "towerdefense/kinds/CowStates.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/Portal.h"
-#include "towerdefense/actors/LevelServices.h"
-#include "towerdefense/level/Map.h"
-#include "towerdefense/level/Pasture.h"
 
 #include "game/Modifier.h"
 #include "game/ModifierData.h"

@@ -13,10 +13,10 @@
 // animation names get "PosN" (carry position + 1) while a many-cow carrier
 // holds it at a numbered position.
 
-#include "towerdefense/actors/CowTemplate.h"
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/actors/TDActorFactory.h"
-#include "towerdefense/kinds/CreepObjective.h"
+#include "towerdefense/field/CreepObjective.h"
+#include "towerdefense/formats/CowTemplate.h"
 
 #include "game/Alterable.h"
 

@@ -1,8 +1,8 @@
 #include "towerdefense/kinds/CowBell.h"
 
 #include "towerdefense/actors/LoadGameResourceNow.h"
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Cow.h"
-#include "towerdefense/level/Map.h"
 
 #include "ui/Cursor.h"
 #include "ui/GuiManager.h"

@@ -12,7 +12,7 @@
 // of the left button, a drop or a set-aside stops the ringing.
 
 #include "towerdefense/actors/PlayerSkill.h"
-#include "towerdefense/level/MapData.h"
+#include "towerdefense/field/MapData.h"
 
 #include "game/ModifierData.h"
 

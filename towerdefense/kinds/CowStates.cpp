@@ -1,10 +1,10 @@
 #include "towerdefense/kinds/CowStates.h"
 
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/Pasture.h"
+#include "towerdefense/field/PortalTiles.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
-#include "towerdefense/kinds/PortalTiles.h"
-#include "towerdefense/level/Map.h"
-#include "towerdefense/level/Pasture.h"
 
 #include "game/Game.h"
 

@@ -4,13 +4,13 @@
 #include "towerdefense/actors/LoadGameResourceNow.h"
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/kinds/CreepObjective.h"
+#include "towerdefense/field/CreepObjective.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/Tile.h"
 #include "towerdefense/kinds/CreepSkill.h"
 #include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Shield.h"
-#include "towerdefense/level/Map.h"
-#include "towerdefense/level/Tile.h"
 
 #include "game/Game.h"
 

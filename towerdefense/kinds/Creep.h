@@ -30,8 +30,8 @@
 // slowed creep and for the red hit flash; then the damage overlay between the
 // skin's four "DUMMY_DAMAGE_n" joints, one image per 1 / (N + 1) of life lost.
 
-#include "towerdefense/actors/CreepTemplate.h"
 #include "towerdefense/actors/TDActor.h"
+#include "towerdefense/formats/CreepTemplate.h"
 
 #include "game/Alterable.h"
 #include "game/Oscillator.h"

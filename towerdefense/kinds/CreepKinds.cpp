@@ -1,11 +1,11 @@
 #include "towerdefense/kinds/CreepKinds.h"
 
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/Tile.h"
 #include "towerdefense/kinds/CreepSkill.h"
 #include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Tower.h"
-#include "towerdefense/level/Map.h"
-#include "towerdefense/level/Tile.h"
 
 #include "game/Game.h"
 

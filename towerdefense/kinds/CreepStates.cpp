@@ -1,10 +1,10 @@
 #include "towerdefense/kinds/CreepStates.h"
 
+#include "towerdefense/field/CreepObjective.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/PortalTiles.h"
 #include "towerdefense/kinds/Creep.h"
-#include "towerdefense/kinds/CreepObjective.h"
 #include "towerdefense/kinds/Portal.h"
-#include "towerdefense/kinds/PortalTiles.h"
-#include "towerdefense/level/Map.h"
 
 #include "engine/animation/AnimationMessageHandler.h"
 #include "engine/animation/Skin.h"

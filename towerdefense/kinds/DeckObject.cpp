@@ -1,8 +1,8 @@
 #include "towerdefense/kinds/DeckObject.h"
 
-#include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/TDActorVacuumedState.h"
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
 
 #include "foundation/Assert.h"
 

@@ -15,10 +15,10 @@
 // object is vacuumed, so that no kind's timers run from then on; kinds that
 // run only without a current state test GetCurrentState themselves.
 
-#include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorKindState.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
 
 namespace TD
 {

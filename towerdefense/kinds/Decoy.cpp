@@ -1,9 +1,9 @@
 #include "towerdefense/kinds/Decoy.h"
 
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/Pasture.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/CreepStates.h"
-#include "towerdefense/level/Map.h"
-#include "towerdefense/level/Pasture.h"
 
 #include "game/Game.h"
 

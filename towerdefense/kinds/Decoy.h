@@ -20,7 +20,7 @@
 // Only idle decoys give a cog back (the scrapper, the boss).
 
 #include "towerdefense/actors/TDActorFactory.h"
-#include "towerdefense/kinds/CreepObjective.h"
+#include "towerdefense/field/CreepObjective.h"
 #include "towerdefense/kinds/DeckObject.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "towerdefense/kinds/Defiler.h"
 
-#include "towerdefense/kinds/CreepObjective.h"
+#include "towerdefense/field/CreepObjective.h"
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Tower.h"
-#include "towerdefense/level/Map.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"

@@ -1,8 +1,8 @@
 #include "towerdefense/kinds/Drill.h"
 
-#include "towerdefense/actors/TDActorFromDeckTemplate.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/TDActorFromDeckTemplate.h"
 #include "towerdefense/kinds/Obstacle.h"
-#include "towerdefense/level/Map.h"
 
 namespace TD
 {

@@ -1,12 +1,12 @@
 #include "towerdefense/kinds/ExplosiveBarrel.h"
 
 #include "towerdefense/actors/LoadGameResourceNow.h"
-#include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/Tile.h"
+#include "towerdefense/formats/TDActorTemplate.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/ShockWave.h"
 #include "towerdefense/kinds/TileUnder.h"
-#include "towerdefense/level/Map.h"
-#include "towerdefense/level/Tile.h"
 
 #include "game/Game.h"
 

@@ -16,8 +16,8 @@
 // machine is inactive (the builder's preview) never explodes. Its kind
 // timers run only while no state is current.
 
+#include "towerdefense/field/MapData.h"
 #include "towerdefense/kinds/DeckObject.h"
-#include "towerdefense/level/MapData.h"
 
 #include "foundation/Event.h"
 

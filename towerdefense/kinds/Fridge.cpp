@@ -1,6 +1,6 @@
 #include "towerdefense/kinds/Fridge.h"
 
-#include "towerdefense/actors/TowerTemplate.h"
+#include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/kinds/Creep.h"
 
 namespace TD

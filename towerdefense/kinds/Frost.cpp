@@ -1,6 +1,6 @@
 #include "towerdefense/kinds/Frost.h"
 
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/Map.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Conversions.h"

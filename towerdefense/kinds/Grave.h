@@ -12,8 +12,8 @@
 // alien counted all the same, so the grave still crumbles on time. While a
 // grave exists the assault is not over (the alien-object count).
 
-#include "towerdefense/actors/GraveTemplate.h"
 #include "towerdefense/actors/TDActorFactory.h"
+#include "towerdefense/formats/GraveTemplate.h"
 #include "towerdefense/kinds/AlienObject.h"
 
 namespace TD

@@ -1,7 +1,7 @@
 #include "towerdefense/kinds/Helicowpter.h"
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Cow.h"
-#include "towerdefense/level/Map.h"
 
 #include "game/Game.h"
 

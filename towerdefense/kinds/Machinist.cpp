@@ -1,8 +1,8 @@
 #include "towerdefense/kinds/Machinist.h"
 
-#include "towerdefense/kinds/CreepObjective.h"
-#include "towerdefense/kinds/PortalTiles.h"
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/CreepObjective.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/PortalTiles.h"
 
 #include "game/Game.h"
 

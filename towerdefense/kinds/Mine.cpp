@@ -1,8 +1,8 @@
 #include "towerdefense/kinds/Mine.h"
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/TileUnder.h"
-#include "towerdefense/level/Map.h"
 
 #include "game/Game.h"
 

@@ -13,8 +13,8 @@
 // crosses the mine before it is activated is not hit. Its kind timers run
 // only while no state is current.
 
+#include "towerdefense/field/MapData.h"
 #include "towerdefense/kinds/DeckObject.h"
-#include "towerdefense/level/MapData.h"
 
 #include "foundation/WeakPtr.h"
 

@@ -1,10 +1,10 @@
 #include "towerdefense/kinds/Mushrooms.h"
 
-#include "towerdefense/kinds/ObstacleStates.h"
 #include "towerdefense/actors/LevelServices.h"
-#include "towerdefense/level/Map.h"
-#include "towerdefense/level/Tile.h"
-#include "towerdefense/level/TileFlag.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/Tile.h"
+#include "towerdefense/field/TileFlag.h"
+#include "towerdefense/kinds/ObstacleStates.h"
 
 #include "engine/animation/Animation.h"
 

@@ -1,8 +1,8 @@
 #include "towerdefense/kinds/Obstacle.h"
 
 #include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/ObstacleStates.h"
-#include "towerdefense/level/Map.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Conversions.h"

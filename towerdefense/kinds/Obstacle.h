@@ -14,9 +14,9 @@
 // started, or a shock wave (SetLevel with the maximum level). The states are
 // ObstacleStates.h.
 
-#include "towerdefense/actors/ObstacleTemplate.h"
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDObject.h"
+#include "towerdefense/formats/ObstacleTemplate.h"
 
 #include "foundation/Event.h"
 

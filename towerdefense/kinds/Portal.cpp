@@ -1,8 +1,8 @@
 #include "towerdefense/kinds/Portal.h"
 
-#include "towerdefense/level/Map.h"
-#include "towerdefense/level/Tile.h"
-#include "towerdefense/level/TileFlag.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/Tile.h"
+#include "towerdefense/field/TileFlag.h"
 
 #include "game/Game.h"
 

@@ -1,6 +1,6 @@
 #include "towerdefense/kinds/Shield.h"
 
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/Map.h"
 
 #include "foundation/Assert.h"
 #include "foundation/Logger.h"

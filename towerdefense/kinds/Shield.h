@@ -21,7 +21,7 @@
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorKindState.h"
-#include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/formats/TDActorTemplate.h"
 
 #include <cstdint>
 

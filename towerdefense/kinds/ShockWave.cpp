@@ -1,10 +1,10 @@
 #include "towerdefense/kinds/ShockWave.h"
 
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/Tile.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/Obstacle.h"
-#include "towerdefense/level/Map.h"
-#include "towerdefense/level/Tile.h"
 
 #include "game/Game.h"
 

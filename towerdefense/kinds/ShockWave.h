@@ -12,7 +12,7 @@
 // children run (no modifiers, no flash).
 
 #include "towerdefense/actors/TDActor.h"
-#include "towerdefense/level/MapData.h"
+#include "towerdefense/field/MapData.h"
 
 #include <cstdint>
 #include <set>

@@ -6,8 +6,8 @@
 // whose rectangle overlaps it. Used by the deck objects that watch the tile
 // they stand on.
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Creep.h"
-#include "towerdefense/level/Map.h"
 
 #include <algorithm>
 

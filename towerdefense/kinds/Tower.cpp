@@ -1,15 +1,15 @@
 #include "towerdefense/kinds/Tower.h"
 
+#include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/actors/LoadGameResourceNow.h"
 #include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/actors/VunVfx.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/Frost.h"
 #include "towerdefense/kinds/TowerProjectile.h"
 #include "towerdefense/kinds/TowerStates.h"
-#include "towerdefense/actors/LevelServices.h"
-#include "towerdefense/level/Map.h"
 
 #include "game/Game.h"
 #include "game/GameParamsManager.h"

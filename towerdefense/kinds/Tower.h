@@ -45,8 +45,8 @@
 
 #include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
-#include "towerdefense/actors/TowerParams.h"
-#include "towerdefense/actors/TowerTemplate.h"
+#include "towerdefense/formats/TowerParams.h"
+#include "towerdefense/formats/TowerTemplate.h"
 
 #include "foundation/Event.h"
 #include "foundation/WeakPtr.h"

@@ -1,10 +1,10 @@
 #include "towerdefense/kinds/TowerProjectile.h"
 
-#include "towerdefense/actors/TowerProjectileTemplate.h"
-#include "towerdefense/actors/TowerTemplate.h"
 #include "towerdefense/actors/VunVfx.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/TowerProjectileTemplate.h"
+#include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/kinds/Creep.h"
-#include "towerdefense/level/Map.h"
 
 #include "game/Modifier.h"
 

@@ -26,7 +26,7 @@
 // The rectangle's minimum corner is the flight position, so the drawn centre
 // lands half the size away from the point.
 
-#include "towerdefense/actors/RenderableByMap.h"
+#include "towerdefense/field/RenderableByMap.h"
 
 #include "engine/resources/ResourceHandle.h"
 

@@ -1,7 +1,7 @@
 #include "towerdefense/kinds/WaterCan.h"
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Tower.h"
-#include "towerdefense/level/Map.h"
 
 namespace TD
 {

@@ -1,6 +1,6 @@
 #include "towerdefense/kinds/WaterTank.h"
 
-#include "towerdefense/level/Map.h"
+#include "towerdefense/field/Map.h"
 
 #include "game/Game.h"
 

@@ -1,9 +1,9 @@
 #include "towerdefense/kinds/Wrench.h"
 
 #include "towerdefense/actors/LoadGameResourceNow.h"
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/DeckObject.h"
 #include "towerdefense/kinds/Tower.h"
-#include "towerdefense/level/Map.h"
 
 #include "ui/Cursor.h"
 #include "ui/GuiManager.h"

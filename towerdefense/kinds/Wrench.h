@@ -9,7 +9,7 @@
 // Scrapped once; the hand drops the scrapper on the first one.
 
 #include "towerdefense/actors/PlayerSkill.h"
-#include "towerdefense/level/MapData.h"
+#include "towerdefense/field/MapData.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/SkinData.h"

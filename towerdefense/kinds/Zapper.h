@@ -23,7 +23,7 @@
 // current level's map.
 
 #include "towerdefense/actors/PlayerSkill.h"
-#include "towerdefense/actors/ZapperTemplate.h"
+#include "towerdefense/formats/ZapperTemplate.h"
 
 #include "engine/resources/ResourceHandle.h"
 #include "engine/sound/SoundTrackHandle.h"

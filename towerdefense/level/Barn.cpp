@@ -3,10 +3,10 @@
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/formats/LevelData.h"
 #include "towerdefense/kinds/Tower.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 #include "towerdefense/level/Level.h"
-#include "towerdefense/level/LevelData.h"
 #include "towerdefense/level/PreviewScene.h"
 #include "towerdefense/level/TD.h"
 

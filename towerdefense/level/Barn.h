@@ -20,7 +20,7 @@
 // The elements are made and destroyed through the actor manager; they are
 // under no actor and on no map.
 
-#include "towerdefense/level/BarnData.h"
+#include "towerdefense/formats/BarnData.h"
 #include "towerdefense/level/PreviewStage.h"
 
 #include "engine/resources/ResourceHandle.h"

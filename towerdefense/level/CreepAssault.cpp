@@ -1,11 +1,11 @@
 #include "towerdefense/level/CreepAssault.h"
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/AlienObject.h"
-#include "towerdefense/level/AssaultStates.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/level/AssaultStates.h"
 #include "towerdefense/level/CreepWave.h"
 #include "towerdefense/level/Level.h"
-#include "towerdefense/level/Map.h"
 
 #include "foundation/Assert.h"
 

@@ -14,7 +14,7 @@
 // IsOver: every wave launched, no current wave or the current wave over, no
 // living creep and no alien-spawning object (grave, ninja log) on the field.
 
-#include "towerdefense/level/CreepWaveInfo.h"
+#include "towerdefense/formats/CreepWaveInfo.h"
 
 #include "foundation/Actor.h"
 #include "foundation/Event.h"

@@ -1,10 +1,10 @@
 #include "towerdefense/level/CreepWave.h"
 
 #include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/formats/CreepWaveInfo.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/level/AssaultStates.h"
 #include "towerdefense/level/CreepAssault.h"
-#include "towerdefense/level/CreepWaveInfo.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/TD.h"
 

@@ -1,11 +1,11 @@
 #include "towerdefense/level/DebugModule.h"
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/Tower.h"
 #include "towerdefense/level/DebugCreepForm.h"
 #include "towerdefense/level/DebugTowerForm.h"
 #include "towerdefense/level/Level.h"
-#include "towerdefense/level/Map.h"
 #include "towerdefense/level/TD.h"
 
 #include "foundation/Conversions.h"

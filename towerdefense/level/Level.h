@@ -31,7 +31,7 @@
 // to what stands on the field, the game to the player when the level starts.
 
 #include "towerdefense/actors/LevelServices.h"
-#include "towerdefense/level/LevelData.h"
+#include "towerdefense/formats/LevelData.h"
 
 #include "engine/render/Renderable.h"
 #include "engine/resources/ResourceHandle.h"

@@ -11,7 +11,7 @@
 // cinematic (the base constructor) and starting it (StartRtc); their actors are
 // made and destroyed through the actor manager, under no actor and on no map.
 
-#include "towerdefense/level/PreviewSceneData.h"
+#include "towerdefense/formats/PreviewSceneData.h"
 
 #include "engine/render/Renderable.h"
 #include "engine/resources/ResourceHandle.h"

@@ -12,7 +12,7 @@
 // While a window is asked for the run (CApplication::IsWindowedForRun), the
 // profile's full-screen choice is neither applied nor stored over.
 
-#include "towerdefense/level/TDSaveData.h"
+#include "towerdefense/formats/TDSaveData.h"
 
 #include "game/Profile.h"
 #include "game/ProfileManager.h"

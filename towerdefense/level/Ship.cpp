@@ -1,11 +1,11 @@
 #include "towerdefense/level/Ship.h"
 
-#include "towerdefense/actors/CreepTemplate.h"
 #include "towerdefense/actors/TDActorManager.h"
+#include "towerdefense/formats/CreepTemplate.h"
+#include "towerdefense/formats/CreepWaveInfo.h"
+#include "towerdefense/formats/LevelData.h"
 #include "towerdefense/kinds/Creep.h"
-#include "towerdefense/level/CreepWaveInfo.h"
 #include "towerdefense/level/Level.h"
-#include "towerdefense/level/LevelData.h"
 #include "towerdefense/level/PreviewScene.h"
 #include "towerdefense/level/TD.h"
 

@@ -21,8 +21,8 @@
 // The creeps are made and destroyed through the actor manager; they are under
 // no actor and on no map.
 
+#include "towerdefense/formats/ShipData.h"
 #include "towerdefense/level/PreviewStage.h"
-#include "towerdefense/level/ShipData.h"
 
 #include "engine/resources/ResourceHandle.h"
 

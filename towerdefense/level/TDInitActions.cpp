@@ -5,7 +5,7 @@
 #include "towerdefense/actors/ToolSlotCreationCommand.h"
 #include "towerdefense/level/DebugModule.h"
 #include "towerdefense/level/TD.h"
-#include "towerdefense/script/TDScriptAPI.h"
+#include "towerdefense/level/TDScriptAPI.h"
 
 #include "game/GameParamsData.h"
 #include "game/GameParamsManager.h"

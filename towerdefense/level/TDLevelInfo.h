@@ -6,7 +6,7 @@
 // chosen in the level's barn, kept for the run (a retry or a restart opens
 // the barn with them; the profile does not keep them).
 
-#include "towerdefense/level/TDLevelInfoData.h"
+#include "towerdefense/formats/TDLevelInfoData.h"
 
 #include "game/Progression.h"
 

@@ -1,14 +1,14 @@
 #include "towerdefense/script/TDPlayerScriptAPI.h"
 
-#include "towerdefense/actors/BuildTower.h"
-#include "towerdefense/kinds/CowBell.h"
 #include "towerdefense/actors/DeckSlot.h"
 #include "towerdefense/actors/PlayerSkill.h"
-#include "towerdefense/actors/Pointer.h"
 #include "towerdefense/actors/Slot.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/ToolSlot.h"
-#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/kinds/BuildTower.h"
+#include "towerdefense/kinds/CowBell.h"
+#include "towerdefense/kinds/Pointer.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 #include "towerdefense/kinds/Wrench.h"
 #include "towerdefense/kinds/Zapper.h"
 

@@ -26,13 +26,13 @@
 
 #include "tests/support/CheckFailure.h"
 
+#include "towerdefense/field/Map.h"
 #include "towerdefense/formats/PvkSaveLoader.h"
+#include "towerdefense/formats/TDSaveData.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
-#include "towerdefense/level/Map.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDLevelInfo.h"
-#include "towerdefense/level/TDSaveData.h"
 
 #include "ui/Form.h"
 #include "ui/GuiManager.h"

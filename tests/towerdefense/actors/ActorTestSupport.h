@@ -6,13 +6,13 @@
 // its factory under "TestActor", templates made in memory, and a map of 12 x 9
 // tiles of 77 x 77 under a level whose script program a test sets.
 
+#include "towerdefense/actors/PlayerSkill.h"
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/actors/TDActorManager.h"
-#include "towerdefense/actors/TDActorTemplate.h"
-#include "towerdefense/actors/PlayerSkill.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/TDActorTemplate.h"
 #include "towerdefense/level/Level.h"
-#include "towerdefense/level/Map.h"
 
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/VfxManager.h"

@@ -9,16 +9,16 @@
 
 #include "tests/towerdefense/level/LevelTestSupport.h"
 
-#include "towerdefense/actors/BuildTower.h"
-#include "towerdefense/kinds/CowBell.h"
-#include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/Gear.h"
-#include "towerdefense/actors/GearTemplate.h"
-#include "towerdefense/actors/Pointer.h"
-#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
+#include "towerdefense/formats/GearTemplate.h"
+#include "towerdefense/kinds/BuildTower.h"
+#include "towerdefense/kinds/CowBell.h"
+#include "towerdefense/kinds/DeckObject.h"
+#include "towerdefense/kinds/Pointer.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 #include "towerdefense/kinds/Wrench.h"
 #include "towerdefense/kinds/Zapper.h"
-#include "towerdefense/kinds/DeckObject.h"
 
 #include "game/ModifierData.h"
 

@@ -1,8 +1,8 @@
 // The common keys of every actor template ("tvkactortemplate") and the deck
 // element keys ("tvkobjecttemplate").
 
-#include "towerdefense/actors/DeckObjectTemplate.h"
-#include "towerdefense/actors/TDActorTemplate.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
+#include "towerdefense/formats/TDActorTemplate.h"
 
 #include "engine/resources/ResourcePack.h"
 

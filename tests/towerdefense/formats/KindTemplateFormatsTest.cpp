@@ -1,16 +1,16 @@
 // The keys of each template kind: creeps and cows, towers and their
 // projectiles, gears, crates and Barney, obstacles and graves, the zapper.
 
-#include "towerdefense/actors/BarneyTemplate.h"
-#include "towerdefense/actors/CowTemplate.h"
-#include "towerdefense/actors/CrateTemplate.h"
-#include "towerdefense/actors/CreepTemplate.h"
-#include "towerdefense/actors/GearTemplate.h"
-#include "towerdefense/actors/GraveTemplate.h"
-#include "towerdefense/actors/ObstacleTemplate.h"
-#include "towerdefense/actors/TowerProjectileTemplate.h"
-#include "towerdefense/actors/TowerTemplate.h"
-#include "towerdefense/actors/ZapperTemplate.h"
+#include "towerdefense/formats/BarneyTemplate.h"
+#include "towerdefense/formats/CowTemplate.h"
+#include "towerdefense/formats/CrateTemplate.h"
+#include "towerdefense/formats/CreepTemplate.h"
+#include "towerdefense/formats/GearTemplate.h"
+#include "towerdefense/formats/GraveTemplate.h"
+#include "towerdefense/formats/ObstacleTemplate.h"
+#include "towerdefense/formats/TowerProjectileTemplate.h"
+#include "towerdefense/formats/TowerTemplate.h"
+#include "towerdefense/formats/ZapperTemplate.h"
 
 #include "engine/render/Texture.h"
 

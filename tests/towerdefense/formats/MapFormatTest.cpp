@@ -2,8 +2,8 @@
 // reads back the same, the reading rules of hand-written files, and the files
 // the reader refuses.
 
+#include "towerdefense/field/MapData.h"
 #include "towerdefense/formats/TvkMapLoader.h"
-#include "towerdefense/level/MapData.h"
 
 #include "engine/render/Material.h"
 

@@ -4,8 +4,8 @@
 #include "tests/towerdefense/formats/TDFormatTest.h"
 
 #include "towerdefense/formats/PvkSaveLoader.h"
+#include "towerdefense/formats/TDSaveData.h"
 #include "towerdefense/level/SaveManager.h"
-#include "towerdefense/level/TDSaveData.h"
 
 #include "engine/resources/PvkDocument.h"
 #include "engine/resources/ResourceHeader.h"

@@ -2,18 +2,18 @@
 // with and without a localized-text table; files that lack a required key,
 // or name an invalid file, are reported.
 
-#include "towerdefense/actors/BarneyTemplate.h"
-#include "towerdefense/actors/CowTemplate.h"
-#include "towerdefense/actors/CrateTemplate.h"
-#include "towerdefense/actors/CreepTemplate.h"
-#include "towerdefense/actors/DeckObjectTemplate.h"
-#include "towerdefense/actors/GearTemplate.h"
-#include "towerdefense/actors/GraveTemplate.h"
-#include "towerdefense/actors/ObstacleTemplate.h"
-#include "towerdefense/actors/TDActorTemplate.h"
-#include "towerdefense/actors/TowerProjectileTemplate.h"
-#include "towerdefense/actors/TowerTemplate.h"
-#include "towerdefense/actors/ZapperTemplate.h"
+#include "towerdefense/formats/BarneyTemplate.h"
+#include "towerdefense/formats/CowTemplate.h"
+#include "towerdefense/formats/CrateTemplate.h"
+#include "towerdefense/formats/CreepTemplate.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
+#include "towerdefense/formats/GearTemplate.h"
+#include "towerdefense/formats/GraveTemplate.h"
+#include "towerdefense/formats/ObstacleTemplate.h"
+#include "towerdefense/formats/TDActorTemplate.h"
+#include "towerdefense/formats/TowerProjectileTemplate.h"
+#include "towerdefense/formats/TowerTemplate.h"
+#include "towerdefense/formats/ZapperTemplate.h"
 
 #include "tests/towerdefense/formats/TemplateFormatTest.h"
 

@@ -4,8 +4,8 @@
 
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
-#include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/VunVfx.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
 #include "towerdefense/kinds/AcidTrap.h"
 #include "towerdefense/kinds/AcidZone.h"
 

@@ -4,13 +4,13 @@
 
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
-#include "towerdefense/actors/DeckObjectTemplate.h"
-#include "towerdefense/actors/ObstacleTemplate.h"
+#include "towerdefense/field/Tile.h"
+#include "towerdefense/field/TileFlag.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
+#include "towerdefense/formats/ObstacleTemplate.h"
 #include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/Obstacle.h"
 #include "towerdefense/kinds/ShockWave.h"
-#include "towerdefense/level/Tile.h"
-#include "towerdefense/level/TileFlag.h"
 
 #include "foundation/WeakPtr.h"
 

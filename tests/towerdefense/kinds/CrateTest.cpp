@@ -4,14 +4,14 @@
 
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
-#include "towerdefense/actors/BuildTower.h"
-#include "towerdefense/actors/Crate.h"
-#include "towerdefense/actors/CrateStates.h"
-#include "towerdefense/actors/CrateTemplate.h"
-#include "towerdefense/actors/Pointer.h"
-#include "towerdefense/actors/VUNPlayer.h"
-#include "towerdefense/kinds/Zapper.h"
+#include "towerdefense/formats/CrateTemplate.h"
 #include "towerdefense/kinds/BombDispenser.h"
+#include "towerdefense/kinds/BuildTower.h"
+#include "towerdefense/kinds/Crate.h"
+#include "towerdefense/kinds/CrateStates.h"
+#include "towerdefense/kinds/Pointer.h"
+#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/Zapper.h"
 
 #include "foundation/WeakPtr.h"
 

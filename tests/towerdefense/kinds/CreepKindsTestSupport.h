@@ -8,11 +8,11 @@
 
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
-#include "towerdefense/actors/DeckObjectTemplate.h"
-#include "towerdefense/actors/GearTemplate.h"
-#include "towerdefense/actors/ObstacleTemplate.h"
-#include "towerdefense/actors/TowerTemplate.h"
-#include "towerdefense/kinds/CreepObjective.h"
+#include "towerdefense/field/CreepObjective.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
+#include "towerdefense/formats/GearTemplate.h"
+#include "towerdefense/formats/ObstacleTemplate.h"
+#include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/DeckObject.h"

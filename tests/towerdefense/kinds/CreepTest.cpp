@@ -3,7 +3,7 @@
 #include "towerdefense/kinds/CowStates.h"
 #include "towerdefense/kinds/CreepStates.h"
 
-#include "towerdefense/actors/ObstacleTemplate.h"
+#include "towerdefense/formats/ObstacleTemplate.h"
 #include "towerdefense/kinds/AlienObject.h"
 #include "towerdefense/kinds/BlueNinja.h"
 #include "towerdefense/kinds/Grunt.h"

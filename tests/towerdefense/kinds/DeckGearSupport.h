@@ -7,7 +7,7 @@
 
 #include "tests/support/ActorBuilders.h"
 
-#include "towerdefense/actors/GearTemplate.h"
+#include "towerdefense/formats/GearTemplate.h"
 
 #include "game/Game.h"
 

@@ -4,7 +4,7 @@
 #include "tests/towerdefense/kinds/DeckGearSupport.h"
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
-#include "towerdefense/actors/DeckObjectTemplate.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
 #include "towerdefense/kinds/CreepStates.h"
 #include "towerdefense/kinds/Decoy.h"
 

@@ -4,15 +4,15 @@
 
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
-#include "towerdefense/actors/Crate.h"
-#include "towerdefense/actors/CrateStates.h"
-#include "towerdefense/actors/CrateTemplate.h"
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearStates.h"
-#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/formats/CrateTemplate.h"
 #include "towerdefense/kinds/BombDispenser.h"
+#include "towerdefense/kinds/Crate.h"
+#include "towerdefense/kinds/CrateStates.h"
 #include "towerdefense/kinds/Generator.h"
 #include "towerdefense/kinds/Tower.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 
 #include "foundation/WeakPtr.h"
 

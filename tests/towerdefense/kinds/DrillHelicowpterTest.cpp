@@ -5,8 +5,8 @@
 #include "tests/towerdefense/kinds/DeckGearSupport.h"
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
-#include "towerdefense/actors/DeckObjectTemplate.h"
-#include "towerdefense/actors/ObstacleTemplate.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
+#include "towerdefense/formats/ObstacleTemplate.h"
 #include "towerdefense/kinds/Drill.h"
 #include "towerdefense/kinds/Helicowpter.h"
 #include "towerdefense/kinds/Obstacle.h"

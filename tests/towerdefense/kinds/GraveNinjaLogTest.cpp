@@ -4,7 +4,7 @@
 
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
-#include "towerdefense/actors/GraveTemplate.h"
+#include "towerdefense/formats/GraveTemplate.h"
 #include "towerdefense/kinds/Grave.h"
 #include "towerdefense/kinds/NinjaLog.h"
 #include "towerdefense/kinds/ObstacleStates.h"

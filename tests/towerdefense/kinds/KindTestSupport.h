@@ -9,9 +9,9 @@
 #include "tests/towerdefense/actors/ActorTestSupport.h"
 
 #include "towerdefense/actors/Gear.h"
-#include "towerdefense/actors/GearTemplate.h"
-#include "towerdefense/actors/TowerTemplate.h"
-#include "towerdefense/actors/CreepTemplate.h"
+#include "towerdefense/formats/CreepTemplate.h"
+#include "towerdefense/formats/GearTemplate.h"
+#include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/Tower.h"
 #include "towerdefense/kinds/TowerStates.h"

@@ -11,14 +11,14 @@
 
 #include "tests/towerdefense/actors/ActorTestSupport.h"
 
-#include "towerdefense/actors/CowTemplate.h"
-#include "towerdefense/actors/CreepTemplate.h"
+#include "towerdefense/field/MapData.h"
+#include "towerdefense/field/Pasture.h"
+#include "towerdefense/field/Tile.h"
+#include "towerdefense/field/TileFlag.h"
+#include "towerdefense/formats/CowTemplate.h"
+#include "towerdefense/formats/CreepTemplate.h"
 #include "towerdefense/kinds/Cow.h"
 #include "towerdefense/kinds/Creep.h"
-#include "towerdefense/level/MapData.h"
-#include "towerdefense/level/Pasture.h"
-#include "towerdefense/level/Tile.h"
-#include "towerdefense/level/TileFlag.h"
 
 #include <string>
 #include <vector>

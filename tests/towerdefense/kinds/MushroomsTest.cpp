@@ -5,10 +5,10 @@
 
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
-#include "towerdefense/actors/ObstacleTemplate.h"
+#include "towerdefense/formats/LevelData.h"
+#include "towerdefense/formats/ObstacleTemplate.h"
 #include "towerdefense/kinds/Mushrooms.h"
 #include "towerdefense/kinds/ObstacleStates.h"
-#include "towerdefense/level/LevelData.h"
 
 #include "engine/animation/Animation.h"
 

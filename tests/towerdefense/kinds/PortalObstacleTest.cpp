@@ -1,6 +1,6 @@
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
-#include "towerdefense/actors/ObstacleTemplate.h"
+#include "towerdefense/formats/ObstacleTemplate.h"
 #include "towerdefense/kinds/AlienObject.h"
 #include "towerdefense/kinds/CowStates.h"
 #include "towerdefense/kinds/CreepStates.h"

@@ -4,7 +4,7 @@
 
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
-#include "towerdefense/actors/TowerProjectileTemplate.h"
+#include "towerdefense/formats/TowerProjectileTemplate.h"
 #include "towerdefense/kinds/Cannon.h"
 #include "towerdefense/kinds/CannonPlus.h"
 #include "towerdefense/kinds/Fridge.h"

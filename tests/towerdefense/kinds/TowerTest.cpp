@@ -4,8 +4,8 @@
 
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
+#include "towerdefense/formats/LevelData.h"
 #include "towerdefense/kinds/Frost.h"
-#include "towerdefense/level/LevelData.h"
 
 #include "foundation/WeakPtr.h"
 

@@ -4,7 +4,7 @@
 
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
-#include "towerdefense/actors/DeckObjectTemplate.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
 #include "towerdefense/kinds/WaterCan.h"
 
 #include "foundation/WeakPtr.h"

@@ -4,9 +4,9 @@
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
 #include "towerdefense/actors/VunVfx.h"
+#include "towerdefense/field/CreepObjective.h"
 #include "towerdefense/kinds/Zapper.h"
 #include "towerdefense/kinds/ZapperStates.h"
-#include "towerdefense/kinds/CreepObjective.h"
 
 #include "engine/platform/Mouse.h"
 #include "engine/sound/Sound.h"

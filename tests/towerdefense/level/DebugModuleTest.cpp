@@ -1,19 +1,19 @@
 // The debug module and its forms on a level made in memory, with the GUI
 // manager of the headless game (recording renderer).
 
-#include "towerdefense/actors/BarneyTemplate.h"
-#include "towerdefense/actors/CreepTemplate.h"
-#include "towerdefense/actors/TowerTemplate.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/formats/BarneyTemplate.h"
+#include "towerdefense/formats/CreepTemplate.h"
+#include "towerdefense/formats/LevelData.h"
+#include "towerdefense/formats/TDLevelInfoData.h"
+#include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/Tower.h"
 #include "towerdefense/level/DebugCreepForm.h"
 #include "towerdefense/level/DebugModule.h"
 #include "towerdefense/level/DebugTowerForm.h"
 #include "towerdefense/level/Level.h"
-#include "towerdefense/level/LevelData.h"
-#include "towerdefense/level/Map.h"
 #include "towerdefense/level/TDLevelInfo.h"
-#include "towerdefense/level/TDLevelInfoData.h"
 
 #include "ui/ComponentFactory.h"
 #include "ui/Gauge.h"

@@ -4,10 +4,10 @@
 
 #include "tests/towerdefense/level/LevelTestSupport.h"
 
-#include "towerdefense/actors/Pointer.h"
-#include "towerdefense/actors/VUNPlayer.h"
 #include "towerdefense/formats/ResourceRows.h"
 #include "towerdefense/kinds/Barney.h"
+#include "towerdefense/kinds/Pointer.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 #include "towerdefense/level/LevelStates.h"
 
 #include "ui/Form.h"

@@ -4,15 +4,15 @@
 
 #include "tests/towerdefense/level/LevelTestSupport.h"
 
+#include "towerdefense/formats/BarnData.h"
+#include "towerdefense/formats/ShipData.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/level/AssaultStates.h"
 #include "towerdefense/level/Barn.h"
-#include "towerdefense/level/BarnData.h"
 #include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/CreepWave.h"
 #include "towerdefense/level/LevelStates.h"
 #include "towerdefense/level/Ship.h"
-#include "towerdefense/level/ShipData.h"
 
 #include "ui/FadeForm.h"
 

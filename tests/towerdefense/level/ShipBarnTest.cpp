@@ -5,11 +5,11 @@
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
-#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/formats/BarnData.h"
+#include "towerdefense/formats/ShipData.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 #include "towerdefense/level/Barn.h"
-#include "towerdefense/level/BarnData.h"
 #include "towerdefense/level/Ship.h"
-#include "towerdefense/level/ShipData.h"
 
 #include "engine/animation/Rtc.h"
 #include "engine/animation/RtcPlayer.h"

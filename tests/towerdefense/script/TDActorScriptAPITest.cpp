@@ -7,13 +7,13 @@
 #include "tests/support/ScriptModuleFixture.h"
 
 #include "towerdefense/actors/Deck.h"
-#include "towerdefense/actors/DeckObjectTemplate.h"
 #include "towerdefense/actors/Slot.h"
+#include "towerdefense/formats/DeckObjectTemplate.h"
 #include "towerdefense/kinds/Barney.h"
 #include "towerdefense/kinds/Bomb.h"
 #include "towerdefense/kinds/ExplosiveBarrel.h"
 #include "towerdefense/kinds/Portal.h"
-#include "towerdefense/script/TDScriptAPI.h"
+#include "towerdefense/level/TDScriptAPI.h"
 
 #include "game/EngineScriptAPI.h"
 

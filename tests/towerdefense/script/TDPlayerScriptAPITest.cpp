@@ -8,15 +8,15 @@
 #include "tests/support/ScriptModuleFixture.h"
 #include "tests/support/HeadlessGame.h"
 
-#include "towerdefense/actors/BuildTower.h"
 #include "towerdefense/actors/DeckSlotCreationCommand.h"
+#include "towerdefense/kinds/BuildTower.h"
 #include "towerdefense/kinds/CowBell.h"
-#include "towerdefense/actors/Pointer.h"
-#include "towerdefense/actors/VUNPlayer.h"
+#include "towerdefense/kinds/Pointer.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 #include "towerdefense/kinds/Wrench.h"
 #include "towerdefense/kinds/Zapper.h"
 #include "towerdefense/level/TD.h"
-#include "towerdefense/script/TDScriptAPI.h"
+#include "towerdefense/level/TDScriptAPI.h"
 
 #include "game/EngineScriptAPI.h"
 
