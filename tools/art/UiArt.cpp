@@ -14,7 +14,7 @@ namespace
 // clang-format off
 const char* const Pictures[] = {
     // Screens.
-    "PanelLarge", "HudPanel", "Backdrop", "PanelDialog", "PanelMenu", "Banner", "InfoPanel",
+    "InfoBar", "PanelLarge", "HudPanel", "Backdrop", "PanelDialog", "PanelMenu", "Banner", "InfoPanel",
     // List rows, the slider, the text box and the pop-up.
     "ListNormal", "ListOver", "ListDown", "ListLocked", "ListCurrent", "ListCurrentOver",
     "SliderTrack", "SliderBar", "InputBack", "PopupPanel", "ScrollTrack",

@@ -292,26 +292,12 @@ bool CheckStyleSheet(const std::string& _strFile, const SSourceNode& _Root)
 
 bool CheckGuiSources(const SContentBuild& _Build)
 {
-    if (!fs::is_directory(_Build.m_Sources / "Data"))
-        return true;
-    bool bClean = true;
-    for (const fs::path& relative : ListFiles(_Build.m_Sources, _Build.m_Sources / "Data"))
-    {
-        const std::string strExtension = relative.extension().string();
-        if (strExtension != ".tvkzkcci" && strExtension != ".tvkzkiss")
-            continue;
-        const std::string strFile = relative.generic_string();
-        CSourceTree tree;
-        if (!ReadSourceTree(_Build, strFile, tree))
-        {
-            bClean = false;
-            continue;
-        }
-        if (strExtension == ".tvkzkiss")
-            bClean = CheckStyleSheet(strFile, tree.GetRoot()) && bClean;
-        else
-            bClean = CInstructionCheck(strFile, tree.GetRoot()).Run(tree.GetRoot()) && bClean;
-    }
-    return bClean;
+    return CheckDataSources(_Build, {".tvkzkcci", ".tvkzkiss"},
+                            [](const std::string& _strFile, const std::string& _strExtension, const CSourceTree& _Tree)
+                            {
+                                if (_strExtension == ".tvkzkiss")
+                                    return CheckStyleSheet(_strFile, _Tree.GetRoot());
+                                return CInstructionCheck(_strFile, _Tree.GetRoot()).Run(_Tree.GetRoot());
+                            });
 }
 } // namespace Tools

@@ -312,7 +312,9 @@ bool ReadSourceTree(const SContentBuild& _Build, const std::string& _strFile, CS
     return Fail(strError);
 }
 
-bool CheckLevelSources(const SContentBuild& _Build)
+bool CheckDataSources(const SContentBuild& _Build, std::initializer_list<std::string_view> _Extensions,
+                      const std::function<bool(const std::string& _strFile, const std::string& _strExtension,
+                                               const CSourceTree& _Tree)>& _Check)
 {
     if (!fs::is_directory(_Build.m_Sources / "Data"))
         return true;
@@ -320,7 +322,7 @@ bool CheckLevelSources(const SContentBuild& _Build)
     for (const fs::path& relative : ListFiles(_Build.m_Sources, _Build.m_Sources / "Data"))
     {
         const std::string strExtension = relative.extension().string();
-        if (strExtension != ".tvklevel" && strExtension != ".tvklevelinfo")
+        if (std::find(_Extensions.begin(), _Extensions.end(), strExtension) == _Extensions.end())
             continue;
         const std::string strFile = relative.generic_string();
         CSourceTree tree;
@@ -329,20 +331,27 @@ bool CheckLevelSources(const SContentBuild& _Build)
             bClean = false;
             continue;
         }
-        // The groups of creeps read first: a line that does not read is told
-        // once, as the stamp step would.
-        std::string strExpanded;
-        if (strExtension == ".tvklevel" && (!ReadBytes(_Build.m_Sources / relative, strExpanded) ||
-                                            !ExpandWaves(_Build.m_Sources, strFile, strExpanded)))
-        {
-            bClean = false;
-            continue;
-        }
-        bClean = (strExtension == ".tvklevel" ? CheckLevel(_Build, strFile, tree.GetRoot())
-                                              : CheckLevelInfo(strFile, tree.GetRoot())) &&
-                 bClean;
+        bClean = _Check(strFile, strExtension, tree) && bClean;
     }
     return bClean;
+}
+
+bool CheckLevelSources(const SContentBuild& _Build)
+{
+    return CheckDataSources(
+        _Build, {".tvklevel", ".tvklevelinfo"},
+        [&_Build](const std::string& _strFile, const std::string& _strExtension, const CSourceTree& _Tree)
+        {
+            if (_strExtension == ".tvklevelinfo")
+                return CheckLevelInfo(_strFile, _Tree.GetRoot());
+            // The groups of creeps read first: a line that does not read is
+            // told once, as the stamp step would.
+            std::string strExpanded;
+            if (!ReadBytes(_Build.m_Sources / _strFile, strExpanded) ||
+                !ExpandWaves(_Build.m_Sources, _strFile, strExpanded))
+                return false;
+            return CheckLevel(_Build, _strFile, _Tree.GetRoot());
+        });
 }
 
 bool CheckMapSources(const SContentBuild& _Build)

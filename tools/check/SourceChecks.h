@@ -8,7 +8,10 @@
 
 #include "tools/core/ContentSteps.h"
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace Tools
 {
@@ -17,6 +20,15 @@ class CSourceTree;
 // Reads a text tree source under the sources (CSourceTree); false, reported
 // at its line, when it cannot be read or its braces do not pair up.
 bool ReadSourceTree(const SContentBuild& _Build, const std::string& _strFile, CSourceTree& _Tree);
+// Every text tree source under the sources' Data/ folder with one of the
+// extensions (".tvklevel", say), read with ReadSourceTree and handed to
+// _Check with its file (relative to the sources, with '/'), its extension
+// and its tree. A source that cannot be read is reported and skipped. False
+// when one could not be read or a check returned false; true without a
+// Data/ folder.
+bool CheckDataSources(const SContentBuild& _Build, std::initializer_list<std::string_view> _Extensions,
+                      const std::function<bool(const std::string& _strFile, const std::string& _strExtension,
+                                               const CSourceTree& _Tree)>& _Check);
 
 // The kinds' tables against the kinds, their keys and their pictures, and
 // the motion sources (StepCheck.cpp).

@@ -4,9 +4,12 @@
 // with the profile, and profiles that cannot be read. Input goes in as a
 // player's would (ScreenDriver.h).
 
+#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/level/Barn.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/SaveManager.h"
+#include "towerdefense/level/Ship.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDLevelInfo.h"
 
@@ -51,6 +54,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -850,6 +854,134 @@ TEST_F(CScreensTest, EveryRowOfTheLevelListShowsWhole)
         EXPECT_TRUE(Inside(pRow->GetRect(), list.GetRect())) << Describe(pRow->GetRect()) << " in " << Describe(list.GetRect());
     }
     EXPECT_GE(iRows, 9) << "the story's header and levels, a category's header and levels";
+}
+
+// The barn and the alien ship of the story's last level (its barn offers
+// every element), in English and in French: each element or creep hovered
+// shows the information panel with its whole text, and the panel covers no
+// other element or creep (nor the barn's chosen frames), nor the banner or
+// the buttons. The hints below the buttons give way to it, and come back when
+// the pointer leaves the elements.
+TEST_F(CScreensTest, ThePreviewsPanelHidesNoOtherElementOrCreepInBothLanguages)
+{
+    const auto apart = [](const Maths::CRect& _a, const Maths::CRect& _b)
+    {
+        return _a.m_Max.x <= _b.m_Min.x || _b.m_Max.x <= _a.m_Min.x || _a.m_Max.y <= _b.m_Min.y ||
+               _b.m_Max.y <= _a.m_Min.y;
+    };
+    // The points of each thing the hit test finds over the screen, by a key
+    // of its own (-1: nothing there).
+    const auto hitsOf = [](const std::function<intptr_t(const Maths::CFloat2&)>& _HitTest)
+    {
+        std::map<intptr_t, std::vector<Maths::CFloat2>> hits;
+        for (float fY = 0.0f; fY < 768.0f; fY += 3.0f)
+            for (float fX = 0.0f; fX < 1024.0f; fX += 3.0f)
+                if (const intptr_t iKey = _HitTest(Maths::CFloat2(fX, fY)); iKey != -1)
+                    hits[iKey].emplace_back(fX, fY);
+        return hits;
+    };
+    const auto boxOf = [](const std::vector<Maths::CFloat2>& _Hits)
+    {
+        Maths::CRect box(_Hits.front(), _Hits.front());
+        for (const Maths::CFloat2& vHit : _Hits)
+            box = Maths::CRect(std::min(box.m_Min.x, vHit.x), std::min(box.m_Min.y, vHit.y),
+                               std::max(box.m_Max.x, vHit.x), std::max(box.m_Max.y, vHit.y));
+        return box;
+    };
+    for (const char* pLanguage : Languages)
+    {
+        SCOPED_TRACE(pLanguage);
+        CLanguageSwitch language(pLanguage);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        Start("Screen VunInputBox");
+        AnswerNameBox("Ann");
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        m_pGame->SetCurrentLevel(m_pGame->GetStoryLine()->GetLevelInfo(4));
+        ASSERT_TRUE(Driver().WaitFor("Screen PreviewForm", 6000));
+        GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
+        ASSERT_NE(pPreview, nullptr);
+        const auto hint = [] { return CScreenDriver::Dialog("LevelHint0"); };
+        ASSERT_TRUE(m_pGame->RunUntil([&] { return hint() && hint()->IsVisible(); })) << "the level's first hint";
+        TD::CLevel* pLevel = m_pGame->GetLevel();
+        GUI::CWindow& info = Child(pPreview, "Info");
+        std::vector<Maths::CRect> keepClear = {Child(pPreview, "Banner").GetRect()};
+        for (const char* pButton : {"Ship", "Barn", "Field", "Start"})
+            if (Child(pPreview, pButton).IsVisible())
+                keepClear.push_back(Child(pPreview, pButton).GetRect());
+
+        // Hovers each thing in turn; _Clear: what else the panel leaves free.
+        const auto hoverEach = [&](const std::map<intptr_t, std::vector<Maths::CFloat2>>& _Hits,
+                                   const std::vector<Maths::CRect>& _Clear,
+                                   const std::vector<const char*>& _Texts)
+        {
+            std::vector<Maths::CRect> boxes;
+            for (const auto& [iKey, points] : _Hits)
+                boxes.push_back(boxOf(points));
+            size_t uThing = 0;
+            for (const auto& [iKey, points] : _Hits)
+            {
+                SCOPED_TRACE("thing " + std::to_string(uThing));
+                const Maths::CFloat2 vPoint = points[points.size() / 2];
+                Driver().Move(vPoint.x, vPoint.y);
+                ASSERT_TRUE(Driver().Flush());
+                m_pGame->RunFrame();
+                ASSERT_TRUE(info.IsVisible());
+                const Maths::CRect panel = info.GetRect();
+                EXPECT_TRUE(Inside(panel, Maths::CRect(0, 0, 1024, 768))) << Describe(panel);
+                for (size_t j = 0; j < boxes.size(); ++j)
+                    EXPECT_TRUE(apart(panel, boxes[j])) << j << " " << Describe(boxes[j]);
+                for (const Maths::CRect& clear : _Clear)
+                    EXPECT_TRUE(apart(panel, clear)) << Describe(clear);
+                for (const char* pName : _Texts)
+                {
+                    const auto& text = static_cast<const GUI::CText&>(*info.GetChild(Base::CCRCString(pName)));
+                    EXPECT_FALSE(text.GetText().empty()) << pName;
+                    EXPECT_TRUE(text.ShowsWholeText()) << pName << ": " << text.GetText();
+                    EXPECT_TRUE(Inside(text.GetRect(), panel)) << pName << " " << Describe(text.GetRect());
+                }
+                EXPECT_FALSE(hint()->IsVisible()) << "the hint under the panel";
+                ++uThing;
+            }
+            Driver().Move(1000.0f, 20.0f);
+            ASSERT_TRUE(Driver().Flush());
+            m_pGame->RunFrame();
+            EXPECT_FALSE(info.IsVisible());
+            EXPECT_TRUE(hint()->IsVisible()) << "the hint back";
+        };
+
+        Driver().Click(Child(pPreview, "Barn"));
+        ASSERT_TRUE(m_pGame->RunUntil([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }));
+        m_pGame->RunFrames(10);
+        const TD::CBarn& barn = *pLevel->GetBarn();
+        const auto elements =
+            hitsOf([&barn](const Maths::CFloat2& _vPoint) { return intptr_t(barn.GetDeckElementIndexForPosition(_vPoint)); });
+        ASSERT_EQ(elements.size(), size_t(barn.GetElementCount())) << "every element on screen";
+        ASSERT_GE(elements.size(), 18u);
+        std::vector<Maths::CRect> frames = keepClear;
+        for (uint32_t i = 0; i < barn.GetElementCount(); ++i)
+        {
+            const GUI::CWindow* pMark = CScreenDriver::Child(pPreview, "Chosen" + std::to_string(i));
+            ASSERT_NE(pMark, nullptr);
+            frames.push_back(pMark->GetRect());
+        }
+        // The hovered element's own frame stays with the others: the panel
+        // is never over an element's frame.
+        ASSERT_NO_FATAL_FAILURE(hoverEach(elements, frames, {"Name", "Cost", "Description", "StatsLeft", "StatsRight"}));
+
+        Driver().Click(Child(pPreview, "Ship"));
+        ASSERT_TRUE(m_pGame->RunUntil([&] { return pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }));
+        m_pGame->RunFrames(10);
+        const TD::CShip& ship = *pLevel->GetShip();
+        const auto creeps = hitsOf(
+            [&ship](const Maths::CFloat2& _vPoint)
+            {
+                const TD::CCreep* pCreep = ship.GetAlienForPosition(_vPoint);
+                return pCreep ? intptr_t(reinterpret_cast<uintptr_t>(pCreep)) : intptr_t(-1);
+            });
+        ASSERT_GE(creeps.size(), 3u) << "the creeps to come";
+        ASSERT_NO_FATAL_FAILURE(hoverEach(creeps, keepClear, {"Name", "Description", "StatsLeft", "StatsRight"}));
+        Stop();
+    }
 }
 
 // The pause comes from Escape and from a loss of the window's focus, which
