@@ -743,6 +743,88 @@ TEST_F(CScreensTest, ALostSoundDeviceIsOpenedAgainAtTheNextScreenOrLevel)
     EXPECT_FALSE(pPlayer->m_bLost) << "at the next level";
 }
 
+// Every level of the story and of the first challenge category, in English
+// and in French: each hint shows its whole text in its box and stays on the
+// screen; over the alien ship and the barn the hints shown sit below the
+// preview's buttons; on the field, after Start, every hint of the level is up,
+// above the HUD, none over another.
+TEST_F(CScreensTest, EveryLevelsHintsShowWholeWhereThePlayerCanReadThem)
+{
+    const Maths::CRect screen(0, 0, 1024, 768);
+    const auto hint = [](size_t _uIndex) { return CScreenDriver::Dialog("LevelHint" + std::to_string(_uIndex)); };
+    // The hints on screen; each one's text whole, the box on the screen.
+    const auto shown = [&]
+    {
+        std::vector<Maths::CRect> boxes;
+        for (size_t i = 0; hint(i); ++i)
+        {
+            const GUI::CForm* pHint = hint(i);
+            if (!pHint->IsVisible())
+                continue;
+            boxes.push_back(pHint->GetRect());
+            const auto& text = static_cast<const GUI::CText&>(Child(pHint, "Text"));
+            EXPECT_TRUE(text.ShowsWholeText()) << "hint " << i << ": " << text.GetText();
+            EXPECT_TRUE(Inside(pHint->GetRect(), screen)) << "hint " << i << " " << Describe(pHint->GetRect());
+        }
+        return boxes;
+    };
+    for (const char* pLanguage : Languages)
+    {
+        SCOPED_TRACE(pLanguage);
+        CLanguageSwitch language(pLanguage);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        Start("Screen VunInputBox");
+        AnswerNameBox("Ann");
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        std::vector<TD::CTDLevelInfo*> levels;
+        for (uint32_t i = 0; i < m_pGame->GetStoryLine()->GetCount(); ++i)
+            levels.push_back(m_pGame->GetStoryLine()->GetLevelInfo(i));
+        const auto& categories = m_pGame->GetChallengeCategories()->GetCategories();
+        ASSERT_FALSE(categories.empty());
+        for (uint32_t i = 0; i < categories.begin()->second->GetCount(); ++i)
+            levels.push_back(categories.begin()->second->GetLevelInfo(i));
+        for (TD::CTDLevelInfo* pInfo : levels)
+        {
+            SCOPED_TRACE(pInfo->GetStepFileName().GetFullFileName().c_str());
+            pInfo->Unlock();
+            Menu("MainMenuForm")->Hide();
+            m_pGame->SetCurrentLevel(pInfo);
+            ASSERT_TRUE(m_pGame->RunUntil([&] { return hint(0) && hint(0)->IsVisible(); }, 3000));
+            TD::CLevel* pLevel = m_pGame->GetLevel();
+            ASSERT_NE(pLevel, nullptr);
+            if (!pLevel->IsStarted())
+            {
+                const GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
+                ASSERT_NE(pPreview, nullptr);
+                const float fButtons = Child(pPreview, "Start").GetRect().m_Max.y;
+                for (const Maths::CRect& box : shown())
+                    EXPECT_GE(box.m_Min.y, fButtons) << Describe(box) << " over the preview's buttons";
+                pLevel->StopPreviews();
+                ASSERT_TRUE(m_pGame->RunUntil([&] { return pLevel->IsStarted(); }, 3000));
+            }
+            m_pGame->RunFrames(2);
+            const GUI::CForm* pHud = CScreenDriver::Form("Hud", "HudForm");
+            ASSERT_NE(pHud, nullptr);
+            const std::vector<Maths::CRect> boxes = shown();
+            size_t uHints = 0;
+            while (hint(uHints))
+                ++uHints;
+            EXPECT_EQ(boxes.size(), uHints) << "every hint on the field after Start";
+            for (size_t i = 0; i < boxes.size(); ++i)
+            {
+                EXPECT_LE(boxes[i].m_Max.y, Child(pHud, "Back").GetRect().m_Min.y) << Describe(boxes[i]);
+                for (size_t j = i + 1; j < boxes.size(); ++j)
+                    EXPECT_FALSE(boxes[i].m_Max.x > boxes[j].m_Min.x && boxes[j].m_Max.x > boxes[i].m_Min.x &&
+                                 boxes[i].m_Max.y > boxes[j].m_Min.y && boxes[j].m_Max.y > boxes[i].m_Min.y)
+                        << Describe(boxes[i]) << " over " << Describe(boxes[j]);
+            }
+            m_pGame->EndCurrentLevel();
+            ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() == nullptr; }, 600));
+        }
+        Stop();
+    }
+}
+
 // Every level unlocked, every challenge category too: each row and header of
 // the level list shows whole, none cut by the list's edge.
 TEST_F(CScreensTest, EveryRowOfTheLevelListShowsWhole)
