@@ -171,8 +171,9 @@ const SRow Table[] = {
     {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
-    // The challenges do not yet stop a build of plain cannons.
-    {"C01", "Fridge", {"L", "L", "*", "*", "*", "W1-4", "*"}},
+    // The challenges: a step above the mothership.
+    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
+    // Greedy with its tools still holds the second challenge.
     {"C02", "Fridge", {"L", "L", "L|2", "*", "L|2", "W1-5", "*"}},
 };
 
