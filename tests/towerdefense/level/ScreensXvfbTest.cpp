@@ -841,6 +841,7 @@ TEST_F(CScreensXvfbTest, LockedLevelsShowTheirWordBesideThePadlockInEnglishAndFr
             }
         int iParagraphs = lines.empty() ? 0 : 1;
         int iSmallestGap = 1000;
+        int iLargestGap = 0;
         for (size_t i = 1; i < lines.size(); ++i)
         {
             const int iGap = lines[i].first - lines[i - 1].second;
@@ -848,10 +849,14 @@ TEST_F(CScreensXvfbTest, LockedLevelsShowTheirWordBesideThePadlockInEnglishAndFr
             {
                 ++iParagraphs;
                 iSmallestGap = std::min(iSmallestGap, iGap);
+                iLargestGap = std::max(iLargestGap, iGap);
             }
         }
         EXPECT_EQ(iParagraphs, 5) << "the credits' paragraphs apart";
         EXPECT_GE(iSmallestGap, 18) << "a blank line between paragraphs";
+        // Letters reach lower or higher in a line (descenders, capitals):
+        // a few rows, not a line's height.
+        EXPECT_LE(iLargestGap - iSmallestGap, 4) << "every gap alike: " << iSmallestGap << " to " << iLargestGap;
         Stop();
     }
 }
