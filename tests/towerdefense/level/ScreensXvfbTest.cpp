@@ -1282,9 +1282,13 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     // The way back fades through black.
     ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
 
-    // The level again, won: its results, then the menu.
+    // The level again, won with four-digit counts: its results, then the
+    // menu.
     Click(Child("MainMenuForm", "Play"));
     ASSERT_TRUE(LevelRuns());
+    TD::CTDLevelInfo* pInfo = m_pGame->GetLevel()->GetLevelInfo();
+    pInfo->m_KilledCount += 1180;
+    pInfo->m_CogCollected += 1180;
     m_pGame->GetLevel()->Win();
     ASSERT_TRUE(WaitFor("Screen ResultsForm"));
     ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
