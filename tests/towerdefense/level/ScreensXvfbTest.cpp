@@ -1379,6 +1379,23 @@ protected:
         const uint64_t uEnd = m_pGame->GetRunTime() + uint64_t(_fSeconds * 1e6);
         return TickUntil([&] { return m_pGame->GetRunTime() >= uEnd; }, 30);
     }
+    // Frames until the game has been given that much time: a frame's step is
+    // capped (CApplication::MaxTimeStep), so on a loaded machine the game's
+    // time runs slower than the clock's.
+    bool RunGameSeconds(double _fSeconds)
+    {
+        double fGiven = 0.0;
+        uint64_t uLast = m_pGame->GetRunTime();
+        return TickUntil(
+            [&]
+            {
+                const uint64_t uNow = m_pGame->GetRunTime();
+                fGiven += std::min(double(uNow - uLast) / 1e6, double(Engine::CApplication::MaxTimeStep));
+                uLast = uNow;
+                return fGiven >= _fSeconds;
+            },
+            60);
+    }
     bool LevelShows()
     {
         TD::CTD* pGame = m_pGame;
@@ -1508,7 +1525,7 @@ protected:
         MoveTo(_vAt.x, _vAt.y);
         Input({"mousedown", "1"});
         ASSERT_TRUE(TickUntil([&] { return pZapper->IsZapping(); }, 5));
-        ASSERT_TRUE(RunSeconds(_fSeconds));
+        ASSERT_TRUE(RunGameSeconds(_fSeconds));
         if (!_strShot.empty())
             Screenshot(_strShot);
         Input({"mouseup", "1"});
