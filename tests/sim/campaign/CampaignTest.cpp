@@ -626,6 +626,9 @@ TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
     const SLevel& level = GetParam();
     const SRow& row = RowOf(level);
     ASSERT_NO_FATAL_FAILURE(StartFresh());
+    // The table looks at results, saves and forms, never at what is drawn
+    // (the campaign run draws every frame): its plays leave drawing out.
+    m_pSim->SetDrawing(false);
     std::string strLastPlan;
     for (size_t i = 0; i < std::size(Players); ++i)
     {
@@ -681,6 +684,7 @@ TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
         SCOPED_TRACE("sensible, seed " + std::to_string(iSeed));
         TearDown();
         ASSERT_NO_FATAL_FAILURE(StartFresh(iSeed, 1.0f / 60.0f));
+        m_pSim->SetDrawing(false);
         Sim::SPlayPlan plan;
         std::string strError;
         ASSERT_TRUE(PlanOf(Players[Sensible], level, plan, strError)) << strError;
