@@ -555,7 +555,8 @@ void CLevelSim::Step()
 {
     ++m_iStep;
     m_pGame->Update(m_fStepTime);
-    m_pGame->Render();
+    if (m_bDraw)
+        m_pGame->Render();
     if (m_pWatch)
         WatchAfterStep();
 }

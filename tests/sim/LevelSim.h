@@ -170,8 +170,11 @@ public:
     // the info the current one, steps until it is set up (at most 64 steps)
     // and starts it (CLevel::Start). False when it is not set up.
     bool StartLevel(TD::CTDLevelInfo& _LevelInfo, int _iSeed = DefaultSeed);
-    // One step: Update(1/64), then Render.
+    // One step: Update(1/64), then Render (unless drawing is off).
     void Step();
+    // Drawing on (the default) or off: a run whose checks never look at what
+    // is drawn may leave it out, as the game's state does not depend on it.
+    void SetDrawing(bool _bDraw) { m_bDraw = _bDraw; }
     void Steps(int _iCount);
     // Steps until LevelEnded was raised, then one more step; false (and the
     // dump kept) when the limit in simulated seconds, counted from the call,
@@ -244,6 +247,7 @@ private:
     TD::CMap* m_pFollowedMap = nullptr;
     int m_iStep = 0;
     float m_fStepTime = StepTime;
+    bool m_bDraw = true;
     bool m_bReady = false;
     CGameWatch* m_pWatch = nullptr;
 };

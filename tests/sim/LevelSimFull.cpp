@@ -21,6 +21,7 @@
 #include "foundation/NativePath.h"
 #include "foundation/Random.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -227,8 +228,18 @@ private:
     {
         std::error_code error;
         const fs::path folder = fs::path(GetSaveFolder());
-        if (!fs::is_directory(folder, error))
+        // A save is written beside and renamed into the folder, which changes
+        // the folder's time: the folder is read again only then, and while
+        // its time is recent (a file system's clock may be coarser than a
+        // step).
+        const fs::file_time_type folderTime = fs::last_write_time(folder, error);
+        if (error || !fs::is_directory(folder, error))
             return;
+        if (m_bFolderRead && folderTime == m_FolderTime &&
+            fs::file_time_type::clock::now() - folderTime > std::chrono::milliseconds(100))
+            return;
+        m_bFolderRead = true;
+        m_FolderTime = folderTime;
         std::vector<std::string> changed;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
         {
@@ -256,6 +267,8 @@ private:
     std::vector<Game::CAchievement*> m_Achievements;
     std::vector<std::pair<std::string, std::string>> m_Lines;
     std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> m_Saves;
+    fs::file_time_type m_FolderTime;
+    bool m_bFolderRead = false;
     TD::CLevel* m_pLevel = nullptr;
     std::string m_strLevel;
     bool m_bStartSeen = false;

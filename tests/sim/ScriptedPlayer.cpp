@@ -144,6 +144,34 @@ GUI::CWindow* DeckSlotOf(CLevelSim& _Sim, const std::string& _strElement)
     return nullptr;
 }
 
+// A point of the barn's element of the class name that its own hit test
+// takes, on the screen; false when there is none.
+bool BarnElementPoint(CLevelSim& _Sim, const std::string& _strElement, float& _fX, float& _fY)
+{
+    TD::CLevel* pLevel = _Sim.GetLevel();
+    TD::CBarn* pBarn = pLevel ? pLevel->GetBarn() : nullptr;
+    if (!pBarn)
+        return false;
+    for (uint32_t i = 0; i < pBarn->GetElementCount(); ++i)
+    {
+        const TD::CTDActorFromDeck* pElement = pBarn->GetDeckElementForIndex(i);
+        if (!pElement || !pElement->GetDeckTemplate().IsValid() ||
+            std::string(pElement->GetDeckTemplate()->GetClassName().c_str()) != _strElement)
+            continue;
+        for (float fUp : {20.0f, 10.0f, 32.0f, 45.0f, 4.0f})
+        {
+            const Maths::CFloat2 vPoint = pElement->GetPosition() - Maths::CFloat2(0.0f, fUp);
+            if (pBarn->GetDeckElementIndexForPosition(vPoint) == int(i))
+            {
+                _fX = vPoint.x + pBarn->GetPosition().x;
+                _fY = vPoint.y + pBarn->GetPosition().y;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 uint32_t ScanCode(const std::string& _strName)
 {
     if (_strName == "Escape")
@@ -624,36 +652,73 @@ bool CScriptedPlayer::PlanPreviews(TD::CLevel& _Level)
                            : EResult::Wait;
             });
         QueueWaitFrames(m_LevelSteps, 8);
+        // The barn opens with the choice made last for the level (another
+        // player's, on the same profile), marked in gold: what the choice
+        // leaves out is put back first, then what it lacks is taken, in the
+        // choice's order. Each click is decided when its turn comes.
+        std::vector<std::pair<std::string, bool>> clicks;
+        if (TD::CBarn* pBarn = _Level.GetBarn())
+            for (uint32_t i = 0; i < pBarn->GetElementCount(); ++i)
+            {
+                const TD::CTDActorFromDeck* pElement = pBarn->GetDeckElementForIndex(i);
+                if (!pElement || !pElement->GetDeckTemplate().IsValid())
+                    continue;
+                const std::string strElement = pElement->GetDeckTemplate()->GetClassName().c_str();
+                if (std::find(barn.begin(), barn.end(), strElement) == barn.end())
+                    clicks.emplace_back(strElement, false);
+            }
         for (const std::string& strElement : barn)
+            clicks.emplace_back(strElement, true);
+        // The elements chosen, from the marks the barn opened with.
+        auto pChosen = std::make_shared<std::set<std::string>>();
+        m_LevelSteps.push_back(
+            [&sim, pChosen](AppTest::CTestInputManager&)
+            {
+                TD::CLevel* p = sim.GetLevel();
+                TD::CBarn* pBarn = p ? p->GetBarn() : nullptr;
+                const uint32_t uKept = p && p->GetLevelInfo() ? p->GetLevelInfo()->GetBarnChoice() : 0u;
+                for (uint32_t i = 0; pBarn && i < pBarn->GetElementCount() && i < 32; ++i)
+                {
+                    const TD::CTDActorFromDeck* pElement = pBarn->GetDeckElementForIndex(i);
+                    if ((uKept & (1u << i)) != 0 && pElement && pElement->GetDeckTemplate().IsValid())
+                        pChosen->insert(pElement->GetDeckTemplate()->GetClassName().c_str());
+                }
+                return EResult::Done;
+            });
+        for (const auto& [strElement, bWanted] : clicks)
         {
-            QueueLog(m_LevelSteps, "Action", "Barn " + strElement);
-            QueueClickAt(m_LevelSteps,
-                         [&sim, strElement](float& _fX, float& _fY)
-                         {
-                             TD::CLevel* p = sim.GetLevel();
-                             TD::CBarn* pBarn = p ? p->GetBarn() : nullptr;
-                             if (!pBarn)
-                                 return false;
-                             for (uint32_t i = 0; i < pBarn->GetElementCount(); ++i)
-                             {
-                                 const TD::CTDActorFromDeck* pElement = pBarn->GetDeckElementForIndex(i);
-                                 if (!pElement || !pElement->GetDeckTemplate().IsValid() ||
-                                     std::string(pElement->GetDeckTemplate()->GetClassName().c_str()) != strElement)
-                                     continue;
-                                 // A point of the element's own (its hit test).
-                                 for (float fUp : {20.0f, 10.0f, 32.0f, 45.0f, 4.0f})
-                                 {
-                                     const Maths::CFloat2 vPoint = pElement->GetPosition() - Maths::CFloat2(0.0f, fUp);
-                                     if (pBarn->GetDeckElementIndexForPosition(vPoint) == int(i))
-                                     {
-                                         _fX = vPoint.x + pBarn->GetPosition().x;
-                                         _fY = vPoint.y + pBarn->GetPosition().y;
-                                         return true;
-                                     }
-                                 }
-                             }
-                             return false;
-                         });
+            auto pClick = std::make_shared<bool>(false);
+            m_LevelSteps.push_back(
+                [&sim, strElement = strElement, bWanted = bWanted, pClick, pChosen](AppTest::CTestInputManager& _Input)
+                {
+                    float fX = 0.0f, fY = 0.0f;
+                    *pClick = (pChosen->count(strElement) != 0) != bWanted && BarnElementPoint(sim, strElement, fX, fY);
+                    if (!*pClick)
+                        return EResult::Done;
+                    if (bWanted)
+                        pChosen->insert(strElement);
+                    else
+                        pChosen->erase(strElement);
+                    sim.RecordLine("Action", std::string(bWanted ? "Barn " : "Barn put back ") + strElement);
+                    _Input.GetMouse()->SetPosition(Maths::C2DVector<float>(fX, fY));
+                    return EResult::DoneInput;
+                });
+            m_LevelSteps.push_back(
+                [pClick](AppTest::CTestInputManager& _Input)
+                {
+                    if (!*pClick)
+                        return EResult::Done;
+                    _Input.GetMouse()->Press(LeftButton);
+                    return EResult::DoneInput;
+                });
+            m_LevelSteps.push_back(
+                [pClick](AppTest::CTestInputManager& _Input)
+                {
+                    if (!*pClick)
+                        return EResult::Done;
+                    _Input.GetMouse()->Release(LeftButton);
+                    return EResult::DoneInput;
+                });
         }
     }
     queueRest("Start");

@@ -9,10 +9,10 @@
 //   written, every kind seen. Before each level it keeps a copy of the save
 //   folder (the added level's start) and at the end its log up to the first
 //   level's end (the repeat's reference);
-// - the table: each level played by every player of the table on a profile
-//   of its own (the level unlocked by hand), each result within the bounds
+// - the table: each level played by every player of the table in turn on a
+//   profile of the table's (the level unlocked by hand), each result within the bounds
 //   of its row, a lost play recorded in the save; then the sensible player
-//   again with another seed and another frame step (60 a second), every
+//   again with two other seeds and another frame step (60 a second), every
 //   action of its play done. Each play prints its line of the table;
 // - the repeat: the first level's won run again gives the same log, byte for
 //   byte.
@@ -173,8 +173,7 @@ const SRow Table[] = {
     {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     // The challenges: a step above the mothership.
     {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
-    // Greedy with its tools still holds the second challenge.
-    {"C02", "Fridge", {"L", "L", "L|2", "*", "L|2", "W1-5", "*"}},
+    {"C02", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
 };
 
 // A level the table does not list (one added after the story's last): the
@@ -615,9 +614,9 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
 
 // Each player of the table plays the level on one profile, in turn, each
 // within the bounds of the level's row; a lost play is recorded in the save.
-// The sensible player then plays it once more in another run with another
-// seed and another frame step (60 a second): still within its bounds, every
-// action of its play done.
+// The sensible player then plays it twice more, each time in another run with
+// another seed and another frame step (60 a second): still within its bounds,
+// every action of its play done.
 class CCampaignTableTest : public CCampaignTest, public ::testing::WithParamInterface<SLevel>
 {
 };
@@ -627,6 +626,9 @@ TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
     const SLevel& level = GetParam();
     const SRow& row = RowOf(level);
     ASSERT_NO_FATAL_FAILURE(StartFresh());
+    // The table looks at results, saves and forms, never at what is drawn
+    // (the campaign run draws every frame): its plays leave drawing out.
+    m_pSim->SetDrawing(false);
     std::string strLastPlan;
     for (size_t i = 0; i < std::size(Players); ++i)
     {
@@ -676,20 +678,25 @@ TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
         EXPECT_EQ(pAfter->uWonCount, was.uWonCount);
     }
 
-    // The sensible player with another seed and frame step.
-    TearDown();
-    ASSERT_NO_FATAL_FAILURE(StartFresh(Sim::DefaultSeed + 7919, 1.0f / 60.0f));
-    Sim::SPlayPlan plan;
-    std::string strError;
-    ASSERT_TRUE(PlanOf(Players[Sensible], level, plan, strError)) << strError;
-    const size_t uFrom = m_pSim->GetLog().GetEntries().size();
-    bool bWon = false;
-    const SResult result = Play(level, Players[Sensible], plan, bWon);
-    EXPECT_TRUE(WithinBound(row.m_Bounds[Sensible], bWon, result.m_iCows))
-        << (bWon ? "won keeping " : "lost with ") << result.m_iCows << " cows, not " << row.m_Bounds[Sensible]
-        << "\n" << m_pSim->Dump();
-    EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u) << m_pSim->GetLog().Tail(40);
-    EXPECT_EQ(FindLine(m_pSim->GetLog(), "Action", "given up", uFrom), -1) << "a build of its play was given up";
+    // The sensible player with two other seeds, at 60 frames a second.
+    for (const int iSeed : {Sim::DefaultSeed + 7919, Sim::DefaultSeed + 104729})
+    {
+        SCOPED_TRACE("sensible, seed " + std::to_string(iSeed));
+        TearDown();
+        ASSERT_NO_FATAL_FAILURE(StartFresh(iSeed, 1.0f / 60.0f));
+        m_pSim->SetDrawing(false);
+        Sim::SPlayPlan plan;
+        std::string strError;
+        ASSERT_TRUE(PlanOf(Players[Sensible], level, plan, strError)) << strError;
+        const size_t uFrom = m_pSim->GetLog().GetEntries().size();
+        bool bWon = false;
+        const SResult result = Play(level, Players[Sensible], plan, bWon);
+        EXPECT_TRUE(WithinBound(row.m_Bounds[Sensible], bWon, result.m_iCows))
+            << (bWon ? "won keeping " : "lost with ") << result.m_iCows << " cows, not " << row.m_Bounds[Sensible]
+            << "\n" << m_pSim->Dump();
+        EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u) << m_pSim->GetLog().Tail(40);
+        EXPECT_EQ(FindLine(m_pSim->GetLog(), "Action", "given up", uFrom), -1) << "a build of its play was given up";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, CCampaignTableTest, ::testing::ValuesIn(Levels),

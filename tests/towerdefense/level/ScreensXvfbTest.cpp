@@ -841,6 +841,7 @@ TEST_F(CScreensXvfbTest, LockedLevelsShowTheirWordBesideThePadlockInEnglishAndFr
             }
         int iParagraphs = lines.empty() ? 0 : 1;
         int iSmallestGap = 1000;
+        int iLargestGap = 0;
         for (size_t i = 1; i < lines.size(); ++i)
         {
             const int iGap = lines[i].first - lines[i - 1].second;
@@ -848,10 +849,14 @@ TEST_F(CScreensXvfbTest, LockedLevelsShowTheirWordBesideThePadlockInEnglishAndFr
             {
                 ++iParagraphs;
                 iSmallestGap = std::min(iSmallestGap, iGap);
+                iLargestGap = std::max(iLargestGap, iGap);
             }
         }
         EXPECT_EQ(iParagraphs, 5) << "the credits' paragraphs apart";
         EXPECT_GE(iSmallestGap, 18) << "a blank line between paragraphs";
+        // Letters reach lower or higher in a line (descenders, capitals):
+        // a few rows, not a line's height.
+        EXPECT_LE(iLargestGap - iSmallestGap, 4) << "every gap alike: " << iSmallestGap << " to " << iLargestGap;
         Stop();
     }
 }
@@ -1277,9 +1282,13 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     // The way back fades through black.
     ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
 
-    // The level again, won: its results, then the menu.
+    // The level again, won with four-digit counts: its results, then the
+    // menu.
     Click(Child("MainMenuForm", "Play"));
     ASSERT_TRUE(LevelRuns());
+    TD::CTDLevelInfo* pInfo = m_pGame->GetLevel()->GetLevelInfo();
+    pInfo->m_KilledCount += 1180;
+    pInfo->m_CogCollected += 1180;
     m_pGame->GetLevel()->Win();
     ASSERT_TRUE(WaitFor("Screen ResultsForm"));
     ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
@@ -1369,6 +1378,23 @@ protected:
     {
         const uint64_t uEnd = m_pGame->GetRunTime() + uint64_t(_fSeconds * 1e6);
         return TickUntil([&] { return m_pGame->GetRunTime() >= uEnd; }, 30);
+    }
+    // Frames until the game has been given that much time: a frame's step is
+    // capped (CApplication::MaxTimeStep), so on a loaded machine the game's
+    // time runs slower than the clock's.
+    bool RunGameSeconds(double _fSeconds)
+    {
+        double fGiven = 0.0;
+        uint64_t uLast = m_pGame->GetRunTime();
+        return TickUntil(
+            [&]
+            {
+                const uint64_t uNow = m_pGame->GetRunTime();
+                fGiven += std::min(double(uNow - uLast) / 1e6, double(Engine::CApplication::MaxTimeStep));
+                uLast = uNow;
+                return fGiven >= _fSeconds;
+            },
+            60);
     }
     bool LevelShows()
     {
@@ -1499,7 +1525,7 @@ protected:
         MoveTo(_vAt.x, _vAt.y);
         Input({"mousedown", "1"});
         ASSERT_TRUE(TickUntil([&] { return pZapper->IsZapping(); }, 5));
-        ASSERT_TRUE(RunSeconds(_fSeconds));
+        ASSERT_TRUE(RunGameSeconds(_fSeconds));
         if (!_strShot.empty())
             Screenshot(_strShot);
         Input({"mouseup", "1"});
