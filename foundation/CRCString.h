@@ -8,7 +8,6 @@
 #include "foundation/String.h"
 
 #include <cstddef>
-#include <functional>
 
 namespace Base
 {

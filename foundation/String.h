@@ -5,8 +5,7 @@
 // case unless it says so.
 
 #include <cstdint>
-#include <functional>
-#include <string>
+#include <string> // with std::hash, which the specialisation below extends
 #include <string_view>
 #include <vector>
 
