@@ -17,7 +17,9 @@
 #                           SKIP_UNITY_BUILD_INCLUSION, or pass NO_UNITY for a
 #                           whole layer or suite. The release preset builds
 #                           without batches, so an include a file misses still
-#                           shows there.
+#                           shows there. QM_UNITY_BY_FOLDER batches each
+#                           folder's files apart (the plain check in CI: its
+#                           call check reads a batch as one folder).
 #   QM_PRECOMPILED_HEADERS  precompiles GoogleTest, GoogleMock, the standard
 #                           headers the tests use and the foundation's most
 #                           included headers once, for every test suite (PCH
