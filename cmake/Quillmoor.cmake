@@ -17,7 +17,9 @@
 #                           SKIP_UNITY_BUILD_INCLUSION, or pass NO_UNITY for a
 #                           whole layer or suite. The release preset builds
 #                           without batches, so an include a file misses still
-#                           shows there.
+#                           shows there. QM_UNITY_BY_FOLDER batches each
+#                           folder's files apart (the plain check in CI: its
+#                           call check reads a batch as one folder).
 #   QM_PRECOMPILED_HEADERS  precompiles GoogleTest, GoogleMock, the standard
 #                           headers the tests use and the foundation's most
 #                           included headers once, for every test suite (PCH
@@ -26,6 +28,7 @@
 
 option(QM_UNITY_BUILD "Compile layers and test suites in batches of files" OFF)
 set(QM_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
+option(QM_UNITY_BY_FOLDER "Batch each folder's files apart (no batch mixes folders)" OFF)
 option(QM_PRECOMPILED_HEADERS "Precompile the headers every test includes" OFF)
 # Flags for the code under tests/ only, after the build's own: the asan preset
 # compiles the tests' own code at -O0 (half the compile time of -O1 with the
@@ -71,13 +74,8 @@ function(qm_use_test_headers target)
   target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
-# Batches the target's sources unless unity builds are off or no_unity is set.
-function(qm_apply_unity target no_unity)
-  if(NOT QM_UNITY_BUILD OR no_unity)
-    return()
-  endif()
-  get_target_property(sources ${target} SOURCES)
-  list(LENGTH sources count)
+# The number of batches for count files: a power of two, doubling as the files grow.
+function(qm_unity_batches out count)
   set(batches 1)
   while(batches LESS 4096)
     math(EXPR room "${batches} * ${QM_UNITY_BATCH_SIZE}")
@@ -86,13 +84,40 @@ function(qm_apply_unity target no_unity)
     endif()
     math(EXPR batches "${batches} * 2")
   endwhile()
+  set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
+# Batches the target's sources unless unity builds are off or no_unity is set.
+# With QM_UNITY_BY_FOLDER each folder's files are batched apart, so that no
+# batch mixes folders (the call check reads each batch as one folder).
+function(qm_apply_unity target no_unity)
+  if(NOT QM_UNITY_BUILD OR no_unity)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(paths "")
+  set(folders "")
   foreach(source IN LISTS sources)
     get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${source}")
+    list(APPEND paths "${path}")
+    set(folder "")
+    if(QM_UNITY_BY_FOLDER)
+      get_filename_component(folder "${path}" DIRECTORY)
+      string(MAKE_C_IDENTIFIER "${folder}_" folder)
+    endif()
+    list(APPEND folders "${folder}")
+    if(NOT DEFINED "count_${folder}")
+      set("count_${folder}" 0)
+    endif()
+    math(EXPR "count_${folder}" "${count_${folder}} + 1")
+  endforeach()
+  foreach(source path folder IN ZIP_LISTS sources paths folders)
+    qm_unity_batches(batches ${count_${folder}})
     string(MD5 hash "${path}")
     string(SUBSTRING "${hash}" 0 6 prefix)
     math(EXPR batch "0x${prefix} % ${batches}")
-    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "batch${batch}")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${folder}batch${batch}")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

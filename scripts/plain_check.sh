@@ -5,7 +5,9 @@
 #      with the release preset's flags (-O3 -DNDEBUG) and warnings as errors,
 #      so a warning that only the optimiser sees fails here; without unity
 #      batches or precompiled headers, so each of those sources compiles on
-#      its own;
+#      its own (in a fresh clone with a recorded base, as in CI: in unity
+#      batches of one folder each, and 2 checks the release set's changed
+#      sources too);
 #   2. every other source and header changed since the base, and every one
 #      that includes a changed header (directly or through other headers of
 #      the project), compiles on its own with the flags of that build (a
@@ -41,20 +43,7 @@ fi
 base=${1:-}
 jobs=${QM_JOBS:-$(nproc)}
 build=build/plain-check
-
-launcher=()
-command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON \
-  -DQM_UNITY_BUILD=OFF -DQM_PRECOMPILED_HEADERS=OFF -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=ON \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}" > /dev/null
-# The objects of sources moved or removed since the last run would stay behind,
-# and 3 reads every object of the folder: drop what the build no longer makes.
-ninja -C "$build" -t cleandead > /dev/null
-# 1, and the fuzz replays and the Data of the benchmarks for 4.
-cmake --build "$build" -j "$jobs" --target release_set fuzz_replays content
-[ "${QM_PLAIN_CHECK_BUILD_ONLY:-0}" = 1 ] && exit 0
-
-failed=0
+recorded=0
 # The base: the argument; else where main stood before its last move; else (a
 # fresh clone, as in CI, where every commit since the last check is new) the
 # commit of .ci/plain-checked that HEAD contains and that leaves the fewest
@@ -64,6 +53,7 @@ if [ -n "$base" ]; then
 elif base=$(git rev-parse -q --verify 'main@{1}' 2>/dev/null); then
   :
 else
+  recorded=1
   base=--all
   least=
   while read -r commit _; do
@@ -74,17 +64,50 @@ else
       base=$commit
     fi
   done < <(grep -v '^#' .ci/plain-checked 2> /dev/null || true)
-  [ "$base" = --all ] && echo "No commit of .ci/plain-checked is in HEAD's history: every file is checked"
+  if [ "$base" = --all ]; then
+    recorded=0
+    [ "${QM_PLAIN_CHECK_BUILD_ONLY:-0}" = 1 ] || echo "No commit of .ci/plain-checked is in HEAD's history: every file is checked"
+  fi
 fi
+# 1 compiles the release set one file at a time, so that each of its sources
+# compiles on its own there; in a fresh clone with a recorded base (CI) it
+# compiles it in unity batches of one folder each instead (a third of the
+# time), and 2 compiles on their own the release set's files changed since
+# the base too: the files the check saw pass alone, with the same includes,
+# need no second look. QM_PLAIN_CHECK_BATCHES=0 or 1 chooses.
+batches=${QM_PLAIN_CHECK_BATCHES:-$recorded}
+
+launcher=()
+command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON \
+  -DQM_UNITY_BUILD="$batches" -DQM_UNITY_BY_FOLDER=ON -DQM_UNITY_BATCH_SIZE=16 -DQM_PRECOMPILED_HEADERS=OFF -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}" > /dev/null
+# The objects of sources moved or removed since the last run would stay behind,
+# and 3 reads every object of the folder: drop what the build no longer makes.
+ninja -C "$build" -t cleandead > /dev/null
+# 1, and the fuzz replays and the Data of the benchmarks for 4.
+cmake --build "$build" -j "$jobs" --target release_set fuzz_replays content
+[ "${QM_PLAIN_CHECK_BUILD_ONLY:-0}" = 1 ] && exit 0
+
+failed=0
 if [ -n "$base" ]; then
   # "<file relative to the top> <tab> <command without its output and input>
-  # <tab> 1 when 1 compiled the file (its object is there), else 0"
+  # <tab> 1 when 1 compiled the file on its own (its object is there), else
+  # 0"; each source of a unity batch with the batch's command.
   awk -v top="$(pwd)/" -v build="$build/" '
     /^ *"command": / { c = $0; sub(/^ *"command": "/, "", c); sub(/",$/, "", c)
                        gsub(/\\"/, "\"", c); gsub(/\\\\/, "\\", c)
                        o = c; sub(/.* -o /, "", o); sub(/ .*/, "", o)
                        sub(/ -o [^ ]+/, "", c); sub(/ -c [^ ]+$/, "", c); sub(/^[^ ]*ccache /, "", c) }
-    /^ *"file": / { f = $0; sub(/^ *"file": "/, "", f); sub(/",?$/, "", f); sub(top, "", f)
+    /^ *"file": / { f = $0; sub(/^ *"file": "/, "", f); sub(/",?$/, "", f)
+                    if (f ~ /\/Unity\/unity_[^\/]*$/) {
+                      while ((getline line < f) > 0)
+                        if (line ~ /^#include "/) { sub(/^#include "/, "", line); sub(/"$/, "", line); sub(top, "", line)
+                                                    print line "\t" c "\t0" }
+                      close(f)
+                      next
+                    }
+                    sub(top, "", f)
                     print f "\t" c "\t" ((system("test -f \"" build o "\"") == 0) ? 1 : 0) }
   ' "$build/compile_commands.json" > "$build/commands.tsv"
   # The project's includes, "<includer> <tab> <included>", each resolved as

@@ -26,11 +26,6 @@ template <class T> void EraseFirst(std::vector<T*>& _List, const T* _pItem)
     if (it != _List.end())
         _List.erase(it);
 }
-
-Base::CString CellText(uint8_t _uRow, uint8_t _uColumn)
-{
-    return "(row " + Base::ConvertToString(_uRow) + ", column " + Base::ConvertToString(_uColumn) + ")";
-}
 } // namespace
 
 CMap::CMap(const MapDataHandle& _MapData, ILevelServices* _pLevel)

@@ -39,12 +39,12 @@ int64_t Truncate(float _fValue)
         return INT64_MIN;
     return int64_t(_fValue);
 }
+} // namespace
 
 Base::CString CellText(uint8_t _uRow, uint8_t _uColumn)
 {
     return "(row " + Base::ConvertToString(_uRow) + ", column " + Base::ConvertToString(_uColumn) + ")";
 }
-} // namespace
 
 CMapData::CMapData()
 {

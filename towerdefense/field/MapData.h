@@ -176,4 +176,7 @@ private:
     uint8_t m_uColumns = 1;
     int32_t m_iTileCount = 0;
 };
+
+// How the map's messages name a cell: "(row R, column C)".
+Base::CString CellText(uint8_t _uRow, uint8_t _uColumn);
 } // namespace TD

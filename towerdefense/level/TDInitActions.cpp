@@ -44,7 +44,7 @@ Engine::CResourceManager& Resources()
     return *pManager;
 }
 
-GUI::CGuiManager& Gui()
+GUI::CGuiManager& GuiManager()
 {
     GUI::CGuiManager* pManager = Game().GetGuiManager();
     ZK_CHECK(pManager, "The game's start-up actions run without a GUI manager");
@@ -74,7 +74,7 @@ bool CCreateDebugModule::Update(float _fDt)
         return false;
     Log("Starting DebugModule");
     CDebugModule** ppTarget = GetTarget<CDebugModule*>();
-    GUI::CGuiManager& gui = Gui();
+    GUI::CGuiManager& gui = GuiManager();
     auto* pModule = new CDebugModule(Base::CCRCString("DebugModule"), gui.GetFocusManager());
     *ppTarget = pModule;
     gui.AddModule(pModule);
@@ -168,7 +168,7 @@ bool CAddComponentCreationCommands::Update(float _fDt)
     if (!CInitAction::Update(_fDt))
         return false;
     Log("Adding Special components");
-    GUI::CComponentFactory* pFactory = Gui().GetComponentFactory();
+    GUI::CComponentFactory* pFactory = GuiManager().GetComponentFactory();
     ZK_CHECK(pFactory, "The GUI manager has no component factory");
     RegisterComponent(*pFactory, "DeckSlot", new CDeckSlotCreationCommand(Base::CCRCString("DeckSlot")));
     RegisterComponent(*pFactory, "ToolSlot", new CToolSlotCreationCommand(Base::CCRCString("ToolSlot")));
