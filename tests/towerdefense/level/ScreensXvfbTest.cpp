@@ -39,7 +39,6 @@
 #include "ui/TextBox.h"
 
 #include "engine/render/GLRenderer.h"
-#include "engine/render/SDLGLContext.h"
 #include "engine/resources/Localizer.h"
 #include "engine/sound/SoundPlayer.h"
 
@@ -68,6 +67,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -245,9 +245,6 @@ protected:
         pGame->QueueInitActions();
         if (!WaitFor("Screen ", 60))
             return nullptr;
-        // Frames follow each other without waiting for the display.
-        if (auto* pContext = dynamic_cast<Engine::CSDLGLContext*>(Renderer().GetContext()))
-            pContext->SetPacedToDisplay(false);
         EXPECT_NE(m_Lines.m_Lines[m_uNextLine - 1].find(_strFirstScreen), std::string::npos)
             << "the first screen";
         // The screen fades in; a player's clicks wait for it.
@@ -272,6 +269,22 @@ protected:
         return *Base::DynamicCast<Engine::CGLRenderer>(m_pGame->GetRenderer(), true);
     }
 
+    // One frame of the game, at most FramesPerSecond of them a second once it
+    // has loaded what it asked for (a loading game takes its frames as fast as
+    // it can, drawing only those its display is due). The checks look at a
+    // few chosen frames; the others only let the game's time pass, and each
+    // costs a whole picture drawn in software.
+    void Frame()
+    {
+        m_pGame->Tick();
+        if (m_pGame->IsBusy())
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now < m_NextFrame)
+            std::this_thread::sleep_for(m_NextFrame - now);
+        m_NextFrame = std::max(now, m_NextFrame) + std::chrono::microseconds(1000000 / FramesPerSecond);
+    }
+
     // Frames until the condition holds or the time runs out.
     bool TickUntil(const std::function<bool()>& _Condition, double _fSeconds = 20.0)
     {
@@ -280,7 +293,7 @@ protected:
         {
             if (std::chrono::steady_clock::now() > end || Engine::CApplication::IsQuitting())
                 return _Condition();
-            m_pGame->Tick();
+            Frame();
         }
         return true;
     }
@@ -328,7 +341,7 @@ protected:
     void Input(const std::vector<std::string>& _Arguments)
     {
         ASSERT_TRUE(m_Xvfb.Inject(
-            _Arguments, [this] { m_pGame->Tick(); }, 4));
+            _Arguments, [this] { Frame(); }, 4));
     }
     void MoveTo(float _fX, float _fY)
     {
@@ -359,7 +372,7 @@ protected:
     // The frame on screen, written as <name>.png when screenshots are asked for.
     SFrame Screenshot(const std::string& _strName)
     {
-        m_pGame->Tick();
+        Frame();
         SFrame frame;
         EXPECT_TRUE(Renderer().ReadBackBuffer(frame.m_Pixels, frame.m_uWidth, frame.m_uHeight));
         if (!m_strScreenshots.empty())
@@ -379,6 +392,10 @@ protected:
         return m_strUserFolder + "/Saves/" + TD::CSaveManager::EncodeName(_pName).c_str();
     }
 
+    // A slow display's rate: the game's steps stay well under its longest
+    // (CApplication::MaxTimeStep).
+    static constexpr int FramesPerSecond = 30;
+    std::chrono::steady_clock::time_point m_NextFrame;
     // OpenAL's output for the run.
     const char* m_pSoundDriver = "null";
     // The X screen.
@@ -638,7 +655,7 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
     EXPECT_LT(cooling.Brightness(Inset(hud("Deck0").GetRect(), 12)), level.Brightness(Inset(hud("Deck0").GetRect(), 12)) - 10)
         << "the shade over the cooling slot";
     for (int i = 0; i < 32; ++i)
-        m_pGame->Tick();
+        Frame();
     const SFrame built = Screenshot("TowerBuilt");
     int iChanged = 0;
     int iAll = 0;
@@ -997,7 +1014,7 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     }
     MoveTo(1000, 740);
     for (int i = 0; i < 4; ++i)
-        m_pGame->Tick();
+        Frame();
     const SFrame chosen = Screenshot("BarnChosen");
     EXPECT_TRUE(start.IsEnabled());
     EXPECT_FALSE(preview("Hint").IsVisible());
@@ -1030,7 +1047,7 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     EXPECT_GT(Playing("Data/Music/Won.ogg"), 0u);
     EXPECT_GT(Playing("Data/Sounds/Ui/Popup.wav"), 0u);
     for (int i = 0; i < 8; ++i)
-        m_pGame->Tick();
+        Frame();
     MoveTo(20, 740);
     const SFrame won = Screenshot("ResultsWon");
     const Maths::CRect resultsPanel = Child("ResultsForm", "Panel").GetRect();
@@ -1251,7 +1268,7 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
         GUI::ShowMessageBox("VunMessageBox", text("MSG_SAVE_FAILED_TITLE").c_str(),
                             (text("MSG_SAVE_FAILED_TEXT") + " " + strFolder + " " + text("MSG_QUIT_AGAIN")).c_str(),
                             text("MENU_OK").c_str(), "", "", "", nullptr);
-        m_pGame->Tick();
+        Frame();
         Screenshot(std::string("LongFolderBox-") + GetParam().m_pName);
         const Maths::CRect back = DialogChild("MessageBox", "Back").GetRect();
         for (const char* pText : {"Title", "Text"})
@@ -1571,7 +1588,7 @@ TEST_P(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsT
     int iHintsSeen = 0;
     while (pGame->GetRunTime() < uFirstSeconds && std::chrono::steady_clock::now() < deadline)
     {
-        m_pGame->Tick();
+        Frame();
         for (int i = 0; i < 2; ++i)
         {
             GUI::CForm* pHint = Hint(i);
