@@ -39,6 +39,7 @@
 #include "ui/TextBox.h"
 
 #include "engine/render/GLRenderer.h"
+#include "engine/render/SDLGLContext.h"
 #include "engine/resources/Localizer.h"
 #include "engine/sound/SoundPlayer.h"
 
@@ -367,7 +368,20 @@ protected:
         Input({"mousedown", "1"});
         Input({"mouseup", "1"});
     }
-    void Type(const std::string& _strText) { Input({"type", "--delay", "40", _strText}); }
+    // While xdotool types, the frames follow each other without waiting for
+    // the display: a letter the keyboard's map lacks is typed on a spare key
+    // mapped to it for a moment, and a game reading its events later would
+    // find the key mapped back.
+    void Type(const std::string& _strText)
+    {
+        auto* pContext = dynamic_cast<Engine::CSDLGLContext*>(Renderer().GetContext());
+        if (pContext)
+            pContext->SetPacedToDisplay(false);
+        const bool bTyped = m_Xvfb.Inject({"type", "--delay", "40", _strText}, [this] { m_pGame->Tick(); }, 4);
+        if (pContext)
+            pContext->SetPacedToDisplay(true);
+        ASSERT_TRUE(bTyped);
+    }
 
     // The frame on screen, written as <name>.png when screenshots are asked for.
     SFrame Screenshot(const std::string& _strName)
