@@ -1218,10 +1218,19 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     // A name in another alphabet: told as it is typed, in the player's
     // language; Return makes no name of it.
     const std::string strTold = m_pGame->GetLocalizer()->LocalizeText("MSG_NAME_LETTER").c_str();
-    Type("\xd0\x9c\xd0\xb0\xd1\x80\xd0\xb8\xd1\x8f");
-    // Under load the X server may hand the letters over a few frames later.
+    // Under load the X server may hand the letters over a few frames later,
+    // and a letter typed on xdotool's spare key can still reach the game
+    // after the key was mapped back, as another letter or none: the box is
+    // emptied and the name typed again then.
     const auto Told = [&] { return static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText() == strTold; };
-    EXPECT_TRUE(TickUntil(Told, 10.0)) << static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText();
+    bool bTold = false;
+    for (int iTry = 0; iTry < 3 && !bTold; ++iTry)
+    {
+        static_cast<GUI::CTextBox&>(DialogChild("InputBox", "Input")).SetText("");
+        Type("\xd0\x9c\xd0\xb0\xd1\x80\xd0\xb8\xd1\x8f");
+        bTold = TickUntil(Told, 10.0);
+    }
+    EXPECT_TRUE(bTold) << static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText();
     Screenshot(std::string("NameRefused-") + GetParam().m_pName);
     Input({"key", "Return"});
     EXPECT_EQ(static_cast<GUI::CTextBox&>(DialogChild("InputBox", "Input")).GetText(), "");
