@@ -132,8 +132,8 @@ enum class Input
     Wheel
 };
 
-const Maths::CFloat2 Inside(150, 150);
-const Maths::CFloat2 Outside(500, 500);
+const Maths::CFloat2 PointerInside(150, 150);
+const Maths::CFloat2 PointerOutside(500, 500);
 
 class FormTest : public CUiTest
 {
@@ -238,7 +238,7 @@ TEST_F(FormTest, FormInputTable)
             Events.SubscribeTo(form);
         if (Case.m_bFocused)
             form.RequestFocus();
-        m_Mouse.SetPosition(Case.m_bInside ? Inside : Outside);
+        m_Mouse.SetPosition(Case.m_bInside ? PointerInside : PointerOutside);
 
         EXPECT_EQ(Send(form, Case.m_eInput), Case.m_bResult);
         for (std::string& strCall : Calls)

@@ -13,8 +13,8 @@ using UiTest::CUiTest;
 
 namespace
 {
-constexpr uint32_t Over = WindowState::Over;
-constexpr uint32_t Down = WindowState::Down;
+constexpr uint32_t StateOver = WindowState::Over;
+constexpr uint32_t StateDown = WindowState::Down;
 constexpr uint32_t Checked = WindowState::Checked;
 
 class StyleTest : public CUiTest
@@ -32,21 +32,21 @@ TEST(StyleClass, FindStateClassPrefersExactThenContainingThenPartial)
         int m_iExpected; // index into the file order, -1: the class itself
     };
     const SCase Cases[] = {
-        {"exact wins wherever it stands", {Over | Down, Down}, Down, 1},
-        {"exact wins wherever it stands (other order)", {Down, Over | Down}, Down, 0},
-        {"first containing one met (added last) wins", {Over | Checked, Over | Down}, Over, 1},
+        {"exact wins wherever it stands", {StateOver | StateDown, StateDown}, StateDown, 1},
+        {"exact wins wherever it stands (other order)", {StateDown, StateOver | StateDown}, StateDown, 0},
+        {"first containing one met (added last) wins", {StateOver | Checked, StateOver | StateDown}, StateOver, 1},
         {"a containing one replaces a partial match met first",
-         {Over | Checked | Down, Down},
-         Over | Down,
+         {StateOver | Checked | StateDown, StateDown},
+         StateOver | StateDown,
          0},
         {"after a partial match, the last containing one met wins",
-         {Over | Down | Checked, Over | Down | 0x80, Down},
-         Over | Down,
+         {StateOver | StateDown | Checked, StateOver | StateDown | 0x80, StateDown},
+         StateOver | StateDown,
          0},
-        {"a partial match when nothing contains the state", {Checked | Over}, Over | Down, 0},
-        {"nothing shared: the class itself", {Checked}, Over, -1},
-        {"state 0: the class itself", {Over}, 0, -1},
-        {"no state class: the class itself", {}, Over, -1},
+        {"a partial match when nothing contains the state", {Checked | StateOver}, StateOver | StateDown, 0},
+        {"nothing shared: the class itself", {Checked}, StateOver, -1},
+        {"state 0: the class itself", {StateOver}, 0, -1},
+        {"no state class: the class itself", {}, StateOver, -1},
     };
     for (const SCase& Case : Cases)
     {
@@ -66,7 +66,7 @@ TEST(StyleClass, AStateClassInheritsNothingFromItsClass)
     styleClass.SetForeColor(Maths::CColor(1, 0, 0, 1));
     styleClass.SetFontSize(20.0f);
     styleClass.SetTextAlign(TextAlign::Centered);
-    CStyleStateClass* pOver = UiTest::AddStateClass(styleClass, Over);
+    CStyleStateClass* pOver = UiTest::AddStateClass(styleClass, StateOver);
     EXPECT_EQ(pOver->GetOwner(), &styleClass);
     EXPECT_EQ(pOver->GetName(), styleClass.GetName());
     EXPECT_EQ(pOver->GetForeColor(), Maths::CColor(1, 1, 1, 1));

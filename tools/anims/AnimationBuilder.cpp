@@ -16,14 +16,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <set>
 
 namespace Tools::Anim
 {
 namespace
 {
-constexpr double Pi = 3.14159265358979323846;
-
 // The messages whose first parameter is a file their handlers load.
 const std::set<std::string>& MessagesNamingFiles()
 {
@@ -75,7 +74,7 @@ CAnimationBuilder& CAnimationBuilder::Message(int _iTick, const std::string& _st
 
 Maths::CMatrix4x4 CAnimationBuilder::PoseMatrix(const SPose& _Pose, const Maths::CFloat3& _vRest)
 {
-    const double fRadians = double(_Pose.m_fDegrees) * Pi / 180.0;
+    const double fRadians = double(_Pose.m_fDegrees) * std::numbers::pi / 180.0;
     const float fCos = float(std::cos(fRadians));
     const float fSin = float(std::sin(fRadians));
     Maths::CMatrix4x4 matrix = Maths::CMatrix4x4::GetIdentity();

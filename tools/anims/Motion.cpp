@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 
 namespace Tools::Kinds
 {
 namespace
 {
-constexpr double Pi = 3.14159265358979323846;
 // Keys every other tick for short motions, every fourth for the slow ones
 // (idles, long moves): 32 or 16 keys a second where a part moves.
 int SampleTicks(int _iLengthTicks)
@@ -43,7 +43,7 @@ struct SAffine
 // Translation, turn (degrees, clockwise on the y-down screen), scale.
 SAffine Pose(double _fX, double _fY, double _fDegrees, double _fScaleX, double _fScaleY)
 {
-    const double fRadians = _fDegrees * Pi / 180.0;
+    const double fRadians = _fDegrees * std::numbers::pi / 180.0;
     const double fCos = std::cos(fRadians);
     const double fSin = std::sin(fRadians);
     return SAffine{_fScaleX * fCos, _fScaleX * fSin, -_fScaleY * fSin, _fScaleY * fCos, _fX, _fY};

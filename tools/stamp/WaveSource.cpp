@@ -57,7 +57,7 @@ SLine Split(std::string _strLine)
     return line;
 }
 
-std::string Lower(std::string _strWord)
+std::string LowerWord(std::string _strWord)
 {
     std::transform(_strWord.begin(), _strWord.end(), _strWord.begin(),
                    [](unsigned char _c) { return char(std::tolower(_c)); });
@@ -170,7 +170,7 @@ bool ReadGroup(const std::string& _strValue, int _iSideRoads, const std::string&
     bool bFrom = false;
     while (i < words.size())
     {
-        const std::string strKeyword = Lower(words[i++]);
+        const std::string strKeyword = LowerWord(words[i++]);
         bool* pSaid = strKeyword == "at" ? &bAt : strKeyword == "every" ? &bEvery : strKeyword == "from" ? &bFrom : nullptr;
         if (!pSaid)
             return Fail("\"" + words[i - 1] + "\" is not understood: " + Form);
@@ -181,7 +181,7 @@ bool ReadGroup(const std::string& _strValue, int _iSideRoads, const std::string&
             return Fail("\"" + strKeyword + "\" says nothing after it: " + Form);
         if (strKeyword == "from")
         {
-            const std::string strWhere = Lower(words[i++]);
+            const std::string strWhere = LowerWord(words[i++]);
             if (strWhere == "main")
                 continue;
             if (strWhere != "side")

@@ -120,7 +120,7 @@ TEST_F(AnimationFormatTest, FixtureMessagesKeysAndRoundTrip)
     std::string strData = ReadFile("Messages.tvkanimation");
     strData = strData.substr(strData.find("ROOT"));
     strData.replace(strData.find("PlaySound a.wav"), 15, "PlaySound a,,b");
-    WriteFile("Broken.rawanimation", strData);
+    AnimationTest::WriteFile("Broken.rawanimation", strData);
     EXPECT_CHECK_FAILS(Load("Broken.rawanimation"),
                        "_pMessage->m_ParamArray.GetSize() == 1 failed\n PlaySound message param should be "
                        "<Relative Sound Path> \n");
@@ -310,8 +310,8 @@ TEST_F(AnimationFormatTest, AnimationsNamingEachOtherLoadWithoutRecursion)
             return "ROOT \r\n{\r\n\tLength 1\r\n\tMessages \r\n\t{\r\n\t\tM SetAnimation " + _strOther +
                    ",true\r\n\t}\r\n}\r\n";
         };
-        WriteFile(strA, Text(strB));
-        WriteFile(strB, Text(strA));
+        AnimationTest::WriteFile(strA, Text(strB));
+        AnimationTest::WriteFile(strB, Text(strA));
 
         Manager().SetDeferredLoading(bDeferred);
         CTypedResourceHandle<CAnimation> A = Load(strA);
@@ -336,8 +336,8 @@ TEST(AnimationLoaderTest, MessagesNeedAnAnimationPlayer)
     ASSERT_TRUE(Manager.Start());
     Manager.SetDeferredLoading(false);
     const std::string strDir = TestSupport::MakeTempDir("no-player");
-    WriteFile(strDir + "/Plain.rawanimation", "ROOT \r\n{\r\n\tLength 0.5\r\n}\r\n");
-    WriteFile(strDir + "/Sound.rawanimation",
+    AnimationTest::WriteFile(strDir + "/Plain.rawanimation", "ROOT \r\n{\r\n\tLength 0.5\r\n}\r\n");
+    AnimationTest::WriteFile(strDir + "/Sound.rawanimation",
               "ROOT \r\n{\r\n\tLength 0.5\r\n\tMessages \r\n\t{\r\n\t\tM DoEvent\r\n\t}\r\n}\r\n");
     Manager.GetLoaderManager()->RegisterLoader(
         "rawanimation", new CResourceInfo(ResourceEncoding::Text, "tvk", "animation", 1, false,

@@ -13,7 +13,7 @@ using namespace Engine;
 
 namespace
 {
-Maths::CMatrix4x4 Translation(float _fX, float _fY)
+Maths::CMatrix4x4 JointTranslation(float _fX, float _fY)
 {
     Maths::CMatrix4x4 Matrix;
     Matrix.SetTranslation(Maths::CFloat3(_fX, _fY, 0.0f));
@@ -59,7 +59,7 @@ const SJointCase g_JointCases[] = {
      {
          CJoint* pRoot = _Skeleton.GetRoot();
          CJoint* pChild = AddChild(pRoot, "A");
-         pChild->SetTransformation(Translation(1, 2));
+         pChild->SetTransformation(JointTranslation(1, 2));
          CJoint* pGrandChild = AddChild(pChild, "A/B");
          EXPECT_EQ(pRoot->GetWorldTransformation().GetTranslation().x, 0.0f);
          EXPECT_EQ(pGrandChild->GetWorldTransformation().GetTranslation().y, 2.0f);
@@ -118,12 +118,12 @@ const SJointCase g_JointCases[] = {
      [](CSkeleton& _Skeleton)
      {
          for (const char* pName : {"v", "w", "x", "y", "z"})
-             AddChild(_Skeleton.GetRoot(), pName)->SetTransformation(Translation(7, 7));
+             AddChild(_Skeleton.GetRoot(), pName)->SetTransformation(JointTranslation(7, 7));
          CSkeleton Source;
          Source.GetRoot()->SetName("Top");
          for (const char* pName : {"a", "b", "c"})
-             AddChild(Source.GetRoot(), pName)->SetTransformation(Translation(1, 0));
-         AddChild(Source.GetRoot()->GetFirstChild(), "a/deep")->SetTransformation(Translation(0, 3));
+             AddChild(Source.GetRoot(), pName)->SetTransformation(JointTranslation(1, 0));
+         AddChild(Source.GetRoot()->GetFirstChild(), "a/deep")->SetTransformation(JointTranslation(0, 3));
 
          _Skeleton = Source;
          CJoint* pRoot = _Skeleton.GetRoot();
@@ -144,14 +144,14 @@ const SJointCase g_JointCases[] = {
      {
          CJoint* pRoot = _Skeleton.GetRoot();
          CJoint* pOldHost = AddChild(pRoot, "Old");
-         pOldHost->SetTransformation(Translation(10, 0));
+         pOldHost->SetTransformation(JointTranslation(10, 0));
          pOldHost->SetColor(Maths::CColor(0.5f, 0.5f, 0.5f, 1));
          CJoint* pNewHost = AddChild(pRoot, "New");
-         pNewHost->SetTransformation(Translation(100, 0));
+         pNewHost->SetTransformation(JointTranslation(100, 0));
          pNewHost->SetColor(Maths::CColor(1, 0, 1, 1));
          CJoint* pElement = AddChild(pOldHost, "E");
          CJoint* pLeaf = AddChild(pElement, "E/L");
-         pLeaf->SetTransformation(Translation(1, 0));
+         pLeaf->SetTransformation(JointTranslation(1, 0));
          EXPECT_EQ(pLeaf->GetWorldTransformation()[12], 11.0f);
          ExpectColor(pLeaf->GetWorldColor(), 0.5f, 0.5f, 0.5f, 1);
 
@@ -165,7 +165,7 @@ const SJointCase g_JointCases[] = {
      [](CSkeleton& _Skeleton)
      {
          CJoint* pJoint = AddChild(_Skeleton.GetRoot(), "J");
-         pJoint->SetTransformation(Translation(3, 4));
+         pJoint->SetTransformation(JointTranslation(3, 4));
          EXPECT_EQ(pJoint->GetPosition().y, 4.0f);
          pJoint->Translate(Maths::CFloat3(1, 1, 1));
          EXPECT_EQ(pJoint->GetPosition().x, 4.0f);
@@ -197,7 +197,7 @@ TEST(JointTest, DeepChainsAreWalkedWithoutRecursion)
     for (int i = 0; i < 2000; ++i)
     {
         pJoint = pJoint->AddNewChild();
-        pJoint->SetTransformation(Translation(1, 0));
+        pJoint->SetTransformation(JointTranslation(1, 0));
     }
     pJoint->SetName("Leaf");
     EXPECT_EQ(Skeleton.GetRoot()->FindDescendant("Leaf"), pJoint);

@@ -17,7 +17,7 @@ using namespace Engine;
 
 namespace
 {
-const char* const Identity = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1";
+const char* const SkinIdentity = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1";
 
 class SkinFormatTest : public FigureTest::CFigureTest
 {
@@ -41,8 +41,8 @@ protected:
     {
         std::string strText = _strNodes;
         if (_strNodes.find("Skeleton") == std::string::npos)
-            strText += std::string("\tSkeleton \r\n\t{\r\n\t\tTop ") + Identity + "\r\n\t\t{\r\n\t\t\tA " + Identity +
-                       "\r\n\t\t\t{\r\n\t\t\t\tA/C " + Identity + "\r\n\t\t\t}\r\n\t\t\tB " + Identity +
+            strText += std::string("\tSkeleton \r\n\t{\r\n\t\tTop ") + SkinIdentity + "\r\n\t\t{\r\n\t\t\tA " + SkinIdentity +
+                       "\r\n\t\t\t{\r\n\t\t\t\tA/C " + SkinIdentity + "\r\n\t\t\t}\r\n\t\t\tB " + SkinIdentity +
                        "\r\n\t\t}\r\n\t}\r\n";
         return LoadTree("rawskin", strText);
     }

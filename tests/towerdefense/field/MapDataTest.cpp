@@ -19,7 +19,7 @@ void MakeExampleGrid(TD::CMapData& _Data)
     _Data.SetLogicSize(6, 10);
 }
 
-Maths::CLinearSpline Path(std::initializer_list<CFloat2> _Keys)
+Maths::CLinearSpline SplineThrough(std::initializer_list<CFloat2> _Keys)
 {
     Maths::CLinearSpline spline;
     for (const CFloat2& vKey : _Keys)
@@ -92,11 +92,11 @@ TEST(MapDataTest, EntrancesAreKeptByIdAndChosenByIndex)
 {
     TD::CMapData data;
     MakeExampleGrid(data);
-    data.SetMainEntrance(Entrance(0, 0, 10), Path({{0.0f, 0.0f}, {10.0f, 0.0f}}));
-    data.AddSecondaryEntrance(Entrance(5, 9, 10), Path({{1.0f, 1.0f}}));
-    data.AddSecondaryEntrance(Entrance(1, 4, 10), Path({{2.0f, 2.0f}}));
+    data.SetMainEntrance(Entrance(0, 0, 10), SplineThrough({{0.0f, 0.0f}, {10.0f, 0.0f}}));
+    data.AddSecondaryEntrance(Entrance(5, 9, 10), SplineThrough({{1.0f, 1.0f}}));
+    data.AddSecondaryEntrance(Entrance(1, 4, 10), SplineThrough({{2.0f, 2.0f}}));
     // The same id again replaces the path only.
-    data.AddSecondaryEntrance(Entrance(1, 4, 10), Path({{3.0f, 3.0f}}));
+    data.AddSecondaryEntrance(Entrance(1, 4, 10), SplineThrough({{3.0f, 3.0f}}));
 
     ASSERT_EQ(data.GetSecondaryEntranceCount(), 2u);
     EXPECT_EQ(data.GetEntranceCount(), 3u);
@@ -121,9 +121,9 @@ TEST(MapDataTest, FindSplineAtAsksTheToMainEntrancePathFirstOnlyWhenAsked)
     TD::CMapData data;
     MakeExampleGrid(data);
     // Both paths pass at (50, 0): 50 along the secondary path, 150 along ToMainEntrance.
-    data.SetToMainEntranceSpline(Path({{-100.0f, 0.0f}, {100.0f, 0.0f}}));
-    data.AddSecondaryEntrance(Entrance(3, 0, 10), Path({{0.0f, 0.0f}, {100.0f, 0.0f}}));
-    data.AddSecondaryEntrance(Entrance(0, 5, 10), Path({{0.0f, 50.0f}, {0.0f, 100.0f}}));
+    data.SetToMainEntranceSpline(SplineThrough({{-100.0f, 0.0f}, {100.0f, 0.0f}}));
+    data.AddSecondaryEntrance(Entrance(3, 0, 10), SplineThrough({{0.0f, 0.0f}, {100.0f, 0.0f}}));
+    data.AddSecondaryEntrance(Entrance(0, 5, 10), SplineThrough({{0.0f, 50.0f}, {0.0f, 100.0f}}));
 
     float fDistance = 0.0f;
     EXPECT_EQ(data.FindSplineAt(CFloat2(50.0f, 0.0f), &fDistance, true), &data.GetToMainEntranceSpline());

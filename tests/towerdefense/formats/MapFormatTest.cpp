@@ -57,7 +57,7 @@ protected:
     }
 };
 
-Maths::CLinearSpline Path(std::initializer_list<CFloat2> _Keys)
+Maths::CLinearSpline PathThrough(std::initializer_list<CFloat2> _Keys)
 {
     Maths::CLinearSpline spline;
     for (const CFloat2& vKey : _Keys)
@@ -88,8 +88,8 @@ TEST_F(MapFormatTest, AWrittenMapReadsBackTheSame)
         main.SetTile(pMain);
         main.SetPosition(data->GetTileCenter(2, 5));
         main.SetCoordinates(2, 5, 20);
-        data->SetMainEntrance(main, Path({{10.5f, 20.25f}, {30.0f, 40.0f}}));
-        data->SetToMainEntranceSpline(Path({{30.0f, 40.0f}, {0.125f, -7.0f}}));
+        data->SetMainEntrance(main, PathThrough({{10.5f, 20.25f}, {30.0f, 40.0f}}));
+        data->SetToMainEntranceSpline(PathThrough({{30.0f, 40.0f}, {0.125f, -7.0f}}));
         for (auto [uRow, uColumn] : {std::pair<uint8_t, uint8_t>{14, 19}, {1, 0}})
         {
             TD::CTile* pTile = data->GetTile(uRow, uColumn);
@@ -98,7 +98,7 @@ TEST_F(MapFormatTest, AWrittenMapReadsBackTheSame)
             entrance.SetTile(pTile);
             entrance.SetPosition(data->GetTileCenter(uRow, uColumn));
             entrance.SetCoordinates(uRow, uColumn, 20);
-            data->AddSecondaryEntrance(entrance, uRow == 1 ? Path({{1.0f, 2.0f}, {3.0f, 4.0f}}) : Path({}));
+            data->AddSecondaryEntrance(entrance, uRow == 1 ? PathThrough({{1.0f, 2.0f}, {3.0f, 4.0f}}) : PathThrough({}));
         }
         m_pManager->SaveResource(data, file);
     }
@@ -142,12 +142,12 @@ TEST_F(MapFormatTest, AWrittenMapReadsBackTheSame)
     EXPECT_EQ(read->GetMainEntrance().GetID(), 45u);
     EXPECT_EQ(read->GetMainEntrance().GetTile(), read->GetTile(2, 5));
     EXPECT_EQ(read->GetMainEntrancePosition(), CFloat2(10.0f + 77.0f * 5.5f, 20.0f + 77.0f * 2.5f));
-    ExpectSameSpline(read->GetMainEntranceSpline(), Path({{10.5f, 20.25f}, {30.0f, 40.0f}}));
-    ExpectSameSpline(read->GetToMainEntranceSpline(), Path({{30.0f, 40.0f}, {0.125f, -7.0f}}));
+    ExpectSameSpline(read->GetMainEntranceSpline(), PathThrough({{10.5f, 20.25f}, {30.0f, 40.0f}}));
+    ExpectSameSpline(read->GetToMainEntranceSpline(), PathThrough({{30.0f, 40.0f}, {0.125f, -7.0f}}));
     ASSERT_EQ(read->GetSecondaryEntranceCount(), 2u);
     EXPECT_EQ(read->GetSecondaryEntrance(0).GetID(), 20u);
     EXPECT_EQ(read->GetSecondaryEntrance(1).GetID(), 299u);
-    ExpectSameSpline(read->GetSecondaryEntranceSpline(0), Path({{1.0f, 2.0f}, {3.0f, 4.0f}}));
+    ExpectSameSpline(read->GetSecondaryEntranceSpline(0), PathThrough({{1.0f, 2.0f}, {3.0f, 4.0f}}));
     EXPECT_EQ(read->GetSecondaryEntranceSpline(1).GetKeyCount(), 0u);
 }
 
@@ -195,11 +195,11 @@ TEST_F(MapFormatTest, HandWrittenMapsFollowTheReadingRules)
     // No main entrance tile: its path is not stored.
     EXPECT_FALSE(data->GetMainEntrance().IsSet());
     EXPECT_EQ(data->FindPath(0), nullptr);
-    ExpectSameSpline(data->GetToMainEntranceSpline(), Path({{10.0f, 20.0f}, {0.0f, 30.0f}}));
+    ExpectSameSpline(data->GetToMainEntranceSpline(), PathThrough({{10.0f, 20.0f}, {0.0f, 30.0f}}));
     ASSERT_EQ(data->GetSecondaryEntranceCount(), 2u);
     EXPECT_EQ(data->GetSecondaryEntrance(0).GetID(), 45u);
     EXPECT_EQ(data->GetSecondaryEntranceSpline(0).GetKeyCount(), 0u);
-    ExpectSameSpline(data->GetSecondaryEntranceSpline(1), Path({{2.0f, 2.0f}, {3.0f, 0.0f}}));
+    ExpectSameSpline(data->GetSecondaryEntranceSpline(1), PathThrough({{2.0f, 2.0f}, {3.0f, 0.0f}}));
     EXPECT_EQ(data->FindPath(9999), nullptr);
 
     // Written back: one "TileFlag" per tile with flags, and no fence.

@@ -136,7 +136,7 @@ bool Inside(const Maths::CRect& _Inner, const Maths::CRect& _Outer, float _fMarg
     return _Inner.m_Min.x >= _Outer.m_Min.x + _fMargin && _Inner.m_Min.y >= _Outer.m_Min.y + _fMargin &&
            _Inner.m_Max.x <= _Outer.m_Max.x - _fMargin && _Inner.m_Max.y <= _Outer.m_Max.y - _fMargin;
 }
-std::string Describe(const Maths::CRect& _Rect)
+std::string RectText(const Maths::CRect& _Rect)
 {
     return "(" + std::to_string(int(_Rect.m_Min.x)) + ", " + std::to_string(int(_Rect.m_Min.y)) + ") - (" +
            std::to_string(int(_Rect.m_Max.x)) + ", " + std::to_string(int(_Rect.m_Max.y)) + ")";
@@ -154,7 +154,7 @@ void ExpectCentred(const std::vector<GUI::CWindow*>& _Buttons, const Maths::CRec
         }
     ASSERT_LT(fLeft, fRight) << "no button shows";
     EXPECT_NEAR((fLeft + fRight) * 0.5f, (_Panel.m_Min.x + _Panel.m_Max.x) * 0.5f, 1.0f)
-        << "buttons " << fLeft << " to " << fRight << " on the panel " << Describe(_Panel);
+        << "buttons " << fLeft << " to " << fRight << " on the panel " << RectText(_Panel);
 }
 
 Maths::CRect Inset(const Maths::CRect& _Rect, float _fBy)
@@ -549,7 +549,7 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     const GUI::CWindow& list = Child("LevelSelectForm", "List");
     for (const GUI::CWindow* pRow = list.GetFirstChild(); pRow; pRow = pRow->GetNextSibling())
         EXPECT_TRUE(pRow->GetName() == Base::CCRCString("VScroll") || Inside(pRow->GetRect(), list.GetRect(), 0))
-            << Describe(pRow->GetRect());
+            << RectText(pRow->GetRect());
     Click(Child("LevelSelectForm", "Back"));
     ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
     Click(Child("MainMenuForm", "Credits"));
@@ -838,7 +838,7 @@ TEST_F(CScreensXvfbTest, LockedLevelsShowTheirWordBesideThePadlockInEnglishAndFr
             // 22 texels from its right end.
             const Maths::CRect padlock(row.m_Max.x - 31, row.m_Min.y + 8, row.m_Max.x - 13, row.m_Max.y - 8);
             EXPECT_FALSE(Overlap(pScore->GetRect(), padlock))
-                << static_cast<GUI::CText*>(pScore)->GetText() << " at " << Describe(pScore->GetRect());
+                << static_cast<GUI::CText*>(pScore)->GetText() << " at " << RectText(pScore->GetRect());
             // The word's letters show left of the padlock.
             const Maths::CRect word(padlock.m_Min.x - 80, row.m_Min.y + 8, padlock.m_Min.x - 2, row.m_Max.y - 8);
             EXPECT_GT(frame.Share(word, [](const uint8_t* _p) { return _p[0] + _p[1] + _p[2] > 330; }), 0.02)
@@ -1298,7 +1298,7 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
         {
             const auto& box = static_cast<GUI::CText&>(DialogChild("MessageBox", pText));
             EXPECT_TRUE(box.ShowsWholeText()) << box.GetText();
-            EXPECT_TRUE(Inside(box.GetRect(), back, 0)) << pText << " " << Describe(box.GetRect());
+            EXPECT_TRUE(Inside(box.GetRect(), back, 0)) << pText << " " << RectText(box.GetRect());
         }
         Click(DialogChild("MessageBox", "Ok"));
         ASSERT_TRUE(TickUntil([] { return !GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("MessageBox")); }, 5));
@@ -1624,7 +1624,7 @@ TEST_P(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsT
                 const Maths::CFloat2 vAt = pActor->GetPosition();
                 ASSERT_FALSE(vAt.x > hint.m_Min.x - 24 && vAt.x < hint.m_Max.x + 24 && vAt.y > hint.m_Min.y - 24 &&
                              vAt.y < hint.m_Max.y + 24)
-                    << "hint " << i << " at " << Describe(hint) << " over an actor at " << vAt.x << ", " << vAt.y;
+                    << "hint " << i << " at " << RectText(hint) << " over an actor at " << vAt.x << ", " << vAt.y;
             }
         }
     }
