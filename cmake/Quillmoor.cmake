@@ -32,9 +32,12 @@ option(QM_UNITY_BY_FOLDER "Batch each folder's files apart (no batch mixes folde
 option(QM_PRECOMPILED_HEADERS "Precompile the headers every test includes" OFF)
 # Flags for the code under tests/ only, after the build's own: the asan preset
 # compiles the tests' own code at -O0 (half the compile time of -O1 with the
-# sanitizers) and without UBSan's vptr check (at -O0 a third of a test batch's
-# compile time, for the checks of the tests' own casts and calls); the
-# libraries they test keep the build's -O1 and every check.
+# sanitizers) and with only those UBSan checks that cost little there (loaded
+# bools and enums, a missing return, unreachable code, indexes, shifts,
+# divisions by zero): the checks at every call, dereference and arithmetic
+# operation (vptr, null, pointer and integer overflow) took over a third of a
+# test batch's compile time. AddressSanitizer keeps watching the tests' code;
+# the libraries they test keep the build's -O1 and every check.
 set(QM_TEST_FLAGS "" CACHE STRING "Compile flags for the code under tests/ (after the build's flags)")
 
 # Headers precompiled for every test suite.
