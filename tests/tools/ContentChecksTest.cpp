@@ -193,7 +193,8 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
 }
 
 // The lint's findings at the end of a build, against their source lines: a
-// text a script names that the texts lack, and a text without French.
+// text a script names that the texts lack, a text without French and a misspelt
+// key of a text.
 TEST_F(ContentChecksTest, TheLintsFindingsAreOneMessageAtTheirSourceLine)
 {
     const std::string strTexts =
@@ -217,12 +218,16 @@ TEST_F(ContentChecksTest, TheLintsFindingsAreOneMessageAtTheirSourceLine)
                       strNoFrench.rfind("\t}\n}") - strNoFrench.rfind("\t\tLocalizedText"));
     std::string strMisspelt = strScript;
     strMisspelt.replace(strMisspelt.find("HINT_BUILD"), 10, "HINT_BUILDX");
+    std::string strMisspeltKey = strTexts;
+    strMisspeltKey.replace(strMisspeltKey.rfind("Identifier HINT_GEARS"), 10, "Identifer");
     const SCase Cases[] = {
         {"a text id a script names", "Data/Scripts/Test.zkass", strMisspelt,
          "Data/Scripts/Test.zkass:4: names the text HINT_BUILDX, which the texts do not have (is it "
          "HINT_BUILD?)"},
         {"a text without French", "Data/Texts/Game.tvklocalizedtexts", strNoFrench,
          "Data/Texts/Game.tvklocalizedtexts:12: the text HINT_GEARS has no French"},
+        {"a misspelt key of a text", "Data/Texts/Game.tvklocalizedtexts", strMisspeltKey,
+         "Data/Texts/Game.tvklocalizedtexts:25: \"Identifer\" is not a key of a text (is it Identifier?)"},
     };
     for (const SCase& Case : Cases)
     {

@@ -13,6 +13,7 @@
 #include "engine/resources/TvkDocument.h"
 #include "engine/resources/TvkNode.h"
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -29,10 +30,50 @@ QM_LINT_CHECK(Texts, 40)
         return;
     std::vector<Engine::CLocalizedTextEntry> entries;
     Engine::ReadLocalizedTexts(*document.GetRoot(), &entries, nullptr);
+    // A key of a text other than Identifier and Value (a misspelt key) is one
+    // mistake, at its line: a misspelt Identifier still names its text for
+    // the checks below; a text with no Identifier at all is told at its Value.
+    const std::vector<std::string> TextKeys = {"Identifier", "Value"};
+    for (const Engine::CTvkNode* pBlock = document.GetRoot()->GetFirstChild(); pBlock;
+         pBlock = pBlock->GetNextSibling())
+    {
+        const int iLanguage = Engine::StringToLanguage(pBlock->GetValue());
+        for (const Engine::CTvkNode* pEntry = pBlock->GetFirstChild(); pEntry;
+             pEntry = pEntry->GetNextSibling())
+        {
+            if (pEntry->GetKey() != Base::CCRCString("LocalizedText"))
+                continue;
+            bool bNamed = pEntry->FindChild("Identifier") != nullptr;
+            for (const Engine::CTvkNode* pKey = pEntry->GetFirstChild(); pKey; pKey = pKey->GetNextSibling())
+            {
+                const std::string strKey = pKey->GetName().c_str();
+                if (std::find(TextKeys.begin(), TextKeys.end(), strKey) != TextKeys.end())
+                    continue;
+                const std::string strMeant = Tools::ClosestName(strKey, TextKeys);
+                const std::string strValue = pKey->GetValue().c_str();
+                _Context.Add(TextsFile,
+                             "\"" + strKey + "\" is not a key of a text" +
+                                 (strMeant.empty() ? std::string() : " (is it " + strMeant + "?)"),
+                             strKey + " " + strValue);
+                if (strMeant == "Identifier" && !bNamed)
+                {
+                    entries.emplace_back(iLanguage, Base::CString(strValue.c_str()), Base::CString::Null());
+                    bNamed = true;
+                }
+            }
+            const Engine::CTvkNode* pValue = pEntry->FindChild("Value");
+            if (!bNamed)
+                _Context.Add(TextsFile, "a text has no Identifier",
+                             pValue ? std::string("Value ") + pValue->GetValue().c_str() : std::string());
+        }
+    }
     std::set<std::string> english, french, every;
     for (const Engine::CLocalizedTextEntry& entry : entries)
     {
         const std::string strIdentifier = entry.m_strIdentifier.c_str();
+        // Told above.
+        if (strIdentifier.empty())
+            continue;
         every.insert(strIdentifier);
         if (entry.m_iLanguage == Engine::Language::English)
             english.insert(strIdentifier);
