@@ -402,6 +402,12 @@ bool CheckSvgSources(const SContentBuild& _Build)
         {
             CSourceScope scope(relative.generic_string(), iLine);
             bClean = Fail("is not well-formed XML: " + strFault);
+            continue;
+        }
+        for (const auto& [iFaultLine, strFault] : Art::PaintFaults(strText))
+        {
+            CSourceScope scope(relative.generic_string(), iFaultLine);
+            bClean = Fail(strFault);
         }
     }
     return bClean;
