@@ -348,7 +348,7 @@ bool TakesCount(const SSoundFunction& _Function, size_t _uCount)
     return _uCount > uFixed && (_uCount - uFixed) % uRepeat == 0;
 }
 
-std::string NumberText(double _fValue)
+std::string RecipeNumber(double _fValue)
 {
     char szText[32];
     std::snprintf(szText, sizeof(szText), "%g", _fValue);
@@ -436,7 +436,7 @@ public:
             if (strRange.empty())
                 continue;
             if (m_strFault.empty())
-                m_strFault = _strName + "'s " + strValue + " " + NumberText(_Arguments[i].m_Values[0]) +
+                m_strFault = _strName + "'s " + strValue + " " + RecipeNumber(_Arguments[i].m_Values[0]) +
                              " is not " + strRange + " (" + function.m_pUsage + ")";
             return SFormulaValue::Samples({});
         }
