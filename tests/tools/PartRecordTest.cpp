@@ -239,13 +239,37 @@ TEST_F(PartRecordTest, AFileWrittenByTwoPartsOrAFailedPartFailsTheBuildAndRunsAg
                                                                  });
         }));
 
-    bool bFails = true;
+    // A failing part leaves none of its files, those of its last good run
+    // included: a file left behind would be no part's, and a part that makes
+    // only what is missing (as shared files are made once) would skip it.
+    Write(m_Sources / "Half.txt", "good");
     const auto parts = [&]
-    { return Shout("Grunt.txt", "GRUNT") && Tools::RunPart("flaky", [&] { return !bFails; }); };
+    {
+        return Shout("Grunt.txt", "GRUNT") &&
+               Tools::RunPart("half",
+                              [&]
+                              {
+                                  if (!fs::exists(m_Output / "Data/Half/One"))
+                                      Write(m_Output / "Data/Half/One", "1");
+                                  if (Read(m_Sources / "Half.txt") != "good")
+                                      return false;
+                                  Write(m_Output / "Data/Half/Two", "2");
+                                  return true;
+                              });
+    };
+    ASSERT_TRUE(Build(parts));
+    Write(m_Sources / "Half.txt", "bad");
     EXPECT_FALSE(Build(parts));
-    bFails = false;
+    EXPECT_FALSE(fs::exists(m_Output / "Data/Half/One"));
+    EXPECT_FALSE(fs::exists(m_Output / "Data/Half/Two"));
+    EXPECT_TRUE(fs::exists(m_Output / "Data/GRUNT"));
+    Write(m_Sources / "Half.txt", "good");
     ASSERT_TRUE(Build(parts));
     EXPECT_EQ(m_iRunParts, 1); // the failed part only
+    EXPECT_EQ(Read(m_Output / "Data/Half/One"), "1");
+    EXPECT_EQ(Read(m_Output / "Data/Half/Two"), "2");
+    ASSERT_TRUE(Build(parts));
+    EXPECT_EQ(m_iRunParts, 0);
 }
 
 TEST_F(PartRecordTest, AFileOrFolderOutsideTheSourcesThatAPartNamesRunsItAgainWhenItChanges)

@@ -5,8 +5,12 @@
 # - first from a copy of the sources with one file of each kind a designer
 #   edits changed (a colour of a kind's picture, a motion, a sound, a text);
 # - then from the sources as they are, into the same folder: only the parts
-#   the four changes reach run again (content_build says how many), and the
-#   result must be the bytes of a set built in one go.
+#   the four changes reach run again (content_build says how many);
+# - then, into the same folder, after each of a few mistakes that fail the
+#   build in different parts (the sources' check, a text tree, a picture, the
+#   music, a motion, a map): the build fails naming the file, and once the
+#   file is put back the next build succeeds, with nothing else done.
+# The result must be the bytes of a set built in one go.
 #
 #     check_content_build_twice.sh <content_build> <source folder> <build folder>
 set -euo pipefail
@@ -49,8 +53,43 @@ if [ -z "$summary" ] || [ "$rebuilt" -lt 4 ] || [ $((rebuilt * 4)) -gt "$total" 
   echo "four changed files should rebuild a few parts, not none or most" >&2
   exit 1
 fi
+
+# A file and the sed script that plants a mistake in it: each fails the build
+# in another part, some of them after the part wrote part of its files.
+mistakes=(
+  "Kinds/Field.txt" '0,/DestructingObject Drill/s//DestructingObject Drll/'
+  "Data/Params.tvkgameparams" '0,/{/s//{ {/'
+  "Art/Creeps.svg" '0,/id="Grunt\.Pivot"/s//id="Grunt.Pivit"/'
+  "Kinds/Sounds/Music.txt" '0,/lead pluck/s//lead plock/'
+  "Kinds/Motions/Towers.txt" '0,/sound 0 Towers\/IceForm/s//sound 0 Towers\/IceFrom/'
+  "Maps/L01.txt" '/^Scenery/s/Deco\.Bush/Deco.Bosh/'
+)
+for ((i = 0; i < ${#mistakes[@]}; i += 2)); do
+  file=$work/sources/${mistakes[i]}
+  cp "$file" "$work/saved"
+  sed -i "${mistakes[i + 1]}" "$file"
+  if cmp -s "$file" "$work/saved"; then
+    echo "the mistake in ${mistakes[i]} no longer applies: update this script" >&2
+    exit 1
+  fi
+  if "$tool" --no-lint "$work/sources" "$work/a" >"$work/log" 2>&1; then
+    echo "a mistake in ${mistakes[i]} built" >&2
+    exit 1
+  fi
+  if ! grep -qF "${mistakes[i]}" "$work/log"; then
+    echo "a mistake in ${mistakes[i]} failed without naming the file:" >&2
+    tail -5 "$work/log" >&2
+    exit 1
+  fi
+  cp "$work/saved" "$file"
+  if ! "$tool" --no-lint "$work/sources" "$work/a" >"$work/log" 2>&1; then
+    echo "the build still fails once the mistake in ${mistakes[i]} is put back:" >&2
+    tail -20 "$work/log" >&2
+    exit 1
+  fi
+done
 if ! diff -r "$built" "$work/a/Data"; then
-  echo "a set rebuilt after four changes differs from one built in one go" >&2
+  echo "a set rebuilt after four changes and $((${#mistakes[@]} / 2)) failed builds differs from one built in one go" >&2
   exit 1
 fi
-echo "rebuilt after four changes, $(find "$work/a/Data" -type f | wc -l) files: the same bytes"
+echo "rebuilt after four changes and $((${#mistakes[@]} / 2)) failed builds, $(find "$work/a/Data" -type f | wc -l) files: the same bytes"

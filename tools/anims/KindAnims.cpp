@@ -231,7 +231,9 @@ bool SaveKindClip(const CRig& _Rig, const SClip& _Clip, const SAnimationName& _N
     return SaveClip(_Rig, _Clip, LookOf(_Name), _strFile, _Manager);
 }
 
-bool SaveKind(const SKindNames& _Kind, Engine::CResourceManager& _Manager, const ClipMaker& _pMake)
+// _Made: the files the family made so far.
+bool SaveKind(const SKindNames& _Kind, Engine::CResourceManager& _Manager, const ClipMaker& _pMake,
+              std::set<std::string>& _Made)
 {
     CRig rig;
     if (!rig.Load(SkinFile(_Kind), _Manager))
@@ -239,8 +241,9 @@ bool SaveKind(const SKindNames& _Kind, Engine::CResourceManager& _Manager, const
     for (const SAnimationName& name : _Kind.m_Animations)
     {
         const std::string strFile = AnimationFile(_Kind, name.m_strName);
-        // Shared files (the gears) are made once.
-        if (std::filesystem::exists(strFile))
+        // Shared files (the gears) are made once. What lies in Data already
+        // does not count: a file left there is no proof it is this build's.
+        if (!_Made.insert(strFile).second)
             continue;
         SClip clip = _pMake(_Kind, name, rig);
         clip.m_Frame = WithItem(rig, clip.m_Frame);
@@ -252,8 +255,9 @@ bool SaveKind(const SKindNames& _Kind, Engine::CResourceManager& _Manager, const
 
 bool SaveFamily(EFamily _eFamily, Engine::CResourceManager& _Manager, const ClipMaker& _pMake)
 {
+    std::set<std::string> made;
     for (const SKindNames& kind : GetKindNames())
-        if (kind.m_eFamily == _eFamily && ArtOf(kind) == kind.m_strKind && !SaveKind(kind, _Manager, _pMake))
+        if (kind.m_eFamily == _eFamily && ArtOf(kind) == kind.m_strKind && !SaveKind(kind, _Manager, _pMake, made))
             return Tools::Fail("the animations of " + kind.m_strKind + " are not made");
     return true;
 }

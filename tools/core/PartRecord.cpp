@@ -326,6 +326,18 @@ void CPartRecord::DeleteOutputs(const SPart& _Part)
     }
 }
 
+void CPartRecord::Abandon(const SRun& _Run)
+{
+    m_bFailed = true;
+    for (const std::string& strWritten : _Run.m_Written)
+    {
+        if (strWritten.compare(0, 2, "O:") != 0 || m_Owners.count(strWritten.substr(2)))
+            continue;
+        std::error_code ignored;
+        fs::remove(m_Output / strWritten.substr(2), ignored);
+    }
+}
+
 void CPartRecord::Watch(const std::string& _strFolder)
 {
     if (m_Watched.count(_strFolder))
@@ -577,8 +589,8 @@ bool RunPart(const std::string& _strName, const std::function<bool()>& _Work)
     catch (...)
     {
         pRecord->Flush();
+        pRecord->Abandon(*pRecord->m_Stack.back());
         pRecord->m_Stack.pop_back();
-        pRecord->m_bFailed = true;
         throw;
     }
     pRecord->Flush();
@@ -591,7 +603,7 @@ bool RunPart(const std::string& _strName, const std::function<bool()>& _Work)
     }
     if (!bDone)
     {
-        pRecord->m_bFailed = true;
+        pRecord->Abandon(*run);
         return false;
     }
     return pRecord->Record(*run);

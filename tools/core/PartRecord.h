@@ -20,7 +20,8 @@
 // - every output is still there as written.
 // A skipped part's outputs stay and its notes (NoteSource, SourcePlace.h) are
 // made again. A part that runs has its outputs of the last build deleted
-// first, then is recorded anew. At the end of a build that succeeded, a file of
+// first, then is recorded anew; a part that fails leaves none of the files it
+// wrote and is not recorded, so the next build runs it whole. At the end of a build that succeeded, a file of
 // Data that no part wrote or kept is deleted (the file of a kind removed from
 // the tables). Without a usable record (a first build, another executable or
 // sources folder, no inotify), Data is emptied and every part runs: the
@@ -153,6 +154,10 @@ private:
     void Keep(const SPart& _Part);
     // Deletes the part's outputs that no other part of this build owns.
     void DeleteOutputs(const SPart& _Part);
+    // A part failed: the files it wrote are deleted (those another part of
+    // this build owns aside), so that no half of its work outlives it and the
+    // next build makes all of it again.
+    void Abandon(const SRun& _Run);
     // Gives what the watches saw since the last call to the innermost running part.
     void Flush();
     void Watch(const std::string& _strFolder);
