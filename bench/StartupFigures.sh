@@ -192,9 +192,11 @@ if [ "$timing" = 1 ]; then
     levels=(L01 L02 L03 L04 L05 C01 C02)
     place=
     for i in "${!levels[@]}"; do [ "${levels[$i]}" = "$screen" ] && place=$i; done
-    program=$(awk '$1 == "Name" {print $2; exit}' "$build/Data/Levels/$screen/$screen.pvkproj")
-    [ -n "$program" ] || fail "Data/Levels/$screen/$screen.pvkproj names no script project"
-    compiled="Compiling $program"
+    if [ "$screen" != startup ]; then
+        program=$(awk '$1 == "Name" {print $2; exit}' "$build/Data/Levels/$screen/$screen.pvkproj")
+        [ -n "$program" ] || fail "Data/Levels/$screen/$screen.pvkproj names no script project"
+        compiled="Compiling $program"
+    fi
     grid=() # the spots looked at: 12 x 9 over the window (at the screen's top left)
     for y in $(seq 30 82 700); do for x in $(seq 30 85 1000); do grid+=("$x" "$y"); done; done
     colours() { # the grid's colours, one a line

@@ -21,7 +21,8 @@
 #   4. the fuzz replays, built that way, pass without the sanitizers, and
 #      every benchmark runs once (its smoke test).
 #
-#     scripts/plain_check.sh [--record] [base commit | --all]
+#     scripts/plain_check.sh [base commit | --all]
+#     scripts/plain_check.sh --record [--all]
 #
 # The base is by default where main stood before its last move (main@{1});
 # with --record, and where main has no such entry (a fresh clone, as in CI),
