@@ -934,6 +934,33 @@ TEST_F(CScreensTest, EverySlotsPanelShowsItsWholeTextInBothLanguages)
     }
 }
 
+// The story's first level, without previews: its hints stay on the field
+// for a new player to read while the first creeps come (20 s of play), and a
+// click puts one away.
+TEST_F(CScreensTest, TheFirstLevelsHintsStayUntilReadOrPutAway)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    Driver().Click(Child(Menu("MainMenuForm"), "Play"));
+    ASSERT_TRUE(Driver().WaitFor("Screen LoadingForm"));
+    ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }));
+    const auto hint = [](size_t _uIndex) { return CScreenDriver::Dialog("LevelHint" + std::to_string(_uIndex)); };
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return hint(0) && hint(0)->IsVisible(); }, 600));
+    size_t uHints = 0;
+    while (hint(uHints))
+        ++uHints;
+    ASSERT_GE(uHints, 2u);
+    m_pGame->RunFrames(20 * 60);
+    for (size_t i = 0; i < uHints; ++i)
+        EXPECT_TRUE(hint(i)->IsVisible()) << "hint " << i << " after 20 s";
+    Driver().Click(*hint(0));
+    ASSERT_TRUE(Driver().Flush());
+    m_pGame->RunFrame();
+    EXPECT_FALSE(hint(0)->IsVisible()) << "put away";
+    EXPECT_TRUE(hint(1)->IsVisible());
+}
+
 // Every level unlocked, every challenge category too: each row and header of
 // the level list shows whole, none cut by the list's edge.
 TEST_F(CScreensTest, EveryRowOfTheLevelListShowsWhole)
