@@ -13,8 +13,8 @@
 // one overheat level per "OverheatTime" seconds of hits; it cools one level
 // per "HandCoolDownTime" seconds in hand and per "GUICoolDownTime" seconds out
 // of hand (a zero time: no cooling). Passing level 2 breaks it (Broken,
-// "Break"); "DownTime" seconds later it is repaired (Repaired, heat and level
-// 0). HeatChanged is raised whenever the heat changes. The states
+// "Break"); broken, it cools evenly to nothing over "DownTime" seconds, then it
+// is repaired (Repaired, heat and level 0). HeatChanged is raised whenever the heat changes. The states
 // (ZapperStates.h) follow the hand and drive the cursor animations, the heat
 // and the events; the beam itself does not depend on them.
 //

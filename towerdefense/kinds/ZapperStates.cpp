@@ -149,6 +149,7 @@ void CZapperBrokenState::OnEnter(Base::CState* _pPrevious)
     CZapperState::OnEnter(_pPrevious);
     m_pZapper->Break();
     m_pZapper->PlayAnimation(Base::CString("Broken"));
+    m_fHeatAtBreak = m_pZapper->GetHeat();
 }
 
 bool CZapperBrokenState::Update(float _fDt)
@@ -156,8 +157,14 @@ bool CZapperBrokenState::Update(float _fDt)
     if (!CZapperState::Update(_fDt))
         return false;
     const CZapperTemplate* pTemplate = m_pZapper->GetTemplateData();
-    if (m_fElapsedTime >= (pTemplate ? pTemplate->GetDownTime() : 0.0f))
+    const float fDownTime = pTemplate ? pTemplate->GetDownTime() : 0.0f;
+    if (m_fElapsedTime >= fDownTime)
+    {
         ChangeTo<CZapperIdleInGUIState>();
+        return true;
+    }
+    const float fLeft = m_fHeatAtBreak * (1.0f - m_fElapsedTime / fDownTime);
+    m_pZapper->RemoveHeat(m_pZapper->GetHeat() - fLeft);
     return true;
 }
 

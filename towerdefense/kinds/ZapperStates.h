@@ -97,5 +97,10 @@ class CZapperBrokenState : public CZapperState
     void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
     void OnLeave(Base::CState* _pNext) override;
+
+private:
+    // The heat it broke with: it cools from there to nothing over the down
+    // time, so that the gauge shows it cooling until it works again.
+    float m_fHeatAtBreak = 0.0f;
 };
 } // namespace TD

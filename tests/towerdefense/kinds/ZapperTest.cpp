@@ -262,7 +262,7 @@ TEST_F(ZapperTest, TheBeamHitsTheTopmostActorButNeverACreepObjective)
 }
 
 // OverheatTime 2: six seconds of hits take it through levels 1 and 2 and break
-// it; DownTime 1 s later it is repaired at level 0. A tower it acts on heats
+// it; it cools over DownTime (1 s) and is repaired at level 0. A tower it acts on heats
 // it as a creep does, and it cools once released; empty ground never heats it.
 TEST_F(ZapperTest, WhatItActsOnHeatsItToItsBreakAndEmptyGroundNever)
 {
@@ -294,13 +294,17 @@ TEST_F(ZapperTest, WhatItActsOnHeatsItToItsBreakAndEmptyGroundNever)
     EXPECT_EQ(strShotAtLevel2, "Data\\ZapperShoot3.wav");
     EXPECT_GE(pCreep->m_iHits, 48);
     Release();
-    // Broken, it keeps its heat until DownTime has passed.
-    Step(7);
+    // Broken, it cools evenly to nothing over DownTime, then is repaired.
+    const float fBroke = m_pZapper->GetHeat();
+    Step(4);
     EXPECT_EQ(m_pZapper->GetCurrentState()->GetTypeId(), CZapperBrokenState::StaticTypeId());
-    EXPECT_EQ(m_pZapper->GetOverheatLevel(), 3u);
+    EXPECT_NEAR(m_pZapper->GetHeat(), fBroke * 0.5f, fBroke * 0.13f) << "half way";
+    Step(3);
+    EXPECT_EQ(m_pZapper->GetCurrentState()->GetTypeId(), CZapperBrokenState::StaticTypeId());
+    EXPECT_LT(m_pZapper->GetHeat(), fBroke * 0.25f);
     Step(1);
-    EXPECT_EQ(events.m_Log, (std::vector<std::string>{"level 1", "level 2", "level 3", "broken", "repaired",
-                                                      "level 0"}));
+    EXPECT_EQ(events.m_Log, (std::vector<std::string>{"level 1", "level 2", "level 3", "broken", "level 2", "level 1",
+                                                      "level 0", "repaired"}));
     EXPECT_EQ(m_pZapper->GetHeat(), 0.0f);
     Step(2);
 

@@ -4,7 +4,9 @@
 // with the profile, and profiles that cannot be read. Input goes in as a
 // player's would (ScreenDriver.h).
 
+#include "towerdefense/actors/Deck.h"
 #include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/VUNPlayer.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
@@ -823,6 +825,140 @@ TEST_F(CScreensTest, EveryLevelsHintsShowWholeWhereThePlayerCanReadThem)
         }
         Stop();
     }
+}
+
+// The information panel over the HUD's slots, in English and in French:
+// every deck slot of every level of the story and of the challenges, every
+// element the story's first barn offers (six to a deck, the level played
+// again for the next six) and the three tools show their name, text and figures whole in
+// the panel's boxes.
+TEST_F(CScreensTest, EverySlotsPanelShowsItsWholeTextInBothLanguages)
+{
+    const auto checkPanel = [this](const std::string& _strSlot)
+    {
+        SCOPED_TRACE(_strSlot);
+        const GUI::CForm* pHud = CScreenDriver::Form("Hud", "HudForm");
+        ASSERT_NE(pHud, nullptr);
+        const Maths::CRect slot = Child(pHud, _strSlot.c_str()).GetRect();
+        Driver().Move((slot.m_Min.x + slot.m_Max.x) * 0.5f, (slot.m_Min.y + slot.m_Max.y) * 0.5f);
+        ASSERT_TRUE(Driver().Flush());
+        m_pGame->RunFrame();
+        const GUI::CForm* pPanel = CScreenDriver::Dialog("SlotInfoForm");
+        ASSERT_NE(pPanel, nullptr);
+        ASSERT_TRUE(pPanel->IsVisible());
+        const GUI::CWindow& info = Child(pPanel, "Info");
+        for (const char* pName : {"Name", "Description", "StatsLeft", "StatsRight"})
+        {
+            const auto& text = static_cast<const GUI::CText&>(*info.GetChild(Base::CCRCString(pName)));
+            EXPECT_TRUE(text.ShowsWholeText()) << pName << ": " << text.GetText();
+            EXPECT_TRUE(Inside(text.GetRect(), pPanel->GetRect())) << pName << " " << Describe(text.GetRect());
+        }
+        EXPECT_FALSE(static_cast<const GUI::CText&>(*info.GetChild(Base::CCRCString("Description"))).GetText().empty());
+        // Away from the slots, so that the next one shows afresh.
+        Driver().Move(1000.0f, 20.0f);
+        ASSERT_TRUE(Driver().Flush());
+        m_pGame->RunFrame();
+    };
+    for (const char* pLanguage : Languages)
+    {
+        SCOPED_TRACE(pLanguage);
+        CLanguageSwitch language(pLanguage);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        Start("Screen VunInputBox");
+        AnswerNameBox("Ann");
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        std::vector<TD::CTDLevelInfo*> levels;
+        for (uint32_t i = 0; i < m_pGame->GetStoryLine()->GetCount(); ++i)
+            levels.push_back(m_pGame->GetStoryLine()->GetLevelInfo(i));
+        for (const auto& [file, pCategory] : m_pGame->GetChallengeCategories()->GetCategories())
+            for (uint32_t i = 0; i < pCategory->GetCount(); ++i)
+                levels.push_back(pCategory->GetLevelInfo(i));
+        bool bBarnSeen = false;
+        for (TD::CTDLevelInfo* pInfo : levels)
+        {
+            SCOPED_TRACE(pInfo->GetStepFileName().GetFullFileName().c_str());
+            pInfo->Unlock();
+            bool bBarnDone = false;
+            // A barn's elements six at a time, each six a play of its own.
+            for (uint32_t uFirst = 0;; uFirst += 6)
+            {
+                Menu("MainMenuForm")->Hide();
+                // The barn's choice of the level's last play is chosen again.
+                pInfo->SetBarnChoice(0x3Fu << uFirst);
+                m_pGame->SetCurrentLevel(pInfo);
+                ASSERT_TRUE(m_pGame->RunUntil(
+                    [&]
+                    {
+                        const TD::CLevel* pLevel = m_pGame->GetLevel();
+                        return pLevel && (pLevel->IsStarted() || CScreenDriver::Form("Hud", "PreviewForm"));
+                    },
+                    3000));
+                TD::CLevel* pLevel = m_pGame->GetLevel();
+                const uint32_t uElements = pLevel->GetBarn() ? pLevel->GetBarn()->GetElementCount() : 0u;
+                if (!pLevel->IsStarted())
+                {
+                    // Start takes the barn's choice into the deck.
+                    GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
+                    ASSERT_TRUE(m_pGame->RunUntil([&] { return pPreview->IsVisible(); }, 3000));
+                    if (uElements == 0)
+                        pLevel->StopPreviews();
+                    else
+                    {
+                        m_pGame->RunFrames(300);
+                        Driver().Click(Child(pPreview, "Start"));
+                        ASSERT_TRUE(Driver().Flush());
+                    }
+                    ASSERT_TRUE(m_pGame->RunUntil([&] { return pLevel->IsStarted(); }, 3000));
+                }
+                m_pGame->RunFrames(2);
+                const uint32_t uSlots = m_pGame->GetPlayer()->GetDeck()->GetSlotCount();
+                EXPECT_GT(uSlots, 0u);
+                for (uint32_t i = 0; i < uSlots; ++i)
+                    ASSERT_NO_FATAL_FAILURE(checkPanel("Deck" + std::to_string(i)));
+                if (uFirst == 0)
+                {
+                    for (const char* pTool : {"Zapper", "CowBell", "Scrapper"})
+                        ASSERT_NO_FATAL_FAILURE(checkPanel(pTool));
+                }
+                m_pGame->EndCurrentLevel();
+                ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() == nullptr; }, 600));
+                // The story's first barn offers every element: the later
+                // barns' first six are enough.
+                if (uFirst + 6 >= uElements || (uFirst == 0 && bBarnSeen))
+                    break;
+                bBarnDone = true;
+            }
+            bBarnSeen = bBarnSeen || bBarnDone;
+        }
+        Stop();
+    }
+}
+
+// The story's first level, without previews: its hints stay on the field
+// for a new player to read while the first creeps come (20 s of play), and a
+// click puts one away.
+TEST_F(CScreensTest, TheFirstLevelsHintsStayUntilReadOrPutAway)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    Driver().Click(Child(Menu("MainMenuForm"), "Play"));
+    ASSERT_TRUE(Driver().WaitFor("Screen LoadingForm"));
+    ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }));
+    const auto hint = [](size_t _uIndex) { return CScreenDriver::Dialog("LevelHint" + std::to_string(_uIndex)); };
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return hint(0) && hint(0)->IsVisible(); }, 600));
+    size_t uHints = 0;
+    while (hint(uHints))
+        ++uHints;
+    ASSERT_GE(uHints, 2u);
+    m_pGame->RunFrames(20 * 60);
+    for (size_t i = 0; i < uHints; ++i)
+        EXPECT_TRUE(hint(i)->IsVisible()) << "hint " << i << " after 20 s";
+    Driver().Click(*hint(0));
+    ASSERT_TRUE(Driver().Flush());
+    m_pGame->RunFrame();
+    EXPECT_FALSE(hint(0)->IsVisible()) << "put away";
+    EXPECT_TRUE(hint(1)->IsVisible());
 }
 
 // Every level unlocked, every challenge category too: each row and header of
