@@ -29,7 +29,12 @@
 # as for "menu" has every level opened (bench/unlock_levels, the game's own
 # save writer), and each round starts the game, opens Levels and clicks the
 # level's row, then pauses the level and clicks Restart (the reload the
-# results' Retry makes too). Each time runs from the click's release to the
+# results' Retry makes too). The rows are found on the screen: the spots of a
+# column across them where the same run of colours starts once a level (the
+# rows are alike, the list's background is not), in the list's order (the
+# story's levels, then the challenges'); and the log must name the level's
+# own script ("Compiling" and the name of its script project) after the
+# click, and again after Restart, or the round fails. Each time runs from the click's release to the
 # moment the level's first screen shows (bench/screen_watch sees every one of
 # its spots, below, in its colour); beside it, the bare window's time from its
 # start to its first frame (its colour seen), the floor. A first round, not
@@ -182,11 +187,14 @@ if [ "$timing" = 1 ]; then
         Data/Levels/L02/L02.tvklevel Data/Levels/L03/L03.tvklevel Data/Levels/L04/L04.tvklevel \
         Data/Levels/L05/L05.tvklevel Data/Levels/C01/C01.tvklevel Data/Levels/C02/C02.tvklevel) ||
         fail "the profile's levels were not opened"
-    # The rows of Levels, scrolled to its end (1024 x 768 layout), and the
-    # pause's Restart.
-    case "$screen" in
-    L01) row=206 ;; L02) row=252 ;; L03) row=298 ;; L04) row=344 ;; L05) row=389 ;; C01) row=474 ;; C02) row=520 ;;
-    esac
+    # The levels in the order of Levels' rows, and the level's place among
+    # them; its script project's name, which the log gives as it compiles.
+    levels=(L01 L02 L03 L04 L05 C01 C02)
+    place=
+    for i in "${!levels[@]}"; do [ "${levels[$i]}" = "$screen" ] && place=$i; done
+    program=$(awk '$1 == "Name" {print $2; exit}' "$build/Data/Levels/$screen/$screen.pvkproj")
+    [ -n "$program" ] || fail "Data/Levels/$screen/$screen.pvkproj names no script project"
+    compiled="Compiling $program"
     grid=() # the spots looked at: 12 x 9 over the window (at the screen's top left)
     for y in $(seq 30 82 700); do for x in $(seq 30 85 1000); do grid+=("$x" "$y"); done; done
     colours() { # the grid's colours, one a line
@@ -225,15 +233,44 @@ if [ "$timing" = 1 ]; then
         echo "the screen does not hold still" >&2
         return 1
     }
-    open_level() { # window, user folder: Levels, scrolled to its end, then the level's row pressed
+    # The level's row on Levels, found on the screen: down a column through
+    # the rows' right part (where no name reaches), the first spot from which
+    # the next 8 spots' colours (three of them different at least) repeat as
+    # often as there are levels, and nowhere else, is the top of the first
+    # row; the others follow in order.
+    # Prints the y of the level's row (a little below its top).
+    find_row() {
+        local column=690 ys=() y
+        for y in $(seq 0 767); do ys+=("$column" "$y"); done
+        "$build/bench/screen_watch" pixel "${ys[@]}" |
+            awk -v count="${#levels[@]}" -v place="$place" '
+                { colour[NR - 1] = $1 }
+                END {
+                    for (y = 0; y + 8 < NR; y++) {
+                        key = ""
+                        for (i = 0; i < 8; i++) key = key colour[y + i] " "
+                        tops[key] = tops[key] " " y; seen[key]++
+                    }
+                    for (y = 0; y + 8 < NR; y++) {
+                        key = ""; kinds = 0; split("", kind)
+                        for (i = 0; i < 8; i++) { key = key colour[y + i] " "; if (!(colour[y + i] in kind)) { kind[colour[y + i]] = 1; kinds++ } }
+                        # A run of one or two colours (a plain or graded background) is no row.
+                        if (kinds >= 3 && seen[key] == count) { split(tops[key], top, " "); print top[place + 1] + 12; exit 0 }
+                    }
+                    exit 1
+                }'
+    }
+    open_level() { # window, user folder: Levels, then the level's row pressed
+        local row
         wait_for_line "$2" "Screen MainMenuForm" 120 "$game" || return 1
         xdotool windowfocus "$1"
         sleep 1
         click "$1" 512 327
         wait_for_line "$2" "Screen LevelSelectForm" 30 "$game" || return 1
-        sleep 1
-        xdotool mousemove --window "$1" 512 400 click --repeat 5 --delay 200 5
-        sleep 0.5
+        # Away from the rows, which light up under the pointer.
+        xdotool mousemove --window "$1" 4 4
+        sleep 1.5
+        row=$(find_row) || { echo "StartupFigures: Levels does not show ${#levels[@]} rows alike" >&2; return 1; }
         press "$1" 512 "$row"
     }
     count() { # user folder, text: its lines in the log
@@ -248,13 +285,28 @@ if [ "$timing" = 1 ]; then
         echo "StartupFigures: no new \"$2\" in 60 s" >&2
         return 1
     }
+    # The level that loaded is the one named: its script compiled once more
+    # than before.
+    wait_level() { # user folder, times compiled before
+        wait_count "$1" "$compiled" "$2" && return 0
+        echo "StartupFigures: the log does not show \"$compiled\"; the levels' scripts compiled: $(grep -o 'Compiling [A-Za-z0-9]*' "$1/event.log" | grep -vx 'Compiling Game' | tr '\n' ' ')" >&2
+        return 1
+    }
+    # Escape closes a box the level shows first (a hint), or pauses: it is
+    # pressed until the pause shows.
     pause_level() { # window, user folder: paused, Restart pressed
-        local paused
+        local paused try i
         sleep 3
         paused=$(count "$2" "Screen PauseForm")
-        xdotool windowfocus "$1"
-        xdotool key Escape
-        wait_count "$2" "Screen PauseForm" "$paused" || return 1
+        for try in 1 2 3 4 5; do
+            xdotool windowfocus "$1"
+            xdotool key Escape
+            for i in $(seq 12); do
+                [ "$(count "$2" "Screen PauseForm")" -gt "$paused" ] && break 2
+                sleep 0.25
+            done
+        done
+        [ "$(count "$2" "Screen PauseForm")" -gt "$paused" ] || { echo "StartupFigures: Escape did not pause the level" >&2; return 1; }
         sleep 1
         press "$1" 512 458
     }
@@ -292,18 +344,20 @@ if [ "$timing" = 1 ]; then
         open_level "$window" "$user" || fail "no level row (round $1)" "$user/event.log" "$work/game$1.log"
         if [ "${3:-}" = find ]; then
             xdotool mouseup 1
-            wait_count "$user" "Compiling" 0 || fail "the level did not load" "$user/event.log" "$work/game$1.log"
+            wait_level "$user" 0 || fail "the level did not load" "$user/event.log" "$work/game$1.log"
             sleep 3
             find_spots "$work/spots.load" || fail "no spots for the level's screen" "$user/event.log"
             pause_level "$window" "$user" || fail "no pause" "$user/event.log" "$work/game$1.log"
             xdotool mouseup 1
-            wait_count "$user" "Compiling" 1 || fail "the level did not restart" "$user/event.log" "$work/game$1.log"
+            wait_level "$user" 1 || fail "the level did not restart" "$user/event.log" "$work/game$1.log"
             sleep 3
             find_spots "$work/spots.retry" || fail "no spots for the restarted level's screen" "$user/event.log"
         else
             load=$(release_and_watch "$work/spots.load") || fail "round $1: no level" "$user/event.log" "$work/game$1.log"
+            wait_level "$user" 0 || fail "round $1: another level loaded" "$user/event.log"
             pause_level "$window" "$user" || fail "round $1: no pause" "$user/event.log" "$work/game$1.log"
             retry=$(release_and_watch "$work/spots.retry") || fail "round $1: no restarted level" "$user/event.log" "$work/game$1.log"
+            wait_level "$user" 1 || fail "round $1: another level restarted" "$user/event.log"
         fi
     }
     one_round() { # round, "find" or nothing

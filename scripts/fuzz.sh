@@ -3,6 +3,11 @@
 # a given time:
 #
 #     scripts/fuzz.sh [seconds per target, default 60] [target...]
+#     scripts/fuzz.sh --configure
+#
+# --configure only configures the build (scripts/test.sh does, so that a
+# fault of the fuzz build's CMake files, seen only with clang, fails every
+# test run instead of the next fuzzing).
 #
 # Every target starts from its seeds (tests/fuzz/corpus/<target>/, the seeds
 # its generator writes into build/fuzz/tests/fuzz/corpus/<target>/, and the
@@ -27,6 +32,11 @@ source scripts/deps.sh
 QM_PACKAGES+=("${QM_TEST_PACKAGES[@]}" clang-16 libclang-rt-16-dev)
 qm_ensure_packages
 
+configure_only=0
+if [ "${1:-}" = --configure ]; then
+  configure_only=1
+  shift
+fi
 seconds=${1:-60}
 shift || true
 jobs=${QM_JOBS:-$(nproc)}
@@ -49,6 +59,7 @@ CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_DEBUG= -DCMAKE_CXX_FLAGS_DEBUG= \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DQM_BUILD_FUZZERS=ON -DQM_BUILD_BENCH=OFF -DQM_UNITY_BUILD=ON
+[ "$configure_only" = 1 ] && exit 0
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

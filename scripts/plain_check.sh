@@ -24,11 +24,12 @@
 #     scripts/plain_check.sh [--record] [base commit | --all]
 #
 # The base is by default where main stood before its last move (main@{1});
-# where main has no such entry (a fresh clone, as in CI), the commit of
-# .ci/plain-checked that HEAD contains and that leaves the fewest files to
-# check, so that CI covers every commit since the last recorded check; with
-# none, every file. --record: when the check passes on a tree without
-# uncommitted changes, commits a line naming HEAD to .ci/plain-checked. --all
+# with --record, and where main has no such entry (a fresh clone, as in CI),
+# the commit of .ci/plain-checked that HEAD contains and that leaves the
+# fewest files to check, so that a record and CI cover every commit since the
+# last recorded check; with none, every file (scripts/plain_check_base.sh).
+# --record: when the check passes on a tree without uncommitted changes,
+# commits a line naming HEAD to .ci/plain-checked. --all
 # costs about 12 CPU-minutes more than 1. QM_JOBS limits the parallel jobs;
 # ccache is used when present. With QM_PLAIN_CHECK_BUILD_ONLY=1 only 1 runs
 # (scripts/test.sh builds it first: its content tool makes the asan build's
@@ -40,42 +41,23 @@ if [ "${1:-}" = --record ]; then
   record=1
   shift
 fi
-base=${1:-}
 jobs=${QM_JOBS:-$(nproc)}
 build=build/plain-check
-recorded=0
-# The base: the argument; else where main stood before its last move; else (a
-# fresh clone, as in CI, where every commit since the last check is new) the
-# commit of .ci/plain-checked that HEAD contains and that leaves the fewest
-# files to check; else every file.
-if [ -n "$base" ]; then
-  :
-elif base=$(git rev-parse -q --verify 'main@{1}' 2>/dev/null); then
-  :
-else
-  recorded=1
-  base=--all
-  least=
-  while read -r commit _; do
-    git merge-base --is-ancestor "$commit" HEAD 2> /dev/null || continue
-    count=$(git diff --name-only "$commit" -- '*.h' '*.cpp' | wc -l)
-    if [ -z "$least" ] || [ "$count" -lt "$least" ]; then
-      least=$count
-      base=$commit
-    fi
-  done < <(grep -v '^#' .ci/plain-checked 2> /dev/null || true)
-  if [ "$base" = --all ]; then
-    recorded=0
-    [ "${QM_PLAIN_CHECK_BUILD_ONLY:-0}" = 1 ] || echo "No commit of .ci/plain-checked is in HEAD's history: every file is checked"
-  fi
+source scripts/plain_check_base.sh
+qm_plain_check_base "$record" "${1:-}" || exit 2
+if [ "$base" = --all ] && [ -z "${1:-}" ] && [ "${QM_PLAIN_CHECK_BUILD_ONLY:-0}" != 1 ]; then
+  echo "No commit of .ci/plain-checked is in HEAD's history: every file is checked"
 fi
 # 1 compiles the release set one file at a time, so that each of its sources
 # compiles on its own there; in a fresh clone with a recorded base (CI) it
 # compiles it in unity batches of one folder each instead (a third of the
 # time), and 2 compiles on their own the release set's files changed since
 # the base too: the files the check saw pass alone, with the same includes,
-# need no second look. QM_PLAIN_CHECK_BATCHES=0 or 1 chooses.
-batches=${QM_PLAIN_CHECK_BATCHES:-$recorded}
+# need no second look. QM_PLAIN_CHECK_BATCHES=0 or 1 chooses. (A record
+# outside a fresh clone keeps the build as it is: no batches.)
+fresh=0
+git rev-parse -q --verify 'main@{1}' > /dev/null 2>&1 || fresh=$recorded
+batches=${QM_PLAIN_CHECK_BATCHES:-$fresh}
 
 launcher=()
 command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

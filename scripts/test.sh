@@ -17,6 +17,10 @@ plain=0
 QM_PLAIN_CHECK_BUILD_ONLY=1 QM_JOBS=$jobs scripts/plain_check.sh || plain=1
 tool=$PWD/build/plain-check/tools/content_build
 [ -x "$tool" ] || tool=
+# The fuzz build is only configured here (scripts/fuzz.sh builds and runs it):
+# its CMake files differ with clang, and a fault there would otherwise show
+# only at the next fuzzing.
+scripts/fuzz.sh --configure > /dev/null
 cmake --preset asan -DQM_CONTENT_TOOL="$tool"
 cmake --build --preset asan -j "$jobs"
 # Each suite runs as a whole (every test, shuffled, with the leak check), not

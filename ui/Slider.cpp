@@ -44,6 +44,10 @@ void CSlider::SetValue(float _fValue)
     if (m_fStep != 0.0f)
         fValue = Maths::Round(fValue / m_fStep) * m_fStep;
     CGauge::SetValue(fValue);
+    // A value the slider already holds leaves the gauge as it is, but the
+    // cursor may have been placed before it or the slider had its size (the
+    // instruction files size them after adding them): place it again.
+    OnRefreshed();
 }
 
 bool CSlider::IsVertical() const

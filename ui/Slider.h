@@ -14,7 +14,8 @@
 // (BottomToTop, RightToLeft) the maximum stands at the start of the track.
 //
 // With a step, SetValue rounds to a multiple of the step counted from 0 (half
-// away from zero), then the gauge clamps it. A new slider has step 0: it is
+// away from zero), then the gauge clamps it. Every SetValue places the cursor,
+// the value changed or not. A new slider has step 0: it is
 // smooth and the wheel does not move it. A disabled slider takes no mouse
 // input.
 

@@ -23,6 +23,10 @@ with_xvfb=$(realpath "$(dirname "$0")/../support/with_xvfb.sh")
 data=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# How long each step may take, in seconds: it takes a few alone, but the
+# sanitizers' build on a loaded machine can take minutes (a step ends as soon
+# as what it waits for happens, or the game ends).
+patience=300
 
 export QUILLMOOR_USER_DIR="$work/user"
 export QUILLMOOR_WINDOWED=1
@@ -41,7 +45,7 @@ start_and_quit() {
   (cd "$folder" && "$with_xvfb" sh -c '"$1" "$3" & echo $! > "$2/pid"; wait $!; echo $? > "$2/rc"' \
     run "$program" "$work" "$@") > "$work/output" 2>&1 &
   local runner=$!
-  for _ in $(seq 600); do
+  for _ in $(seq $((patience * 10))); do
     if [ -f "$log" ] && grep -q "\] Screen " "$log"; then
       break
     fi
@@ -80,7 +84,7 @@ fails_to_start() {
   local folder=$1 code=$2 text=$3 last=${4:-}
   rm -f "$log"
   set +e
-  (cd "$folder" && QUILLMOOR_HEADLESS=1 timeout 120 "$with_xvfb" "$program") > "$work/output" 2>&1
+  (cd "$folder" && QUILLMOOR_HEADLESS=1 timeout "$patience" "$with_xvfb" "$program") > "$work/output" 2>&1
   local rc=$?
   set -e
   if [ "$rc" != "$code" ] || ! grep -qF "$text" "$work/output"; then
@@ -100,10 +104,11 @@ quit_from_menu() {
   rm -rf "$QUILLMOOR_USER_DIR" "$work/rc"
   mkdir -p "$QUILLMOOR_USER_DIR"
   set +e
-  (cd "$data" && ALSOFT_DRIVERS=nonexistent timeout 300 "$with_xvfb" -s "-screen 0 1024x768x24" bash -c '
+  (cd "$data" && ALSOFT_DRIVERS=nonexistent timeout $((patience * 3)) "$with_xvfb" -s "-screen 0 1024x768x24" bash -c '
     log=$QUILLMOOR_USER_DIR/event.log
+    patience=$3
     wait_line() {
-      for _ in $(seq 600); do
+      for _ in $(seq $((patience * 10))); do
         grep -q "$1" "$log" 2>/dev/null && return 0
         kill -0 "$game" 2>/dev/null || return 1
         sleep 0.1
@@ -125,7 +130,7 @@ quit_from_menu() {
     click 512 560
     wait $game
     echo $? > "$2/rc"
-  ' run "$program" "$work") > "$work/output" 2>&1
+  ' run "$program" "$work" "$patience") > "$work/output" 2>&1
   set -e
   local rc
   rc=$(cat "$work/rc" 2>/dev/null || echo none)
@@ -170,11 +175,11 @@ fails_to_start "$work/corrupted" 255 "File data is corrupted in Data/Params.tvkg
 box_ends_with_game() {
   local folder=$1
   rm -f "$log" "$work/pid" "$work/rc"
-  (cd "$folder" && timeout 120 "$with_xvfb" sh -c \
+  (cd "$folder" && timeout "$patience" "$with_xvfb" sh -c \
     '"$1" & echo $! > "$2/pid"; wait $!; echo $? > "$2/rc"; sleep 5' run "$program" "$work") \
     > "$work/output" 2>&1 &
   local runner=$! pid="" copies=""
-  for _ in $(seq 600); do
+  for _ in $(seq $((patience * 10))); do
     if [ -z "$pid" ] && [ -s "$work/pid" ]; then
       pid=$(cat "$work/pid")
     fi
@@ -199,14 +204,14 @@ box_ends_with_game() {
   # The box is up: its copy has made its window.
   sleep 1
   kill -TERM "$pid"
-  for _ in $(seq 100); do
+  for _ in $(seq $((patience * 10))); do
     [ -s "$work/rc" ] && break
     sleep 0.1
   done
   local rc
   rc=$(cat "$work/rc" 2>/dev/null || echo none)
   local left=""
-  for _ in $(seq 30); do
+  for _ in $(seq $((patience * 10))); do
     left=""
     for copy in $copies; do
       if [ -r /proc/"$copy"/stat ] && ! awk '{ exit ($3 == "Z") ? 0 : 1 }' /proc/"$copy"/stat; then

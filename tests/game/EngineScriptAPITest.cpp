@@ -12,6 +12,7 @@
 #include "scripting/AngelScriptCompiler.h"
 #include "scripting/AngelScriptProgram.h"
 #include "scripting/AngelScriptSubscriber.h"
+#include "scripting/ScriptLimits.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/EngineResourceRows.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -442,9 +444,17 @@ void Replace() { s = "ab"; while (true) { CString t = s; s.ReplaceAll("b", t); }
 }
 
 // A script that doubles a string without end is stopped like any runaway
-// call: the report names the section, the line and the function reached.
+// call: the report names the section, the line and the function reached. The
+// string's bound stops it, not the call's time limit: growing to 16 MiB takes
+// seconds of CPU under the sanitizers, more on a loaded machine, so the limit
+// is raised for the test.
 TEST_F(EngineScriptAPITest, RunawayStringGrowthStopsWithItsPlace)
 {
+    struct SCallTimeLimit
+    {
+        std::chrono::milliseconds m_Previous = Scripting::SetCallTimeLimit(std::chrono::minutes(10));
+        ~SCallTimeLimit() { Scripting::SetCallTimeLimit(m_Previous); }
+    } limit;
     AS::asIScriptModule* pModule = Build("CString s;\n"
                                          "void Grow()\n"
                                          "{\n"

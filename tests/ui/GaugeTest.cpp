@@ -328,6 +328,30 @@ TEST_F(SliderTest, DisabledSliderTakesNoMouseInput)
     EXPECT_TRUE(Press(150));
 }
 
+// The instruction files add the cursor before giving it its size: a value the
+// slider already holds (0 at a start, or a press at the start of the track)
+// still puts the cursor's centre on its point, without a ValueChanged.
+TEST_F(SliderTest, AnUnchangedValuePlacesTheCursor)
+{
+    // With a bar the gauge refreshes only for a changed value.
+    CImage Bar{Base::CCRCString("Image")};
+    m_Slider.RemoveChild(&m_Cursor);
+    m_Slider.AddChildOnEnd(&Bar);
+    m_Cursor.SetAbsoluteSize(Maths::CSize2f(0, 0));
+    m_Slider.AddChildOnEnd(&m_Cursor);
+    m_Cursor.SetAbsoluteSize(Maths::CSize2f(20, 20));
+
+    m_Slider.SetValue(0);
+    EXPECT_FLOAT_EQ(m_Cursor.GetAbsoluteX(), 0.0f);
+    EXPECT_FLOAT_EQ(m_Cursor.GetAbsoluteY(), 0.0f);
+
+    m_Cursor.SetAbsolutePosition(Maths::CFloat2(150, 0));
+    EXPECT_TRUE(Press(105));
+    EXPECT_FLOAT_EQ(m_Cursor.GetAbsoluteX(), 0.0f);
+    EXPECT_TRUE(m_Recorder.m_Values.empty());
+    m_Slider.RemoveChild(&Bar);
+}
+
 TEST_F(SliderTest, EqualLimitsPlaceTheCursorAtTheCorner)
 {
     m_Slider.SetMinValue(100);

@@ -3,6 +3,7 @@
 #include "tools/anims/AnimationBuilder.h"
 #include "tools/core/ContentSteps.h"
 #include "tools/core/PartRecord.h"
+#include "tools/core/SourcePlace.h"
 
 #include "engine/animation/Joint.h"
 #include "engine/animation/SkinData.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 
@@ -130,6 +132,13 @@ Maths::CFloat3 CRig::GetMarker(const std::string& _strMarker) const
     return it == m_Markers.end() ? Maths::CFloat3() : it->second;
 }
 
+std::string NoNumberFault(double _fPhase)
+{
+    char szPhase[32];
+    std::snprintf(szPhase, sizeof(szPhase), "%g", _fPhase);
+    return std::string("the formula gives no number at u = ") + szPhase + " (a division by zero?)";
+}
+
 int Ticks(double _fSeconds)
 {
     return std::max(1, int(std::lround(_fSeconds * Anim::TicksPerSecond)));
@@ -146,6 +155,11 @@ bool SaveClip(const CRig& _Rig, const SClip& _Clip, const SLook& _Look, const st
         SFrame frame;
         if (_Clip.m_Frame)
             _Clip.m_Frame(double(iTick) / Anim::TicksPerSecond, double(iTick) / _Clip.m_iTicks, frame);
+        if (frame.m_iFaultLine != 0)
+        {
+            const CSourceScope scope(_Clip.m_strSource, frame.m_iFaultLine);
+            return Fail(NoNumberFault(double(iTick) / _Clip.m_iTicks));
+        }
         const SPartPose& figure = frame.m_Figure;
         const SAffine figureMap =
             look * Pose(figure.m_fX, figure.m_fY, figure.m_fDegrees, figure.m_fScaleX, figure.m_fScaleY);

@@ -53,9 +53,16 @@ struct SFrame
     SPartPose m_Figure;
     // The parts by name ("LegL"); a part not named keeps its rest.
     std::map<std::string, SPartPose> m_Parts;
+    // The first line of a motion source whose formula gave no finite number
+    // for this frame (a division by zero); 0 when none.
+    int m_iFaultLine = 0;
 
     SPartPose& operator[](const std::string& _strPart) { return m_Parts[_strPart]; }
 };
+
+// The fault of a formula that gives no finite number (a frame's
+// m_iFaultLine) at the phase u.
+std::string NoNumberFault(double _fPhase);
 
 // Fills the frame at _fTime seconds; _fPhase is the time over the length
 // (0 at the start, just below 1 at the last sample).

@@ -6,6 +6,7 @@
 #include "tools/kinds/KindFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -194,6 +195,7 @@ private:
             message.m_strType = "DoEvent";
         _Block.m_Messages.push_back(std::move(message));
         _Block.m_MessageTimes.push_back(std::move(pTime));
+        _Block.m_MessageLines.push_back(_iLine);
         return true;
     }
 
@@ -300,22 +302,33 @@ public:
     bool Do(const SMotionLine& _Line)
     {
         if (_Line.m_eType == SMotionLine::EType::Stop)
-            return _Line.m_Formulas[0]->Evaluate(*this).m_Values[0] == 0.0;
+            return Evaluate(_Line, 0).m_Values[0] == 0.0;
         if (_Line.m_eType == SMotionLine::EType::Value)
-            m_Values[_Line.m_strTarget] = _Line.m_Formulas[0]->Evaluate(*this);
+            m_Values[_Line.m_strTarget] = Evaluate(_Line, 0);
         else if (_Line.m_eType == SMotionLine::EType::Channel)
-            Set(Pose(_Line.m_strTarget), _Line.m_strChannel, _Line.m_Formulas[0]->Evaluate(*this));
+            Set(Pose(_Line.m_strTarget), _Line.m_strChannel, Evaluate(_Line, 0));
         else
         {
             std::vector<double> arguments;
-            for (const auto& pFormula : _Line.m_Formulas)
-                arguments.push_back(pFormula->Evaluate(*this).m_Values[0]);
+            for (size_t i = 0; i < _Line.m_Formulas.size(); ++i)
+                arguments.push_back(Evaluate(_Line, i).m_Values[0]);
             FindMotionPrimitive(_Line.m_strTarget)->m_pApply(arguments, m_Frame);
         }
         return true;
     }
 
 private:
+    // The line's formula; a value that is no finite number marks the frame
+    // with the line.
+    SFormulaValue Evaluate(const SMotionLine& _Line, size_t _uFormula)
+    {
+        const SFormulaValue value = _Line.m_Formulas[_uFormula]->Evaluate(*this);
+        for (int i = 0; i < value.m_iSize; ++i)
+            if (!std::isfinite(value.m_Values[i]) && m_Frame.m_iFaultLine == 0)
+                m_Frame.m_iFaultLine = _Line.m_iLine;
+        return value;
+    }
+
     SPartPose& Pose(const std::string& _strTarget) const
     {
         return _strTarget == "Figure" ? m_Frame.m_Figure : m_Frame[_strTarget];

@@ -70,6 +70,8 @@ struct SMotionBlock
     std::vector<SMessage> m_Messages;
     // For each message, its time as a formula of "length" (null: m_fTime).
     std::vector<std::shared_ptr<CFormula>> m_MessageTimes;
+    // For each message, the line that writes it.
+    std::vector<int> m_MessageLines;
 
     bool IsFor(const std::string& _strKind, const std::string& _strMotion) const;
     // The parts the block's lines write or read ("Figure" left out), each with

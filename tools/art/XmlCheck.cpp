@@ -2,12 +2,62 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 #include <vector>
 
 namespace Tools::Art
 {
 namespace
 {
+// The colours' names SVG takes.
+const char* const ColourNames =
+    "aliceblue antiquewhite aqua aquamarine azure beige bisque black blanchedalmond blue blueviolet brown "
+    "burlywood cadetblue chartreuse chocolate coral cornflowerblue cornsilk crimson cyan darkblue darkcyan "
+    "darkgoldenrod darkgray darkgreen darkgrey darkkhaki darkmagenta darkolivegreen darkorange darkorchid darkred "
+    "darksalmon darkseagreen darkslateblue darkslategray darkslategrey darkturquoise darkviolet deeppink "
+    "deepskyblue dimgray dimgrey dodgerblue firebrick floralwhite forestgreen fuchsia gainsboro ghostwhite gold "
+    "goldenrod gray grey green greenyellow honeydew hotpink indianred indigo ivory khaki lavender lavenderblush "
+    "lawngreen lemonchiffon lightblue lightcoral lightcyan lightgoldenrodyellow lightgray lightgreen lightgrey "
+    "lightpink lightsalmon lightseagreen lightskyblue lightslategray lightslategrey lightsteelblue lightyellow "
+    "lime limegreen linen magenta maroon mediumaquamarine mediumblue mediumorchid mediumpurple mediumseagreen "
+    "mediumslateblue mediumspringgreen mediumturquoise mediumvioletred midnightblue mintcream mistyrose moccasin "
+    "navajowhite navy oldlace olive olivedrab orange orangered orchid palegoldenrod palegreen paleturquoise "
+    "palevioletred papayawhip peachpuff peru pink plum powderblue purple rebeccapurple red rosybrown royalblue "
+    "saddlebrown salmon sandybrown seagreen seashell sienna silver skyblue slateblue slategray slategrey snow "
+    "springgreen steelblue tan teal thistle tomato turquoise violet wheat white whitesmoke yellow yellowgreen "
+    "transparent";
+
+bool IsColour(const std::string& _strValue)
+{
+    if (_strValue == "none" || _strValue == "currentColor")
+        return true;
+    if (_strValue.rfind("url(#", 0) == 0 && _strValue.size() > 6 && _strValue.back() == ')')
+        return true;
+    if (!_strValue.empty() && _strValue[0] == '#')
+        return (_strValue.size() == 4 || _strValue.size() == 7) &&
+               std::all_of(_strValue.begin() + 1, _strValue.end(),
+                           [](unsigned char _c) { return std::isxdigit(_c) != 0; });
+    std::istringstream names(ColourNames);
+    for (std::string strName; names >> strName;)
+        if (strName == _strValue)
+            return true;
+    return false;
+}
+
+bool IsPaint(const std::string& _strName)
+{
+    return _strName == "fill" || _strName == "stroke" || _strName == "stop-color" || _strName == "flood-color" ||
+           _strName == "lighting-color";
+}
+
+std::string Trimmed(const std::string& _strText)
+{
+    const size_t uFirst = _strText.find_first_not_of(" \t\r\n");
+    if (uFirst == std::string::npos)
+        return std::string();
+    return _strText.substr(uFirst, _strText.find_last_not_of(" \t\r\n") - uFirst + 1);
+}
+
 bool IsNameCharacter(char _c)
 {
     return std::isalnum(static_cast<unsigned char>(_c)) || _c == ':' || _c == '_' || _c == '-' || _c == '.';
@@ -192,5 +242,44 @@ std::string XmlFault(const std::string& _strText, int& _iLine)
 {
     _iLine = 0;
     return CScanner(_strText).Run(_iLine);
+}
+std::vector<std::pair<int, std::string>> PaintFaults(const std::string& _strText)
+{
+    std::vector<std::pair<int, std::string>> faults;
+    const auto check = [&faults](int _iLine, const std::string& _strName, const std::string& _strValue)
+    {
+        if (IsPaint(_strName) && !IsColour(Trimmed(_strValue)))
+            faults.emplace_back(_iLine, _strName + " \"" + Trimmed(_strValue) +
+                                            "\" is not a colour (#rrggbb, #rgb, none, url(#id) or a colour's name)");
+    };
+    int iLine = 1;
+    for (size_t uAt = 0; uAt < _strText.size(); ++uAt)
+    {
+        if (_strText[uAt] == '\n')
+            ++iLine;
+        // An attribute: name="value" (or 'value').
+        if (_strText[uAt] != '=' || uAt + 1 >= _strText.size() || (_strText[uAt + 1] != '"' && _strText[uAt + 1] != '\''))
+            continue;
+        size_t uName = uAt;
+        while (uName > 0 && IsNameCharacter(_strText[uName - 1]))
+            --uName;
+        const std::string strName = _strText.substr(uName, uAt - uName);
+        const size_t uEnd = _strText.find(_strText[uAt + 1], uAt + 2);
+        if (uEnd == std::string::npos)
+            break;
+        const std::string strValue = _strText.substr(uAt + 2, uEnd - uAt - 2);
+        if (strName == "style")
+        {
+            std::istringstream declarations(strValue);
+            for (std::string strDeclaration; std::getline(declarations, strDeclaration, ';');)
+                if (const size_t uColon = strDeclaration.find(':'); uColon != std::string::npos)
+                    check(iLine, Trimmed(strDeclaration.substr(0, uColon)), strDeclaration.substr(uColon + 1));
+        }
+        else
+            check(iLine, strName, strValue);
+        iLine += int(std::count(_strText.begin() + std::ptrdiff_t(uAt), _strText.begin() + std::ptrdiff_t(uEnd), '\n'));
+        uAt = uEnd;
+    }
+    return faults;
 }
 } // namespace Tools::Art

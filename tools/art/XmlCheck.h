@@ -6,10 +6,19 @@
 // a later closing tag).
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Tools::Art
 {
 // Empty when the text is well-formed; else what is wrong, with _iLine the
 // 1-based line at fault.
 std::string XmlFault(const std::string& _strText, int& _iLine);
+
+// Each paint of the (well-formed) text that is not a colour, with its 1-based
+// line: the values of fill, stroke, stop-color, flood-color and
+// lighting-color, as attributes or in a style, are "#rgb", "#rrggbb", "none",
+// "url(#id)", "currentColor" or a colour's name ("white"); the renderer
+// would paint anything else black.
+std::vector<std::pair<int, std::string>> PaintFaults(const std::string& _strText);
 } // namespace Tools::Art

@@ -184,6 +184,8 @@ void CheckWaves(CFileCheck& _Check, const SSourceNode& _Waves, size_t _uTemplate
     {
         if (!_Check.Known(*pWave, {"Wave"}, "\"Waves\"") || !_Check.Shape(*pWave, true))
             continue;
+        if (!pWave->Find("Entry") && !pWave->Find("Send"))
+            _Check.Fail(*pWave, "the wave sends no creep: give it a Send line (Send 3 Grunt at 2 every 2)");
         for (const auto& pEntry : pWave->m_Children)
         {
             // A group of creeps (WaveSource.h) reads as the stamp step expands it.
@@ -280,7 +282,19 @@ bool CheckLevel(const SContentBuild& _Build, const std::string& _strFile, const 
     return check.IsClean();
 }
 
-bool CheckLevelInfo(const std::string& _strFile, const SSourceNode& _Root)
+// The categories a level info may name: the story's, or one of the
+// challenge categories (Data/Levels/<Category>.tvkprogressionstep).
+std::vector<std::string> Categories(const SContentBuild& _Build)
+{
+    std::vector<std::string> categories = {"Story"};
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(_Build.m_Sources / "Data" / "Levels", error))
+        if (entry.path().extension() == ".tvkprogressionstep")
+            categories.push_back(entry.path().stem().string());
+    return categories;
+}
+
+bool CheckLevelInfo(const SContentBuild& _Build, const std::string& _strFile, const SSourceNode& _Root)
 {
     CFileCheck check(_strFile);
     check.Once(_Root, "the level info");
@@ -291,6 +305,13 @@ bool CheckLevelInfo(const std::string& _strFile, const SSourceNode& _Root)
             continue;
         if (pKey->m_strName == "CowCount")
             check.Number(*pKey, 0.0, MaxCount, true, "CowCount");
+        else if (pKey->m_strName == "Category")
+        {
+            const std::vector<std::string> categories = Categories(_Build);
+            if (std::find(categories.begin(), categories.end(), pKey->m_strValue) == categories.end())
+                check.Fail(*pKey, "\"" + pKey->m_strValue + "\" is no category" +
+                                      IsItHint(pKey->m_strValue, categories));
+        }
     }
     return check.IsClean();
 }
@@ -343,7 +364,7 @@ bool CheckLevelSources(const SContentBuild& _Build)
         [&_Build](const std::string& _strFile, const std::string& _strExtension, const CSourceTree& _Tree)
         {
             if (_strExtension == ".tvklevelinfo")
-                return CheckLevelInfo(_strFile, _Tree.GetRoot());
+                return CheckLevelInfo(_Build, _strFile, _Tree.GetRoot());
             // The groups of creeps read first: a line that does not read is
             // told once, as the stamp step would.
             std::string strExpanded;

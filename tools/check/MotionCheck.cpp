@@ -1,7 +1,9 @@
 #include "tools/check/MotionCheck.h"
 
+#include "tools/anims/AnimationBuilder.h"
 #include "tools/anims/MotionSource.h"
 #include "tools/core/SourcePlace.h"
+#include "tools/core/Spelling.h"
 #include "tools/kinds/KindFiles.h"
 
 #include <algorithm>
@@ -46,6 +48,48 @@ bool KindsOf(const CMotionSource& _Source, const SMotionBlock& _Block, EFamily _
     return true;
 }
 
+// The block's sounds are recipes of Kinds/Sounds, each told at its line.
+bool CheckBlockSounds(const SMotionBlock& _Block, const std::vector<SSoundFile>& _Recipes)
+{
+    std::vector<std::string> names;
+    for (const SSoundFile& recipe : _Recipes)
+        names.push_back(recipe.m_strPath);
+    bool bClean = true;
+    for (size_t i = 0; i < _Block.m_Messages.size(); ++i)
+    {
+        const SMessage& message = _Block.m_Messages[i];
+        if (message.m_strType != "PlaySound" || message.m_Params.empty() ||
+            std::find(names.begin(), names.end(), message.m_Params[0]) != names.end())
+            continue;
+        // "Data/Sounds/<name>.wav" as the line writes it.
+        const auto recipe = [](const std::string& _strPath) { return _strPath.substr(12, _strPath.size() - 16); };
+        std::vector<std::string> recipes;
+        for (const std::string& strName : names)
+            recipes.push_back(recipe(strName));
+        const std::string strSound = recipe(message.m_Params[0]);
+        CSourceScope scope(_Block.m_strFile, _Block.m_MessageLines[i]);
+        bClean = Fail(strSound + " is no sound of Kinds/Sounds" + IsItHint(strSound, recipes)) && bClean;
+    }
+    return bClean;
+}
+
+// Every formula of the block gives a number at each tick of the motion.
+bool CheckBlockNumbers(const std::shared_ptr<const SMotionBlock>& _pBlock)
+{
+    const SClip clip = MakeClip(_pBlock);
+    for (int iTick = 0; iTick < clip.m_iTicks; ++iTick)
+    {
+        SFrame frame;
+        const double fPhase = double(iTick) / clip.m_iTicks;
+        clip.m_Frame(double(iTick) / Anim::TicksPerSecond, fPhase, frame);
+        if (frame.m_iFaultLine == 0)
+            continue;
+        CSourceScope scope(_pBlock->m_strFile, frame.m_iFaultLine);
+        return Fail(NoNumberFault(fPhase));
+    }
+    return true;
+}
+
 bool CheckBlock(const CMotionSource& _Source, const SMotionBlock& _Block, EFamily _eFamily,
                 const CKindTables& _Tables)
 {
@@ -76,7 +120,7 @@ bool CheckBlock(const CMotionSource& _Source, const SMotionBlock& _Block, EFamil
     return true;
 }
 
-bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables)
+bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables, const std::vector<SSoundFile>* _pRecipes)
 {
     const std::string strName = "Kinds/Motions/" + _Path.filename().string();
     const std::string strFamily = _Path.stem().string();
@@ -100,12 +144,14 @@ bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables)
         return Fail(strError);
     bool bClean = true;
     for (const auto& pBlock : source.GetBlocks())
-        bClean = CheckBlock(source, *pBlock, *pFamily, _Tables) && bClean;
+        bClean = CheckBlock(source, *pBlock, *pFamily, _Tables) && CheckBlockNumbers(pBlock) &&
+                 (!_pRecipes || CheckBlockSounds(*pBlock, *_pRecipes)) && bClean;
     return bClean;
 }
 } // namespace
 
-bool CheckMotionSources(const SContentBuild& _Build, const CKindTables& _Tables)
+bool CheckMotionSources(const SContentBuild& _Build, const CKindTables& _Tables,
+                        const std::vector<SSoundFile>* _pRecipes)
 {
     const fs::path folder = _Build.m_Sources / "Kinds" / "Motions";
     if (!fs::is_directory(folder))
@@ -116,7 +162,7 @@ bool CheckMotionSources(const SContentBuild& _Build, const CKindTables& _Tables)
     std::sort(files.begin(), files.end());
     bool bClean = true;
     for (const fs::path& file : files)
-        bClean = CheckMotionFile(file, _Tables) && bClean;
+        bClean = CheckMotionFile(file, _Tables, _pRecipes) && bClean;
     return bClean;
 }
 } // namespace Tools

@@ -369,12 +369,19 @@ bool CheckKindTables(const SContentBuild& _Build)
     }
     bClean = CheckOwnPaint(tables, _Build) && bClean;
     // The sounds of the rows whose keys read (a misspelt "Sound." key is told
-    // once, by the keys' check).
-    const std::vector<SSoundFile> recipes = GetSoundFiles(_Build.m_Sources);
-    for (size_t i = 0; i < tables.GetRows().size(); ++i)
+    // once, by the keys' check), when the recipes read (a recipe that does
+    // not read is told once, not again at each row that names a recipe).
+    // A set of sources without recipes (a tool's test set) is told at each
+    // row that names one.
+    std::string strRecipeFault;
+    const std::vector<SSoundFile> recipes = GetSoundFiles(_Build.m_Sources, &strRecipeFault);
+    const bool bRecipes = fs::is_directory(_Build.m_Sources / "Kinds" / "Sounds");
+    if (bRecipes && !strRecipeFault.empty())
+        bClean = Fail(strRecipeFault);
+    for (size_t i = 0; (!bRecipes || strRecipeFault.empty()) && i < tables.GetRows().size(); ++i)
         if (keysRead[i])
             bClean = CheckSounds(tables.GetRows()[i], recipes) && bClean;
-    return CheckMotionSources(_Build, tables) && bClean;
+    return CheckMotionSources(_Build, tables, bRecipes && strRecipeFault.empty() ? &recipes : nullptr) && bClean;
 }
 
 namespace
@@ -395,6 +402,12 @@ bool CheckSvgSources(const SContentBuild& _Build)
         {
             CSourceScope scope(relative.generic_string(), iLine);
             bClean = Fail("is not well-formed XML: " + strFault);
+            continue;
+        }
+        for (const auto& [iFaultLine, strFault] : Art::PaintFaults(strText))
+        {
+            CSourceScope scope(relative.generic_string(), iFaultLine);
+            bClean = Fail(strFault);
         }
     }
     return bClean;

@@ -24,6 +24,9 @@ namespace
 {
 constexpr double Big = TD::TemplateFormat::MaxMagnitude;
 constexpr double Tiles = TD::TemplateFormat::MaxRangeTiles;
+// A creep or a cow that walks slower than this (tiles a second) never gets
+// anywhere in a level; one without hit points dies as it comes.
+constexpr double MinWalk = 0.1;
 
 // The keys of each part of a template, in the guide's order.
 const SKindKey PictureKeys[] = {
@@ -63,8 +66,8 @@ const SKindKey TowerKeys[] = {
     {"FiredObject", EKeyValue::Projectile, 0, 0, "", "none"},
 };
 const SKindKey CreepKeys[] = {
-    {"Speed", EKeyValue::Number, 0, Big, nullptr},
-    {"HitPoints", EKeyValue::Number, 0, Big, nullptr},
+    {"Speed", EKeyValue::Number, MinWalk, Big, nullptr},
+    {"HitPoints", EKeyValue::Number, 1, Big, nullptr},
     {"Threat", EKeyValue::Number, 0, Big, nullptr},
     {"AppearsInPreview", EKeyValue::Flag, 0, 0, "true"},
 };
@@ -82,7 +85,7 @@ const SKindKey GraveKeys[] = {
     {"AlienTemplate", EKeyValue::Kind, 0, 0, nullptr},
 };
 const SKindKey CowKeys[] = {
-    {"Speed", EKeyValue::Number, 0, Big, nullptr},
+    {"Speed", EKeyValue::Number, MinWalk, Big, nullptr},
 };
 const SKindKey GearKeys[] = {
     {"GearValue", EKeyValue::Whole, 0, Big, nullptr},

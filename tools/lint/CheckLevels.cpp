@@ -436,6 +436,8 @@ void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _st
     if (const Engine::CTvkNode* pExtra = pRoot->FindNode("AdditionalResource"))
         for (const Engine::CTvkNode* pNode = pExtra->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
             extra.insert(Value(pNode));
+    // Told at the block, or at the top of the level when it has none.
+    const std::string strExtraKey = pRoot->FindNode("AdditionalResource") ? "AdditionalResource" : "Map";
     for (const SPathRule& rule : PathRules)
     {
         const std::string strNeed = rule.m_pNeed;
@@ -450,8 +452,10 @@ void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _st
             bNeeded = _Facts.m_bFrost || _Facts.m_Creeps.count("Freeze");
         for (int i = rule.m_iFirst; bNeeded && i <= rule.m_iLast && i < int(_Paths.size()); ++i)
             if (!_Paths[size_t(i)].empty() && !extra.count(_Paths[size_t(i)]))
-                _Context.Add(_strLevel, "loads " + _Paths[size_t(i)] + " during play (" + strNeed +
-                                            ") without it in \"AdditionalResource\"");
+                _Context.Add(_strLevel,
+                             "loads " + _Paths[size_t(i)] + " during play (" + strNeed +
+                                 ") without it in \"AdditionalResource\"",
+                             strExtraKey);
     }
 
     // The scenes' markers.
@@ -499,8 +503,10 @@ void CheckLevelInfos(const SContext& _Context, CTrees& _Trees, std::map<std::str
         const Engine::CTvkNode* pCows = pRoot->FindNode("CowCount");
         const uint32_t uCows = pCows ? Base::ConvertToUInt(pCows->GetValue()) : 0u;
         if (_Facts.count(strLevel) && uCows != _Facts[strLevel].m_uCowSpawns)
-            _Context.Add(strFile, "counts " + std::to_string(uCows) + " cows for " +
-                                      std::to_string(_Facts[strLevel].m_uCowSpawns) + " cow spawns");
+            _Context.Add(strFile,
+                         "counts " + std::to_string(uCows) + " cows for " +
+                             std::to_string(_Facts[strLevel].m_uCowSpawns) + " cow spawns",
+                         "CowCount");
     }
 }
 

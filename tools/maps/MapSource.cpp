@@ -1,5 +1,7 @@
 #include "tools/maps/MapSource.h"
 
+#include "tools/core/Spelling.h"
+
 #include "towerdefense/field/TileFlag.h"
 
 #include <cmath>
@@ -30,8 +32,31 @@ std::vector<std::string> Words(const std::string& _strText)
     return words;
 }
 
-// "Buildable|Tower" as a mask; false for a name that is not a flag's.
-bool ReadFlags(const std::string& _strText, uint32_t& _uMask)
+// The names of the tile flags ("Buildable", "Path", ...).
+std::vector<std::string> FlagNames()
+{
+    std::vector<std::string> names;
+    for (uint32_t uBit = 1; uBit <= TD::GetTileFlagTower().GetValue(); uBit <<= 1)
+        names.push_back(TD::TileFlagsToString(TD::CTileFlag(uBit)).c_str());
+    return names;
+}
+
+// "<name> is no tile flag", with the closest flag, else the flags.
+std::string FlagFault(const std::string& _strName)
+{
+    const std::vector<std::string> names = FlagNames();
+    std::string strHint = IsItHint(_strName, names);
+    if (strHint.empty())
+    {
+        for (const std::string& strName : names)
+            strHint += (strHint.empty() ? " (the flags: " : ", ") + strName;
+        strHint += ")";
+    }
+    return _strName + " is no tile flag" + strHint;
+}
+
+// Flags as "Path|Pasture"; false with the name that is no flag.
+bool ReadFlags(const std::string& _strText, uint32_t& _uMask, std::string& _strBad)
 {
     _uMask = 0;
     size_t uStart = 0;
@@ -45,7 +70,10 @@ bool ReadFlags(const std::string& _strText, uint32_t& _uMask)
         {
             const TD::CTileFlag flag = TD::TileFlagsFromString(Base::CString(strName));
             if (flag.GetValue() == 0 || std::string(TD::TileFlagsToString(flag).c_str()) != strName)
+            {
+                _strBad = strName;
                 return false;
+            }
             _uMask |= flag.GetValue();
         }
         uStart = uEnd + 1;
@@ -250,8 +278,10 @@ bool ParseMapSource(const std::string& _strText, const std::string& _strFile, SM
             }
             const std::vector<std::string> words = Words(strTrimmed);
             uint32_t uMask = 0;
-            if (words.size() != 2 || words[0].size() != 1 || !ReadFlags(words[1], uMask))
+            if (words.size() != 2 || words[0].size() != 1)
                 return fail("\"<character> <flags>\" expected, with flags of the map format");
+            if (std::string strBad; !ReadFlags(words[1], uMask, strBad))
+                return fail(FlagFault(strBad));
             legend[words[0][0]] = uMask;
             continue;
         }

@@ -348,6 +348,57 @@ bool TakesCount(const SSoundFunction& _Function, size_t _uCount)
     return _uCount > uFixed && (_uCount - uFixed) % uRepeat == 0;
 }
 
+std::string RecipeNumber(double _fValue)
+{
+    char szText[32];
+    std::snprintf(szText, sizeof(szText), "%g", _fValue);
+    return szText;
+}
+
+// The name of the value at the index in the function's usage ("from Hz"),
+// the repeated group's names standing for each of its turns.
+std::string ValueName(const SSoundFunction& _Function, size_t _uIndex)
+{
+    std::string strUsage = _Function.m_pUsage;
+    strUsage = strUsage.substr(strUsage.find('(') + 1);
+    strUsage.erase(std::remove_if(strUsage.begin(), strUsage.end(),
+                                  [](char _c) { return _c == '[' || _c == ']' || _c == ')'; }),
+                   strUsage.end());
+    std::vector<std::string> names;
+    for (size_t uStart = 0; uStart <= strUsage.size();)
+    {
+        const size_t uEnd = std::min(strUsage.find(", ", uStart), strUsage.size());
+        const std::string strName = strUsage.substr(uStart, uEnd - uStart);
+        if (strName != "...")
+            names.push_back(strName);
+        uStart = uEnd + 2;
+    }
+    const size_t uFixed = std::strlen(_Function.m_pFixed);
+    const size_t uRepeat = std::strlen(_Function.m_pRepeat);
+    if (_uIndex >= names.size() && uRepeat > 0 && names.size() >= uFixed + uRepeat)
+        _uIndex = names.size() - uRepeat + (_uIndex - uFixed) % uRepeat;
+    return _uIndex < names.size() ? names[_uIndex] : std::string();
+}
+
+// The range a value takes by its name: a wave is one of the four, a pitch
+// is heard (up to 20 kHz), a length or an offset is 0 to 60 seconds, a peak
+// at most full scale. Empty when the value is in its range.
+std::string RangeFault(const std::string& _strName, double _fValue)
+{
+    const auto outside = [&](double _fMin, double _fMax, const char* _pRange)
+    { return _fValue >= _fMin && _fValue <= _fMax ? std::string() : std::string(_pRange); };
+    if (_strName == "wave")
+        return _fValue == std::floor(_fValue) ? outside(0.0, 3.0, "sine, square, saw or triangle")
+                                              : std::string("sine, square, saw or triangle");
+    if (_strName.find("Hz") != std::string::npos)
+        return outside(0.0, 20000.0, "from 0 to 20000 Hz");
+    if (_strName.find("seconds") != std::string::npos)
+        return outside(0.0, 60.0, "from 0 to 60 seconds");
+    if (_strName.find("dB") != std::string::npos)
+        return outside(-60.0, 0.0, "from -60 to 0 dB");
+    return std::isfinite(_fValue) ? std::string() : std::string("a number");
+}
+
 Wave WaveOf(double _fValue)
 {
     return Wave(std::clamp(int(_fValue), 0, 3));
@@ -376,6 +427,19 @@ public:
                                  (_Arguments[i].IsSamples() ? "a number" : "a sound") + " (" + function.m_pUsage + ")";
                 return SFormulaValue::Samples({});
             }
+        for (size_t i = 0; i < _Arguments.size(); ++i)
+        {
+            if (_Arguments[i].IsSamples())
+                continue;
+            const std::string strValue = ValueName(function, i);
+            const std::string strRange = RangeFault(strValue, _Arguments[i].m_Values[0]);
+            if (strRange.empty())
+                continue;
+            if (m_strFault.empty())
+                m_strFault = _strName + "'s " + strValue + " " + RecipeNumber(_Arguments[i].m_Values[0]) +
+                             " is not " + strRange + " (" + function.m_pUsage + ")";
+            return SFormulaValue::Samples({});
+        }
         return SFormulaValue::Samples(Make(_strName, _Arguments));
     }
 
@@ -588,14 +652,16 @@ bool MakeRecipeSounds(const std::vector<SSoundRecipe>& _Recipes)
         const CSourceScope scope(recipe.m_strFile, recipe.m_iLine);
         ClearSoundFault();
         Samples samples;
-        if (!MakeSound(recipe, samples, strError))
+        if (!MakeSound(recipe, samples, strError, &GetSoundFault()))
+        {
+            // The message names its line itself.
+            const CSourceScope told{std::string()};
             return Fail(strError);
-        if (!GetSoundFault().empty())
-            return Fail(GetSoundFault());
+        }
         std::filesystem::create_directories(std::filesystem::path(recipe.m_strPath).parent_path(), error);
         NoteSource(recipe.m_strPath, CurrentSourcePlace());
         if (!WriteSoundEffect(recipe.m_strPath, samples))
-            return false;
+            return Fail("cannot write " + recipe.m_strPath);
     }
     return true;
 }
@@ -616,12 +682,17 @@ void ClearSoundFault()
     Functions().Clear();
 }
 
-std::vector<SSoundFile> GetSoundFiles(const std::filesystem::path& _Sources)
+std::vector<SSoundFile> GetSoundFiles(const std::filesystem::path& _Sources, std::string* _pError)
 {
     std::vector<SSoundRecipe> recipes;
     std::string strError;
     if (!ReadRecipes(_Sources, recipes, strError))
-        std::fprintf(stderr, "%s\n", strError.c_str());
+    {
+        if (!_pError)
+            std::fprintf(stderr, "%s\n", strError.c_str());
+        else
+            *_pError = strError;
+    }
     std::vector<SSoundFile> files;
     for (const SSoundRecipe& recipe : recipes)
         files.push_back({recipe.m_strPath, recipe.m_bLoop});

@@ -40,9 +40,9 @@ struct SSoundFile
 };
 
 // Every sound effect of the kinds and tools, in path order, from the recipes
-// of the sources (<sources>/Kinds/Sounds; none, told on stderr, when they do
-// not read).
-std::vector<SSoundFile> GetSoundFiles(const std::filesystem::path& _Sources);
+// of the sources (<sources>/Kinds/Sounds; none when they do not read, told
+// in *_pError when given, else on stderr).
+std::vector<SSoundFile> GetSoundFiles(const std::filesystem::path& _Sources, std::string* _pError = nullptr);
 // The level music's files ("Data/Music/Level1.ogg", ...) in the songs' order
 // (none, told on stderr, when the songs do not read).
 std::vector<std::string> GetMusicFiles(const std::filesystem::path& _Sources);

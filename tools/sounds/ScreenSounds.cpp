@@ -286,7 +286,10 @@ bool WriteMusic(const char* _pPath, const std::vector<float>& _Music)
         std::fprintf(stderr, "content_build: cannot encode %s\n", _pPath);
         return false;
     }
-    return Tools::WriteBytes(_pPath, music);
+    if (Tools::WriteBytes(_pPath, music))
+        return true;
+    std::fprintf(stderr, "content_build: cannot write %s\n", _pPath);
+    return false;
 }
 
 } // namespace

@@ -152,12 +152,18 @@ bool ParseSoundRecipes(const std::string& _strText, const std::string& _strName,
     return true;
 }
 
-bool MakeSound(const SSoundRecipe& _Recipe, std::vector<float>& _Samples, std::string& _strError)
+bool MakeSound(const SSoundRecipe& _Recipe, std::vector<float>& _Samples, std::string& _strError,
+               const std::string* _pFault)
 {
     CValues values;
     for (const SSoundRecipe::SLine& line : _Recipe.m_Lines)
     {
         const SFormulaValue value = line.m_pFormula->Evaluate(values);
+        if (_pFault && !_pFault->empty())
+        {
+            _strError = Fault(_Recipe.m_strFile, line.m_iLine, *_pFault);
+            return false;
+        }
         if (!line.m_strName.empty())
         {
             values.m_Values[line.m_strName] = value;

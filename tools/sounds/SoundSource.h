@@ -54,6 +54,8 @@ bool ReadSoundRecipes(const std::filesystem::path& _Path, const std::string& _st
 bool ParseSoundRecipes(const std::string& _strText, const std::string& _strName, const IFormulaFunctions& _Functions,
                        std::vector<SSoundRecipe>& _Recipes, std::string& _strError);
 // Evaluates the recipe's lines; false with "<place>: <fault>" when the last
-// does not make samples.
-bool MakeSound(const SSoundRecipe& _Recipe, std::vector<float>& _Samples, std::string& _strError);
+// does not make samples, or when *_pFault (the functions' fault, when given)
+// is set after a line, told at that line.
+bool MakeSound(const SSoundRecipe& _Recipe, std::vector<float>& _Samples, std::string& _strError,
+               const std::string* _pFault = nullptr);
 } // namespace Tools::Kinds

@@ -88,9 +88,10 @@ bool BuildSounds(const SContentBuild& /*_Build*/)
     // Each set is a part of the build (and may cut itself finer).
     if (!RunPart("sounds/Start", [] { return MakeDefaultSounds("Data/Sounds"); }))
         return Fail("cannot make the sounds of Data/Sounds");
+    // Each set tells its own fault, at the place to mend.
     for (const auto& [strName, pFunction] : GetRegisteredSoundSets())
         if (!RunPart("sounds/" + strName, pFunction))
-            return Fail("the sound set " + strName + " is not made");
+            return false;
     return true;
 }
 } // namespace Tools

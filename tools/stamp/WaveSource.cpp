@@ -192,7 +192,7 @@ bool ReadGroup(const std::string& _strValue, int _iSideRoads, const std::string&
             if (strSide.empty() || result.ec != std::errc() || result.ptr != strSide.data() + strSide.size() ||
                 uSide == 0)
                 return Fail("\"from side " + strSide + "\": a side road is numbered from 1 (from side 1)");
-            if (_iSideRoads >= 0 && int(uSide) > _iSideRoads)
+            if (_iSideRoads >= 0 && uSide > unsigned(_iSideRoads))
                 return Fail("\"from side " + strSide + "\": the map " + _strMap + " has " +
                             std::to_string(_iSideRoads) + (_iSideRoads == 1 ? " side road" : " side roads"));
             _Group.m_uSide = uSide;

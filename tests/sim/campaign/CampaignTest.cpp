@@ -177,15 +177,22 @@ const SRow Table[] = {
 };
 
 // A level the table does not list (one added after the story's last): the
-// idle player loses it and the sensible player wins it.
+// idle player loses it and the sensible player wins it. The table's own run
+// of such a level fails, asking for its row.
 const SRow Unlisted = {"", nullptr, {"L", "*", "*", "*", "*", "W", "-"}};
 
-const SRow& RowOf(const SLevel& _Level)
+const SRow* FindRow(const SLevel& _Level)
 {
     for (const SRow& row : Table)
         if (row.m_pLevel == _Level.m_strName)
-            return row;
-    return Unlisted;
+            return &row;
+    return nullptr;
+}
+
+const SRow& RowOf(const SLevel& _Level)
+{
+    const SRow* pRow = FindRow(_Level);
+    return pRow ? *pRow : Unlisted;
 }
 
 // Whether the result (cows kept, 0 for a loss) keeps to the bound.
@@ -624,6 +631,10 @@ class CCampaignTableTest : public CCampaignTest, public ::testing::WithParamInte
 TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
 {
     const SLevel& level = GetParam();
+    ASSERT_NE(FindRow(level), nullptr)
+        << level.m_strName << " has no row in Table of tests/sim/campaign/CampaignTest.cpp: add one, {\""
+        << level.m_strName << "\", <the element its new creeps ask for, or nullptr>, {<each player's bounds>}}"
+        << " (see the plays in tools/content/README.md)";
     const SRow& row = RowOf(level);
     ASSERT_NO_FATAL_FAILURE(StartFresh());
     // The table looks at results, saves and forms, never at what is drawn
