@@ -8,7 +8,9 @@
 // content application (ContentApplication.h) in the output folder and runs
 // the steps of ContentSteps.h in order, the master file last, into
 // <output folder>/Data, then runs the content lint (Lint.h) over what it
-// made: any finding fails the build. The parts of the build that nothing
+// made: any finding fails the build (a set the lint passed that no build
+// changed since, as "content_lint.passed" beside Data tells, passes again
+// unread). The parts of the build that nothing
 // changed since the last build into that folder are kept (PartRecord.h, its
 // record "content_build.record" beside Data); the first build, or one by
 // another build of the tool, empties Data and makes everything. Either way

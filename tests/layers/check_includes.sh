@@ -7,8 +7,10 @@
 # The table of layers is the one in the "Code map" of <root>/README.md: each
 # row names a folder (`engine/render/`) and, in its last column, the folders it
 # may include directly; a folder may also include everything those may
-# include, and itself. A file belongs to the longest folder of the table its
-# path starts with; an included file likewise. tests/ is not checked. A
+# include, and itself. A row holds the files of its folder and of the
+# subfolders its first column names beside it (`engine/swf/` with `import/`;
+# `tests/` every folder below it); a file belongs to the longest folder of the
+# table that holds it, an included file likewise. tests/ is not checked. A
 # source or header outside every folder of the table fails, named with the
 # folder the table lacks (a folder no row covers would be checked by no rule).
 #

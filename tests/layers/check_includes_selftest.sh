@@ -10,8 +10,9 @@
 #   - an exception that names a folder rather than a header;
 #   - an exception that no include needs;
 #   - a header in a folder no row of the code map holds (engine/net/ under
-#     engine/, included from a file of a lower folder), and a source in a new
-#     top folder.
+#     engine/, included from a file of a lower folder), a new folder of the
+#     game that includes its flow (towerdefense/ai/ including level/) and one
+#     of the content tool, and a source in a new top folder.
 #
 #     check_includes_selftest.sh <top of the checkout>
 set -euo pipefail
@@ -92,6 +93,15 @@ plant engine/render/Font.cpp '#include "engine/net/Net.h"'
 fails "a header in a folder the code map lacks" "^engine/net/Net.h: the code map lacks its folder (engine/net/)"
 unplant
 rm -r "$tree/engine/net"
+# The rows of towerdefense/'s and tools/' folders hold no new folder beside them.
+mkdir "$tree/towerdefense/ai"
+printf '#pragma once\n#include "towerdefense/level/TD.h"\n' > "$tree/towerdefense/ai/Brain.h"
+fails "a new folder of the game" "^towerdefense/ai/Brain.h: the code map lacks its folder (towerdefense/ai/)"
+rm -r "$tree/towerdefense/ai"
+mkdir "$tree/tools/net"
+printf 'int Upload() { return 0; }\n' > "$tree/tools/net/Upload.cpp"
+fails "a new folder of the content tool" "^tools/net/Upload.cpp: the code map lacks its folder (tools/net/)"
+rm -r "$tree/tools/net"
 mkdir "$tree/net"
 printf 'int Connect() { return 0; }\n' > "$tree/net/Net.cpp"
 fails "a new top folder" "^net/Net.cpp: the code map lacks its folder (net/)"

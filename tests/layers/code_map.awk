@@ -3,15 +3,23 @@
 #   may[folder]         the folders its last column lists
 #   reach[a " " b]      1 when folder a may use folder b (itself, the folders
 #                       it lists and, through them, what those may use)
-# folder_of(path) gives the longest folder of the table a path starts with,
-# or ""; lacks_folder(path) prints the report for a source under none (both
+#   subfolders[folder] the subfolders its first column names beside it
+#                       (" import/ "), or " * " for "every folder below it"
+# folder_of(path) gives the longest folder of the table that holds the path:
+# a file of the folder itself or of one of the subfolders its row names (a
+# new subfolder needs a row of its own), or "" for none; lacks_folder(path) prints the report for a source under none (both
 # checks refuse one: a folder the table lacks would be checked by no rule)
 # and gives 1.
-function folder_of(path,    f, best) {
+function folder_of(path,    f, best, rest, slash) {
     best = ""
-    for (f in may)
-        if (index(path, f) == 1 && length(f) > length(best))
+    for (f in may) {
+        if (index(path, f) != 1 || length(f) <= length(best)) continue
+        rest = substr(path, length(f) + 1)
+        slash = index(rest, "/")
+        if (slash == 0 || subfolders[f] == " * " ||
+            (index(subfolders[f], " " substr(rest, 1, slash) " ") > 0 && index(substr(rest, slash + 1), "/") == 0))
             best = f
+    }
     return best
 }
 function lacks_folder(path,    dir) {
@@ -42,6 +50,12 @@ FILENAME ~ /README\.md$/ {
     folder = cell[2]; sub(/^[^`]*`/, "", folder); sub(/`.*/, "", folder)
     if (folder !~ /\/$/) next
     may[folder] = ""
+    subfolders[folder] = cell[2] ~ /every folder below it/ ? " * " : " "
+    names = cell[2]; sub(/^[^`]*`[^`]*`/, "", names)
+    while (match(names, /`[^`]+\/`/)) {
+        subfolders[folder] = subfolders[folder] substr(names, RSTART + 1, RLENGTH - 2) " "
+        names = substr(names, RSTART + RLENGTH)
+    }
     uses = cell[n - 1]
     while (match(uses, /`[^`]+\/`/)) {
         may[folder] = may[folder] " " substr(uses, RSTART + 1, RLENGTH - 2)

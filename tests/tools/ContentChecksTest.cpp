@@ -257,6 +257,36 @@ TEST_F(ContentChecksTest, TheLintsFindingsAreOneMessageAtTheirSourceLine)
     }
 }
 
+// The lint passes a set it passed again without reading it, and only while
+// no file of Data changed: a file changed in place, to as many bytes, is read.
+TEST_F(ContentChecksTest, ALintPassHoldsOnlyWhileDataIsUnchanged)
+{
+    const fs::path sources = m_Dir / "Small";
+    WriteFile(sources / "Data/Texts/Game.tvklocalizedtexts",
+              "ROOT\n{\n\tLanguage English\n\t{\n"
+              "\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier HINT_BUILD\n\t\t\tValue Build\n\t\t}\n"
+              "\t}\n\tLanguage French\n\t{\n"
+              "\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier HINT_BUILD\n\t\t\tValue Construire\n\t\t}\n"
+              "\t}\n}\n");
+    WriteFile(sources / "Data/Sounds/Game.tvksoundmixdata",
+              "ROOT\n{\n\tSound Data\\Sounds\\Start.ogg\n\t{\n\t\tType Music\n\t\tMaxInstance 1\n\t}\n}\n");
+    WriteFile(sources / "Data/Fonts/LICENSE-Test.txt", "Free to use.\n");
+    WriteFile(sources / "Data/Scripts/Test.pvkproj",
+              "ROOT\n{\n\tName Test\n\tFiles\n\t{\n\t\tFile Data/Scripts/Test.zkass\n\t}\n}\n");
+    WriteFile(sources / "Data/Scripts/Test.zkass", "void main()\n{\n    CString id = \"HINT_BUILD\";\n}\n");
+    testing::internal::CaptureStderr();
+    const bool bBuilt = Tools::Build(Tools::SContentBuild{sources, &Manager()});
+    StopApplication();
+    const bool bPassed = bBuilt && Tools::LintBuiltSet(sources) && Tools::LintBuiltSet(sources);
+    WriteFile("Data/Scripts/Test.zkass", "void main()\n{\n    CString id = \"HINT_BUILX\";\n}\n");
+    const bool bPassedChanged = Tools::LintBuiltSet(sources);
+    StartApplication();
+    const std::string strError = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(bPassed) << strError;
+    EXPECT_FALSE(bPassedChanged);
+    EXPECT_NE(strError.find("HINT_BUILX"), std::string::npos) << strError;
+}
+
 // The guide's table of the kinds' keys: for each template, the keys a row
 // needs and those it may leave out with their defaults, as the kinds step
 // reads them.

@@ -121,6 +121,9 @@ TEST_F(PartRecordTest, APartRunsAgainOnlyWhenWhatItReadOrWroteChanged)
         {"the source changed",
          [](const fs::path& _Sources, const fs::path&) { Write(_Sources / "Kinds/Grunt.txt", "grunt, red"); },
          true},
+        // At once, maybe within the step of the file's time: its bytes tell.
+        {"the source changed to as many bytes",
+         [](const fs::path& _Sources, const fs::path&) { Write(_Sources / "Kinds/Grunt.txt", "gruny"); }, true},
         {"a file added to a folder it lists",
          [](const fs::path& _Sources, const fs::path&) { Write(_Sources / "Kinds/Mook.txt", "mook"); }, true},
         {"the output deleted", [](const fs::path&, const fs::path& _Data) { fs::remove(_Data / "GRUNT"); },

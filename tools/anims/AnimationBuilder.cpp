@@ -1,6 +1,7 @@
 #include "tools/anims/AnimationBuilder.h"
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationMessageHandler.h"
@@ -43,6 +44,7 @@ bool CAnimationBuilder::UseRig(const std::string& _strSkinPath, Engine::CResourc
         return Fail("the rig " + _strSkinPath + " does not exist");
     Engine::CTypedResourceHandle<Engine::CSkinData> skin(
         _Manager.LoadResource(Base::CFileName(_strSkinPath.c_str())));
+    Tools::KeepWhilePartRuns(skin);
     if (!skin.IsValid() || !skin->GetSkeleton())
         return Fail("the rig " + _strSkinPath + " does not load");
     for (const Engine::CJoint* pJoint = skin->GetSkeleton()->GetRoot()->GetFirstChild(); pJoint;

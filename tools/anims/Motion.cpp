@@ -2,6 +2,7 @@
 
 #include "tools/anims/AnimationBuilder.h"
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 
 #include "engine/animation/Joint.h"
@@ -100,6 +101,7 @@ bool CRig::Load(const std::string& _strSkinPath, Engine::CResourceManager& _Mana
         return Fail("the skin " + _strSkinPath + " does not exist");
     Engine::CTypedResourceHandle<Engine::CSkinData> skin(
         _Manager.LoadResource(Base::CFileName(_strSkinPath.c_str())));
+    Tools::KeepWhilePartRuns(skin);
     if (!skin.IsValid() || !skin->GetSkeleton())
         return Fail("the skin " + _strSkinPath + " does not load");
     for (const Engine::CJoint* pJoint = skin->GetSkeleton()->GetRoot()->GetFirstChild(); pJoint;

@@ -103,6 +103,8 @@ bool Build(const SContentBuild& _Build)
             return false;
     if (pRecord)
         pRecord->Sweep();
-    return WriteMasterFile(_Build);
+    // A part too: a build that changed nothing leaves the master file, and so
+    // the whole of Data, as it was.
+    return RunPart("masterfile", [&] { return WriteMasterFile(_Build); });
 }
 } // namespace Tools

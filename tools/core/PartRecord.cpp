@@ -3,6 +3,8 @@
 #include "tools/core/ContentSteps.h"
 #include "tools/core/SourcePlace.h"
 
+#include "engine/resources/ResourceHandle.h"
+
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,23 @@ namespace Tools
 namespace
 {
 CPartRecord* s_pActive = nullptr;
+// The parts running (with a record or without), and what they keep loaded.
+int s_iRunningParts = 0;
+std::vector<Engine::CResourceHandle> s_Kept;
+
+// Counts a part while its work runs; its end lets go of what was kept.
+class CRunningPart
+{
+public:
+    CRunningPart() { ++s_iRunningParts; }
+    ~CRunningPart()
+    {
+        --s_iRunningParts;
+        s_Kept.clear();
+    }
+    CRunningPart(const CRunningPart&) = delete;
+    CRunningPart& operator=(const CRunningPart&) = delete;
+};
 // Notes made again for a skipped part are not the running part's.
 bool s_bReplaying = false;
 
@@ -83,7 +102,8 @@ std::string Join(const std::string& _strFolder, const std::string& _strName)
     return _strFolder.size() == 2 ? _strFolder + _strName : _strFolder + "/" + _strName;
 }
 
-// The executable's size and time: another build of the tool is another tool.
+} // namespace
+
 std::string ToolIdentity()
 {
     std::error_code error;
@@ -94,8 +114,6 @@ std::string ToolIdentity()
         return std::string();
     return std::to_string(uSize) + " " + std::to_string(iTime);
 }
-
-} // namespace
 
 CPartRecord::CPartRecord(const fs::path& _Sources, const fs::path& _Output)
     : m_Sources(_Sources.lexically_normal()), m_Output(_Output.lexically_normal()), m_strTool(ToolIdentity())
@@ -132,6 +150,9 @@ bool CPartRecord::Read()
     if (!std::getline(file, strLine) || strLine != "tool\t" + m_strTool)
         return false;
     if (!std::getline(file, strLine) || strLine != "sources\t" + m_Sources.string())
+        return false;
+    uint64_t uRecordSize = 0;
+    if (!StatFile(m_Output / RecordFileName, uRecordSize, m_iRecordTime))
         return false;
     SPart* pPart = nullptr;
     try
@@ -296,6 +317,21 @@ bool CPartRecord::IsUpToDate(const SPart& _Part)
     }
     for (const SInput& input : _Part.m_Inputs)
     {
+        // A file of the same size and time as recorded is taken as read then
+        // (as Data's outputs are): only a file that looks changed is read. A
+        // file's time moves in steps of a few milliseconds: one changed within
+        // a second before the record was written is read all the same.
+        if (!input.m_bFolder && input.m_iTime < m_iRecordTime - 1000000000)
+        {
+            uint64_t uSize = 0;
+            int64_t iTime = 0;
+            if (StatFile(Resolve(input.m_cRoot, input.m_strPath), uSize, iTime) && uSize == input.m_uSize &&
+                iTime == input.m_iTime)
+            {
+                m_Described.emplace(std::string(1, input.m_cRoot) + ":" + input.m_strPath, input);
+                continue;
+            }
+        }
         SInput now;
         if (!DescribeInput(_Part.m_strName, input.m_cRoot, input.m_strPath, input.m_bFolder, now) ||
             now.m_uHash != input.m_uHash)
@@ -556,11 +592,20 @@ void CPartRecord::Finish(bool _bBuilt)
     Write();
 }
 
+void KeepWhilePartRuns(const Engine::CResourceHandle& _Handle)
+{
+    if (s_iRunningParts > 0)
+        s_Kept.push_back(_Handle);
+}
+
 bool RunPart(const std::string& _strName, const std::function<bool()>& _Work)
 {
     CPartRecord* pRecord = s_pActive;
     if (!pRecord)
+    {
+        const CRunningPart running;
         return _Work();
+    }
     if (!pRecord->m_Stack.empty())
         pRecord->m_Stack.back()->m_bOpen = true;
     const auto last = pRecord->m_Last.find(_strName);
@@ -584,6 +629,7 @@ bool RunPart(const std::string& _strName, const std::function<bool()>& _Work)
     bool bDone = false;
     try
     {
+        const CRunningPart running;
         bDone = _Work();
     }
     catch (...)

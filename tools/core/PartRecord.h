@@ -16,7 +16,8 @@
 //   sources folder;
 // - it held no finer part (a part that holds parts always runs, so that each
 //   of them decides for itself);
-// - every input reads as it did (the same bytes; a folder, the same names);
+// - every input reads as it did (the same size and time, else the same
+//   bytes; a folder, the same names);
 // - every output is still there as written.
 // A skipped part's outputs stay and its notes (NoteSource, SourcePlace.h) are
 // made again. A part that runs has its outputs of the last build deleted
@@ -57,6 +58,11 @@
 #include <set>
 #include <string>
 #include <vector>
+
+namespace Engine
+{
+class CResourceHandle;
+}
 
 namespace Tools
 {
@@ -184,16 +190,28 @@ private:
     std::vector<std::unique_ptr<SRun>> m_Stack;
     // Hashes of files already read this build, by (size, time).
     std::map<std::string, SInput> m_Described;
+    // When the last build's record was written.
+    int64_t m_iRecordTime = 0;
     int m_iClosedParts = 0;
     int m_iRunParts = 0;
     bool m_bFailed = false;
 };
+
+// The running executable's size and time ("" when unknown): another build of
+// the tool is another tool.
+std::string ToolIdentity();
 
 // Runs the work as a part of the build (see above): skipped when the active
 // record shows it up to date, else run and recorded. Without an active
 // record, the work just runs. False when the work fails (or two parts write
 // one file).
 bool RunPart(const std::string& _strName, const std::function<bool()>& _Work);
+
+// Keeps the resource loaded until the innermost running part ends, so that
+// what the part loads again (a family's picture, under each kind's rig) is
+// answered from memory: a part sees every file it uses opened once. Nothing
+// without a running part.
+void KeepWhilePartRuns(const Engine::CResourceHandle& _Handle);
 
 // The running part uses the file without reading it now (a table read once a
 // run and kept), or a file outside the sources and Data (the system's font

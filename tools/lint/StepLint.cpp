@@ -1,11 +1,54 @@
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/lint/Lint.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace Tools
 {
 namespace
 {
+// Beside Data: what the last lint that found nothing saw.
+constexpr const char* PassedFileName = "content_lint.passed";
+
+// The tool and every file of Data with its size and time, as one text: a
+// file the build wrote again, or any other change to Data, changes it. ""
+// when something cannot be seen (the lint then runs).
+std::string DataStamp()
+{
+    std::string strStamp = ToolIdentity();
+    if (strStamp.empty())
+        return std::string();
+    strStamp.push_back('\n');
+    std::error_code error;
+    std::vector<std::string> lines;
+    for (fs::recursive_directory_iterator it("Data", error), end; !error && it != end; it.increment(error))
+    {
+        struct stat status;
+        if (::stat(it->path().c_str(), &status) != 0)
+            return std::string();
+        if (!S_ISREG(status.st_mode))
+            continue;
+        lines.push_back(it->path().generic_string() + "\t" + std::to_string(status.st_size) + "\t" +
+                        std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec));
+    }
+    if (error)
+        return std::string();
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& strLine : lines)
+        strStamp.append(strLine).push_back('\n');
+    return std::to_string(std::hash<std::string>()(strStamp)) + " " + std::to_string(lines.size());
+}
+
 // A loader's failure to open a file that another finding names already (the
 // level naming a missing creep fails to load for that creep): the other
 // finding says it better.
@@ -30,9 +73,20 @@ bool LintBuiltSet(const std::filesystem::path& _Sources)
 {
     if (GetSourceRoot() != _Sources)
         SetSourceRoot(_Sources);
-    Lint::CReport report;
-    if (Lint::Run(std::filesystem::current_path(), report))
+    // The lint reads Data only: a set it passed, unchanged since, passes.
+    const std::string strStamp = DataStamp();
+    std::string strPassed;
+    if (!strStamp.empty() && ReadBytes(PassedFileName, strPassed) && strPassed == strStamp)
         return true;
+    std::error_code ignored;
+    fs::remove(PassedFileName, ignored);
+    Lint::CReport report;
+    if (Lint::Run(fs::current_path(), report))
+    {
+        if (!strStamp.empty())
+            std::ofstream(PassedFileName, std::ios::binary) << strStamp;
+        return true;
+    }
     size_t uTold = 0;
     for (const Lint::SFinding& finding : report.GetFindings())
     {

@@ -6,7 +6,6 @@
 #include "towerdefense/level/AssaultStates.h"
 #include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/Level.h"
-#include "towerdefense/level/TD.h"
 
 #include "foundation/Assert.h"
 
@@ -64,15 +63,14 @@ CCreep* CCreepWave::SpawnNext()
     const CCreepWaveKey& entry = m_pWaveInfo->GetEntry(uint32_t(m_iNextEntry));
     ++m_iSpawnedCount;
     ++m_iNextEntry;
-    CTD* pGame = CTD::GetInstance();
-    CTDActorManager* pManager = pGame ? pGame->GetActorManager() : nullptr;
-    ZK_CHECK(pManager, "A wave spawns its creeps through the game's actor manager");
+    CLevel* pLevel = m_pAssault->GetLevel();
+    CTDActorManager* pManager = pLevel ? pLevel->GetActorManager() : nullptr;
+    ZK_CHECK(pManager, "A wave spawns its creeps through its level's actor manager");
     CCreep* pCreep = pManager->CreateActorOf<CCreep>(entry.m_CreepTemplate);
     if (!pCreep)
         return nullptr;
     pCreep->SetEntrance(entry.m_iEntrance);
-    CLevel* pLevel = m_pAssault->GetLevel();
-    pCreep->SetMap(pLevel ? pLevel->GetMap() : nullptr);
+    pCreep->SetMap(pLevel->GetMap());
     pCreep->SetWave(this);
     return pCreep;
 }
