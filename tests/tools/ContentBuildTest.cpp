@@ -61,7 +61,7 @@ TEST_F(ContentBuildTest, TextsAreWrittenAsLatin1AndACharacterAboveFailsNamingIts
     testing::internal::CaptureStderr();
     EXPECT_FALSE(BuildSources({{"Data/Texts/Game.tvklocalizedtexts", strSource}}));
     const std::string strError = testing::internal::GetCapturedStderr();
-    EXPECT_NE(strError.find("Game.tvklocalizedtexts: the text TITLE"), std::string::npos) << strError;
+    EXPECT_NE(strError.find("Game.tvklocalizedtexts:16: the text TITLE holds U+0152"), std::string::npos) << strError;
 }
 
 TEST_F(ContentBuildTest, TheLintPassesOnABuiltSetAndNamesEachPlantedFault)
