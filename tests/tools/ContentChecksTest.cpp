@@ -151,6 +151,43 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
         {"a play's tile that is no plot after a map edit", "Maps/L01.txt", strMap, strNoPlot,
          "of the map L01, which takes it no longer", strPlay.substr(uTile, strPlay.find('\n', uTile) - uTile),
          "Plays/weak/L01.play"},
+        // Mistakes the renderer, the synthesiser or the game would take
+        // without a word.
+        {"a gradient's stop that is no colour", "Art/Creeps.svg", "stop-color=\"#9fe46a\"",
+         "stop-color=\"#zz9fe46a\"", "stop-color \"#zz9fe46a\" is not a colour"},
+        {"a fill of five digits", "Art/Creeps.svg", "fill=\"#ffd23f\"", "fill=\"#f2e6c\"",
+         "fill \"#f2e6c\" is not a colour"},
+        {"a fill of letters past f", "Art/Creeps.svg", "fill=\"#ffd23f\"", "fill=\"#zzzzzz\"",
+         "fill \"#zzzzzz\" is not a colour"},
+        {"a fill of no colour's name", "Art/Creeps.svg", "fill=\"#ffd23f\"", "fill=\"whiteish\"",
+         "fill \"whiteish\" is not a colour"},
+        {"a motion formula that divides by zero", "Kinds/Motions/Towers.txt", "Barrel.deg = 45 * u",
+         "Barrel.deg = 45 * u / 0", "the formula gives no number at u = 0"},
+        {"a misspelt sound in a motion", "Kinds/Motions/Towers.txt", "sound 0 Towers/IceForm",
+         "sound 0 Towers/IceFrom", "Towers/IceFrom is no sound of Kinds/Sounds (is it Towers/IceForm?)"},
+        {"a misspelt wave in a sound recipe", "Kinds/Sounds/Creeps.txt", "tone(sine, 220, 1300, 0.6)",
+         "tone(sinee, 220, 1300, 0.6)", "'sinee' is not set above (nor a wave)"},
+        {"a word for a number in a sound recipe", "Kinds/Sounds/Creeps.txt", "tone(sine, 220, 1300, 0.6)",
+         "tone(sine, 220, 1300, long)", "'long' is not set above (nor a wave)"},
+        {"an empty wave", "Data/Levels/L01/L01.tvklevel", "\tWaves\n\t{\n", "\tWaves\n\t{\n\t\tWave\n\t\t{\n\t\t}\n",
+         "the wave sends no creep", "\t\tWave\n\t\t{\n\t\t}"},
+        {"a misspelt category", "Data/Levels/L02/L02.tvklevelinfo", "Category Story", "Category Stroy",
+         "\"Stroy\" is no category (is it Story?)"},
+        {"a side road number that wraps", "Data/Levels/L03/L03.tvklevel", "from side 1", "from side 4294967295",
+         "\"from side 4294967295\": the map Data/Levels/L03/L03.tvkmap has 1 side road"},
+        {"a creep without hit points", "Kinds/Creeps.txt", "\t\tHitPoints ", "\t\tHitPoints 0\n\t\tHitPointsX ",
+         "'s HitPoints \"0\" is not from 1 to", "HitPoints 0"},
+        {"a cow that does not walk", "Kinds/Field.txt", "\t\tSpeed 1.2", "\t\tSpeed 0",
+         "Cow's Speed \"0\" is not from 0.1 to"},
+        {"a misspelt flag in a map's legend", "Maps/L01.txt", "H Haystack", "H Haystak",
+         "Haystak is no tile flag (is it Haystack?)"},
+        {"a new shell's row that the tower fires", "Kinds/Towers.txt", "\t\tSound.Impact Towers/CannonImpact\n\t}\n",
+         "\t\tSound.Impact Towers/CannonImpact\n\t\tFiredObject CannonShell\n\t}\n\tCannonShell\n\t{\n"
+         "\t\tMaxLifeTime 2\n\t\tSpeed 6\n\t}\n",
+         "CannonShell is no kind of the game: a new kind or shell is also written in the game's code",
+         "\tCannonShell\n"},
+        {"a new tower's row", "Kinds/Towers.txt", "\tCannonTowerPlus\n", "\tLaserTower\n\t{\n\t\tParts Base\n\t}\n\tCannonTowerPlus\n",
+         "LaserTower is no kind of the game: a new kind or shell is also written in the game's code"},
     };
     for (const SMistake& mistake : Mistakes)
     {
@@ -162,7 +199,7 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
         ASSERT_NE(uAt, std::string::npos) << mistake.m_strFrom;
         strPlanted.replace(uAt, mistake.m_strFrom.size(), mistake.m_strTo);
         // A planted line whose rest is a key of its own gets its value back.
-        for (const char* pExtra : {"TimeX ", "WindowAbsolutePositionX "})
+        for (const char* pExtra : {"TimeX ", "WindowAbsolutePositionX ", "HitPointsX "})
             if (const size_t uExtra = strPlanted.find(pExtra); uExtra != std::string::npos)
                 strPlanted.erase(strPlanted.rfind('\n', uExtra),
                                  strPlanted.find('\n', uExtra) - strPlanted.rfind('\n', uExtra));
