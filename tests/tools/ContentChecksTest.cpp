@@ -294,6 +294,75 @@ TEST_F(ContentChecksTest, TheLintsFindingsAreOneMessageAtTheirSourceLine)
     }
 }
 
+// The lint's findings against the whole built set, each one message at its
+// source line: a level info's cow count, a resource a level loads during
+// play, a hint longer than its pop-up. Each mistake is planted in a copy of
+// the built set (stamped from the planted source, as the build stamps it)
+// and in the sources the messages point into.
+TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
+{
+    const fs::path built = m_Dir / "Built";
+    fs::create_directories(built);
+    fs::copy(fs::path(QM_CONTENT_DIR) / "Data", built / "Data", fs::copy_options::recursive);
+    const std::string strGears = "Value Bombes et mines explosent sur la route. Cliquez sur les engrenages.";
+    const SMistake Mistakes[] = {
+        {"a cow count that is not the map's", "Data/Levels/L02/L02.tvklevelinfo", "CowCount 5", "CowCount 7",
+         "counts 7 cows for 5 cow spawns"},
+        {"a resource left out that the level loads", "Data/Levels/L02/L02.tvklevel",
+         "\t\tResource Data/Tools/CowBell/CursorIdle.tvkanimation\n", "",
+         "loads Data/Tools/CowBell/CursorIdle.tvkanimation during play (skill:UseCowBell) without it in "
+         "\"AdditionalResource\"",
+         "\tAdditionalResource"},
+        {"a hint longer than its panel", "Data/Texts/Game.tvklocalizedtexts", strGears,
+         strGears + " Elles aident les tours et gardent les vaches du pr\xC3\xA9.",
+         "the hint HINT_L01_GEARS (French) is longer than its panel (348 x 46 with the font Body): it shows "
+         "\"...",
+         strGears},
+    };
+    StopApplication();
+    for (const SMistake& mistake : Mistakes)
+    {
+        SCOPED_TRACE(mistake.m_pMistake);
+        const fs::path file = Path(mistake.m_strFile);
+        const std::string strOriginal = ReadFile(file);
+        std::string strPlanted = strOriginal;
+        const size_t uAt = strPlanted.find(mistake.m_strFrom);
+        ASSERT_NE(uAt, std::string::npos) << mistake.m_strFrom;
+        strPlanted.replace(uAt, mistake.m_strFrom.size(), mistake.m_strTo);
+        WriteFile(file, strPlanted);
+        const int iLine = LineAt(strPlanted, strPlanted.find(mistake.m_strAt.empty() ? mistake.m_strTo : mistake.m_strAt));
+        const std::string strBuilt = ReadFile(built / mistake.m_strFile);
+        // The planted source stamped into the set, as the build does (none:
+        // the set as built again), and its master file.
+        const auto stamp = [&](const std::string& _strText)
+        {
+            CWorkingFolder folder(built);
+            StartApplication();
+            EXPECT_TRUE(_strText.empty() || Tools::StampText(Manager(), mistake.m_strFile, _strText));
+            EXPECT_TRUE(Tools::WriteMasterFile(Tools::SContentBuild{m_Dir / "Sources", &Manager()}));
+            StopApplication();
+        };
+        stamp(strPlanted);
+        testing::internal::CaptureStderr();
+        bool bClean = true;
+        {
+            CWorkingFolder folder(built);
+            bClean = Tools::LintBuiltSet(m_Dir / "Sources", {"Levels", "HintLength"});
+        }
+        const std::vector<std::string> messages = Messages(testing::internal::GetCapturedStderr());
+        WriteFile(file, strOriginal);
+        WriteFile(built / mistake.m_strFile, strBuilt);
+        stamp(std::string());
+        EXPECT_FALSE(bClean);
+        ASSERT_EQ(messages.size(), 1u)
+            << (messages.empty() ? std::string() : messages[0] + "\n" + messages.back());
+        const std::string strPlace = file.generic_string() + ":" + std::to_string(iLine) + ": ";
+        EXPECT_EQ(messages[0].find("content_build: " + strPlace + mistake.m_strMessage), 0u)
+            << messages[0] << "\nexpected " << strPlace << mistake.m_strMessage;
+    }
+    StartApplication();
+}
+
 // The guide's table of the kinds' keys: for each template, the keys a row
 // needs and those it may leave out with their defaults, as the kinds step
 // reads them.

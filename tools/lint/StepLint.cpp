@@ -26,12 +26,12 @@ bool SaidBetter(const Lint::SFinding& _Finding, const std::vector<Lint::SFinding
 }
 } // namespace
 
-bool LintBuiltSet(const std::filesystem::path& _Sources)
+bool LintBuiltSet(const std::filesystem::path& _Sources, const std::vector<std::string>& _Checks)
 {
     if (GetSourceRoot() != _Sources)
         SetSourceRoot(_Sources);
     Lint::CReport report;
-    if (Lint::Run(std::filesystem::current_path(), report))
+    if (Lint::Run(std::filesystem::current_path(), report, _Checks))
         return true;
     size_t uTold = 0;
     for (const Lint::SFinding& finding : report.GetFindings())
