@@ -163,6 +163,8 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
          "fill \"whiteish\" is not a colour"},
         {"a motion formula that divides by zero", "Kinds/Motions/Towers.txt", "Barrel.deg = 45 * u",
          "Barrel.deg = 45 * u / 0", "the formula gives no number at u = 0"},
+        {"an effect's formula that divides by zero", "Kinds/Motions/Effects.txt", "Smoke.sx = 0.5 + 1 * ease(u)",
+         "Smoke.sx = 0.5 + 1 * ease(u) / 0", "the formula gives no number at u = 0"},
         {"a misspelt sound in a motion", "Kinds/Motions/Towers.txt", "sound 0 Towers/IceForm",
          "sound 0 Towers/IceFrom", "Towers/IceFrom is no sound of Kinds/Sounds (is it Towers/IceForm?)"},
         {"a misspelt wave in a sound recipe", "Kinds/Sounds/Creeps.txt", "tone(sine, 220, 1300, 0.6)",
