@@ -10,6 +10,7 @@
 
 #include "foundation/FileName.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -56,12 +57,22 @@ TEST_F(ContentBuildTest, TextsAreWrittenAsLatin1AndACharacterAboveFailsNamingIts
     EXPECT_TRUE(std::filesystem::exists("Data/MasterFile.pvkmasterfile"));
     EXPECT_TRUE(std::filesystem::exists("Data/Fonts/LICENSE-Test.txt"));
 
-    std::string strSource = Texts;
-    strSource.replace(strSource.find("Defend"), 6, "\xC5\x92uvre"); // U+0152
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(BuildSources({{"Data/Texts/Game.tvklocalizedtexts", strSource}}));
-    const std::string strError = testing::internal::GetCapturedStderr();
-    EXPECT_NE(strError.find("Game.tvklocalizedtexts: the text TITLE"), std::string::npos) << strError;
+    // A character of two bytes and one of four (an emoji), each told once
+    // at its line with its code point.
+    const std::pair<const char*, const char*> Characters[] = {{"\xC5\x92uvre", "U+0152"},
+                                                              {"\xF0\x9F\x90\x84 farm", "U+1F404"}};
+    for (const auto& [pCharacter, pCode] : Characters)
+    {
+        std::string strSource = Texts;
+        strSource.replace(strSource.find("Defend"), 6, pCharacter);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(BuildSources({{"Data/Texts/Game.tvklocalizedtexts", strSource}}));
+        const std::string strError = testing::internal::GetCapturedStderr();
+        EXPECT_NE(strError.find(std::string("Game.tvklocalizedtexts:16: the text TITLE holds ") + pCode + ": "),
+                  std::string::npos)
+            << strError;
+        EXPECT_EQ(std::count(strError.begin(), strError.end(), '\n'), 1) << strError;
+    }
 }
 
 TEST_F(ContentBuildTest, TheLintPassesOnABuiltSetAndNamesEachPlantedFault)

@@ -151,6 +151,45 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
         {"a play's tile that is no plot after a map edit", "Maps/L01.txt", strMap, strNoPlot,
          "of the map L01, which takes it no longer", strPlay.substr(uTile, strPlay.find('\n', uTile) - uTile),
          "Plays/weak/L01.play"},
+        // Mistakes the renderer, the synthesiser or the game would take
+        // without a word.
+        {"a gradient's stop that is no colour", "Art/Creeps.svg", "stop-color=\"#9fe46a\"",
+         "stop-color=\"#zz9fe46a\"", "stop-color \"#zz9fe46a\" is not a colour"},
+        {"a fill of five digits", "Art/Creeps.svg", "fill=\"#ffd23f\"", "fill=\"#f2e6c\"",
+         "fill \"#f2e6c\" is not a colour"},
+        {"a fill of letters past f", "Art/Creeps.svg", "fill=\"#ffd23f\"", "fill=\"#zzzzzz\"",
+         "fill \"#zzzzzz\" is not a colour"},
+        {"a fill of no colour's name", "Art/Creeps.svg", "fill=\"#ffd23f\"", "fill=\"whiteish\"",
+         "fill \"whiteish\" is not a colour"},
+        {"a motion formula that divides by zero", "Kinds/Motions/Towers.txt", "Barrel.deg = 45 * u",
+         "Barrel.deg = 45 * u / 0", "the formula gives no number at u = 0"},
+        {"an effect's formula that divides by zero", "Kinds/Motions/Effects.txt", "Smoke.sx = 0.5 + 1 * ease(u)",
+         "Smoke.sx = 0.5 + 1 * ease(u) / 0", "the formula gives no number at u = 0"},
+        {"a misspelt sound in a motion", "Kinds/Motions/Towers.txt", "sound 0 Towers/IceForm",
+         "sound 0 Towers/IceFrom", "Towers/IceFrom is no sound of Kinds/Sounds (is it Towers/IceForm?)"},
+        {"a misspelt wave in a sound recipe", "Kinds/Sounds/Creeps.txt", "tone(sine, 220, 1300, 0.6)",
+         "tone(sinee, 220, 1300, 0.6)", "'sinee' is not set above (nor a wave)"},
+        {"a word for a number in a sound recipe", "Kinds/Sounds/Creeps.txt", "tone(sine, 220, 1300, 0.6)",
+         "tone(sine, 220, 1300, long)", "'long' is not set above (nor a wave)"},
+        {"an empty wave", "Data/Levels/L01/L01.tvklevel", "\tWaves\n\t{\n", "\tWaves\n\t{\n\t\tWave\n\t\t{\n\t\t}\n",
+         "the wave sends no creep", "\t\tWave\n\t\t{\n\t\t}"},
+        {"a misspelt category", "Data/Levels/L02/L02.tvklevelinfo", "Category Story", "Category Stroy",
+         "\"Stroy\" is no category (is it Story?)"},
+        {"a side road number that wraps", "Data/Levels/L03/L03.tvklevel", "from side 1", "from side 4294967295",
+         "\"from side 4294967295\": the map Data/Levels/L03/L03.tvkmap has 1 side road"},
+        {"a creep without hit points", "Kinds/Creeps.txt", "\t\tHitPoints ", "\t\tHitPoints 0\n\t\tHitPointsX ",
+         "'s HitPoints \"0\" is not from 1 to", "HitPoints 0"},
+        {"a cow that does not walk", "Kinds/Field.txt", "\t\tSpeed 1.2", "\t\tSpeed 0",
+         "Cow's Speed \"0\" is not from 0.1 to"},
+        {"a misspelt flag in a map's legend", "Maps/L01.txt", "H Haystack", "H Haystak",
+         "Haystak is no tile flag (is it Haystack?)"},
+        {"a new shell's row that the tower fires", "Kinds/Towers.txt", "\t\tSound.Impact Towers/CannonImpact\n\t}\n",
+         "\t\tSound.Impact Towers/CannonImpact\n\t\tFiredObject CannonShell\n\t}\n\tCannonShell\n\t{\n"
+         "\t\tMaxLifeTime 2\n\t\tSpeed 6\n\t}\n",
+         "CannonShell is no kind of the game: a new kind or shell is also written in the game's code",
+         "\tCannonShell\n"},
+        {"a new tower's row", "Kinds/Towers.txt", "\tCannonTowerPlus\n", "\tLaserTower\n\t{\n\t\tParts Base\n\t}\n\tCannonTowerPlus\n",
+         "LaserTower is no kind of the game: a new kind or shell is also written in the game's code"},
     };
     for (const SMistake& mistake : Mistakes)
     {
@@ -162,7 +201,7 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
         ASSERT_NE(uAt, std::string::npos) << mistake.m_strFrom;
         strPlanted.replace(uAt, mistake.m_strFrom.size(), mistake.m_strTo);
         // A planted line whose rest is a key of its own gets its value back.
-        for (const char* pExtra : {"TimeX ", "WindowAbsolutePositionX "})
+        for (const char* pExtra : {"TimeX ", "WindowAbsolutePositionX ", "HitPointsX "})
             if (const size_t uExtra = strPlanted.find(pExtra); uExtra != std::string::npos)
                 strPlanted.erase(strPlanted.rfind('\n', uExtra),
                                  strPlanted.find('\n', uExtra) - strPlanted.rfind('\n', uExtra));
@@ -285,6 +324,75 @@ TEST_F(ContentChecksTest, ALintPassHoldsOnlyWhileDataIsUnchanged)
     EXPECT_TRUE(bPassed) << strError;
     EXPECT_FALSE(bPassedChanged);
     EXPECT_NE(strError.find("HINT_BUILX"), std::string::npos) << strError;
+}
+
+// The lint's findings against the whole built set, each one message at its
+// source line: a level info's cow count, a resource a level loads during
+// play, a hint longer than its pop-up. Each mistake is planted in a copy of
+// the built set (stamped from the planted source, as the build stamps it)
+// and in the sources the messages point into.
+TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
+{
+    const fs::path built = m_Dir / "Built";
+    fs::create_directories(built);
+    fs::copy(fs::path(QM_CONTENT_DIR) / "Data", built / "Data", fs::copy_options::recursive);
+    const std::string strGears = "Value Bombes et mines explosent sur la route. Cliquez sur les engrenages.";
+    const SMistake Mistakes[] = {
+        {"a cow count that is not the map's", "Data/Levels/L02/L02.tvklevelinfo", "CowCount 5", "CowCount 7",
+         "counts 7 cows for 5 cow spawns"},
+        {"a resource left out that the level loads", "Data/Levels/L02/L02.tvklevel",
+         "\t\tResource Data/Tools/CowBell/CursorIdle.tvkanimation\n", "",
+         "loads Data/Tools/CowBell/CursorIdle.tvkanimation during play (skill:UseCowBell) without it in "
+         "\"AdditionalResource\"",
+         "\tAdditionalResource"},
+        {"a hint longer than its panel", "Data/Texts/Game.tvklocalizedtexts", strGears,
+         strGears + " Elles aident les tours et gardent les vaches du pr\xC3\xA9.",
+         "the hint HINT_L01_GEARS (French) is longer than its panel (348 x 46 with the font Body): it shows "
+         "\"...",
+         strGears},
+    };
+    StopApplication();
+    for (const SMistake& mistake : Mistakes)
+    {
+        SCOPED_TRACE(mistake.m_pMistake);
+        const fs::path file = Path(mistake.m_strFile);
+        const std::string strOriginal = ReadFile(file);
+        std::string strPlanted = strOriginal;
+        const size_t uAt = strPlanted.find(mistake.m_strFrom);
+        ASSERT_NE(uAt, std::string::npos) << mistake.m_strFrom;
+        strPlanted.replace(uAt, mistake.m_strFrom.size(), mistake.m_strTo);
+        WriteFile(file, strPlanted);
+        const int iLine = LineAt(strPlanted, strPlanted.find(mistake.m_strAt.empty() ? mistake.m_strTo : mistake.m_strAt));
+        const std::string strBuilt = ReadFile(built / mistake.m_strFile);
+        // The planted source stamped into the set, as the build does (none:
+        // the set as built again), and its master file.
+        const auto stamp = [&](const std::string& _strText)
+        {
+            CWorkingFolder folder(built);
+            StartApplication();
+            EXPECT_TRUE(_strText.empty() || Tools::StampText(Manager(), mistake.m_strFile, _strText));
+            EXPECT_TRUE(Tools::WriteMasterFile(Tools::SContentBuild{m_Dir / "Sources", &Manager()}));
+            StopApplication();
+        };
+        stamp(strPlanted);
+        testing::internal::CaptureStderr();
+        bool bClean = true;
+        {
+            CWorkingFolder folder(built);
+            bClean = Tools::LintBuiltSet(m_Dir / "Sources", {"Levels", "HintLength"});
+        }
+        const std::vector<std::string> messages = Messages(testing::internal::GetCapturedStderr());
+        WriteFile(file, strOriginal);
+        WriteFile(built / mistake.m_strFile, strBuilt);
+        stamp(std::string());
+        EXPECT_FALSE(bClean);
+        ASSERT_EQ(messages.size(), 1u)
+            << (messages.empty() ? std::string() : messages[0] + "\n" + messages.back());
+        const std::string strPlace = file.generic_string() + ":" + std::to_string(iLine) + ": ";
+        EXPECT_EQ(messages[0].find("content_build: " + strPlace + mistake.m_strMessage), 0u)
+            << messages[0] << "\nexpected " << strPlace << mistake.m_strMessage;
+    }
+    StartApplication();
 }
 
 // The guide's table of the kinds' keys: for each template, the keys a row

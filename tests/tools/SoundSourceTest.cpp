@@ -84,3 +84,31 @@ TEST(SoundSourceTest, AValueOfTheWrongTypeMakesNoSoundAndSaysWhy)
     EXPECT_NE(strError.find("Kinds/Sounds/Towers.txt:4: the last line makes no sound"), std::string::npos) << strError;
 }
 } // namespace ToolTest
+
+namespace ToolTest
+{
+// A value the synthesiser would take without a word (an empty sound, a pitch
+// no one hears, a peak past full scale) fails at the line that holds it.
+TEST(SoundSourceTest, AValueOutOfItsRangeFailsAtItsLine)
+{
+    const std::pair<const char*, const char*> Cases[] = {
+        {"tone(sine, 220, 1300, -0.6)", "tone's seconds -0.6 is not from 0 to 60 seconds"},
+        {"tone(sine, 220, 1300000, 0.6)", "tone's to Hz 1.3e+06 is not from 0 to 20000 Hz"},
+        {"oneshot(tone(sine, 220, 1300, 0.6), 40)", "oneshot's peak dB 40 is not from -60 to 0 dB"},
+        {"tone(7, 220, 1300, 0.6)", "tone's wave 7 is not sine, square, saw or triangle"},
+        {"mix(noise(1, 2), 1, noise(1, 3), 0.5, at(noise(1, 4), -2), 1)", "at's offset seconds -2 is not"},
+    };
+    for (const auto& [pLine, pError] : Cases)
+    {
+        std::string strError;
+        const std::vector<SSoundRecipe> recipes =
+            Parse(std::string("Towers/A\n    hiss = noise(1, 2)\n    ") + pLine + "\n", strError);
+        ASSERT_EQ(recipes.size(), 1u) << strError;
+        Tools::Synth::Samples made;
+        EXPECT_FALSE(Tools::Kinds::MakeSound(recipes[0], made, strError, &Tools::Kinds::GetSoundFault())) << pLine;
+        Tools::Kinds::ClearSoundFault();
+        EXPECT_NE(strError.find(std::string("Kinds/Sounds/Towers.txt:3: ") + pError), std::string::npos)
+            << pLine << ": " << strError;
+    }
+}
+} // namespace ToolTest

@@ -127,10 +127,19 @@ bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables, const st
     const EFamily Families[] = {EFamily::Towers, EFamily::Creeps, EFamily::Objects, EFamily::Field, EFamily::Tools};
     const EFamily* pFamily = std::find_if(std::begin(Families), std::end(Families),
                                           [&](EFamily _eFamily) { return FamilyName(_eFamily) == strFamily; });
-    // The effects' file is checked as its effects are made (their parts are
-    // those of their pictures).
+    // The effects' parts are checked as the effects are made (their parts
+    // are those of their pictures); their formulas here.
     if (strFamily == "Effects")
-        return true;
+    {
+        CMotionSource source;
+        std::string strError;
+        if (!source.Read(_Path, strName, strError))
+            return Fail(strError);
+        bool bClean = true;
+        for (const auto& pBlock : source.GetBlocks())
+            bClean = CheckBlockNumbers(pBlock) && bClean;
+        return bClean;
+    }
     if (pFamily == std::end(Families) || _Path.extension() != ".txt")
     {
         CSourceScope scope(strName);

@@ -191,7 +191,12 @@ bool CheckRowName(const SKindRow& _Row)
         std::vector<std::string> names;
         for (const SKindNames& kind : GetKindNames())
             names.push_back(kind.m_strKind);
-        return Fail(_Row.m_strKind + " is no kind of the game" + IsItHint(_Row.m_strKind, names));
+        // Not a misspelling: a new kind, which the game must know too.
+        const std::string strHint = IsItHint(_Row.m_strKind, names);
+        return Fail(_Row.m_strKind + " is no kind of the game" +
+                    (strHint.empty() ? ": a new kind or shell is also written in the game's code (see \"What is "
+                                       "still code\" in tools/content/README.md)"
+                                     : strHint));
     }
     if (pKind->m_eFamily != _Row.m_eFamily)
         return Fail(_Row.m_strKind + " belongs in Kinds/" + FamilyName(pKind->m_eFamily) + ".txt");

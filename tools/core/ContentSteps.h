@@ -108,6 +108,7 @@ bool Build(const SContentBuild& _Build);
 // The content lint over the working folder's Data, with no application
 // running: each finding is written by Fail, against the source of the built
 // file it names (SourcePlace.h) at the line of its key, followed by the built
-// file. False when there was one.
-bool LintBuiltSet(const std::filesystem::path& _Sources);
+// file. False when there was one. With _Checks, only the checks of those
+// names run (Lint.h's Run), for a test.
+bool LintBuiltSet(const std::filesystem::path& _Sources, const std::vector<std::string>& _Checks = {});
 } // namespace Tools

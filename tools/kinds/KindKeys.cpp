@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <utility>
@@ -232,6 +233,21 @@ std::vector<std::string> KindNamesList()
 }
 
 // Why the value does not fit the key (empty when it does).
+// Kinds/Towers.txt of the sources holds a row of that name (a new shell's
+// row, told as a new kind by itself).
+bool HasTowersRow(const std::string& _strSources, const std::string& _strName)
+{
+    std::ifstream file(std::filesystem::path(_strSources) / "Kinds" / "Towers.txt");
+    for (std::string strLine; std::getline(file, strLine);)
+    {
+        const size_t uFirst = strLine.find_first_not_of(" \t");
+        const size_t uLast = strLine.find_last_not_of(" \t\r");
+        if (uFirst != std::string::npos && strLine.substr(uFirst, uLast - uFirst + 1) == _strName)
+            return true;
+    }
+    return false;
+}
+
 std::string ValueFault(const SKindKey& _Key, const std::string& _strValue, const std::string& _strSources)
 {
     switch (_Key.m_eValue)
@@ -260,7 +276,7 @@ std::string ValueFault(const SKindKey& _Key, const std::string& _strValue, const
         std::vector<std::string> shells;
         for (const auto& [strTower, strProjectile] : GetProjectiles())
             shells.push_back(strProjectile);
-        if (IsProjectile(_strValue))
+        if (IsProjectile(_strValue) || HasTowersRow(_strSources, _strValue))
             return std::string();
         return "is no shell of Kinds/Towers.txt" + IsItHint(_strValue, shells);
     }

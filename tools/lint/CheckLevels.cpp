@@ -361,6 +361,44 @@ void CheckMap(const SContext& _Context, const std::string& _strLevel, const std:
     CheckPaths(view);
 }
 
+// The resources a level's kinds and tools read during play are in its
+// "AdditionalResource" (told at the block, or at the top of the level when
+// it has none).
+void CheckExtraResources(const SContext& _Context, const std::string& _strLevel, const Engine::CTvkNode& _Root,
+                         const std::vector<std::string>& _Paths, const SLevelFacts& _Facts)
+{
+    const Engine::CTvkNode* pSkills = _Root.FindNode("Skills");
+    const auto skill = [&](const std::string& _strName)
+    {
+        const Engine::CTvkNode* pNode = pSkills ? pSkills->FindChild(_strName.c_str()) : nullptr;
+        return pNode && Base::ConvertToBool(pNode->GetValue());
+    };
+    std::set<std::string> extra;
+    if (const Engine::CTvkNode* pExtra = _Root.FindNode("AdditionalResource"))
+        for (const Engine::CTvkNode* pNode = pExtra->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
+            extra.insert(Value(pNode));
+    const std::string strExtraKey = _Root.FindNode("AdditionalResource") ? "AdditionalResource" : "Map";
+    for (const SPathRule& rule : PathRules)
+    {
+        const std::string strNeed = rule.m_pNeed;
+        bool bNeeded = false;
+        if (strNeed.rfind("skill:", 0) == 0)
+            bNeeded = skill(strNeed.substr(6));
+        else if (strNeed.rfind("creep:", 0) == 0)
+            bNeeded = _Facts.m_Creeps.count(strNeed.substr(6)) != 0;
+        else if (strNeed.rfind("element:", 0) == 0)
+            bNeeded = _Facts.m_Elements.count(strNeed.substr(8)) != 0;
+        else
+            bNeeded = _Facts.m_bFrost || _Facts.m_Creeps.count("Freeze");
+        for (int i = rule.m_iFirst; bNeeded && i <= rule.m_iLast && i < int(_Paths.size()); ++i)
+            if (!_Paths[size_t(i)].empty() && !extra.count(_Paths[size_t(i)]))
+                _Context.Add(_strLevel,
+                             "loads " + _Paths[size_t(i)] + " during play (" + strNeed +
+                                 ") without it in \"AdditionalResource\"",
+                             strExtraKey);
+    }
+}
+
 void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _strLevel,
                 const std::vector<std::string>& _Paths, SLevelFacts& _Facts)
 {
@@ -431,32 +469,7 @@ void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _st
             ++uElements;
         }
 
-    // The resources its kinds and tools read during play.
-    std::set<std::string> extra;
-    if (const Engine::CTvkNode* pExtra = pRoot->FindNode("AdditionalResource"))
-        for (const Engine::CTvkNode* pNode = pExtra->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
-            extra.insert(Value(pNode));
-    // Told at the block, or at the top of the level when it has none.
-    const std::string strExtraKey = pRoot->FindNode("AdditionalResource") ? "AdditionalResource" : "Map";
-    for (const SPathRule& rule : PathRules)
-    {
-        const std::string strNeed = rule.m_pNeed;
-        bool bNeeded = false;
-        if (strNeed.rfind("skill:", 0) == 0)
-            bNeeded = skill(strNeed.substr(6).c_str());
-        else if (strNeed.rfind("creep:", 0) == 0)
-            bNeeded = _Facts.m_Creeps.count(strNeed.substr(6)) != 0;
-        else if (strNeed.rfind("element:", 0) == 0)
-            bNeeded = _Facts.m_Elements.count(strNeed.substr(8)) != 0;
-        else
-            bNeeded = _Facts.m_bFrost || _Facts.m_Creeps.count("Freeze");
-        for (int i = rule.m_iFirst; bNeeded && i <= rule.m_iLast && i < int(_Paths.size()); ++i)
-            if (!_Paths[size_t(i)].empty() && !extra.count(_Paths[size_t(i)]))
-                _Context.Add(_strLevel,
-                             "loads " + _Paths[size_t(i)] + " during play (" + strNeed +
-                                 ") without it in \"AdditionalResource\"",
-                             strExtraKey);
-    }
+    CheckExtraResources(_Context, _strLevel, *pRoot, _Paths, _Facts);
 
     // The scenes' markers.
     const std::string strShip = Value(pRoot->FindNode("Ship"));

@@ -38,6 +38,7 @@
 #include "foundation/String.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,6 +52,8 @@
 namespace
 {
 const std::string TextsFile = "Data/Texts/Game.tvklocalizedtexts";
+// The pop-up that shows a level's hints (Data/Scripts/Level/LevelCommon.zkass).
+const std::string HintPopup = "VunPopup";
 
 // The instruction sets the GUI and the game build in.
 const std::set<std::string> BuiltInSets = {
@@ -114,6 +117,8 @@ struct SSheet
     std::set<std::string> m_Classes;
     std::map<std::string, std::string> m_Fonts;
     std::vector<std::string> m_Instructions;
+    // Each class's font alias.
+    std::map<std::string, std::string> m_ClassFonts;
 };
 
 SSheet ReadSheets(const Tools::Lint::SContext& _Context, bool _bReport)
@@ -149,7 +154,11 @@ SSheet ReadSheets(const Tools::Lint::SContext& _Context, bool _bReport)
         if (const Engine::CTvkNode* pClasses = pRoot->FindNode("Classes"))
             for (const Engine::CTvkNode* pClass = pClasses->GetFirstChild(); pClass;
                  pClass = pClass->GetNextSibling())
+            {
                 sheet.m_Classes.insert(pClass->GetName().c_str());
+                if (const Engine::CTvkNode* pFont = pClass->FindChild("Font"))
+                    sheet.m_ClassFonts[pClass->GetName().c_str()] = pFont->GetValue().c_str();
+            }
         else if (_bReport)
             _Context.Add(strFile, "has no Classes");
     }
@@ -537,4 +546,95 @@ QM_LINT_CHECK(TextCharacters, 70)
                 }
     }
 }
+
+// The text window of the hints' pop-up: its size and its class, from the
+// instruction set that defines the pop-up.
+bool FindHintText(const SInstructions& _Instructions, float& _fWidth, float& _fHeight, std::string& _strClass)
+{
+    for (const auto& [strFile, pDocument] : _Instructions.m_Documents)
+        for (const Engine::CTvkNode* pSet = pDocument->GetRoot()->GetFirstChild(); pSet; pSet = pSet->GetNextSibling())
+        {
+            const std::vector<std::string> set = Words(pSet->GetValue().c_str());
+            if (set.empty() || set[0] != HintPopup)
+                continue;
+            for (const Engine::CTvkNode* pChild = pSet->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+            {
+                const Engine::CTvkNode* pSize = pChild->FindChild("WindowAbsoluteSize");
+                const Engine::CTvkNode* pClass = pChild->FindChild("WindowStyleClassName");
+                if (Words(pChild->GetValue().c_str()) != std::vector<std::string>{"Text", "Text"} || !pSize || !pClass)
+                    continue;
+                std::istringstream size(pSize->GetValue().c_str());
+                _strClass = pClass->GetValue().c_str();
+                return bool(size >> _fWidth >> _fHeight);
+            }
+        }
+    return false;
+}
+
+// The words that find the text's line in the source: "Value" and the text's
+// first words up to the first that is not ASCII (the source is UTF-8).
+std::string ValueKey(const std::string& _strText)
+{
+    std::string strKey = "Value";
+    const std::vector<std::string> words = Words(_strText);
+    for (size_t i = 0; i < words.size() && i < 4; ++i)
+    {
+        if (std::any_of(words[i].begin(), words[i].end(), [](char _c) { return static_cast<unsigned char>(_c) >= 0x80; }))
+            break;
+        strKey += " " + words[i];
+    }
+    return strKey;
+}
 } // namespace
+
+// Every hint (a text "HINT_...") shows whole in the hints' pop-up, laid out
+// as the game lays it out, with the font of the pop-up's text and its size,
+// in each language.
+QM_LINT_CHECK(HintLength, 75)
+{
+    const SSheet sheet = ReadSheets(_Context, false);
+    const SInstructions instructions = ReadInstructions(_Context, sheet);
+    float fWidth = 0.0f, fHeight = 0.0f;
+    std::string strClass;
+    Engine::CTvkDocument texts;
+    if (!FindHintText(instructions, fWidth, fHeight, strClass) || !sheet.m_ClassFonts.count(strClass) ||
+        !sheet.m_Fonts.count(sheet.m_ClassFonts.at(strClass)) || !_Context.HasFile(TextsFile) ||
+        !_Context.ReadTextTree(TextsFile, texts))
+        return;
+    const std::string strAlias = sheet.m_ClassFonts.at(strClass);
+    Engine::CResourceHandle handle;
+    if (!_Context.Load(sheet.m_Fonts.at(strAlias), &handle))
+        return;
+    const Engine::CTypedResourceHandle<Engine::CZKFont> font(handle);
+    if (!font.IsValid())
+        return;
+    std::vector<Engine::CLocalizedTextEntry> entries;
+    Engine::ReadLocalizedTexts(*texts.GetRoot(), &entries, nullptr);
+    const auto separator = [](char _c) { return _c == ' ' || _c == '\n'; };
+    for (const Engine::CLocalizedTextEntry& entry : entries)
+    {
+        const std::string strText = entry.m_strText.c_str();
+        if (std::string(entry.m_strIdentifier.c_str()).rfind("HINT_", 0) != 0 || strText.empty())
+            continue;
+        Engine::GlyphList glyphs;
+        font->Layout(Maths::CRect(0.0f, 0.0f, fWidth, fHeight), entry.m_strText, Engine::TextAlign::LeftAligned,
+                     -1.0f, glyphs);
+        std::string strShown;
+        for (const Engine::CGlyph& glyph : glyphs)
+            strShown += glyph.m_cCharacter == '\n' ? ' ' : glyph.m_cCharacter;
+        const auto drawn = std::count_if(glyphs.begin(), glyphs.end(),
+                                         [&](const Engine::CGlyph& _Glyph) { return !separator(_Glyph.m_cCharacter); });
+        const auto drawable = std::count_if(strText.begin(), strText.end(), [&](char _c)
+                                            { return !separator(_c) && font->HasCharacter(_c); });
+        if (drawn >= drawable)
+            continue;
+        char szSize[48];
+        std::snprintf(szSize, sizeof(szSize), "%.0f x %.0f", double(fWidth), double(fHeight));
+        const size_t uTail = strShown.size() > 24 ? strShown.size() - 24 : 0;
+        _Context.Add(TextsFile,
+                     "the hint " + std::string(entry.m_strIdentifier.c_str()) + " (" +
+                         Engine::LanguageToString(entry.m_iLanguage).c_str() + ") is longer than its panel (" + szSize +
+                         " with the font " + strAlias + "): it shows \"..." + strShown.substr(uTail) + "\"",
+                     ValueKey(strText));
+    }
+}

@@ -69,19 +69,21 @@ bool SaidBetter(const Lint::SFinding& _Finding, const std::vector<Lint::SFinding
 }
 } // namespace
 
-bool LintBuiltSet(const std::filesystem::path& _Sources)
+bool LintBuiltSet(const std::filesystem::path& _Sources, const std::vector<std::string>& _Checks)
 {
     if (GetSourceRoot() != _Sources)
         SetSourceRoot(_Sources);
-    // The lint reads Data only: a set it passed, unchanged since, passes.
-    const std::string strStamp = DataStamp();
+    // The lint reads Data only: a set it passed whole, unchanged since, passes.
+    // A run of some checks only neither uses nor leaves that record.
+    const std::string strStamp = _Checks.empty() ? DataStamp() : std::string();
     std::string strPassed;
     if (!strStamp.empty() && ReadBytes(PassedFileName, strPassed) && strPassed == strStamp)
         return true;
     std::error_code ignored;
-    fs::remove(PassedFileName, ignored);
+    if (_Checks.empty())
+        fs::remove(PassedFileName, ignored);
     Lint::CReport report;
-    if (Lint::Run(fs::current_path(), report))
+    if (Lint::Run(fs::current_path(), report, _Checks))
     {
         if (!strStamp.empty())
             std::ofstream(PassedFileName, std::ios::binary) << strStamp;

@@ -132,6 +132,95 @@ std::string CheckPath(const SMapSource& _Source, const std::vector<Cell>& _Corne
         return _strName + " does not end on a grab point";
     return std::string();
 }
+// A map source read line by line: each line's fault, or empty.
+struct SMapReader
+{
+    enum class EBlock
+    {
+        None,
+        Legend,
+        Grid
+    };
+    explicit SMapReader(SMapSource& _Source) : m_Source(_Source) {}
+
+    SMapSource& m_Source;
+    EBlock m_eBlock = EBlock::None;
+    std::map<char, uint32_t> m_Legend;
+    std::vector<std::string> m_Rows;
+
+    // The trimmed line.
+    std::string Line(const std::string& _strLine, int _iLine)
+    {
+        if (m_eBlock != EBlock::None && _strLine == "End")
+        {
+            m_eBlock = EBlock::None;
+            return std::string();
+        }
+        if (m_eBlock == EBlock::Grid)
+            return GridRow(_strLine, _iLine);
+        if (_strLine.empty() || _strLine[0] == '#')
+            return std::string();
+        if (m_eBlock == EBlock::Legend)
+            return LegendLine(_strLine);
+        return TopLine(_strLine, _iLine);
+    }
+
+    std::string GridRow(const std::string& _strLine, int _iLine)
+    {
+        for (const char c : _strLine)
+            if (!m_Legend.count(c))
+                return std::string("the character '") + c + "' is not in the legend";
+        if (!m_Rows.empty() && _strLine.size() != m_Rows.front().size())
+            return "the row is " + std::to_string(_strLine.size()) + " tiles long, not " +
+                   std::to_string(m_Rows.front().size());
+        if (m_Rows.empty())
+            m_Source.m_iGridLine = _iLine;
+        m_Rows.push_back(_strLine);
+        return std::string();
+    }
+
+    std::string LegendLine(const std::string& _strLine)
+    {
+        const std::vector<std::string> words = Words(_strLine);
+        uint32_t uMask = 0;
+        if (words.size() != 2 || words[0].size() != 1)
+            return "\"<character> <flags>\" expected, with flags of the map format";
+        if (std::string strBad; !ReadFlags(words[1], uMask, strBad))
+            return FlagFault(strBad);
+        m_Legend[words[0][0]] = uMask;
+        return std::string();
+    }
+
+    std::string TopLine(const std::string& _strLine, int _iLine)
+    {
+        const std::vector<std::string> words = Words(_strLine);
+        const std::string strRest = Trim(_strLine.substr(words[0].size()));
+        if (words[0] == "Palette" && words.size() == 2)
+            m_Source.m_strPalette = words[1];
+        else if (words[0] == "Scenery")
+            m_Source.m_Scenery.assign(words.begin() + 1, words.end());
+        else if (words[0] == "Legend" && words.size() == 1)
+            m_eBlock = EBlock::Legend;
+        else if (words[0] == "Grid" && words.size() == 1)
+            m_eBlock = EBlock::Grid;
+        else if (words[0] == "FromMainEntrance")
+        {
+            if (!m_Source.m_MainPath.empty() || !ReadCells(strRest, m_Source.m_MainPath))
+                return "one \"FromMainEntrance c r, c r, ...\" expected";
+            m_Source.m_iMainPathLine = _iLine;
+        }
+        else if (words[0] == "FromSecondaryEntrance")
+        {
+            m_Source.m_SecondaryPaths.emplace_back();
+            if (!ReadCells(strRest, m_Source.m_SecondaryPaths.back()))
+                return "\"FromSecondaryEntrance c r, c r, ...\" expected";
+            m_Source.m_SecondaryPathLines.push_back(_iLine);
+        }
+        else
+            return "unknown line \"" + _strLine + "\"";
+        return std::string();
+    }
+};
 } // namespace
 
 uint32_t SMapSource::FlagsAt(int _iColumn, int _iRow) const
@@ -228,15 +317,7 @@ bool ParsePalettes(const std::string& _strText, const std::string& _strFile,
 bool ParseMapSource(const std::string& _strText, const std::string& _strFile, SMapSource& _Source,
                     std::string& _strError)
 {
-    enum class EBlock
-    {
-        None,
-        Legend,
-        Grid
-    };
-    EBlock eBlock = EBlock::None;
-    std::map<char, uint32_t> legend;
-    std::vector<std::string> rows;
+    SMapReader reader(_Source);
     std::istringstream stream(_strText);
     std::string strLine;
     int iLine = 0;
@@ -248,71 +329,12 @@ bool ParseMapSource(const std::string& _strText, const std::string& _strFile, SM
     while (std::getline(stream, strLine))
     {
         ++iLine;
-        const std::string strTrimmed = Trim(strLine);
-        if (eBlock == EBlock::Grid)
-        {
-            if (strTrimmed == "End")
-            {
-                eBlock = EBlock::None;
-                continue;
-            }
-            for (const char c : strTrimmed)
-                if (!legend.count(c))
-                    return fail(std::string("the character '") + c + "' is not in the legend");
-            if (!rows.empty() && strTrimmed.size() != rows.front().size())
-                return fail("the row is " + std::to_string(strTrimmed.size()) + " tiles long, not " +
-                            std::to_string(rows.front().size()));
-            if (rows.empty())
-                _Source.m_iGridLine = iLine;
-            rows.push_back(strTrimmed);
-            continue;
-        }
-        if (strTrimmed.empty() || strTrimmed[0] == '#')
-            continue;
-        if (eBlock == EBlock::Legend)
-        {
-            if (strTrimmed == "End")
-            {
-                eBlock = EBlock::None;
-                continue;
-            }
-            const std::vector<std::string> words = Words(strTrimmed);
-            uint32_t uMask = 0;
-            if (words.size() != 2 || words[0].size() != 1)
-                return fail("\"<character> <flags>\" expected, with flags of the map format");
-            if (std::string strBad; !ReadFlags(words[1], uMask, strBad))
-                return fail(FlagFault(strBad));
-            legend[words[0][0]] = uMask;
-            continue;
-        }
-        const std::vector<std::string> words = Words(strTrimmed);
-        const std::string strRest = Trim(strTrimmed.substr(words[0].size()));
-        if (words[0] == "Palette" && words.size() == 2)
-            _Source.m_strPalette = words[1];
-        else if (words[0] == "Scenery")
-            _Source.m_Scenery.assign(words.begin() + 1, words.end());
-        else if (words[0] == "Legend" && words.size() == 1)
-            eBlock = EBlock::Legend;
-        else if (words[0] == "Grid" && words.size() == 1)
-            eBlock = EBlock::Grid;
-        else if (words[0] == "FromMainEntrance")
-        {
-            if (!_Source.m_MainPath.empty() || !ReadCells(strRest, _Source.m_MainPath))
-                return fail("one \"FromMainEntrance c r, c r, ...\" expected");
-            _Source.m_iMainPathLine = iLine;
-        }
-        else if (words[0] == "FromSecondaryEntrance")
-        {
-            _Source.m_SecondaryPaths.emplace_back();
-            if (!ReadCells(strRest, _Source.m_SecondaryPaths.back()))
-                return fail("\"FromSecondaryEntrance c r, c r, ...\" expected");
-            _Source.m_SecondaryPathLines.push_back(iLine);
-        }
-        else
-            return fail("unknown line \"" + strTrimmed + "\"");
+        if (const std::string strFault = reader.Line(Trim(strLine), iLine); !strFault.empty())
+            return fail(strFault);
     }
-    if (eBlock != EBlock::None)
+    if (reader.m_eBlock != SMapReader::EBlock::None)
         return fail("a block has no \"End\"");
+    const std::vector<std::string>& rows = reader.m_Rows;
     if (rows.empty())
         return fail("no grid");
     if (rows.size() > 255 || rows.front().size() > 255)
@@ -322,7 +344,7 @@ bool ParseMapSource(const std::string& _strText, const std::string& _strFile, SM
     _Source.m_Flags.clear();
     for (const std::string& strRow : rows)
         for (const char c : strRow)
-            _Source.m_Flags.push_back(legend[c]);
+            _Source.m_Flags.push_back(reader.m_Legend[c]);
     int iRuleLine = 0;
     const std::string strRules = ValidateMapSource(_Source, &iRuleLine);
     if (!strRules.empty())

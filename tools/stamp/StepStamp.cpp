@@ -34,6 +34,9 @@
 #include "foundation/FileName.h"
 #include "foundation/StreamReader.h"
 
+#include <cstdint>
+#include <cstdio>
+
 namespace fs = std::filesystem;
 
 namespace Tools
@@ -63,6 +66,40 @@ bool ToLatin1(const std::string& _strUtf8, std::string& _strLatin1)
         ++i;
     }
     return true;
+}
+
+// The first character of the UTF-8 text that Latin-1 lacks: its line
+// (1-based) and "U+1F404", or "a byte that is not UTF-8"; line 0 when none.
+int FirstNonLatin1(const std::string& _strUtf8, std::string& _strCharacter)
+{
+    int iLine = 1;
+    for (size_t i = 0; i < _strUtf8.size(); ++i)
+    {
+        const unsigned char uByte = static_cast<unsigned char>(_strUtf8[i]);
+        if (uByte == '\n')
+            ++iLine;
+        if (uByte < 0x80)
+            continue;
+        const size_t uLength = uByte >= 0xF0 && uByte < 0xF8 ? 4 : uByte >= 0xE0 ? 3 : uByte >= 0xC0 ? 2 : 0;
+        uint32_t uCode = uLength == 4 ? (uByte & 0x07) : uLength == 3 ? (uByte & 0x0F) : (uByte & 0x1F);
+        bool bRead = uLength != 0 && i + uLength <= _strUtf8.size();
+        for (size_t n = 1; bRead && n < uLength; ++n)
+        {
+            const unsigned char uNext = static_cast<unsigned char>(_strUtf8[i + n]);
+            bRead = (uNext & 0xC0) == 0x80;
+            uCode = (uCode << 6) | (uNext & 0x3F);
+        }
+        if (bRead && uCode <= 0xFF && uCode >= 0x80)
+        {
+            i += uLength - 1;
+            continue;
+        }
+        char szCode[16];
+        std::snprintf(szCode, sizeof(szCode), "U+%04X", unsigned(uCode));
+        _strCharacter = bRead ? szCode : "a byte that is not UTF-8";
+        return iLine;
+    }
+    return 0;
 }
 
 // Every value of the tree as Latin-1; the name of the first one that is not.
@@ -128,8 +165,11 @@ bool StampText(Engine::CResourceManager& _Manager, const std::string& _strName, 
         StripSourceOnlyKeys(document.GetRoot());
     std::string strFaulty;
     if (strExtension == "tvklocalizedtexts" && !ConvertToLatin1(document.GetRoot(), strFaulty))
-        return Fail(_strName + ": the text " + strFaulty +
-                    " holds a character above U+00FF (or is not UTF-8); texts are Latin-1");
+    {
+        std::string strCharacter = "a character above U+00FF";
+        CSourceScope scope(_strName, FirstNonLatin1(_strText, strCharacter));
+        return Fail("the text " + strFaulty + " holds " + strCharacter + ": texts are Latin-1 (U+0000 to U+00FF)");
+    }
     const Game::SLoaderRow row{strExtension.c_str(), pInfo->m_strFormat.c_str(), pInfo->m_strTypeName.c_str(),
                                pInfo->m_iEncoding,   pInfo->HasHeader(),         nullptr};
     if (!Game::WriteTextResource(document, row, Base::CFileName(_strName.c_str())))

@@ -214,6 +214,83 @@ bool ReadGroup(const std::string& _strValue, int _iSideRoads, const std::string&
         return Fail("sends its last creep at no time a number can hold");
     return true;
 }
+// What a level says at its top: its map, its creeps' rows and where its
+// waves begin (indices of its lines, -1 when none).
+struct SLevelTop
+{
+    std::string m_strMap;
+    std::vector<std::string> m_Templates;
+    int m_iTemplatesClose = -1;
+    int m_iWaves = -1;
+    bool m_bSends = false;
+};
+
+SLevelTop ReadLevelTop(const std::vector<std::string>& _Lines)
+{
+    SLevelTop top;
+    std::vector<std::string> path;
+    std::string strLast;
+    for (size_t i = 0; i < _Lines.size(); ++i)
+    {
+        const SLine line = Split(_Lines[i]);
+        if (line.m_strName.empty())
+            continue;
+        if (line.IsOpen())
+            path.push_back(strLast);
+        else if (line.IsClose())
+        {
+            if (path.size() == 2 && path[1] == "AlienTemplates")
+                top.m_iTemplatesClose = int(i);
+            if (!path.empty())
+                path.pop_back();
+        }
+        else
+        {
+            strLast = line.m_strName;
+            if (path.size() == 1 && line.m_strName == "Map")
+                top.m_strMap = line.m_strValue;
+            if (path.size() == 1 && line.m_strName == "Waves" && top.m_iWaves < 0)
+                top.m_iWaves = int(i);
+            if (path.size() == 2 && path[1] == "AlienTemplates")
+                top.m_Templates.push_back(line.m_strValue);
+            top.m_bSends = top.m_bSends || line.m_strName == "Send";
+        }
+    }
+    return top;
+}
+
+// The entries of a Send line's group, in its place.
+void AppendEntries(const SGroup& _Group, size_t _uRow, const std::string& _strIndent, std::vector<std::string>& _Out)
+{
+    const std::string strEntrance = _Group.m_uSide == 0 ? "-1" : std::to_string(_Group.m_uSide - 1);
+    for (unsigned n = 0; n < _Group.m_uCount; ++n)
+    {
+        _Out.push_back(_strIndent + "Entry");
+        _Out.push_back(_strIndent + "{");
+        _Out.push_back(_strIndent + "\tTime " + Seconds(_Group.m_fAt + _Group.m_fEvery * double(n)));
+        _Out.push_back(_strIndent + "\tEntranceID " + strEntrance);
+        _Out.push_back(_strIndent + "\tTemplateID " + std::to_string(_uRow));
+        _Out.push_back(_strIndent + "}");
+    }
+}
+
+// The rows the Send lines added (past the level's own _uListed), at the end
+// of its rows' block, or in a new block before its waves.
+void InsertRows(const std::vector<std::string>& _Templates, size_t _uListed, const std::string& _strIndent,
+                bool _bBlock, size_t _uAt, std::vector<std::string>& _Out)
+{
+    if (_Templates.size() <= _uListed)
+        return;
+    std::vector<std::string> rows;
+    for (size_t r = _uListed; r < _Templates.size(); ++r)
+        rows.push_back(_strIndent + "\t" + std::to_string(r) + " " + _Templates[r]);
+    if (!_bBlock)
+    {
+        rows.insert(rows.begin(), {_strIndent + "AlienTemplates", _strIndent + "{"});
+        rows.push_back(_strIndent + "}");
+    }
+    _Out.insert(_Out.begin() + std::ptrdiff_t(_uAt), rows.begin(), rows.end());
+}
 } // namespace
 
 bool ExpandWaves(const fs::path& _Sources, const std::string& _strName, std::string& _strText)
@@ -225,48 +302,11 @@ bool ExpandWaves(const fs::path& _Sources, const std::string& _strName, std::str
         while (std::getline(stream, strLine))
             lines.push_back(strLine);
     }
-
-    // What the level says at its top: its map, its creeps' rows and where
-    // its waves begin.
-    std::string strMap;
-    std::vector<std::string> templates;
-    int iTemplatesClose = -1;
-    int iWaves = -1;
-    bool bSends = false;
-    {
-        std::vector<std::string> path;
-        std::string strLast;
-        for (size_t i = 0; i < lines.size(); ++i)
-        {
-            const SLine line = Split(lines[i]);
-            if (line.m_strName.empty())
-                continue;
-            if (line.IsOpen())
-                path.push_back(strLast);
-            else if (line.IsClose())
-            {
-                if (path.size() == 2 && path[1] == "AlienTemplates")
-                    iTemplatesClose = int(i);
-                if (!path.empty())
-                    path.pop_back();
-            }
-            else
-            {
-                strLast = line.m_strName;
-                if (path.size() == 1 && line.m_strName == "Map")
-                    strMap = line.m_strValue;
-                if (path.size() == 1 && line.m_strName == "Waves" && iWaves < 0)
-                    iWaves = int(i);
-                if (path.size() == 2 && path[1] == "AlienTemplates")
-                    templates.push_back(line.m_strValue);
-                bSends = bSends || line.m_strName == "Send";
-            }
-        }
-    }
-    if (!bSends)
+    SLevelTop top = ReadLevelTop(lines);
+    if (!top.m_bSends)
         return true;
-    const int iSideRoads = CountSideRoads(_Sources, strMap);
-    const std::vector<std::string> listed = templates;
+    const int iSideRoads = CountSideRoads(_Sources, top.m_strMap);
+    const size_t uListed = top.m_Templates.size();
 
     std::vector<std::string> out;
     std::vector<std::string> path;
@@ -277,9 +317,9 @@ bool ExpandWaves(const fs::path& _Sources, const std::string& _strName, std::str
     for (size_t i = 0; i < lines.size(); ++i)
     {
         const SLine line = Split(lines[i]);
-        if (int(i) == iTemplatesClose)
+        if (int(i) == top.m_iTemplatesClose)
             uTemplatesClose = out.size();
-        if (int(i) == iWaves)
+        if (int(i) == top.m_iWaves)
             uWaves = out.size();
         if (line.IsOpen())
             path.push_back(strLast);
@@ -297,43 +337,20 @@ bool ExpandWaves(const fs::path& _Sources, const std::string& _strName, std::str
         if (path.size() != 3 || path[1] != "Waves")
             return Fail("a Send line belongs in a wave: Waves { Wave { Send ... } }");
         SGroup group;
-        if (!ReadGroup(line.m_strValue, iSideRoads, strMap, group))
+        if (!ReadGroup(line.m_strValue, iSideRoads, top.m_strMap, group))
             return false;
-        const Kinds::SKindNames* pKind = Kinds::FindKindNames(group.m_strKind);
-        const std::string strTemplate = Kinds::TemplateFile(*pKind);
+        const std::string strTemplate = Kinds::TemplateFile(*Kinds::FindKindNames(group.m_strKind));
+        std::vector<std::string>& templates = top.m_Templates;
         const auto row = std::find(templates.begin(), templates.end(), strTemplate);
         const size_t uRow = size_t(row - templates.begin());
         if (row == templates.end())
             templates.push_back(strTemplate);
-        const std::string strEntrance = group.m_uSide == 0 ? "-1" : std::to_string(group.m_uSide - 1);
-        for (unsigned n = 0; n < group.m_uCount; ++n)
-        {
-            const std::string& strIndent = line.m_strIndent;
-            out.push_back(strIndent + "Entry");
-            out.push_back(strIndent + "{");
-            out.push_back(strIndent + "\tTime " + Seconds(group.m_fAt + group.m_fEvery * double(n)));
-            out.push_back(strIndent + "\tEntranceID " + strEntrance);
-            out.push_back(strIndent + "\tTemplateID " + std::to_string(uRow));
-            out.push_back(strIndent + "}");
-        }
+        AppendEntries(group, uRow, line.m_strIndent, out);
     }
 
-    // The rows the Send lines added, after the level's own.
-    if (templates.size() > listed.size())
-    {
-        std::vector<std::string> rows;
-        const std::string strIndent = iWaves >= 0 ? Split(lines[size_t(iWaves)]).m_strIndent : "\t";
-        for (size_t r = listed.size(); r < templates.size(); ++r)
-            rows.push_back(strIndent + "\t" + std::to_string(r) + " " + templates[r]);
-        if (iTemplatesClose >= 0)
-            out.insert(out.begin() + std::ptrdiff_t(uTemplatesClose), rows.begin(), rows.end());
-        else
-        {
-            rows.insert(rows.begin(), {strIndent + "AlienTemplates", strIndent + "{"});
-            rows.push_back(strIndent + "}");
-            out.insert(out.begin() + std::ptrdiff_t(uWaves), rows.begin(), rows.end());
-        }
-    }
+    const std::string strIndent = top.m_iWaves >= 0 ? Split(lines[size_t(top.m_iWaves)]).m_strIndent : "\t";
+    InsertRows(top.m_Templates, uListed, strIndent, top.m_iTemplatesClose >= 0,
+               top.m_iTemplatesClose >= 0 ? uTemplatesClose : uWaves, out);
 
     _strText.clear();
     for (const std::string& strLine : out)
