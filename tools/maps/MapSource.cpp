@@ -349,7 +349,10 @@ bool ParseMapSource(const std::string& _strText, const std::string& _strFile, SM
     const std::string strRules = ValidateMapSource(_Source, &iRuleLine);
     if (!strRules.empty())
     {
-        _strError = _strFile + (iRuleLine > 0 ? ":" + std::to_string(iRuleLine) : std::string()) + ": " + strRules;
+        _strError = _strFile;
+        if (iRuleLine > 0)
+            _strError += ':' + std::to_string(iRuleLine);
+        _strError += ": " + strRules;
         return false;
     }
     return true;
