@@ -162,11 +162,13 @@ std::string TrailFile()
     return "Data/Trails/Zapper.tvktrail";
 }
 
-const std::vector<std::pair<std::string, std::string>>& GetProjectiles()
+std::vector<std::pair<std::string, std::string>> GetProjectiles()
 {
-    static const std::vector<std::pair<std::string, std::string>> s_Projectiles = {
-        {"Mortar", "MortarShell"}, {"Barbecue", "BarbecueShell"}, {"PoisonSplasher", "PoisonShell"}};
-    return s_Projectiles;
+    std::vector<std::pair<std::string, std::string>> projectiles;
+    for (const SKindNames& kind : GetKindNames())
+        if (!kind.m_strShell.empty())
+            projectiles.emplace_back(kind.m_strKind, kind.m_strShell);
+    return projectiles;
 }
 
 std::string ProjectileFile(const std::string& _strProjectile)

@@ -59,8 +59,9 @@ std::string EffectsAtlasFile();
 std::string TrailMaterial();
 std::string TrailFile();
 
-// The projectile templates: (tower, projectile kind).
-const std::vector<std::pair<std::string, std::string>>& GetProjectiles();
+// The projectile templates: (tower, projectile kind), from the towers'
+// shells (SKindNames::m_strShell).
+std::vector<std::pair<std::string, std::string>> GetProjectiles();
 std::string ProjectileFile(const std::string& _strProjectile);
 std::string ProjectileMaterial(const std::string& _strProjectile);
 

@@ -133,25 +133,6 @@ void CKindsBuilder::Save(const Engine::CResourceHandle& _Handle, const std::stri
     m_Saved.push_back(_Handle);
 }
 
-// The extra resources a kind's code asks for while it plays (game resource
-// path targets), kept loaded with the template.
-std::vector<std::string> ExtraResources(const std::string& _strKind)
-{
-    if (_strKind == "FlameThrower")
-        return {EffectFile("Flame0"), EffectFile("Flame1"), EffectFile("Flame2")};
-    if (_strKind == "CannonTower" || _strKind == "CannonTowerPlus")
-        return {EffectFile("CannonFlash"), EffectFile("Impact")};
-    if (_strKind == "Tesla")
-        return {EffectFile("TeslaArc"), EffectFile("TeslaBolt1"), EffectFile("TeslaBolt2")};
-    if (_strKind == "AcidTrap")
-        return {EffectFile("AcidZone"), ModifierFile("Acid")};
-    if (_strKind == "ExplosiveBarrel")
-        return {"Data/Actors/Objects/ShockWave.tvkactortemplate"};
-    if (_strKind == "Professor")
-        return {"Data/Actors/Creeps/Shield.tvkactortemplate"};
-    return {};
-}
-
 void CKindsBuilder::FillActor(TD::CTDActorTemplate& _Template, const SKindNames& _Kind, const SKindRow& _Row)
 {
     _Template.SetClassName(_Kind.m_strClassName.c_str());
@@ -170,7 +151,9 @@ void CKindsBuilder::FillActor(TD::CTDActorTemplate& _Template, const SKindNames&
     if (_Row.Has("GeneratedActorTemplate"))
         _Template.SetGeneratedActorTemplate(
             Engine::CTypedResourceHandle<TD::CTDActorTemplate>(Template(_Row.Get("GeneratedActorTemplate"))));
-    const std::vector<std::string> extras = ExtraResources(_Kind.m_strKind);
+    // The extra resources its code asks for while it plays (game resource
+    // path targets), kept loaded with the template.
+    const std::vector<std::string>& extras = _Kind.m_ExtraResources;
     if (!extras.empty())
     {
         Engine::CTypedResourceHandle<Engine::CResourcePack> pack =

@@ -223,7 +223,7 @@ void CheckTemplate(const Tools::Lint::SContext& _Context, const SKindNames& _Kin
     const std::string strFile = TemplateFile(_Kind);
     const std::string strClass = _Template.GetClassName().c_str();
     bool bFactory = false;
-    for (const TD::SActorFactoryRow& row : TD::GetActorFactoryRows())
+    for (const TD::SActorFactoryRow& row : Tools::Kinds::GetFactoryRows())
         bFactory = bFactory || strClass == row.m_pName;
     if (strClass == "Frost" ? strFile != _strFrostPath : !bFactory)
         _Context.Add(strFile, "has the ClassName \"" + strClass + "\", which no actor factory makes" +

@@ -18,6 +18,8 @@
 // The game fills the manager once at start-up (RegisterFactories, from the
 // factory rows it hands over: towerdefense/kinds/ActorFactoryRows.h) and empties it at shut-down (Clear).
 
+#include "towerdefense/formats/KindNames.h"
+
 #include "foundation/CRCString.h"
 #include "foundation/TypeId.h"
 
@@ -36,11 +38,14 @@ class CTDActor;
 class CTDActorFactory;
 class CTDActorFromDeck;
 
-// One row of the factory table: the name in the data and the factory's maker.
+// One row of the factory table: the name in the data (its templates'
+// ClassName), the factory's maker and the kinds (templates) of that class,
+// each with what its code asks of its template.
 struct SActorFactoryRow
 {
     const char* m_pName;
     CTDActorFactory* (*m_pMake)(const Base::CCRCString& _Name);
+    std::vector<SKindNames> m_Kinds;
 };
 
 class CTDActorManager
