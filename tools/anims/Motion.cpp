@@ -20,14 +20,13 @@
 
 namespace Tools::Kinds
 {
-namespace
-{
-// Keys every other tick for short motions, every fourth for the slow ones
-// (idles, long moves): 32 or 16 keys a second where a part moves.
 int SampleTicks(int _iLengthTicks)
 {
     return _iLengthTicks <= 32 ? 2 : 4;
 }
+
+namespace
+{
 
 // A 2D affine map: x' = a x + c y + e, y' = b x + d y + f.
 struct SAffine

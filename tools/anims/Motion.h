@@ -60,6 +60,11 @@ struct SFrame
     SPartPose& operator[](const std::string& _strPart) { return m_Parts[_strPart]; }
 };
 
+// The ticks between two keys of a motion of that length: every other tick
+// for short motions, every fourth for the slow ones (idles, long moves): 32
+// or 16 keys a second where a part moves.
+int SampleTicks(int _iLengthTicks);
+
 // The fault of a formula that gives no finite number (a frame's
 // m_iFaultLine) at the phase u.
 std::string NoNumberFault(double _fPhase);

@@ -73,11 +73,11 @@ bool CheckBlockSounds(const SMotionBlock& _Block, const std::vector<SSoundFile>&
     return bClean;
 }
 
-// Every formula of the block gives a number at each tick of the motion.
+// Every formula of the block gives a number at each key of the motion.
 bool CheckBlockNumbers(const std::shared_ptr<const SMotionBlock>& _pBlock)
 {
     const SClip clip = MakeClip(_pBlock);
-    for (int iTick = 0; iTick < clip.m_iTicks; ++iTick)
+    for (int iTick = 0; iTick < clip.m_iTicks; iTick += SampleTicks(clip.m_iTicks))
     {
         SFrame frame;
         const double fPhase = double(iTick) / clip.m_iTicks;
