@@ -5,13 +5,19 @@
 //
 // The working folder must hold the game's Data folder. Unless an argument is
 // exactly "-unsafe", every resource file is checked against the master file
-// "Data/MasterFile.pvkmasterfile". Closing the window ends the program with
-// the exit code -1, and so does SIGTERM, SIGINT or SIGHUP (QuitSignals.h); a
-// start-up failure shows its message ("Error") and also ends with -1. A failed
-// check (data the game cannot use, a script error) shows its report ("Error")
-// and ends with the exit code 1, the log's last line then "Application ended
-// by a failed check (exit code 1)". The game is shut down and destroyed
-// only after a quit with 0.
+// "Data/MasterFile.pvkmasterfile". The exit code tells how the run ended, one
+// for each kind of end:
+//   0  the menu's Quit, after the game was shut down in order (the only end
+//      after which the game is destroyed);
+//   1  the game stopped on an error: a failed check (data the game cannot use,
+//      a script error) or a file refused while it runs; its report is shown
+//      ("Error") and the log's last line says so;
+//   2  the game cannot start here: no display, no OpenGL 3.3, or no Data
+//      folder in the working folder; the message says why;
+//   -1 the window closed, or SIGTERM, SIGINT or SIGHUP taken as a quit
+//      (QuitSignals.h);
+// and a process ended by a signal (a quit signal not taken in time, a fault)
+// has that signal's status, after the log's last line.
 
 #include "towerdefense/level/TD.h"
 
@@ -21,12 +27,17 @@
 #include "engine/swf/import/SwfImporter.h"
 
 #include "foundation/Assert.h"
+#include "foundation/DirName.h"
 #include "foundation/Exception.h"
+#include "foundation/FileSystem.h"
 #include "foundation/Logger.h"
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace
 {
@@ -52,6 +63,14 @@ int main(int argc, char** argv)
 
     try
     {
+        if (!Base::CFileSystem::GetInstance().DoesFolderExist(Base::CDirName("Data")))
+        {
+            std::error_code error;
+            const std::string strFolder = std::filesystem::current_path(error).string();
+            throw Base::CException::CannotStart(
+                "Quillmoor cannot find its Data folder" + (strFolder.empty() ? "" : " in " + strFolder) +
+                ".\nStart the game from the folder that holds its Data folder.");
+        }
         TD::CTD* pGame = TD::CTD::CreateInstance();
         if (!bUnsafe)
             pGame->SetResourceCheck(Engine::ResourceCheck::UseMasterFile);
@@ -66,19 +85,19 @@ int main(int argc, char** argv)
     {
         ShowCursor();
         Base::ShowErrorMessage(exception.GetMessage());
-        return -1;
+        return exception.GetExitCode();
     }
     catch (const std::exception& exception)
     {
         Base::CLogger::GetInstance().Log(Base::CString("Unexpected exception: ") + exception.what(),
                                          Base::LogLevel::Error);
         std::fprintf(stderr, "quillmoor: unexpected exception: %s\n", exception.what());
-        return -1;
+        return Base::CException::FailureExitCode;
     }
     catch (...)
     {
         Base::CLogger::GetInstance().Log("Unexpected exception of an unknown type", Base::LogLevel::Error);
         std::fprintf(stderr, "quillmoor: unexpected exception of an unknown type\n");
-        return -1;
+        return Base::CException::FailureExitCode;
     }
 }

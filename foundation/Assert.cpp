@@ -3,6 +3,7 @@
 #include "foundation/Logger.h"
 #include "foundation/NativePath.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@ namespace Base
 namespace
 {
 FailedCheckHandler g_FailedCheckHandler = nullptr;
+std::atomic<FailedCheckDiverter> g_FailedCheckDiverter{nullptr};
 ErrorMessageHandler g_ErrorMessageHandler = nullptr;
 thread_local CReadScope* t_pReadScope = nullptr;
 
@@ -157,8 +159,15 @@ void FailCheckIn(std::string_view place, std::string_view expression, std::strin
     DefaultStop(report);
 }
 
+FailedCheckDiverter SetFailedCheckDiverter(FailedCheckDiverter diverter)
+{
+    return g_FailedCheckDiverter.exchange(diverter);
+}
+
 void FailCheck(std::string_view expression, std::string_view message, const std::source_location& where)
 {
+    if (FailedCheckDiverter diverter = g_FailedCheckDiverter.load())
+        diverter(expression, message);
     Report(expression, message, where.file_name(), int(where.line()));
     char report[4096];
     FormatReport(report, expression, message, where.file_name(), int(where.line()));

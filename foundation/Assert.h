@@ -57,6 +57,16 @@ using FailedCheckHandler = void (*)(const char* report);
 // Installs a handler (null restores the default) and returns the previous one.
 FailedCheckHandler SetFailedCheckHandler(FailedCheckHandler handler);
 
+// Called first by FailCheck, on the thread whose check failed, with the
+// check's texts. It may throw to hand the failure to the code that answers
+// for the call (the script layer's turns a check failed inside an engine
+// function a script called into a script exception, which names the script's
+// place and which the script may catch); when it returns, the check is
+// reported and stops as usual.
+using FailedCheckDiverter = void (*)(std::string_view expression, std::string_view message);
+// Installs the diverter (null: none) and returns the previous one.
+FailedCheckDiverter SetFailedCheckDiverter(FailedCheckDiverter diverter);
+
 // Reports a failed check of the caller's place and stops through the handler.
 [[noreturn]] void FailCheck(std::string_view expression, std::string_view message,
                             const std::source_location& where = std::source_location::current());

@@ -2,6 +2,9 @@
 
 #include "foundation/Logger.h"
 
+#include <cstddef>
+#include <utility>
+
 namespace Base
 {
 namespace
@@ -9,6 +12,67 @@ namespace
 uint32_t ToPosition(std::string::size_type _uPosition)
 {
     return _uPosition == std::string::npos ? CString::NoPosition : uint32_t(_uPosition);
+}
+
+// Patterns up to this length are searched byte by byte (at most this many
+// comparisons per byte of the text); longer ones by the prefix table below, so
+// that no search takes time growing with the product of the two lengths.
+constexpr size_t ShortPattern = 32;
+
+// The first match of the pattern in the text, both read through accessors
+// (forwards or backwards), from the text's position _uFrom: its position or
+// npos. Knuth-Morris-Pratt: at most 2 (text + pattern) comparisons.
+template <class TextAt, class PatternAt>
+size_t FindByPrefixTable(size_t _uTextLength, TextAt _Text, size_t _uFrom, size_t _uPatternLength,
+                         PatternAt _Pattern)
+{
+    // aBorder[i]: the length of the longest proper border of the pattern's
+    // first i + 1 bytes.
+    std::vector<uint32_t> aBorder(_uPatternLength, 0);
+    for (size_t i = 1, uLength = 0; i < _uPatternLength; ++i)
+    {
+        while (uLength > 0 && _Pattern(i) != _Pattern(uLength))
+            uLength = aBorder[uLength - 1];
+        if (_Pattern(i) == _Pattern(uLength))
+            ++uLength;
+        aBorder[i] = uint32_t(uLength);
+    }
+    for (size_t i = _uFrom, uMatched = 0; i < _uTextLength; ++i)
+    {
+        while (uMatched > 0 && _Text(i) != _Pattern(uMatched))
+            uMatched = aBorder[uMatched - 1];
+        if (_Text(i) == _Pattern(uMatched))
+            ++uMatched;
+        if (uMatched == _uPatternLength)
+            return i + 1 - _uPatternLength;
+    }
+    return std::string::npos;
+}
+
+size_t FindFirst(const std::string& _strText, const std::string& _strPattern, size_t _uFrom)
+{
+    if (_strPattern.size() <= ShortPattern || _uFrom >= _strText.size())
+        return _strText.find(_strPattern, _uFrom);
+    const char* pText = _strText.data();
+    const char* pPattern = _strPattern.data();
+    return FindByPrefixTable(
+        _strText.size(), [pText](size_t i) { return pText[i]; }, _uFrom, _strPattern.size(),
+        [pPattern](size_t i) { return pPattern[i]; });
+}
+
+size_t FindLast(const std::string& _strText, const std::string& _strPattern)
+{
+    if (_strPattern.size() <= ShortPattern)
+        return _strText.rfind(_strPattern);
+    // The first match in the reversed text of the reversed pattern.
+    const size_t uTextLength = _strText.size();
+    const size_t uPatternLength = _strPattern.size();
+    const char* pTextEnd = _strText.data() + uTextLength - 1;
+    const char* pPatternEnd = _strPattern.data() + uPatternLength - 1;
+    const size_t uReversed = FindByPrefixTable(
+        uTextLength, [pTextEnd](size_t i) { return *(pTextEnd - i); }, 0, uPatternLength,
+        [pPatternEnd](size_t i) { return *(pPatternEnd - i); });
+    return uReversed == std::string::npos ? uReversed : uTextLength - uReversed - uPatternLength;
 }
 } // namespace
 
@@ -27,14 +91,14 @@ CString CString::GetSubString(uint32_t _uStart, uint32_t _uCount) const
 
 uint32_t CString::GetFirstIndexOf(const CString& _strText, uint32_t _uStart) const
 {
-    return ToPosition(find(_strText, _uStart));
+    return ToPosition(FindFirst(*this, _strText, _uStart));
 }
 
 uint32_t CString::GetLastIndexOf(const CString& _strText, uint32_t _uStart) const
 {
     if (empty() || _uStart >= size())
         return NoPosition;
-    std::string::size_type uFound = rfind(_strText);
+    std::string::size_type uFound = FindLast(*this, _strText);
     if (uFound == npos || uFound < _uStart)
         return NoPosition;
     return uint32_t(uFound);
@@ -42,7 +106,13 @@ uint32_t CString::GetLastIndexOf(const CString& _strText, uint32_t _uStart) cons
 
 bool CString::ContainsAny(const CString& _strCharacters, uint32_t _uStart) const
 {
-    return find_first_of(_strCharacters, _uStart) != npos;
+    bool aWanted[256] = {};
+    for (char c : _strCharacters)
+        aWanted[static_cast<unsigned char>(c)] = true;
+    for (size_type i = _uStart; i < size(); ++i)
+        if (aWanted[static_cast<unsigned char>((*this)[i])])
+            return true;
+    return false;
 }
 
 CString CString::ToUpper() const
@@ -61,15 +131,21 @@ bool CString::ReplaceAll(const CString& _strText, const CString& _strReplacement
 {
     if (empty() || _strText.empty())
         return false;
-    bool bFound = false;
-    size_type uPosition = find(_strText);
-    while (uPosition != npos)
+    size_type uFound = FindFirst(*this, _strText, 0);
+    if (uFound == npos)
+        return false;
+    // Built anew: replacing in place would move the rest at every occurrence.
+    std::string strResult;
+    size_type uCopied = 0;
+    for (; uFound != npos; uFound = FindFirst(*this, _strText, uCopied))
     {
-        bFound = true;
-        replace(uPosition, _strText.size(), _strReplacement);
-        uPosition = find(_strText, uPosition + _strReplacement.size());
+        strResult.append(*this, uCopied, uFound - uCopied);
+        strResult.append(_strReplacement);
+        uCopied = uFound + _strText.size();
     }
-    return bFound;
+    strResult.append(*this, uCopied, npos);
+    assign(std::move(strResult));
+    return true;
 }
 
 void CString::Split(std::vector<CString>& _Pieces, const CString& _strSeparator) const
@@ -82,7 +158,8 @@ void CString::Split(std::vector<CString>& _Pieces, const CString& _strSeparator)
         return;
     }
     size_type uStart = 0;
-    for (size_type uFound = find(_strSeparator); uFound != npos; uFound = find(_strSeparator, uStart))
+    for (size_type uFound = FindFirst(*this, _strSeparator, 0); uFound != npos;
+         uFound = FindFirst(*this, _strSeparator, uStart))
     {
         _Pieces.emplace_back(substr(uStart, uFound - uStart));
         uStart = uFound + _strSeparator.size();

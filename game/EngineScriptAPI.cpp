@@ -92,8 +92,8 @@ bool StringReplaceAll(CString* _pString, const CString& _strText, const CString&
     {
         // The occurrences ReplaceAll replaces: left to right, without overlap.
         size_t uCount = 0;
-        for (size_t uAt = _pString->find(_strText); uAt != CString::npos;
-             uAt = _pString->find(_strText, uAt + _strText.size()))
+        for (uint32_t uAt = _pString->GetFirstIndexOf(_strText); uAt != CString::NoPosition;
+             uAt = _pString->GetFirstIndexOf(_strText, uAt + _strText.GetLength()))
             ++uCount;
         const size_t uGrowth = _strReplacement.size() - _strText.size();
         const size_t uRoom =

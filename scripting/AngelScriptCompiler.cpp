@@ -15,6 +15,9 @@
 #include "foundation/Logger.h"
 
 #include <cstring>
+#include <exception>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Scripting
@@ -49,9 +52,39 @@ private:
     bool m_bWasDeferred = false;
 };
 
+// A check failed inside an engine function a script called (a bad argument,
+// as a rule): thrown by the diverter below, caught by the script library
+// around that function.
+class CScriptCheckFailure : public std::exception
+{
+public:
+    explicit CScriptCheckFailure(Base::CString _strText) : m_strText(std::move(_strText)) {}
+    const char* what() const noexcept override { return m_strText.c_str(); }
+
+private:
+    Base::CString m_strText;
+};
+
+// The diverter of failed checks (Assert.h): a check that fails while a script
+// runs an engine function on this thread becomes a script exception at the
+// script's line, which the script may catch and which is otherwise reported
+// with the script's place. Any other failed check (the engine's own calls, a
+// release the library makes outside a call) stops the program as before.
+void DivertCheckToScript(std::string_view _Expression, std::string_view _Message)
+{
+    AS::asIScriptContext* pContext = AS::asGetActiveContext();
+    if (!pContext || pContext->GetState() != AS::asEXECUTION_ACTIVE || !pContext->GetSystemFunction())
+        return;
+    Base::CString strText(_Message.empty() ? _Expression : _Message);
+    if (AS::asIScriptFunction* pFunction = pContext->GetSystemFunction())
+        strText += Base::CString(" (") + pFunction->GetDeclaration(true) + ")";
+    throw CScriptCheckFailure(std::move(strText));
+}
+
 // The engine's exception thrown by native code a script called (a file the
-// check refuses, for instance) becomes the script exception of its message, so
-// that the report names what failed; any other keeps the library's text.
+// check refuses, for instance) and a check failed there become the script
+// exception of their message, so that the report names what failed; any
+// other keeps the library's text.
 void TranslateException(AS::asIScriptContext* _pContext, void* /*_pUnused*/)
 {
     try
@@ -60,7 +93,12 @@ void TranslateException(AS::asIScriptContext* _pContext, void* /*_pUnused*/)
     }
     catch (const Base::CException& exception)
     {
+        CScriptStop::NoteDataFailure(exception.GetExpression(), exception.GetMessage());
         _pContext->SetException(exception.GetMessage().c_str());
+    }
+    catch (const CScriptCheckFailure& failure)
+    {
+        _pContext->SetException(failure.what());
     }
     catch (...)
     {
@@ -95,6 +133,8 @@ bool CAngelScriptCompiler::Init()
     }
     // Counted from the first engine on (ScriptLimits.h).
     InstallObjectCount();
+    Base::SetFailedCheckDiverter(&DivertCheckToScript);
+    InstallAbortReport();
     m_pEngine = AS::asCreateScriptEngine(ANGELSCRIPT_VERSION);
     if (!m_pEngine)
     {

@@ -2,7 +2,10 @@
 
 #include "scripting/ScriptStop.h"
 
+#include "engine/platform/QuitSignals.h"
+
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 
 namespace Scripting
@@ -34,7 +37,26 @@ void FreeCounted(void* _pBlock)
     s_llLiveObjects.fetch_sub(1, std::memory_order_relaxed);
     std::free(_pBlock);
 }
+
+void ReportAbortInScript(int _iSignal)
+{
+    if (_iSignal != SIGABRT)
+        return;
+    AS::asIScriptContext* pContext = AS::asGetActiveContext();
+    if (!pContext || pContext->GetState() != AS::asEXECUTION_ACTIVE)
+        return;
+    // An abort is raised by the thread that meets it: the script's thread
+    // runs here as in a call of its own, and never goes back to the library.
+    CScriptStop::Record(pContext, "The script library stopped on a failed check of its own (a million "
+                                  "references to one object, for instance)");
+    CScriptStop::RaisePending();
+}
 } // namespace
+
+void InstallAbortReport()
+{
+    Engine::CQuitSignals::SetFatalSignalHook(&ReportAbortInScript);
+}
 
 void InstallObjectCount()
 {

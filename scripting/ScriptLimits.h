@@ -14,7 +14,10 @@
 //   past it, the script that runs is stopped at its next line and reported
 //   the same way, well before the library's own bound of a million
 //   references to one type, which would abort the process. The blocks are
-//   counted by the memory functions InstallObjectCount gives the library;
+//   counted by the memory functions InstallObjectCount gives the library. A
+//   million references to one object (handles do not take blocks) still meet
+//   the library's assertion: its abort is reported with the script's place
+//   (InstallAbortReport);
 // - the engine's call stack holds at most MaxCallStackDepth frames (deeper
 //   recursion raises the engine's "Stack overflow" exception);
 // - a string operation of the script API that would make a string longer than
@@ -46,6 +49,13 @@ size_t GetLiveObjectCount();
 // previous one.
 size_t GetObjectLimit();
 size_t SetObjectLimit(size_t _uLimit);
+
+// Has the program's fatal-signal hook (engine/platform/QuitSignals.h) report
+// an abort met while a script runs on the thread (the script library's own
+// failed assertion, as at a million references to one object) as a stopped
+// script: the report with the script's place, then the failed check, whose
+// stop ends the program. Once in the process, as InstallObjectCount.
+void InstallAbortReport();
 
 // True when a string of that length is within the bound; otherwise false, and
 // the script that is running (if any) gets the exception "String longer than

@@ -21,7 +21,15 @@ struct SReport
     // "<section>(<line>) : <function>" of the line reached (or of the exception).
     Base::CString m_strPlace;
     std::vector<Base::CString> m_CallStack;
+    // The engine's check of the data, for a data failure (NoteDataFailure).
+    bool m_bData = false;
+    Base::CString m_strDataExpression;
 };
+
+// The last data failure noted on the thread, until a report takes it.
+thread_local Base::CString t_strDataExpression;
+thread_local Base::CString t_strDataMessage;
+thread_local bool t_bDataNoted = false;
 
 thread_local SReport t_Report;
 // Whether t_Report waits: read by every call, so of a type that needs no
@@ -48,6 +56,12 @@ void Keep(AS::asIScriptContext* _pContext, const Base::CString& _strDescription,
     report.m_CallStack = CScriptStop::CallStackLines(_pContext);
     report.m_strPlace = report.m_strSection + "(" + Base::ConvertToString(int32_t(_iLine)) +
                         ") : " + ReportText(_pFunction ? _pFunction->GetDeclaration(true) : nullptr);
+    if (t_bDataNoted && _strDescription == t_strDataMessage)
+    {
+        report.m_bData = true;
+        report.m_strDataExpression = t_strDataExpression;
+    }
+    t_bDataNoted = false;
     t_Report = std::move(report);
     t_bPending = true;
 }
@@ -94,6 +108,13 @@ void CScriptStop::RecordException(AS::asIScriptContext* _pContext, const Base::C
         Keep(_pContext, _strDescription, _pContext->GetExceptionFunction(), _pContext->GetExceptionLineNumber());
 }
 
+void CScriptStop::NoteDataFailure(const Base::CString& _strExpression, const Base::CString& _strMessage)
+{
+    t_strDataExpression = _strExpression;
+    t_strDataMessage = _strMessage;
+    t_bDataNoted = true;
+}
+
 bool CScriptStop::IsPending()
 {
     return t_bPending;
@@ -107,6 +128,8 @@ void CScriptStop::RaisePending()
     t_Report = SReport();
     t_bPending = false;
     Log(report);
+    if (report.m_bData)
+        Base::FailCheckIn(report.m_strPlace, report.m_strDataExpression, report.m_strDescription);
     Base::FailCheckIn(report.m_strPlace, "r == AngelScript::asEXECUTION_FINISHED",
                       "An error occurred. Please correct the code and try again.\n" + report.m_strDescription);
 }
@@ -126,6 +149,7 @@ void CScriptStop::Discard()
 {
     t_Report = SReport();
     t_bPending = false;
+    t_bDataNoted = false;
 }
 
 std::vector<Base::CString> CScriptStop::CallStackLines(AS::asIScriptContext* _pContext)

@@ -21,7 +21,9 @@
 // ("An exception occurred in the script", "file: ", "line: ", "desc: ",
 // "Call Stack" and the innermost 32 frames) and fails the check
 // "r == AngelScript::asEXECUTION_FINISHED", the error report leading with the
-// script's place. While a report waits, every watched call is stopped at its
+// script's place; for an exception of data the game cannot use
+// (NoteDataFailure), it fails the engine's check of that data instead, still
+// after the script's place. While a report waits, every watched call is stopped at its
 // first line (ScriptWatchdog.h): nothing more runs before it is raised.
 
 #include "scripting/AngelScript.h"
@@ -45,6 +47,11 @@ public:
     static void Record(AS::asIScriptContext* _pContext, const Base::CString& _strDescription);
     // The same for the context's exception (its function and line).
     static void RecordException(AS::asIScriptContext* _pContext, const Base::CString& _strDescription);
+    // An engine exception (data the game cannot use: a damaged or changed
+    // file) met by an engine function a script called: a report recorded for
+    // the script exception of that message says what the data says, not that
+    // the script is wrong (a later exception, or Discard, forgets it).
+    static void NoteDataFailure(const Base::CString& _strExpression, const Base::CString& _strMessage);
     // Whether a report waits on this thread.
     static bool IsPending();
     // Logs the waiting report and fails the check; nothing without one.

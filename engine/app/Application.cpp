@@ -23,6 +23,7 @@
 #include "foundation/Clock.h"
 #include "foundation/CommandInterpreter.h"
 #include "foundation/Conversions.h"
+#include "foundation/Exception.h"
 #include "foundation/Logger.h"
 #include "foundation/NetworkManager.h"
 
@@ -135,9 +136,22 @@ int32_t CApplication::Run()
     catch (...)
     {
         // An error that ends the run (the program entry shows it and exits
-        // with -1): the sound device is closed all the same.
+        // with the exception's code): the sound device is closed all the same.
+        int iExitCode = Base::CException::FailureExitCode;
+        try
+        {
+            throw;
+        }
+        catch (const Base::CException& exception)
+        {
+            iExitCode = exception.GetExitCode();
+        }
+        catch (...)
+        {
+        }
         CloseSoundPlayer();
-        Base::CLogger::GetInstance().LogLastLine("Application ended by an error (exit code -1) without Shutdown",
+        Base::CLogger::GetInstance().LogLastLine("Application ended by an error (exit code " +
+                                                     Base::ConvertToString(iExitCode) + ") without Shutdown",
                                                  Base::LogLevel::Error, m_uLogChannel);
         throw;
     }

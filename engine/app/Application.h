@@ -133,7 +133,8 @@ public:
     // "Application ended with exit code <code> after Shutdown" (or "without
     // Shutdown") and returns the exit code. An exception that ends the run
     // leaves it after the sound player is deleted and "Application ended by an
-    // error (exit code -1) without Shutdown" is logged.
+    // error (exit code <code>) without Shutdown" is logged, with the engine
+    // exception's exit code (1 for any other exception).
     virtual int32_t Run();
     // Stores the values, creates the initializer, the main actor, the display
     // tree, both viewports, the 2D camera and the resource manager, reads the

@@ -30,7 +30,7 @@ std::atomic<pid_t> g_BoxOwner{0};
 // In a copy forked while a box is shown: the copy ends when the process that
 // shows the box ends, however it ends (a signal, an exit, SIGKILL), and a
 // signal sent to the copy ends it at once instead of running the game's quit
-// handlers in it.
+// handlers in it (nor do its faults write the game's last line).
 void OnForkedChild()
 {
     const pid_t Owner = g_BoxOwner.load();
@@ -39,7 +39,8 @@ void OnForkedChild()
     struct sigaction Default = {};
     Default.sa_handler = SIG_DFL;
     sigemptyset(&Default.sa_mask);
-    for (int iSignal : {SIGTERM, SIGINT, SIGHUP, SIGALRM})
+    for (int iSignal : {SIGTERM, SIGINT, SIGHUP, SIGALRM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP,
+                        SIGSYS, SIGQUIT, SIGXCPU, SIGXFSZ, SIGPIPE})
         sigaction(iSignal, &Default, nullptr);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     // Ended before the request was made: nobody waits for this copy.

@@ -250,10 +250,12 @@ void CGLRenderer::Shutdown()
 
 bool CGLRenderer::CreateDevice()
 {
+    // The machine cannot show the game (no display, no OpenGL): said as it is,
+    // without a report of the renderer's own.
     if (!m_pContext || !m_pContext->MakeCurrent())
-        throw Base::CException("m_pContext != NULL",
-                               Base::CString("Unable to create OpenGL Object") +
-                                   (m_pContext ? Base::CString(" (") + m_pContext->GetError() + ")" : ""));
+        throw Base::CException::CannotStart(
+            Base::CString("Unable to create OpenGL Object") +
+            (m_pContext ? Base::CString(" (") + m_pContext->GetError() + ")" : ""));
     const int iVersion = epoxy_gl_version();
     const auto text = [](GLenum _eName)
     {
@@ -265,8 +267,8 @@ bool CGLRenderer::CreateDevice()
     // The programs are made when a draw first needs them (EnsureProgram): a
     // screen that is only cleared never compiles a shader.
     if (iVersion < 33)
-        throw Base::CException("hr == S_OK", Base::CString("Failed to create OpenGL 3.3 Device (") +
-                                                 std::to_string(iVersion) + ")");
+        throw Base::CException::CannotStart(Base::CString("Failed to create OpenGL 3.3 Device (") +
+                                            std::to_string(iVersion) + ")");
     GLuint uVertexArray = 0;
     glGenVertexArrays(1, &uVertexArray);
     m_uVertexArray = uVertexArray;

@@ -258,8 +258,12 @@ bool HasSoundSetups(Base::CStreamReader& _Reader)
         bEnd = uRead == 0;
         ogg_sync_wrote(&sync, long(uRead));
         ogg_page page;
-        while (bSound && ogg_sync_pageout(&sync, &page) == 1)
+        // Bytes that are no page (-1) are skipped as the library skips them:
+        // the pages after them are read all the same.
+        for (int iPage = 0; bSound && (iPage = ogg_sync_pageout(&sync, &page)) != 0;)
         {
+            if (iPage < 0)
+                continue;
             const int iSerial = ogg_page_serialno(&page);
             auto it = streams.find(iSerial);
             if (it == streams.end())

@@ -7,7 +7,9 @@
 # 2. without master file it stops at the master file's "Can't open file", and
 #    starts with the argument "-unsafe";
 # 3. on a copy of Data whose parameters have one byte changed, the master file
-#    check ends the start-up with -1 and a message naming the file;
+#    check ends the start-up with 1 and a message naming the file; from a
+#    folder without Data, and without a display, it ends with 2 and a message
+#    that names no place of the program's code;
 # 4. there, with its error box on screen (drawn by a forked copy of the game),
 #    SIGTERM ends the game after its last log line, and no copy of it is left.
 # 5. without a sound device (OpenAL given a driver that does not exist), the
@@ -165,7 +167,23 @@ start_and_quit "$work/unsafe" -unsafe
 mkdir -p "$work/corrupted"
 cp -r "$data/Data" "$work/corrupted/Data"
 sed -i 's/BarneyX 975/BarneyX 985/' "$work/corrupted/Data/Params.tvkgameparams"
-fails_to_start "$work/corrupted" 255 "File data is corrupted in Data/Params.tvkgameparams"
+fails_to_start "$work/corrupted" 1 "File data is corrupted in Data/Params.tvkgameparams"
+mkdir -p "$work/nodata"
+fails_to_start "$work/nodata" 2 "Start the game from the folder that holds its Data folder."
+if grep -q "\.cpp" "$work/output"; then
+  echo "the start without Data names a place of the code:" >&2
+  cat "$work/output" >&2
+  exit 1
+fi
+set +e
+(cd "$data" && env -u DISPLAY -u WAYLAND_DISPLAY QUILLMOOR_HEADLESS=1 timeout 120 "$program") > "$work/output" 2>&1
+rc=$?
+set -e
+if [ "$rc" != 2 ] || ! grep -q "no display" "$work/output" || grep -q "\.cpp\|m_pContext" "$work/output"; then
+  echo "without a display the game ended with $rc:" >&2
+  cat "$work/output" >&2
+  exit 1
+fi
 
 # 4.
 # box_ends_with_game <folder>: the start-up fails with its box shown; a signal

@@ -92,6 +92,44 @@ TEST(StringTest, ReplaceAll)
     }
 }
 
+// The inputs on which a naive search or an in-place replacement takes time
+// growing with the product of the lengths (here up to minutes of
+// comparisons, or moves of the rest of the text): each must end at once.
+TEST(StringTest, SearchesAndReplacementStayLinearOnTheirWorstInputs)
+{
+    const size_t uLong = size_t(2) << 20;
+    const size_t uPattern = size_t(256) << 10;
+    const CString strAs(uLong, 'a');
+    // A long pattern that almost matches everywhere, forwards and backwards.
+    EXPECT_EQ(strAs.GetFirstIndexOf(CString(uPattern, 'a') + "b"), CString::NoPosition);
+    EXPECT_EQ(strAs.GetLastIndexOf("b" + CString(uPattern, 'a')), CString::NoPosition);
+    const CString strMatch = CString(uLong, 'a') + "b" + CString(uPattern, 'a') + "b";
+    EXPECT_EQ(strMatch.GetFirstIndexOf(CString(uPattern, 'a') + "b"), uint32_t(uLong - uPattern));
+    EXPECT_EQ(strMatch.GetFirstIndexOf(CString(uPattern, 'a') + "b", uint32_t(uLong)), uint32_t(uLong + 1));
+    EXPECT_EQ(strMatch.GetLastIndexOf("b" + CString(uPattern, 'a')), uint32_t(uLong));
+    EXPECT_EQ(strMatch.GetLastIndexOf("b" + CString(uPattern, 'a'), uint32_t(uLong + 1)),
+              CString::NoPosition);
+    // A long set of characters none of which occurs.
+    CString strSet;
+    for (size_t i = 0; i < uPattern; ++i)
+        strSet += char('b' + i % 20);
+    EXPECT_FALSE(strAs.ContainsAny(strSet));
+    EXPECT_TRUE(strMatch.ContainsAny(strSet, uint32_t(uLong - 1)));
+
+    CString strPairs;
+    for (size_t i = 0; i < uLong / 2; ++i)
+        strPairs += "ab";
+    CString strRemoved(strPairs);
+    EXPECT_TRUE(strRemoved.ReplaceAll("a", ""));
+    EXPECT_EQ(strRemoved, CString(uLong / 2, 'b'));
+    CString strLongPattern = strMatch;
+    EXPECT_TRUE(strLongPattern.ReplaceAll(CString(uPattern, 'a') + "b", "c"));
+    EXPECT_EQ(strLongPattern, CString(uLong - uPattern, 'a') + "cc");
+    std::vector<CString> pieces;
+    strPairs.Split(pieces, "b");
+    EXPECT_EQ(pieces.size(), uLong / 2 + 1);
+}
+
 TEST(StringTest, Split)
 {
     struct SCase

@@ -7,6 +7,10 @@
 #include "foundation/Exception.h"
 #include "scripting/ScriptWatchdog.h"
 
+#include "engine/platform/QuitSignals.h"
+
+#include "foundation/Assert.h"
+
 #include "tests/support/CheckFailure.h"
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 
 using namespace ScriptTest;
 using Scripting::CAngelScriptObject;
@@ -473,10 +478,21 @@ TEST_F(CScriptTest, AnEngineExceptionIsReportedByItsMessage)
               0);
     CAngelScriptProgram* pProgram = BuildText("void main()\n{\n    Refuse();\n}\n");
     ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
-    EXPECT_CHECK_FAILS(pProgram->Call(nullptr, 0, 0),
-                       "test.zkass(3) : void main()\nr == AngelScript::asEXECUTION_FINISHED failed\n An error "
-                       "occurred. Please correct the code and try again.\nData\\Music\\Menu.ogg : File data is "
-                       "corrupted");
+    // The data is at fault, not the script: the report says what the data
+    // says, after the place of the script that asked for it.
+    std::string strReport;
+    try
+    {
+        pProgram->Call(nullptr, 0, 0);
+    }
+    catch (const TestSupport::CFailedCheck& failure)
+    {
+        strReport = failure.what();
+    }
+    EXPECT_TRUE(strReport.starts_with("test.zkass(3) : void main()\ntest failed\n Data\\Music\\Menu.ogg : File "
+                                      "data is corrupted"))
+        << strReport;
+    EXPECT_EQ(strReport.find("correct the code"), std::string::npos) << strReport;
 }
 
 // The watchdog's thread starts with the first call and ends with the last
@@ -697,4 +713,29 @@ TEST_F(CScriptTest, GarbageIsCollectedByTheFrameStepNotByCalls)
     EXPECT_LT(uLargest, uBase + 200);
     pProgram->GarbageCollect();
     EXPECT_EQ(Size(), uBase);
+}
+
+// A million references to one object fail the script library's own assertion,
+// which aborts: with the game's signal handlers, that abort is reported as a
+// stopped script (the script's place first) and ends with a failed check's
+// status, not with SIGABRT. Each of 1001 nested calls holds 1000 handles.
+using CScriptDeathTest = CScriptTest;
+TEST_F(CScriptDeathTest, AMillionReferencesToOneObjectStopWithTheScriptsPlace)
+{
+    std::string strSource = "class CTarget {}\nvoid Hold(CTarget@ t, int depth)\n{\n";
+    for (int i = 0; i < 999; ++i)
+        strSource += "    CTarget@ h" + std::to_string(i) + " = t;\n";
+    strSource += "    if (depth > 0)\n        Hold(t, depth - 1);\n}\n"
+                 "void main() { CTarget t; Hold(t, 1000); }\n";
+    CAngelScriptProgram* pProgram = BuildText(strSource);
+    ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+    EXPECT_EXIT(
+        {
+            Engine::CQuitSignals::Install();
+            Base::SetFailedCheckHandler(nullptr);
+            CallFunction(*pProgram, "main");
+            _exit(0);
+        },
+        testing::ExitedWithCode(1),
+        "test\\.zkass\\([0-9]+\\) : void Hold\\(CTarget@, int\\)\n.*a million references");
 }

@@ -374,7 +374,7 @@ TEST_F(ApplicationTest, RendererThatCannotStartThrows)
     EXPECT_THROW(m_pApplication->Run(), Base::CException);
     EXPECT_EQ(m_pApplication->GetSoundPlayer(), nullptr);
     EXPECT_EQ(LogLines("Application ended"),
-              Lines{"[System][Error] Application ended by an error (exit code -1) without Shutdown"});
+              Lines{"[System][Error] Application ended by an error (exit code 1) without Shutdown"});
 }
 
 TEST_F(ApplicationTest, FrameStepIsClampedAndTheFirstFrameGets16Microseconds)

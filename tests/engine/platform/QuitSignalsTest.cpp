@@ -1,8 +1,8 @@
 // SIGTERM, SIGHUP and SIGINT in a child process (death tests): a request the
-// frame loop takes, one it never takes (ended after two seconds with the
+// frame loop takes, one it never takes (ended within a second with the
 // signal's status and the log's last line), and a second signal (ended at
-// once). SDL is started in the child, as in the game, whose own handlers would
-// otherwise turn the signal into a quit event that nothing reads.
+// once); a fatal signal writes the last line and keeps its status. SDL is started in the child, as in the
+// game, whose own handlers would otherwise turn the signal into a quit event that nothing reads.
 
 #include "engine/platform/QuitSignals.h"
 
@@ -14,7 +14,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -82,14 +84,15 @@ TEST_F(QuitSignalsDeathTest, TheFrameLoopTakesTheRequestOnce)
             const bool bTaken = Engine::CQuitSignals::TakeRequest();
             const bool bTakenTwice = Engine::CQuitSignals::TakeRequest();
             // Past the wait: a request taken is never cut short.
-            sleep(Engine::CQuitSignals::TakeWithin + 1);
+            usleep(useconds_t(Engine::CQuitSignals::TakeWithin.count() * 1000 + 500000));
             _exit(bTaken && !bTakenTwice ? 3 : 4);
         },
         testing::ExitedWithCode(3), "");
 }
 
-TEST_F(QuitSignalsDeathTest, ARequestNotTakenEndsTheProcessAfterTwoSeconds)
+TEST_F(QuitSignalsDeathTest, ARequestNotTakenEndsTheProcessWithinASecond)
 {
+    static_assert(Engine::CQuitSignals::TakeWithin < std::chrono::seconds(1));
     EXPECT_EXIT(
         {
             StartAndSignal({SIGTERM});
@@ -97,7 +100,7 @@ TEST_F(QuitSignalsDeathTest, ARequestNotTakenEndsTheProcessAfterTwoSeconds)
         },
         testing::KilledBySignal(SIGTERM), "");
     const int64_t iWaited = SinceSent();
-    EXPECT_GE(iWaited, 1900);
+    EXPECT_GE(iWaited, Engine::CQuitSignals::TakeWithin.count() - 50);
     EXPECT_LT(iWaited, 6000);
     EXPECT_EQ(LastLine(), "[System][Warning] Application ended by signal 15 without Shutdown");
 }
@@ -112,7 +115,7 @@ TEST_F(QuitSignalsDeathTest, AHangUpIsARequestToo)
             Hang();
         },
         testing::KilledBySignal(SIGHUP), "");
-    EXPECT_GE(SinceSent(), 1900);
+    EXPECT_GE(SinceSent(), Engine::CQuitSignals::TakeWithin.count() - 50);
     EXPECT_EQ(LastLine(), "[System][Warning] Application ended by signal 1 without Shutdown");
 }
 
@@ -126,4 +129,26 @@ TEST_F(QuitSignalsDeathTest, ASecondSignalEndsTheProcessAtOnce)
         testing::KilledBySignal(SIGINT), "");
     EXPECT_LT(SinceSent(), 1500);
     EXPECT_EQ(LastLine(), "[System][Warning] Application ended by signal 2 without Shutdown");
+}
+
+// An abort (a library's failed assertion, say) ends the process with its own
+// status, after the hook and the log's last line.
+TEST_F(QuitSignalsDeathTest, AFatalSignalWritesTheLastLineAndKeepsItsStatus)
+{
+    EXPECT_EXIT(
+        {
+            StartAndSignal({});
+            Engine::CQuitSignals::SetFatalSignalHook(
+                [](int _iSignal)
+                {
+                    if (_iSignal == SIGABRT)
+                        Base::CLogger::GetInstance().WriteLineFromSignalHandler("hook");
+                });
+            std::abort();
+        },
+        testing::KilledBySignal(SIGABRT), "");
+    const std::string strLog = ReadText(m_strDir + "/event.log");
+    EXPECT_NE(strLog.find("hook\r\n[System][Warning] Application ended by signal 6 without Shutdown"),
+              std::string::npos)
+        << strLog;
 }

@@ -359,8 +359,11 @@ TEST(SystemSoundFilesTest, DecodeWhole)
 // that a later try divides by.
 TEST(OggDecoderTest, ACodebookOfOneEntryOpensOnlyWithACodewordOfLengthOne)
 {
+    // The last one's overfull codebook stands behind bytes that are no page,
+    // which the library skips.
     for (const auto& [pName, bOpens] : {std::pair{"codebook_one_entry_length1.ogg", true},
-                                        std::pair{"codebook_one_entry_length2.ogg", false}})
+                                        std::pair{"codebook_one_entry_length2.ogg", false},
+                                        std::pair{"codebook_overfull_after_skipped_bytes.ogg", false}})
     {
         Base::CLogger::GetInstance().ClearLogs();
         const Base::CBuffer file =

@@ -134,6 +134,15 @@ TEST_F(TDActorScriptAPITest, ScriptsFillAndReadADeckOfSlots)
             return deck.GetSlotCount() * 100 + deck.GetMaxSlotCount() * 10 + (deck.IsSlotInDeck(a) ? 1 : 0);
         }
         uint ReadSecond(CDeck@ deck) { return deck.GetSlot(1).GetName() == "B" ? 1 : 0; }
+        uint CatchBadIndex(CDeck@ deck)
+        {
+            try { deck.GetSlot(99999); } catch { return 1; }
+            return 0;
+        }
+        uint BadIndex(CDeck@ deck)
+        {
+            return deck.GetSlot(99999).GetCost();
+        }
         uint Empty(CDeck@ deck)
         {
             uint before = deck.HasGenerator() ? 1 : 0;
@@ -146,6 +155,22 @@ TEST_F(TDActorScriptAPITest, ScriptsFillAndReadADeckOfSlots)
     EXPECT_EQ(RunWithObject("Fill", &deck), 221u) << "two slots, capacity 2, slots compare by template";
     EXPECT_EQ(deck.GetSlot(1).GetName(), Base::CString("B"));
     EXPECT_EQ(RunWithObject("ReadSecond", &deck), 1u);
+
+    // A bad index from a script is the script's exception, at its line, which
+    // it can catch; the engine's check reports nothing of its own.
+    TestSupport::CLogLines log;
+    EXPECT_EQ(RunWithObject("CatchBadIndex", &deck), 1u);
+    RunFunction(
+        "BadIndex", [&](AS::asIScriptContext& _Context) { _Context.SetArgObject(0, &deck); },
+        [&](AS::asIScriptContext& _Context, int _iResult)
+        {
+            ASSERT_EQ(_iResult, AS::asEXECUTION_EXCEPTION);
+            EXPECT_EQ(std::string(_Context.GetExceptionString()),
+                      "The deck has no slot of that index (const CSlot& CDeck::GetSlot(uint) const)");
+            EXPECT_EQ(_Context.GetExceptionLineNumber(), 30);
+            EXPECT_STREQ(_Context.GetExceptionFunction()->GetName(), "BadIndex");
+        });
+    EXPECT_EQ(log.Count("Deck.cpp"), 0);
     EXPECT_EQ(RunWithObject("Empty", &deck), 10u);
     EXPECT_EQ(deck.GetSlotCount(), 0u);
 }

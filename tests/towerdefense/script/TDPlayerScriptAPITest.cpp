@@ -327,7 +327,8 @@ TEST(TDHudSlotScriptAPITest, SlotsAreCreatedOfTheirOwnClassOnly)
     EXPECT_EQ(run("Unknown", strException), 1) << strException;
     // A set that builds a deck slot is refused as a tool slot (and its window destroyed).
     run("WrongClass", strException);
-    EXPECT_EQ(strException, "Caught an exception from the application");
+    EXPECT_EQ(strException,
+              "Bad cast, object type is not this one (CToolSlot@ CreateToolSlot(const CString&in, const CString&in))");
 
     pModule->Discard();
     pCompiler->Shutdown();
