@@ -15,6 +15,71 @@
 
 namespace Base
 {
+namespace
+{
+// Whether the bytes are UTF-8 (shortest forms, no surrogates, at most
+// U+10FFFF).
+bool IsUtf8(const CString& _strText)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(_strText.data());
+    const auto* pEnd = p + _strText.size();
+    while (p < pEnd)
+    {
+        const unsigned char c = *p++;
+        if (c < 0x80)
+            continue;
+        int iMore = 0;
+        unsigned char uLow = 0x80;
+        unsigned char uHigh = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF)
+            iMore = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+        {
+            iMore = 2;
+            uLow = c == 0xE0 ? 0xA0 : 0x80;
+            uHigh = c == 0xED ? 0x9F : 0xBF;
+        }
+        else if (c >= 0xF0 && c <= 0xF4)
+        {
+            iMore = 3;
+            uLow = c == 0xF0 ? 0x90 : 0x80;
+            uHigh = c == 0xF4 ? 0x8F : 0xBF;
+        }
+        else
+            return false;
+        for (int i = 0; i < iMore; ++i, ++p)
+        {
+            if (p >= pEnd || *p < (i == 0 ? uLow : 0x80) || *p > (i == 0 ? uHigh : 0xBF))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The game's texts are Latin-1 (a profile's name, say); the file and stderr
+// are read as UTF-8. A line that is UTF-8 already (a folder named by the
+// system) is left as it is.
+CString ForReaders(CString _strLine)
+{
+    if (IsUtf8(_strLine))
+        return _strLine;
+    CString strUtf8;
+    strUtf8.reserve(_strLine.size() + _strLine.size() / 2);
+    for (const char cByte : _strLine)
+    {
+        const auto c = static_cast<unsigned char>(cByte);
+        if (c < 0x80)
+        {
+            strUtf8.push_back(cByte);
+            continue;
+        }
+        strUtf8.push_back(char(0xC0 | (c >> 6)));
+        strUtf8.push_back(char(0x80 | (c & 0x3F)));
+    }
+    return strUtf8;
+}
+} // namespace
+
 CLogger& CLogger::GetInstance()
 {
     // Never destroyed: statics destroyed after it may still log.
@@ -150,7 +215,7 @@ std::vector<CString> CLogger::Admit(SBudget& _Budget, const std::vector<const CL
     std::vector<CString> lines;
     for (const CLog* pLog : _Logs)
     {
-        CString strLine = Format(*pLog);
+        CString strLine = ForReaders(Format(*pLog));
         const uint64_t uSize = strLine.size() + _uLineEnd;
         if (!_Budget.m_bCut && _Budget.m_uBytes + uSize <= MaxRunBytes)
         {

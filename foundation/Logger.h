@@ -7,6 +7,11 @@
 // appended to and closed again for every record. Records logged before the
 // file name is known are kept and written with the first record after it.
 //
+// The file and stderr get UTF-8: the program's texts are Latin-1 (a
+// profile's name), so a line that is not UTF-8 already has each byte from
+// 0x80 up written as its UTF-8 form; a line that is (a folder named by the
+// system) is written as it is. Line listeners get the texts as they are.
+//
 // A run's log is bounded, so that no script or fault can fill the disk: past
 // MaxRunBytes of lines in the file, one line says that the rest is dropped,
 // and only errors (within ErrorReserveBytes more) and the run's last line

@@ -150,6 +150,7 @@ bool CGame::OnKeyDown(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::V
     if (_eKey != Engine::KeyScanCode::Return || !_Keyboard.IsKeyDown(Engine::KeyScanCode::LeftAlt))
         return false;
     SetFullScreen(!IsFullScreen());
+    m_EventFullScreenToggled.Raise();
     return true;
 }
 

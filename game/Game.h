@@ -82,7 +82,8 @@ public:
     virtual bool OnKeyUp(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey,
                          bool _bHandled);
     // Return (28) while left Alt (56) is pressed or held switches between
-    // windowed and full screen and answers true; any other key answers false.
+    // windowed and full screen, raises FullScreenToggled (a screen that shows
+    // the mode follows it) and answers true; any other key answers false.
     virtual bool OnKeyDown(const Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey,
                            bool _bHandled);
     // Whether the game is paused (what runs in game time waits); never in
@@ -122,6 +123,7 @@ public:
     void LoadSoundMix(const Base::CFileName& _FileName);
 
     ZK_EVENT_ACCESSORS(LoadEnded, GameEventSubscriber)
+    ZK_EVENT_ACCESSORS(FullScreenToggled, GameEventSubscriber)
     // Two events that the debug module listens to; the game layer never raises them.
     ZK_EVENT_ACCESSORS(DebugModeEntered, GameEventSubscriber)
     ZK_EVENT_ACCESSORS(DebugModeLeft, GameEventSubscriber)
@@ -150,6 +152,7 @@ private:
     GameEvent m_EventDebugModeEntered;
     GameEvent m_EventDebugModeLeft;
     GameEvent m_EventLoadEnded;
+    GameEvent m_EventFullScreenToggled;
     bool m_bInitialized = false;
 };
 } // namespace Game

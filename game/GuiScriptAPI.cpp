@@ -147,8 +147,8 @@ template <class T> void RegisterFormSet(CScriptTypeRegistrar<T>& _Type)
     _Type.template RegisterExplicitCast<CForm>("CForm").template RegisterImplicitCast<CForm>("CForm");
 }
 
-// Text set of CText (4 methods), and the height a text needs (screens that
-// stack paragraphs of any length).
+// Text set of CText (4 methods), the height a text needs (screens that
+// stack paragraphs of any length), and whether it shows whole.
 void RegisterTextSet(CScriptTypeRegistrar<GUI::CText>& _Type)
 {
     using GUI::CText;
@@ -157,6 +157,7 @@ void RegisterTextSet(CScriptTypeRegistrar<GUI::CText>& _Type)
     _Type.RegisterMethod("void SetColor(const CColor&in)", &CText::SetColor);
     _Type.RegisterMethod("void SetTextAlign(TextAlign)", &CText::SetTextAlign);
     _Type.RegisterMethod("float GetHeightForWholeText() const", &CText::GetHeightForWholeText);
+    _Type.RegisterMethod("bool ShowsWholeText() const", &CText::ShowsWholeText);
 }
 
 // Gauge set (12 methods); SetValue is virtual, so a slider runs its own.
@@ -471,6 +472,7 @@ void RegisterAll(AS::asIScriptEngine* _pEngine)
     RegisterWindowSet(inputBox);
     RegisterFormSet(inputBox);
     inputBox.RegisterMethod("void SetRefusedCharacterText(const CString&in)", &CInputBox::SetRefusedCharacterText);
+    inputBox.RegisterMethod("void SetTooLongText(const CString&in)", &CInputBox::SetTooLongText);
     RegisterCreation<CInputBox>(_pEngine, "CInputBox@ CreateInputBox(const CString&in, const CString&in)",
                                 "void DestroyComponent(CInputBox@)");
 

@@ -8,14 +8,26 @@ namespace GUI
 CInputBox::CInputBox(const Base::CCRCString& _Name)
     : CDialogForm(_Name, {{"Ok", InputBox::Result::Ok}, {"Cancel", InputBox::Result::Cancel}},
                   InputBox::Result::Cancel),
-      m_RefusedSubscriber(this, &CInputBox::OnCharacterRefused)
+      m_RefusedSubscriber(this, &CInputBox::OnCharacterRefused), m_FullSubscriber(this, &CInputBox::OnTextFull)
 {
 }
 
 CInputBox::~CInputBox()
 {
     if (m_pInputText)
-        m_pInputText->UnregisterFromEventCharacterRefused(&m_RefusedSubscriber);
+        Unsubscribe(*m_pInputText);
+}
+
+void CInputBox::Subscribe(CTextBox& _TextBox)
+{
+    _TextBox.RegisterToEventCharacterRefused(&m_RefusedSubscriber);
+    _TextBox.RegisterToEventTextFull(&m_FullSubscriber);
+}
+
+void CInputBox::Unsubscribe(CTextBox& _TextBox)
+{
+    _TextBox.UnregisterFromEventCharacterRefused(&m_RefusedSubscriber);
+    _TextBox.UnregisterFromEventTextFull(&m_FullSubscriber);
 }
 
 void CInputBox::OnChildAdded(CWindow* _pChild)
@@ -24,9 +36,9 @@ void CInputBox::OnChildAdded(CWindow* _pChild)
     if (IsNamed(_pChild, "Input"))
     {
         if (m_pInputText)
-            m_pInputText->UnregisterFromEventCharacterRefused(&m_RefusedSubscriber);
+            Unsubscribe(*m_pInputText);
         m_pInputText = Base::DynamicCast<CTextBox>(_pChild, true);
-        m_pInputText->RegisterToEventCharacterRefused(&m_RefusedSubscriber);
+        Subscribe(*m_pInputText);
     }
 }
 
@@ -35,7 +47,7 @@ void CInputBox::OnChildRemoved(CWindow* _pChild)
     CDialogForm::OnChildRemoved(_pChild);
     if (_pChild && _pChild == m_pInputText)
     {
-        m_pInputText->UnregisterFromEventCharacterRefused(&m_RefusedSubscriber);
+        Unsubscribe(*m_pInputText);
         m_pInputText = nullptr;
     }
 }
@@ -48,18 +60,50 @@ bool CInputBox::OnMouseButtonDown(Engine::CMouse& _Mouse, Engine::MouseButton::T
     return bTaken;
 }
 
-void CInputBox::TellRefusal()
+void CInputBox::Tell(Told _eTold, const Base::CString& _strText)
 {
     CText* pText = GetTextWindow();
-    if (m_strRefusedText.IsEmpty() || !pText)
+    if (_strText.IsEmpty() || !pText)
         return;
-    pText->SetText(m_strRefusedText);
+    if (m_eTold == Told::Nothing)
+        m_strOwnText = pText->GetText();
+    m_eTold = _eTold;
+    pText->SetText(_strText);
     RequestFit();
+}
+
+void CInputBox::TellRefusal()
+{
+    Tell(Told::Refusal, m_strRefusedText);
 }
 
 void CInputBox::OnCharacterRefused(CTextBox* /*_pTextBox*/)
 {
     TellRefusal();
+}
+
+void CInputBox::OnTextFull(CTextBox* /*_pTextBox*/)
+{
+    Tell(Told::TooLong, m_strTooLongText);
+}
+
+void CInputBox::Update(float _fDt)
+{
+    if (m_eTold != Told::Nothing && m_pInputText)
+    {
+        const Base::CString& strInput = m_pInputText->GetText();
+        const bool bOver = m_eTold == Told::Refusal
+                               ? !m_pInputText->HasRefusedCharacter() && !strInput.IsEmpty()
+                               : strInput.GetLength() + 1 < m_pInputText->GetMaxLength();
+        if (bOver)
+        {
+            m_eTold = Told::Nothing;
+            if (CText* pText = GetTextWindow())
+                pText->SetText(m_strOwnText);
+            RequestFit();
+        }
+    }
+    CDialogForm::Update(_fDt);
 }
 
 bool CInputBox::TakesAnswer(int32_t _iResult)

@@ -22,7 +22,12 @@
 // text in the box's "Text" window at once (the box fits it again); and Ok,
 // while the text box holds what was left after a refusal, does not close the
 // box: the text box is emptied for the name to be typed again. Without one
-// (the default) the box says nothing and Ok closes it as always.
+// (the default) the box says nothing and Ok closes it as always. With a
+// too-long text set (SetTooLongText), a character the text box refuses for
+// its maximum length puts that text in the "Text" window the same way. What
+// the box told gives way to its own text again at the next update after it
+// no longer holds: a refusal once the text box has a text that no refusal
+// left, a length once the text has room again.
 //
 // ShowInputBox builds a fresh box from an instruction set (the built-in
 // "InputBox" when the name is empty), named "InputBox", sets the texts, the
@@ -74,6 +79,9 @@ class CInputBox : public CDialogForm
     CButton* GetCancelButton() const { return GetAnswerButton(InputBox::Result::Cancel); }
     InputBox::Result::Type GetResult() const { return InputBox::Result::Type(GetResultValue()); }
 
+    // The dialog's update, after the box's own text is put back when what it
+    // told no longer holds.
+    void Update(float _fDt) override;
     // The form's press, then the text box focused again (see the file comment).
     bool OnMouseButtonDown(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton) override;
 
@@ -83,6 +91,8 @@ class CInputBox : public CDialogForm
     // What the box says when a letter is refused (see the file comment).
     void SetRefusedCharacterText(const Base::CString& _strText) { m_strRefusedText = _strText; }
     const Base::CString& GetRefusedCharacterText() const { return m_strRefusedText; }
+    // What the box says when a character is refused for the length.
+    void SetTooLongText(const Base::CString& _strText) { m_strTooLongText = _strText; }
 
 protected:
     // Reports the result and the whole text of the text box.
@@ -95,13 +105,30 @@ private:
                                    const Base::CString&, const Base::CString&, const Base::CString&,
                                    ClosedSubscriber*);
 
+    enum class Told
+    {
+        Nothing,
+        Refusal,
+        TooLong
+    };
+
     void OnCharacterRefused(CTextBox* _pTextBox);
+    void OnTextFull(CTextBox* _pTextBox);
     void TellRefusal();
+    // Puts the text in the "Text" window in place of the box's own.
+    void Tell(Told _eTold, const Base::CString& _strText);
+    void Subscribe(CTextBox& _TextBox);
+    void Unsubscribe(CTextBox& _TextBox);
 
     ClosedEvent m_EventClosed;
     CTextBox* m_pInputText = nullptr;
     Base::CString m_strRefusedText;
+    Base::CString m_strTooLongText;
+    // The "Text" window's text while the box tells something else.
+    Base::CString m_strOwnText;
+    Told m_eTold = Told::Nothing;
     Base::CEventMemberSubscriber<CInputBox, void(CTextBox*)> m_RefusedSubscriber;
+    Base::CEventMemberSubscriber<CInputBox, void(CTextBox*)> m_FullSubscriber;
 };
 
 // Shows a new input box (see the file comment) and returns it, or null when

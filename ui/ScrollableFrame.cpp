@@ -1,9 +1,11 @@
 #include "ui/ScrollableFrame.h"
 
 #include "ui/ComponentFactory.h"
+#include "ui/GuiManager.h"
 #include "ui/Orientation.h"
 #include "ui/ScrollBar.h"
 
+#include "engine/app/Application.h"
 #include "engine/platform/Mouse.h"
 
 #include <algorithm>
@@ -113,6 +115,11 @@ void CScrollableFrame::OnScrollChanged(CScrollBar* _pScrollBar)
         else
             pChild->SetAbsoluteX(pChild->GetAbsoluteX() + fDelta);
     }
+    // Other rows lie under the pointer now, though it did not move.
+    Engine::CApplication* pApplication = Engine::CApplication::GetInstance();
+    if (CGuiManager* pManager =
+            pApplication ? Base::DynamicCast<CGuiManager>(pApplication->GetGuiManager(), false) : nullptr)
+        pManager->RefreshPointer();
 }
 
 void CScrollableFrame::UpdateScrollBars()

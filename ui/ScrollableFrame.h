@@ -16,7 +16,9 @@
 //   back at 0.
 // A wheel turn inside the frame moves the vertical bar (50 pixels a notch,
 // turning away from the user scrolls up), or the horizontal bar when there is
-// no visible vertical one; otherwise the wheel goes to the children.
+// no visible vertical one; otherwise the wheel goes to the children. Content
+// that moved asks the GUI manager to take the pointer's position again, so
+// that what now lies under a pointer at rest is what it hovers and clicks.
 //
 // A child named "HScroll" or "VScroll" must be a GUI::CScrollBar (else "Bad
 // cast, object type is not this one"); the frame sets its orientation

@@ -298,8 +298,16 @@ bool CTextBox::OnChar(Engine::CKeyboard& /*_Keyboard*/, uint8_t _uCharacter)
         m_EventCharacterRefused.Raise(this);
         return false;
     }
-    if (m_strText.size() + 1 >= m_uMaxLength || _uCharacter < FirstPrintable)
+    if (_uCharacter < FirstPrintable)
         return false;
+    if (m_strText.size() + 1 >= m_uMaxLength)
+    {
+        m_EventTextFull.Raise(this);
+        return false;
+    }
+    // Nothing was left of a text before a refusal: a new one begins.
+    if (m_strText.empty())
+        m_bRefused = false;
     m_strText.insert(m_strText.begin() + m_uCaretIndex, cCharacter);
     ++m_uCaretIndex;
     UpdateDisplay();

@@ -25,8 +25,10 @@
 // A letter the box cannot show (Engine::RefusedCharacter, a character beyond
 // one byte, or a printable one the font has no glyph for) is refused aloud:
 // CharacterRefused is raised, and HasRefusedCharacter holds from then until
-// the text is set again or erased to nothing, so that nobody takes what was
-// left for what was typed.
+// the text is set again, erased to nothing, or a letter is taken into an
+// empty box (a new text begins), so that nobody takes what was left for what
+// was typed. A printable character refused because the text is at its
+// maximum length raises TextFull.
 //
 // Scrolling: after each change the first visible character moves just enough
 // to keep the caret in view (the characters before the caret that fit are
@@ -85,6 +87,7 @@ public:
     bool IsCaretShown() const { return m_fBlinkTimer >= 0.0f; }
 
     ZK_EVENT_ACCESSORS(CharacterRefused, RefusedSubscriber)
+    ZK_EVENT_ACCESSORS(TextFull, RefusedSubscriber)
     bool HasRefusedCharacter() const { return m_bRefused; }
 
     bool OnMouseButtonDown(Engine::CMouse& _Mouse, Engine::MouseButton::Type _eButton) override;
@@ -129,5 +132,6 @@ private:
     bool m_bFocused = false;
     bool m_bRefused = false;
     RefusedEvent m_EventCharacterRefused;
+    RefusedEvent m_EventTextFull;
 };
 } // namespace GUI

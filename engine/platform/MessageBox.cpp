@@ -1,6 +1,7 @@
 #include "engine/platform/MessageBox.h"
 
 #include "engine/platform/SdlSystem.h"
+#include "engine/platform/XWindowGuard.h"
 #include "foundation/Assert.h"
 
 #include <SDL.h>
@@ -64,11 +65,18 @@ void ShowErrorMessageBox(const char* _pText)
 {
     if (!CanShowErrorMessageBox())
         return;
+    SDL_Window* pOwner = nullptr;
     if (CSdlSystem* pSystem = CSdlSystem::GetInstance())
     {
         // Up to a shown cursor, as many steps as it takes.
         while (pSystem->GetCursorCounter() < 0)
             pSystem->ShowCursor();
+        // Owned by the game's window, the box stays above it: a click on the
+        // game (which draws nothing while the box waits) would otherwise put
+        // its window over the box, and every click and key meant for the box
+        // would go to the game. Not a window destroyed under the game.
+        if (!CXWindowGuard::IsWindowLost())
+            pOwner = pSystem->GetWindow();
     }
     else
     {
@@ -77,7 +85,8 @@ void ShowErrorMessageBox(const char* _pText)
     static const bool bGuarded = pthread_atfork(nullptr, nullptr, &OnForkedChild) == 0;
     (void)bGuarded;
     g_BoxOwner = getpid();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", _pText ? _pText : "", nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", _pText ? _pText : "", pOwner) != 0 && pOwner)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", _pText ? _pText : "", nullptr);
     g_BoxOwner = 0;
 }
 

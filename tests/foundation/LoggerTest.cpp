@@ -63,6 +63,25 @@ TEST_F(LoggerTest, WritesFormattedLinesWithCarriageReturnAndLineFeed)
     EXPECT_TRUE(m_Logger.GetLogs().empty());
 }
 
+// Names are Latin-1 in the game and UTF-8 in the file; a line that is UTF-8
+// already stays as it is, and listeners get the game's bytes.
+TEST_F(LoggerTest, LinesReachTheFileInUtf8)
+{
+    SLines lines;
+    Base::CEventMemberSubscriber<SLines, void(const CString&)> subscriber(&lines, &SLines::OnLine);
+    m_Logger.SubscribeToLines(&subscriber);
+    m_Logger.SetFileName(LogPath());
+    m_Logger.Log("Profile Zo\xEB \xC9lise\xA0");
+    m_Logger.Log("Saves in /home/z\xC3\xB6" "e/");
+    m_Logger.Log("Profile \xC3\xA9\xFF");
+    EXPECT_EQ(ReadLog(), "[Information] Profile Zo\xC3\xAB \xC3\x89lise\xC2\xA0\r\n"
+                         "[Information] Saves in /home/z\xC3\xB6" "e/\r\n"
+                         "[Information] Profile \xC3\x83\xC2\xA9\xC3\xBF\r\n");
+    ASSERT_EQ(lines.m_Lines.size(), 3u);
+    EXPECT_EQ(lines.m_Lines[0], "[Information] Profile Zo\xEB \xC9lise\xA0");
+    m_Logger.UnsubscribeFromLines(&subscriber);
+}
+
 TEST_F(LoggerTest, RecordsBeforeTheFileNameAreWrittenFirst)
 {
     m_Logger.Log("Starting System");

@@ -89,6 +89,13 @@ void CScreenDriver::Key(uint32_t _uScanCode)
                       { _Manager.GetKeyboard()->Release(_uScanCode); });
 }
 
+void CScreenDriver::Key(uint32_t _uHeld, uint32_t _uScanCode)
+{
+    m_Steps.push_back([_uHeld](AppTest::CTestInputManager& _Manager) { _Manager.GetKeyboard()->Press(_uHeld); });
+    Key(_uScanCode);
+    m_Steps.push_back([_uHeld](AppTest::CTestInputManager& _Manager) { _Manager.GetKeyboard()->Release(_uHeld); });
+}
+
 void CScreenDriver::Type(const std::string& _strText)
 {
     for (char cCharacter : _strText)

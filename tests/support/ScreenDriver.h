@@ -61,6 +61,8 @@ public:
     void Click(const GUI::CWindow& _Window);
     // A press and a release of the key (a scan code).
     void Key(uint32_t _uScanCode);
+    // The same while another key is held (Alt+Return, say).
+    void Key(uint32_t _uHeld, uint32_t _uScanCode);
     // One character a frame (single bytes, as the game reads them).
     void Type(const std::string& _strText);
 

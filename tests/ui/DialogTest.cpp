@@ -524,6 +524,39 @@ TEST_F(DialogTest, AnInputBoxTellsTheLettersItRefuses)
     EXPECT_EQ(m_Inputs.m_Texts, (std::vector<std::string>{"Zoe", "Zox"}));
 }
 
+// A name typed again into the box that a refusal left empty (a name in
+// another alphabet, say) is taken, and the box's own text comes back once it
+// is typed; a character past the length is told the same way, until the text
+// has room again.
+TEST_F(DialogTest, AnInputBoxTakesANameTypedAfterARefusalAndTellsTheLength)
+{
+    CInputBox* pBox = ShowInputBox("TestInputBox", "Name", "What is your name", "", "Ok", "Cancel", &m_Inputs);
+    ASSERT_NE(pBox, nullptr);
+    pBox->SetRefusedCharacterText("No such letter here");
+    pBox->SetTooLongText("Too long");
+    CText& Text = *pBox->GetTextWindow();
+    CTextBox& Input = *pBox->GetInputText();
+    Input.SetMaxLength(5);
+
+    Type(std::string(5, char(Engine::RefusedCharacter)));
+    m_pGui->Update(0.016f);
+    EXPECT_EQ(Text.GetText(), "No such letter here");
+    Type("Ab");
+    EXPECT_FALSE(Input.HasRefusedCharacter());
+    m_pGui->Update(0.016f);
+    EXPECT_EQ(Text.GetText(), "What is your name");
+
+    Type("cde");
+    EXPECT_EQ(Input.GetText(), "Abcd");
+    m_pGui->Update(0.016f);
+    EXPECT_EQ(Text.GetText(), "Too long");
+    Type("\b");
+    m_pGui->Update(0.016f);
+    EXPECT_EQ(Text.GetText(), "What is your name");
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    EXPECT_EQ(m_Inputs.m_Texts, std::vector<std::string>{"Abc"});
+}
+
 // The name box's field keeps the focus: a press on the box beside it (the
 // click that brings the window forward, say) leaves the caret there and
 // typing going on.

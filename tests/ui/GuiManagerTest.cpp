@@ -10,6 +10,8 @@
 #include "ui/GuiCommandInterpreter.h"
 #include "ui/Image.h"
 #include "ui/MessageBox.h"
+#include "ui/ScrollBar.h"
+#include "ui/ScrollableFrame.h"
 #include "ui/Text.h"
 #include "ui/Window.h"
 
@@ -346,6 +348,50 @@ TEST_F(GuiManagerTest, APointerAtRestIsTakenWhenAScreenAppearsAndHoverGoesWithTh
     PressAndRelease();
     EXPECT_EQ(Clicks.m_iClicks, 2);
     pPlay->UnregisterFromEventClick(&Clicks);
+}
+
+// Rows scrolled by the wheel under a pointer at rest: the row now under it is
+// hovered and takes the next click, the row it left is not.
+TEST_F(GuiManagerTest, AWheelScrollUnderAPointerAtRestMovesTheHoverWithTheRows)
+{
+    m_pGui->FadeOut(0.0f, nullptr);
+    CGuiModule* pMenu = m_pGui->CreateModule("Menu");
+    pMenu->ActivateInputHandle();
+    auto* pForm = new CForm(Base::CCRCString("Profiles"));
+    auto* pList = new CScrollableFrame(Base::CCRCString("List"));
+    pForm->AddChild(pList);
+    pList->SetAbsoluteSize(Maths::CSize2f(200, 100));
+    auto* pBar = new CScrollBar(Base::CCRCString("VScroll"));
+    pList->AddChildOnEnd(pBar);
+    pBar->SetAbsolutePosition(Maths::CFloat2(180, 0));
+    pBar->SetAbsoluteSize(Maths::CSize2f(20, 100));
+    CButton* Rows[4] = {};
+    CClickCount Clicks[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        Rows[i] = new CButton(Base::CCRCString("Row"));
+        Rows[i]->SetResizeWithParent(false);
+        pList->AddChildOnEnd(Rows[i]);
+        Rows[i]->SetAbsoluteSize(Maths::CSize2f(150, 50));
+        Rows[i]->SetAbsoluteY(50.0f * float(i));
+        Rows[i]->RegisterToEventClick(&Clicks[i]);
+    }
+    pMenu->AddForm(pForm);
+    pForm->Show();
+    pList->Update(0.0f);
+
+    MoveTo(50, 25);
+    ASSERT_TRUE(Rows[0]->IsOver());
+    EXPECT_TRUE(m_pGui->OnMouseWheel(m_Mouse, -1.0f));
+    ASSERT_FLOAT_EQ(Rows[1]->GetRect().m_Min.y, 0.0f) << "one row up";
+    m_pGui->OnMouseButtonDown(m_Mouse, Engine::MouseButton::LeftButton);
+    m_pGui->OnMouseButtonUp(m_Mouse, Engine::MouseButton::LeftButton);
+    EXPECT_EQ(Clicks[1].m_iClicks, 1);
+    EXPECT_EQ(Clicks[0].m_iClicks, 0);
+    EXPECT_TRUE(Rows[1]->IsOver());
+    EXPECT_FALSE(Rows[0]->IsOver());
+    for (int i = 0; i < 4; ++i)
+        Rows[i]->UnregisterFromEventClick(&Clicks[i]);
 }
 
 TEST_F(GuiManagerTest, EscapeClicksTheFormsBackOrCancelButton)

@@ -400,18 +400,23 @@ void CSaveManager::ParseDirForSaves()
 Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName)
 {
     m_strSaveFailure = Base::CString();
-    // A name is its letters: blanks around them would make a blank row.
-    const size_t uFirst = _strName.find_first_not_of(' ');
+    m_eNameRefusal = NameRefusal::None;
+    // A name is its letters: blanks around them (a no-break space is one)
+    // would make a blank row.
+    static constexpr const char* Blanks = " \xA0";
+    const size_t uFirst = _strName.find_first_not_of(Blanks);
     const Base::CString strName = uFirst == std::string::npos
                                       ? Base::CString()
-                                      : _strName.substr(uFirst, _strName.find_last_not_of(' ') + 1 - uFirst);
+                                      : _strName.substr(uFirst, _strName.find_last_not_of(Blanks) + 1 - uFirst);
     if (strName.IsEmpty())
     {
+        m_eNameRefusal = NameRefusal::Empty;
         Log("A profile needs a name", Base::LogLevel::Warning);
         return nullptr;
     }
     if (strName.GetLength() > MaxNameLength)
     {
+        m_eNameRefusal = NameRefusal::TooLong;
         Log("The profile name is too long (" + Base::ConvertToString(uint32_t(strName.GetLength())) +
                 " bytes, at most " + Base::ConvertToString(MaxNameLength) + ")",
             Base::LogLevel::Warning);
@@ -447,6 +452,7 @@ Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName)
     }
     if (bTaken)
     {
+        m_eNameRefusal = NameRefusal::Taken;
         Log("A profile of that name (in any letter case) or with the file " + strFile + " exists already",
             Base::LogLevel::Warning);
         return nullptr;

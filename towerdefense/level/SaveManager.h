@@ -71,9 +71,19 @@ class CSaveManager : public Game::CProfileManager
 
     // Lists "<user folder>/Saves" and loads every save there.
     void ParseDirForSaves();
-    // A new profile of the name without the blanks that lead or trail it,
+    // Why CreateNewSave last gave null without a failed write.
+    enum class NameRefusal : int32_t
+    {
+        None = 0,
+        Empty = 1,
+        TooLong = 2,
+        Taken = 3
+    };
+
+    // A new profile of the name without the blanks (spaces and no-break
+    // spaces) that lead or trail it,
     // current (not applied) and written at once. Null, a warning and nothing
-    // written for an empty name (blanks only, too), a name longer than
+    // written (GetNameRefusal says which) for an empty name (blanks only, too), a name longer than
     // MaxNameLength bytes, a name a listed profile has in any letter case
     // (every Latin-1 letter: "\xE9" and "\xC9" are one), or one whose file (in
     // any letter case) is a listed profile's or already lies in the folder.
@@ -86,6 +96,8 @@ class CSaveManager : public Game::CProfileManager
     // the save folder as the system names it. Empty when it was written, or
     // when CreateNewSave refused the name.
     const Base::CString& GetSaveFailure() const { return m_strSaveFailure; }
+    // Why the last CreateNewSave refused its name; None after one that did not.
+    NameRefusal GetNameRefusal() const { return m_eNameRefusal; }
     // True once for a run of failed saves (SaveCurrent), so that the player is
     // told once; a save that works ends the run.
     bool TakeSaveFailureToTell();
@@ -111,6 +123,7 @@ class CSaveManager : public Game::CProfileManager
 
 private:
     Base::CString m_strSaveFailure;
+    NameRefusal m_eNameRefusal = NameRefusal::None;
     bool m_bSaveFailureTold = false;
     // The skipped files told so far (the first ones of GetSkippedFiles).
     uint32_t m_uSkippedTold = 0;

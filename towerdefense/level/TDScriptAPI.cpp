@@ -556,6 +556,12 @@ void RegisterProgressions(CPass& _Pass)
 void RegisterSaves(CPass& _Pass)
 {
     using Profiles = Game::CProfileManager;
+    using Refusal = CSaveManager::NameRefusal;
+    _Pass.Enum("NameRefusal");
+    _Pass.EnumValue("NameRefusal", "None", int(Refusal::None));
+    _Pass.EnumValue("NameRefusal", "Empty", int(Refusal::Empty));
+    _Pass.EnumValue("NameRefusal", "TooLong", int(Refusal::TooLong));
+    _Pass.EnumValue("NameRefusal", "Taken", int(Refusal::Taken));
     CType<CTDSave>(_Pass, "CSave").Reference().Method("const CString& GetName() const", &Game::IProfile::GetName);
 
     CType<CSaveManager>(_Pass, "CSaveManager")
@@ -564,6 +570,7 @@ void RegisterSaves(CPass& _Pass)
         .Function("CSave@ GetSave(uint) const", &SaveManagerGetSave)
         .Method("bool SaveCurrentSave()", &CSaveManager::SaveCurrent)
         .Method("const CString& GetSaveFailure() const", &CSaveManager::GetSaveFailure)
+        .Method("NameRefusal GetNameRefusal() const", &CSaveManager::GetNameRefusal)
         .Method("bool TakeSaveFailureToTell()", &CSaveManager::TakeSaveFailureToTell)
         .Method("uint TakeSkippedProfilesToTell()", &CSaveManager::TakeSkippedProfilesToTell)
         .Method("const CString& GetSkippedProfiles() const", &CSaveManager::GetSkippedProfiles)
@@ -584,7 +591,11 @@ void RegisterGame(CPass& _Pass)
     game.Reference();
     _Pass.Handler<void()>("void GameEvent(void)", "CGameEventHandler");
     RegisterGameLayerMethods(_Pass, game);
-    game.Method("CPlayer@ GetPlayer() const", &CTD::GetPlayer)
+    game.Method("void RegisterToEventFullScreenToggled(CGameEventHandler@+)",
+                &Game::CGame::RegisterToEventFullScreenToggled)
+        .Method("void UnregisterFromEventFullScreenToggled(CGameEventHandler@+)",
+                &Game::CGame::UnregisterFromEventFullScreenToggled)
+        .Method("CPlayer@ GetPlayer() const", &CTD::GetPlayer)
         .Function("CSaveManager@ GetSaveManager() const", &GameGetSaveManager)
         .Method("CAchievementManager@ GetAchievementManager() const", &Game::CGame::GetAchievementManager)
         .Method("CStoryLine@ GetStoryLine() const", &CTD::GetStoryLine)

@@ -229,13 +229,30 @@ TEST_F(SaveManagerTest, RefusedNamesWriteNothing)
     std::ofstream(SavesDir() + "/k!.PVKVUNSAVE") << "someone else's";
     const std::vector<std::string> before = SaveFiles();
 
-    // Empty; 214 bytes (a file name of 256 bytes); the file of a listed
-    // profile; a file already in the folder in other letter case.
-    for (const std::string& strName : {std::string(), std::string(214, 'x'), std::string("A"), std::string("B")})
+    // Empty, or no-break spaces only; 214 bytes (a file name of 256 bytes);
+    // the file of a listed profile; a file already in the folder in other
+    // letter case. Each says why.
+    using Refusal = TD::CSaveManager::NameRefusal;
+    const std::pair<std::string, Refusal> cases[] = {
+        {"", Refusal::Empty},
+        {" \xA0\xA0 ", Refusal::Empty},
+        {std::string(214, 'x'), Refusal::TooLong},
+        {"\xA0" "A ", Refusal::Taken},
+        {"B", Refusal::Taken},
+    };
+    for (const auto& [strName, eRefusal] : cases)
+    {
         EXPECT_EQ(Saves().CreateNewSave(Base::CString(strName)), nullptr) << strName.size();
+        EXPECT_EQ(Saves().GetNameRefusal(), eRefusal) << strName.size();
+    }
     EXPECT_EQ(SaveFiles(), before);
     EXPECT_EQ(Saves().GetProfileCount(), 1u);
     EXPECT_EQ(Saves().GetCurrentProfile(), pCurrent);
+
+    // No-break spaces around a name are no part of it.
+    ASSERT_NE(Saves().CreateNewSave("\xA0" "Cy\xA0"), nullptr);
+    EXPECT_EQ(Saves().GetCurrentProfile()->GetName(), "Cy");
+    EXPECT_EQ(Saves().GetNameRefusal(), Refusal::None);
 }
 
 // The names themselves are compared, in any letter case of the fonts' letters

@@ -309,6 +309,15 @@ TEST_F(CScreensTest, OptionsSetOnTheirScreenStayWithTheProfile)
     Driver().Click(fEffectsX, fEffectsY);
     Driver().Click(Child(Menu("OptionsForm"), "FullScreen"));
     ASSERT_TRUE(Driver().WaitFor("Option FullScreen"));
+    // Alt+Return there: the box follows, and a click on it goes back.
+    auto& fullScreenBox = static_cast<GUI::CCheckBox&>(Child(Menu("OptionsForm"), "FullScreen"));
+    Driver().Key(Engine::KeyScanCode::LeftAlt, Engine::KeyScanCode::Return);
+    ASSERT_TRUE(Driver().Flush());
+    EXPECT_EQ(m_pGame->IsFullScreen(), bFullScreen);
+    EXPECT_EQ(fullScreenBox.IsChecked(), bFullScreen);
+    Driver().Click(fullScreenBox);
+    ASSERT_TRUE(Driver().WaitFor("Option FullScreen"));
+    EXPECT_EQ(fullScreenBox.IsChecked(), !bFullScreen);
     Engine::CSoundMixer* pMixer = m_pGame->GetSoundPlayer()->GetSoundMixer();
     EXPECT_FLOAT_EQ(pMixer->GetGeneralVolume(Engine::SoundType::Music), 0.5f);
     EXPECT_FLOAT_EQ(pMixer->GetGeneralVolume(Engine::SoundType::FX), 0.25f);
@@ -551,6 +560,11 @@ TEST_F(CScreensTest, EveryBoxShowsItsWholeTextInItsPanelInBothLanguages)
         m_pGame->RunFrame();
         EXPECT_EQ(static_cast<GUI::CText&>(Child(pNameBox, "Text")).GetText(), text("MSG_NAME_LETTER"));
         expectFits(*pNameBox, "the name box telling a letter");
+        Driver().Type(std::string(24, 'W'));
+        ASSERT_TRUE(Driver().Flush());
+        m_pGame->RunFrame();
+        EXPECT_EQ(static_cast<GUI::CText&>(Child(pNameBox, "Text")).GetText(), text("MSG_NAME_LONG"));
+        expectFits(*pNameBox, "the name box telling its length");
 
         struct SBox
         {
@@ -560,12 +574,14 @@ TEST_F(CScreensTest, EveryBoxShowsItsWholeTextInItsPanelInBothLanguages)
         };
         const SBox boxes[] = {
             {text("MSG_SAVE_FAILED_TITLE"),
-             text("MSG_SAVE_FAILED_TEXT") + " " + strFolder + " " + text("MSG_QUIT_AGAIN"), false},
+             text("MSG_SAVE_FAILED_TEXT") + " " + strFolder + "\n" + text("MSG_QUIT_AGAIN"), false},
             {text("MSG_SAVE_FAILED_TITLE"), text("MSG_CREATE_FAILED_TEXT") + " " + strFolder, false},
             {text("MSG_SKIPPED_TITLE"), text("MSG_SKIPPED_TEXT") + " " + strName, false},
             {text("MSG_SKIPPED_TITLE"),
              text("MSG_SKIPPED_TEXT_MANY") + " " + strName + ", " + strName + ", " + strName + ", " + strName, false},
-            {text("MSG_REFUSED_TITLE"), text("MSG_REFUSED_TEXT"), false},
+            {text("MSG_REFUSED_TITLE"), text("MSG_REFUSED_EMPTY"), false},
+            {text("MSG_REFUSED_TITLE"), text("MSG_REFUSED_LONG"), false},
+            {text("MSG_REFUSED_TITLE"), text("MSG_REFUSED_TAKEN"), false},
             {text("MSG_DELETE_TITLE") + " " + strName, text("MSG_DELETE_TEXT"), true},
             {text("MSG_UPDATE_TITLE"), text("MSG_UPDATE_TEXT"), false},
         };
@@ -601,8 +617,10 @@ TEST_F(CScreensTest, NamesInOtherAlphabetsAreToldAndBlanksAreNoName)
     const SCase cases[] = {
         // "Мария" (five letters beyond one byte), then a name.
         {"en_GB.UTF-8", std::string(5, char(Engine::RefusedCharacter)), "  Maria ", "Maria"},
-        // "Zoé小明🐄x": é is the game's, the others are not.
-        {"fr_FR.UTF-8", "Zo\xE9" + strRefused + strRefused + strRefused + "x", "   ", "Player"},
+        // "Zoé小明🐄x": é is the game's, the others are not; no-break spaces
+        // are blanks.
+        {"fr_FR.UTF-8", "Zo\xE9" + strRefused + strRefused + strRefused + "x", " \xA0\xA0 ", "Player"},
+        {"en_GB.UTF-8", "x" + strRefused, "\xA0Maria\xA0", "Maria"},
     };
     for (const SCase& testCase : cases)
     {
@@ -633,6 +651,43 @@ TEST_F(CScreensTest, NamesInOtherAlphabetsAreToldAndBlanksAreNoName)
             << "no blank around the name";
         Stop();
     }
+}
+
+// A name typed straight after one the game cannot show is taken, and the box
+// asks in its own words again once it is typed; a name cut at the box's
+// length is told as it is typed; the main menu ends a name too wide for its
+// panel with "...".
+TEST_F(CScreensTest, ANameTypedAfterARefusalIsTakenAndACutNameIsTold)
+{
+    Start("Screen VunInputBox");
+    GUI::CForm* pBox = CScreenDriver::Dialog("InputBox");
+    ASSERT_NE(pBox, nullptr);
+    const auto text = [this](const char* _pId)
+    { return std::string(m_pGame->GetLocalizer()->LocalizeText(Base::CString(_pId)).c_str()); };
+    const auto& told = static_cast<GUI::CText&>(Child(pBox, "Text"));
+    // "Мария", then "Anna".
+    Driver().Type(std::string(5, char(Engine::RefusedCharacter)));
+    ASSERT_TRUE(Driver().Flush());
+    EXPECT_EQ(told.GetText(), text("MSG_NAME_LETTER"));
+    Driver().Type("Anna");
+    ASSERT_TRUE(Driver().Flush());
+    m_pGame->RunFrame();
+    EXPECT_EQ(told.GetText(), text("MSG_NAME_TEXT"));
+    Driver().Type(std::string(20, 'W'));
+    ASSERT_TRUE(Driver().Flush());
+    m_pGame->RunFrame();
+    EXPECT_EQ(told.GetText(), text("MSG_NAME_LONG"));
+    Driver().Click(Child(pBox, "Ok"));
+    const std::string strName = "Anna" + std::string(19, 'W');
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    EXPECT_EQ(Driver().Count("Profile " + strName), 1);
+
+    const auto& caption = static_cast<GUI::CText&>(Child(Menu("MainMenuForm"), "Profile"));
+    const std::string strCaption = caption.GetText().c_str();
+    EXPECT_TRUE(caption.ShowsWholeText()) << strCaption;
+    ASSERT_GT(strCaption.size(), 3u);
+    EXPECT_EQ(strCaption.substr(strCaption.size() - 3), "...");
+    EXPECT_EQ(strCaption.rfind("Player: AnnaWW", 0), 0u) << strCaption;
 }
 
 // The results after a win, in English and in French, with four-digit

@@ -1228,7 +1228,9 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     {
         static_cast<GUI::CTextBox&>(DialogChild("InputBox", "Input")).SetText("");
         Type("\xd0\x9c\xd0\xb0\xd1\x80\xd0\xb8\xd1\x8f");
-        bTold = TickUntil(Told, 10.0);
+        // A stray letter after them would begin a new name (the box asks in
+        // its own words again): told, and still told a moment later.
+        bTold = TickUntil(Told, 10.0) && !TickUntil([&] { return !Told(); }, 0.5);
     }
     EXPECT_TRUE(bTold) << static_cast<GUI::CText&>(DialogChild("InputBox", "Text")).GetText();
     Screenshot(std::string("NameRefused-") + GetParam().m_pName);

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The start-up's error box under a window manager (openbox), as a player who
+# clicks the game first meets it: on a copy of Data whose parameters have one
+# byte changed the check refuses the file and the box comes up; a left click
+# on the game's window beside the box, then the box's OK, its title bar's
+# close button or Alt+F4 ends the game (with -1, the check's end), each time.
+# The game's window, which draws nothing while the box waits, must never come
+# over the box and take the clicks meant for it.
+#
+#     error_box_under_openbox.sh <quillmoor> <folder holding Data>
+set -euo pipefail
+program=$(realpath "$1")
+with_xvfb=$(realpath "$(dirname "$0")/../support/with_xvfb.sh")
+data=$(realpath "$2")
+for tool in openbox xdotool xwininfo; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "$tool is not installed: the error box under a window manager is not tested"
+    exit 0
+  fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QUILLMOOR_USER_DIR="$work/user"
+export QUILLMOOR_WINDOWED=1
+export ALSOFT_DRIVERS=null
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+mkdir -p "$QUILLMOOR_USER_DIR" "$work/corrupted"
+cp -r "$data/Data" "$work/corrupted/Data"
+sed -i 's/BarneyX 975/BarneyX 985/' "$work/corrupted/Data/Params.tvkgameparams"
+
+for answer in ok close alt+F4; do
+  rm -f "$work/rc"
+  set +e
+  (cd "$work/corrupted" && timeout 240 "$with_xvfb" -s "-screen 0 1280x1024x24" bash -c '
+    set -u
+    answer=$2
+    openbox > /dev/null 2>&1 & wm=$!
+    trap "kill \$wm 2>/dev/null" EXIT
+    # The box: the window named "Error".
+    find_window() { xwininfo -root -tree | grep -F "\"$1\"" | awk "{ print \$1 }" | head -n 1; }
+    "$1" & game=$!
+    box=""
+    for _ in $(seq 1800); do
+      box=$(find_window Error)
+      [ -n "$box" ] && break
+      kill -0 "$game" 2> /dev/null || break
+      sleep 0.1
+    done
+    if [ -z "$box" ]; then
+      echo "no error box came"
+      kill -KILL "$game" 2> /dev/null
+      exit 90
+    fi
+    window=$(find_window "Quillmoor v1.0.1")
+    # Let the window manager place and focus the box.
+    sleep 1
+    # Where the box lies on screen (its client area).
+    read -r x y < <(xwininfo -id "$box" | awk "/Absolute upper-left X/ { x = \$4 } /Absolute upper-left Y/ { y = \$4 } END { print x, y }")
+    read -r width height < <(xwininfo -id "$box" | awk "/Width:/ { w = \$2 } /Height:/ { h = \$2 } END { print w, h }")
+    # A left click on the game beside the box.
+    xdotool mousemove --window "$window" --sync 20 20 click 1
+    sleep 1
+    case $answer in
+      # OK: centred, 40 pixels above the bottom of the box.
+      ok) xdotool mousemove --sync $((x + width / 2)) $((y + height - 40)) click 1 ;;
+      # The close button: the right end of the title bar above the box.
+      close) xdotool mousemove --sync $((x + width - 11)) $((y - 10)) click 1 ;;
+      *) xdotool key "$answer" ;;
+    esac
+    for _ in $(seq 100); do
+      kill -0 "$game" 2> /dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$game" 2> /dev/null; then
+      echo "the box took no $answer after a click on the game"
+      kill -KILL "$game" 2> /dev/null
+      wait "$game"
+      exit 91
+    fi
+    wait "$game"
+    echo $? > "$3/rc"
+  ' run "$program" "$answer" "$work") > "$work/output" 2>&1
+  status=$?
+  set -e
+  rc=$(cat "$work/rc" 2> /dev/null || echo none)
+  if [ "$status" != 0 ] || [ "$rc" != 255 ]; then
+    echo "the box and $answer after a click on the game: status $status, the game ended with $rc" >&2
+    cat "$work/output" >&2
+    exit 1
+  fi
+done
+echo "after a click on the game beside it, the error box took OK, its close button and Alt+F4"
