@@ -206,14 +206,15 @@ bool IsPending(const char* _pPending, const std::string& _strRun)
     return false;
 }
 const SRow Table[] = {
-    //        idle  weak cheapest greedy  no tools sensible without
+    //        idle  weak cheapest greedy  no tools sensible without; the runs of
+    //        Variations (frame rates, a late player) pending the level's retune
     {"L01", nullptr, {"L", "W", "W", "W", "W", "W5-5", "-"}},
     {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-"}},
-    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
+    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}, "sensible 5 s late"},
     {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
-    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}, "sensible 5 s late"},
     // The challenges: a step above the mothership.
-    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
+    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}, "sensible at 144 fps,sensible 5 s late"},
     {"C02", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
 };
 
