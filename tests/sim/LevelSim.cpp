@@ -25,6 +25,7 @@
 #include "foundation/StateMachine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
@@ -368,7 +369,7 @@ void CEventLog::Add(int _iStep, const std::string& _strEvent, const std::string&
     SEntry entry;
     entry.m_iStep = _iStep;
     entry.m_strEvent = _strEvent;
-    entry.m_strLine = std::to_string(_iStep) + " " + Fixed(double(_iStep) / StepsPerSecond, 6) + " " + _strEvent;
+    entry.m_strLine = std::to_string(_iStep) + " " + Fixed(double(_iStep) * double(m_fStepTime), 6) + " " + _strEvent;
     if (!_strDetails.empty())
         entry.m_strLine += " " + _strDetails;
     m_Entries.push_back(std::move(entry));
@@ -542,7 +543,7 @@ bool CLevelSim::StartLevel(TD::CTDLevelInfo& _LevelInfo, int _iSeed)
     if (!pLevel || pLevel->GetLevelInfo() != &_LevelInfo)
         return false;
     FollowLevel(*pLevel);
-    for (int i = 0; i < StepsPerSecond && !pLevel->IsActive(); ++i)
+    for (int i = 0, iSteps = StepsFor(1.0); i < iSteps && !pLevel->IsActive(); ++i)
         Step();
     if (!pLevel->IsActive() || !pLevel->GetMap())
         return false;
@@ -567,9 +568,16 @@ void CLevelSim::Steps(int _iCount)
         Step();
 }
 
+int CLevelSim::StepsFor(double _dSeconds) const
+{
+    // A hair below a whole number of steps is that number (float step times).
+    const double dSteps = _dSeconds / double(m_fStepTime);
+    return dSteps > 0.0 ? int(std::ceil(dSteps - 1e-6)) : 0;
+}
+
 bool CLevelSim::RunUntil(const std::function<bool()>& _Condition, float _fLimitSeconds)
 {
-    const int iLimit = int(_fLimitSeconds * StepsPerSecond);
+    const int iLimit = StepsFor(_fLimitSeconds);
     for (int i = 0; i < iLimit; ++i)
     {
         if (_Condition())
@@ -597,7 +605,7 @@ bool CLevelSim::EndLevel()
     if (!GetLevel())
         return true;
     m_pGame->EndCurrentLevel();
-    for (int i = 0; i < StepsPerSecond && GetLevel(); ++i)
+    for (int i = 0, iSteps = StepsFor(1.0); i < iSteps && GetLevel(); ++i)
         Step();
     if (!GetLevel())
         LeaveLevel();

@@ -8,7 +8,9 @@
 // and the null sound player, with the parameters and resource paths of the
 // start-up content set made in memory, and deferred loading off. A level is started for a level info
 // (the data may be in memory or loaded from files), then stepped frame by
-// frame: each step is the application's Update(1/64) followed by its Render.
+// frame: each step is the application's Update(step time, 1/64 s unless the
+// full start-up is given another) followed by its Render. Every limit and
+// wait of the harness is in seconds of game time, whatever the step.
 // Everything ticks through the main actor tree as in the game; the harness
 // updates nothing by hand and adds no behaviour.
 //
@@ -78,8 +80,9 @@ class CTDActor;
 
 namespace Sim
 {
-// The step: exact in float, below the application's clamp.
+// The default step: exact in float, below the application's clamp.
 inline constexpr float StepTime = 1.0f / 64.0f;
+// Steps a second at the default step (tests that always run at it).
 inline constexpr int StepsPerSecond = 64;
 
 class CEventLog
@@ -93,7 +96,9 @@ public:
         std::string m_strLine;
     };
 
+    // The line's seconds column is the step x the step time.
     void Add(int _iStep, const std::string& _strEvent, const std::string& _strDetails);
+    void SetStepTime(float _fStepTime) { m_fStepTime = _fStepTime; }
     void Clear() { m_Entries.clear(); }
 
     const std::vector<SEntry>& GetEntries() const { return m_Entries; }
@@ -110,6 +115,7 @@ public:
 
 private:
     std::vector<SEntry> m_Entries;
+    float m_fStepTime = StepTime;
 };
 
 // The seed of the shared random generator before a level is made.
@@ -136,7 +142,7 @@ public:
         // The seed of the shared generator at each new level.
         int m_iSeed = DefaultSeed;
         // The time of a step (another than StepTime shows what depends on
-        // the frame rate; the steps are still counted 64 a second).
+        // the frame rate; the log's seconds and every limit follow it).
         float m_fStepTime = StepTime;
     };
     explicit CLevelSim(const SFullStartUp& _Options);
@@ -169,6 +175,7 @@ public:
     // Reseeds the shared generator (written into the log), makes the level of
     // the info the current one, steps until it is set up (at most 64 steps)
     // and starts it (CLevel::Start). False when it is not set up.
+    // (At most a second of steps.)
     bool StartLevel(TD::CTDLevelInfo& _LevelInfo, int _iSeed = DefaultSeed);
     // One step: Update(1/64), then Render (unless drawing is off).
     void Step();
@@ -183,8 +190,8 @@ public:
     // Steps until the condition holds (checked before each step); false (and
     // the dump kept) at the limit.
     bool RunUntil(const std::function<bool()>& _Condition, float _fLimitSeconds);
-    // Asks the game to end the level and steps until it is gone (at most
-    // 64 steps); false when it stays.
+    // Asks the game to end the level and steps until it is gone (at most a
+    // second); false when it stays.
     bool EndLevel();
 
     TD::CLevel* GetLevel() const;
@@ -194,6 +201,10 @@ public:
     int GetStep() const { return m_iStep; }
     // The time of a step, in seconds.
     float GetStepTime() const { return m_fStepTime; }
+    // The game time of the steps counted (GetStep), in seconds.
+    double GetTime() const { return double(m_iStep) * double(m_fStepTime); }
+    // The steps that make up the seconds (rounded up; at least 0).
+    int StepsFor(double _dSeconds) const;
     // The endings LevelEnded was raised with, in order.
     const std::vector<TD::LevelEnding::Type>& GetEndings() const { return m_Endings; }
 

@@ -21,6 +21,7 @@
 #include "foundation/NativePath.h"
 #include "foundation/Random.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -157,7 +158,7 @@ public:
         // Kinds that never pass through the map's events (shields, shock
         // waves, ice, the actors of a level's tree): the first of each class
         // a level holds, looked for every eighth of a second.
-        if (m_pLevel && m_pLevel->IsStarted() && ++m_iSinceScan >= StepsPerSecond / 8)
+        if (m_pLevel && m_pLevel->IsStarted() && ++m_iSinceScan >= std::max(1, m_Sim.StepsFor(0.125)))
         {
             m_iSinceScan = 0;
             ScanActors(m_pLevel);
@@ -303,6 +304,7 @@ void CLevelSim::StartFull(const SFullStartUp& _Options)
     setenv("QUILLMOOR_USER_DIR", _Options.m_strUserFolder.c_str(), 1);
 
     m_fStepTime = _Options.m_fStepTime;
+    m_Log.SetStepTime(m_fStepTime);
     m_pWatch = new CGameWatch(*this, _Options.m_iSeed);
     m_pGame = TestSupport::CHeadlessGame::Create();
     try

@@ -52,8 +52,16 @@ namespace
 {
 constexpr uint32_t LeftButton = Engine::MouseButton::LeftButton;
 constexpr uint32_t RightButton = Engine::MouseButton::RightButton;
-// Frames a gear must lie still before it is pressed.
-constexpr int GearStillFrames = 8;
+// Seconds a gear must lie still before it is pressed.
+constexpr double GearStillSeconds = 0.125;
+// The retried build's wait, its give-up, the ice's re-zap and the zap's
+// repeat, in seconds.
+constexpr double RetrySeconds = 1.0;
+constexpr double GiveUpSeconds = 20.0;
+constexpr double IceRezapSeconds = 3.0;
+constexpr double ZapRepeatSeconds = 8.0;
+// A preview button is pressed once it has been at rest that long.
+constexpr float PreviewRestSeconds = 0.25f;
 // A late player's wait for a gear, in seconds.
 constexpr float LateGearSeconds = 5.0f;
 
@@ -502,7 +510,76 @@ bool CScriptedPlayer::TileCenter(int _iColumn, int _iRow, float& _fX, float& _fY
 
 float CScriptedPlayer::PlaySeconds() const
 {
-    return m_iStartStep < 0 ? -1.0f : float(m_Sim.GetStep() - m_iStartStep) * m_Sim.GetStepTime();
+    return m_dStart < 0.0 ? -1.0f : float(m_Sim.GetTime() - m_dStart);
+}
+
+bool CScriptedPlayer::Reached(double _dTime) const
+{
+    return m_Sim.GetTime() >= _dTime - 1e-6;
+}
+
+bool CScriptedPlayer::Reacted(const std::string& _strKey) const
+{
+    if (m_fReactionDelay <= 0.0f)
+        return true;
+    const auto found = m_Seen.find(_strKey);
+    return found != m_Seen.end() && Reached(found->second + double(m_fReactionDelay));
+}
+
+bool CScriptedPlayer::ReactedTo(const SPlayAction& _Action) const
+{
+    if (m_fReactionDelay <= 0.0f)
+        return true;
+    double dTrigger = m_dStart + double(_Action.m_fAt);
+    if (_Action.m_uWave > 0)
+    {
+        if (_Action.m_uWave > m_WaveTimes.size())
+            return false;
+        dTrigger = std::max(dTrigger, m_WaveTimes[_Action.m_uWave - 1]);
+    }
+    if (_Action.m_bDown)
+    {
+        const auto found = m_Seen.find("DownAt " + CellText(_Action.m_iColumn, _Action.m_iRow));
+        if (found == m_Seen.end())
+            return false;
+        dTrigger = std::max(dTrigger, found->second);
+    }
+    return Reached(dTrigger + double(m_fReactionDelay));
+}
+
+void CScriptedPlayer::Watch(TD::CMap& _Map)
+{
+    const double dNow = m_Sim.GetTime();
+    const uint32_t uWaves = WavesCome();
+    // ~0: the assault is over (no wave comes any more).
+    while (uWaves != ~0u && m_WaveTimes.size() < uWaves)
+        m_WaveTimes.push_back(dNow);
+    std::set<std::string> seen;
+    const auto& zap = m_pPlan->m_ZapClasses;
+    const bool bIce = std::find(zap.begin(), zap.end(), "Frost") != zap.end();
+    for (TD::CTDActor* pActor : _Map.GetActors())
+    {
+        if (!pActor || !pActor->GetTemplate().IsValid() || pActor->GetPosition() == Maths::CFloat2(0.0f, 0.0f))
+            continue;
+        if (const TD::CTower* pTower = Base::DynamicCast<TD::CTower>(pActor, false))
+        {
+            if (bIce && pTower->IsFrozen())
+                seen.insert("Frost " + m_Sim.NameOf(pActor));
+            if (pTower->IsDown())
+            {
+                const TD::CMap::TileCoordinates cell = _Map.GetTileCoordinates(pTower->GetPosition(), true);
+                seen.insert("Down " + m_Sim.NameOf(pActor));
+                seen.insert("DownAt " + CellText(cell.first, cell.second));
+            }
+        }
+        const std::string strClass = pActor->GetTemplate()->GetClassName().c_str();
+        const TD::CPortal* pPortal = Base::DynamicCast<TD::CPortal>(pActor, false);
+        if (std::find(zap.begin(), zap.end(), strClass) != zap.end() && (!pPortal || pPortal->IsOpen()))
+            seen.insert(m_Sim.NameOf(pActor));
+    }
+    std::erase_if(m_Seen, [&seen](const auto& _Entry) { return !seen.count(_Entry.first); });
+    for (const std::string& strKey : seen)
+        m_Seen.try_emplace(strKey, dNow);
 }
 
 uint32_t CScriptedPlayer::Cogs() const
@@ -544,24 +621,26 @@ void CScriptedPlayer::FollowLevel()
     TD::CLevel* pLevel = m_Sim.GetLevel();
     if (pLevel == m_pLevel)
     {
-        if (pLevel && m_iStartStep < 0 && pLevel->IsStarted())
-            m_iStartStep = m_Sim.GetStep();
+        if (pLevel && m_dStart < 0.0 && pLevel->IsStarted())
+            m_dStart = m_Sim.GetTime();
         return;
     }
     m_pLevel = pLevel;
     m_LevelSteps.clear();
     m_uNextAction = 0;
-    m_iRetryStep = 0;
+    m_dRetryAt = 0.0;
     m_uTriedAction = ~size_t(0);
-    m_iFirstTryStep = -1;
-    m_iStartStep = -1;
+    m_dFirstTry = -1.0;
+    m_dStart = -1.0;
+    m_WaveTimes.clear();
+    m_Seen.clear();
     m_bPreviewDone = false;
     m_PressedGears.clear();
     m_GearPositions.clear();
     m_GearStill.clear();
     m_ZappedActors.clear();
     m_MendedTowers.clear();
-    m_iAutoRetryStep = 0;
+    m_dAutoRetryAt = 0.0;
     m_RefusedPlots.clear();
     m_uSpent = 0;
     m_pPlan = nullptr;
@@ -576,6 +655,9 @@ void CScriptedPlayer::FollowLevel()
 void CScriptedPlayer::Pump(AppTest::CTestInputManager& _Input)
 {
     FollowLevel();
+    if (m_fReactionDelay > 0.0f && m_pPlan && m_dStart >= 0.0)
+        if (TD::CMap* pMap = m_Sim.GetMap())
+            Watch(*pMap);
     std::deque<Step>* pQueue = !m_Steps.empty() ? &m_Steps : &m_LevelSteps;
     if (pQueue->empty() && (!m_pLevel || !PlanNext()))
         return;
@@ -600,7 +682,7 @@ bool CScriptedPlayer::PlanNext()
         return false;
     if (PlanPreviews(*pLevel))
         return true;
-    if (!m_pPlan || !pLevel->IsStarted() || pLevel->IsEnded() || m_iStartStep < 0)
+    if (!m_pPlan || !pLevel->IsStarted() || pLevel->IsEnded() || m_dStart < 0.0)
         return false;
     return PlanAction() || PlanGears(*pMap) || PlanZaps(*pMap) || PlanMends(*pMap) || PlanAutoBuild(*pMap);
 }
@@ -625,7 +707,8 @@ bool CScriptedPlayer::PlanPreviews(TD::CLevel& _Level)
                 TD::CLevel* p = sim.GetLevel();
                 const bool bRest = pButton && IsShown(pButton) && TakesPress(pButton) && !FadeCovers() && p;
                 *pStill = bRest ? *pStill + 1 : 0;
-                return *pStill >= StepsPerSecond / 4 ? EResult::Done : EResult::Wait;
+                return float(*pStill) * sim.GetStepTime() >= PreviewRestSeconds - 1e-6f ? EResult::Done
+                                                                                         : EResult::Wait;
             });
     };
     // The plan's choice, or its policy's; without either, the barn's first
@@ -737,15 +820,15 @@ bool CScriptedPlayer::PlanAction()
     // over): gears are collected meanwhile.
     GUI::CWindow* pSlot = action.m_strKind == "Build" ? DeckSlotOf(m_Sim, action.m_strElement) : nullptr;
     const bool bSlotReady = action.m_strKind != "Build" || (pSlot && IsShown(pSlot) && TakesPress(pSlot));
-    if (!(m_Sim.GetStep() >= m_iRetryStep && PlaySeconds() >= action.m_fAt && WavesCome() >= action.m_uWave &&
+    if (!(Reached(m_dRetryAt) && PlaySeconds() >= action.m_fAt && WavesCome() >= action.m_uWave &&
           Cogs() >= action.m_uCogs && bSlotReady &&
-          (!action.m_bDown || TowerDownAt(action.m_iColumn, action.m_iRow))))
+          (!action.m_bDown || TowerDownAt(action.m_iColumn, action.m_iRow)) && ReactedTo(action)))
         return false;
     const size_t uAction = m_uNextAction++;
     if (uAction != m_uTriedAction)
     {
         m_uTriedAction = uAction;
-        m_iFirstTryStep = -1;
+        m_dFirstTry = -1.0;
     }
     const int iColumn = action.m_iColumn;
     const int iRow = action.m_iRow;
@@ -753,20 +836,20 @@ bool CScriptedPlayer::PlanAction()
     {
         // Not taken: the same action again in a second, for 20 s at most
         // (a tile that stays taken, by a rock for instance, is given up).
-        if (m_iFirstTryStep < 0)
-            m_iFirstTryStep = m_Sim.GetStep();
+        if (m_dFirstTry < 0.0)
+            m_dFirstTry = m_Sim.GetTime();
         QueueBuild(action.m_strElement, iColumn, iRow,
                    [this, uAction, strElement = action.m_strElement, iColumn, iRow]
                    {
-                       if (m_Sim.GetStep() - m_iFirstTryStep >= 20 * StepsPerSecond)
+                       if (Reached(m_dFirstTry + GiveUpSeconds))
                        {
                            m_Sim.RecordLine("Action", "Build " + strElement + " " + CellText(iColumn, iRow) +
                                                           " given up");
-                           m_iFirstTryStep = -1;
+                           m_dFirstTry = -1.0;
                            return;
                        }
                        m_uNextAction = uAction;
-                       m_iRetryStep = m_Sim.GetStep() + StepsPerSecond;
+                       m_dRetryAt = m_Sim.GetTime() + RetrySeconds;
                    });
         return true;
     }
@@ -819,10 +902,13 @@ bool CScriptedPlayer::PlanZaps(TD::CMap& _Map)
         const TD::CTower* pTower = Base::DynamicCast<TD::CTower>(pActor, false);
         if (bIce && pTower && pTower->IsFrozen())
         {
-            const auto zapped = m_ZappedActors.try_emplace("Frost " + m_Sim.NameOf(pActor), m_Sim.GetStep());
-            if (!zapped.second && m_Sim.GetStep() < zapped.first->second + 3 * StepsPerSecond)
+            const std::string strKey = "Frost " + m_Sim.NameOf(pActor);
+            if (!Reacted(strKey))
                 continue;
-            zapped.first->second = m_Sim.GetStep();
+            const auto zapped = m_ZappedActors.try_emplace(strKey, m_Sim.GetTime());
+            if (!zapped.second && !Reached(zapped.first->second + IceRezapSeconds))
+                continue;
+            zapped.first->second = m_Sim.GetTime();
             const TD::CMap::TileCoordinates cell = _Map.GetTileCoordinates(pActor->GetPosition(), true);
             QueueZap("Frost " + CellText(cell.first, cell.second), cell.first, cell.second, pActor, 3.0f);
             return true;
@@ -835,12 +921,14 @@ bool CScriptedPlayer::PlanZaps(TD::CMap& _Map)
         const TD::CPortal* pPortal = Base::DynamicCast<TD::CPortal>(pActor, false);
         if (pPortal && !pPortal->IsOpen())
             continue;
-        const auto zapped = m_ZappedActors.try_emplace(m_Sim.NameOf(pActor), m_Sim.GetStep());
+        if (!Reacted(m_Sim.NameOf(pActor)))
+            continue;
+        const auto zapped = m_ZappedActors.try_emplace(m_Sim.NameOf(pActor), m_Sim.GetTime());
         if (!zapped.second)
         {
-            if (m_Sim.GetStep() < zapped.first->second + 8 * StepsPerSecond)
+            if (!Reached(zapped.first->second + ZapRepeatSeconds))
                 continue;
-            zapped.first->second = m_Sim.GetStep();
+            zapped.first->second = m_Sim.GetTime();
         }
         const TD::CMap::TileCoordinates cell = _Map.GetTileCoordinates(pActor->GetPosition(), true);
         QueueZap(strClass + " " + CellText(cell.first, cell.second), cell.first, cell.second, pActor, 2.0f);
@@ -862,7 +950,7 @@ bool CScriptedPlayer::PlanMends(TD::CMap& _Map)
             continue;
         const std::string strName = m_Sim.NameOf(pTower);
         down.insert(strName);
-        if (!pMend && !m_MendedTowers.count(strName))
+        if (!pMend && !m_MendedTowers.count(strName) && Reacted("Down " + strName))
             pMend = pTower;
     }
     // A tower up again may be mended at its next breakdown.
@@ -1061,8 +1149,8 @@ bool CScriptedPlayer::AutoPlot(TD::CMap& _Map, const std::string& _strElement, i
 
 bool CScriptedPlayer::PlanAutoBuild(TD::CMap& _Map)
 {
-    if ((m_pPlan->m_strAuto.empty() && m_pPlan->m_Spend.empty()) || m_Sim.GetStep() < m_iAutoRetryStep ||
-        m_uNextAction < m_pPlan->m_Actions.size())
+    if ((m_pPlan->m_strAuto.empty() && m_pPlan->m_Spend.empty()) || !Reached(m_dAutoRetryAt) ||
+        m_uNextAction < m_pPlan->m_Actions.size() || !Reached(m_dStart + double(m_fReactionDelay)))
         return false;
     const std::string strElement = AutoElement();
     GUI::CWindow* pSlot = strElement.empty() ? nullptr : DeckSlotOf(m_Sim, strElement);
@@ -1078,7 +1166,7 @@ bool CScriptedPlayer::PlanAutoBuild(TD::CMap& _Map)
                {
                    --m_uSpent;
                    m_RefusedPlots.emplace_back(iColumn, iRow);
-                   m_iAutoRetryStep = m_Sim.GetStep() + StepsPerSecond;
+                   m_dAutoRetryAt = m_Sim.GetTime() + RetrySeconds;
                });
     return true;
 }
@@ -1113,10 +1201,11 @@ bool CScriptedPlayer::PlanGears(TD::CMap& _Map)
         if (known == m_GearPositions.end() || known->second != position)
         {
             m_GearPositions[strName] = position;
-            m_GearStill[strName] = m_Sim.GetStep();
+            m_GearStill[strName] = m_Sim.GetTime();
             continue;
         }
-        if (m_Sim.GetStep() - m_GearStill[strName] < std::max(GearStillFrames, int(m_pPlan->m_fGearDelay * StepsPerSecond)))
+        if (!Reached(m_GearStill[strName] +
+                     std::max({GearStillSeconds, double(m_pPlan->m_fGearDelay), double(m_fReactionDelay)})))
             continue;
         m_PressedGears.insert(strName);
         const float fX = position.first;

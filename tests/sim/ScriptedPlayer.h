@@ -51,13 +51,25 @@
 // standing orders (Zap, Mend, Auto, then the gears) act when no action of
 // the list is due.
 // "At" (seconds of play from the level's start) is a lower bound for the
-// rare action that is about time. Without a plan (the idle player) it
+// rare action that is about time. Every wait counts seconds of game time,
+// whatever the harness's step.
+//
+// A person is not instant: with a reaction delay (SetReactionDelay, in
+// seconds; 0, the default, acts on the frame), each action waits that long
+// after what sets it off: an action of the list after the level's start, its
+// wave's coming, its "At" and, with "Down", the moment its tower was seen
+// down; a zap after its actor (or a tower's ice) was first seen, a mend
+// after the tower was seen down, a gear after it came to lie, the policy's
+// builds after the level's start. A second try (a build not taken, a zap
+// repeated) does not wait again.
+// Without a plan (the idle player) it
 // presses the preview form's Start when it shows, choosing nothing, and gives
 // no other input. Each action goes into the harness's log ("Action ...")
 // with what it touched.
 
 #include "tests/sim/LevelSim.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -149,6 +161,10 @@ public:
     // The actions of the current level's plan not done yet.
     size_t GetPendingActions() const;
 
+    // The reaction delay in seconds (see the file comment).
+    void SetReactionDelay(float _fSeconds) { m_fReactionDelay = std::max(0.0f, _fSeconds); }
+    float GetReactionDelay() const { return m_fReactionDelay; }
+
 private:
     enum class EResult
     {
@@ -198,6 +214,16 @@ private:
 
     bool TileCenter(int _iColumn, int _iRow, float& _fX, float& _fY) const;
     float PlaySeconds() const;
+    // The harness's game time has come to the time (a hair's rounding aside).
+    bool Reached(double _dTime) const;
+    // With a reaction delay: the waves' coming and what the player has seen
+    // (zap targets, ice, towers down), looked at every frame of play.
+    void Watch(TD::CMap& _Map);
+    // The reaction delay has passed since the thing of the key was first
+    // seen (never seen: false).
+    bool Reacted(const std::string& _strKey) const;
+    // The action's reaction delay has passed since what set it off.
+    bool ReactedTo(const SPlayAction& _Action) const;
     uint32_t Cogs() const;
     // The waves the level's assault has launched.
     uint32_t WavesCome() const;
@@ -211,26 +237,33 @@ private:
     const SPlayPlan* m_pPlan = nullptr;
     const void* m_pLevel = nullptr;
     size_t m_uNextAction = 0;
-    // No action before this step (a build the tile did not take waits).
-    int m_iRetryStep = 0;
-    // The action tried last and the step of its first try.
+    // Times are the harness's game time in seconds.
+    // No action before this time (a build the tile did not take waits).
+    double m_dRetryAt = 0.0;
+    // The action tried last and the time of its first try.
     size_t m_uTriedAction = ~size_t(0);
-    int m_iFirstTryStep = -1;
-    int m_iStartStep = -1;
+    double m_dFirstTry = -1.0;
+    // The level's start (-1: not started).
+    double m_dStart = -1.0;
+    float m_fReactionDelay = 0.0f;
+    // With a reaction delay: when each wave came (the first first), and when
+    // each thing watched was first seen (Watch's keys).
+    std::vector<double> m_WaveTimes;
+    std::map<std::string, double> m_Seen;
     bool m_bPreviewDone = false;
     // Gears pressed already, actors zapped, towers mended since they last
     // went down: by the names the harness gives them (an address may come
     // back for the next actor).
     std::set<std::string> m_PressedGears;
     std::map<std::string, std::pair<float, float>> m_GearPositions;
-    // The step each gear was first seen where it lies.
-    std::map<std::string, int> m_GearStill;
-    // The step each actor was last zapped at (zapped again 5 s later when
-    // it is still there).
-    std::map<std::string, int> m_ZappedActors;
+    // The time each gear was first seen where it lies.
+    std::map<std::string, double> m_GearStill;
+    // The time each actor was last zapped at (zapped again later when it is
+    // still there).
+    std::map<std::string, double> m_ZappedActors;
     std::set<std::string> m_MendedTowers;
-    // No policy build before this step (a plot did not take one).
-    int m_iAutoRetryStep = 0;
+    // No policy build before this time (a plot did not take one).
+    double m_dAutoRetryAt = 0.0;
     // Plots that did not take the policy's build (column, row).
     std::vector<std::pair<int, int>> m_RefusedPlots;
     // The builds of the Spend order made.

@@ -43,9 +43,9 @@ void CGenerator::OnAnimationMessage(const Engine::CAnimationMessage& _Message)
         pGear->ChangeState<CGearSpawnFromTowerState>(CGearStateParams(pGear));
 }
 
-bool CGenerator::IsReadyToShoot() const
+float CGenerator::GetShotDelay() const
 {
-    return GetParams().GetShootingDelay() * GetDelayFactor() <= GetChargeTime();
+    return GetParams().GetShootingDelay() * GetDelayFactor();
 }
 
 float CGenerator::GetDelayFactor()

@@ -1,7 +1,8 @@
 #pragma once
 
 // TD::CGenerator: the "Generator" tower. It never shoots: each time its
-// charge reaches ShootingDelay x the delay factor it fires (charge 0), and
+// charge reaches ShootingDelay x the delay factor it fires (the charge kept
+// as a tower's is), and
 // the "DoEvent" message (type 5) of its "Fire" animation makes a gear (the
 // template's generated object) in its spawn-from-tower state.
 //
@@ -25,7 +26,8 @@ class CGenerator : public CTower
     // The actor's handling, then the gear on "DoEvent".
     void OnAnimationMessage(const Engine::CAnimationMessage& _Message) override;
     CCreep* FindTarget(uint32_t /*_uRange*/) override { return nullptr; }
-    bool IsReadyToShoot() const override;
+    // ShootingDelay x the delay factor.
+    float GetShotDelay() const override;
     bool HasTarget() const override { return true; }
     bool IsGenerator() const override { return true; }
 

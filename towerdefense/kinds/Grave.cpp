@@ -6,6 +6,8 @@
 
 #include "foundation/Logger.h"
 
+#include <algorithm>
+
 namespace TD
 {
 namespace
@@ -43,9 +45,13 @@ bool CGrave::Update(float _fDt)
     if (!CAlienObject::Update(_fDt))
         return false;
     const Base::CState* pState = GetCurrentState();
-    // Crumbling (the destruction state puts the level back to 0): no more.
-    if (pState && pState->IsKindOf(CObstacleDestructionState::StaticTypeId()))
+    // Crumbling (the destruction state puts the level back to 0): no more,
+    // then or after.
+    if (m_bCrumbling || (pState && pState->IsKindOf(CObstacleDestructionState::StaticTypeId())))
+    {
+        m_bCrumbling = true;
         return true;
+    }
     if (!m_GraveTemplate.IsValid())
     {
         if (GetLevel() < GetMaxLevel())
@@ -60,43 +66,51 @@ bool CGrave::Update(float _fDt)
     if (uPerSquad > 0 && m_uAliensInSquad == uPerSquad)
     {
         ++m_uSquadsDone;
+        // The wait for the next squad runs from the last alien.
+        m_fSinceLastSquad = m_fSinceLastAlien + _fDt;
         m_fSinceLastAlien = 0.0f;
-        m_fSinceLastSquad = 0.0f;
         m_uAliensInSquad = 0;
         return true;
     }
     if (GetLevel() >= GetMaxLevel())
+    {
+        m_bCrumbling = true;
         return true;
+    }
     if (m_uAliensInSquad == 0)
     {
         m_fSinceLastSquad += _fDt;
         if (m_fSinceLastSquad >= grave.GetTimeBetween2Squads())
         {
+            // What the wait ran past its time (at most this frame's) counts
+            // for the next: the timings do not stretch with the frame time.
+            const float fPast = std::min({m_fSinceLastSquad - grave.GetTimeBetween2Squads(), _fDt,
+                                          m_fElapsed - grave.GetTimeBeforeFirstSquad()});
             if (m_uSquadsDone >= grave.GetSquadCount())
                 SetLevel(GetMaxLevel());
             else if (uPerSquad == 0)
             {
                 // An empty squad.
                 ++m_uSquadsDone;
-                m_fSinceLastSquad = 0.0f;
+                m_fSinceLastSquad = fPast;
             }
             else
-                SpawnAlien();
+                SpawnAlien(fPast);
         }
     }
     else
     {
         m_fSinceLastAlien += _fDt;
         if (m_fSinceLastAlien >= grave.GetTimeBetween2Aliens())
-            SpawnAlien();
+            SpawnAlien(std::min(m_fSinceLastAlien - grave.GetTimeBetween2Aliens(), _fDt));
     }
     return true;
 }
 
-void CGrave::SpawnAlien()
+void CGrave::SpawnAlien(float _fSince)
 {
     ++m_uAliensInSquad;
-    m_fSinceLastAlien = 0.0f;
+    m_fSinceLastAlien = _fSince;
     ILevelServices* pLevel = GetLevelServices();
     CTDActorManager* pManager = pLevel ? pLevel->GetActorManager() : nullptr;
     Base::CActor* pParent = GetParent();

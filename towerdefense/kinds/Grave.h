@@ -4,7 +4,8 @@
 // squads of aliens. After "TimeBeforeFirstSquad" it sends "SquadCount"
 // squads of "AlienPerSquad" creeps of its "AlienTemplate", the aliens of a
 // squad "TimeBetween2Aliens" apart and the squads "TimeBetween2Squads"
-// apart (the first alien comes at once), and crumbles (its maximum level 2)
+// apart, from the squad's last alien to the next squad's first (the first
+// alien comes at once), and crumbles (its maximum level 2)
 // "TimeBetween2Squads" after the last one. Zapped or drilled to level 2 it
 // sends no more aliens, even in the middle of a squad, nor while it crumbles.
 // A squad of 0 aliens is an empty squad: such a grave still crumbles after
@@ -39,7 +40,9 @@ class CGrave : public CAlienObject
     uint32_t GetMaxLevel() const override { return 2; }
 
     // One alien of the current squad, at the grave, a child of its parent.
-    void SpawnAlien();
+    // The alien made; the time since it came is the argument (what the wait
+    // ran past its time).
+    void SpawnAlien(float _fSince);
 
     uint32_t GetSquadsDone() const { return m_uSquadsDone; }
     uint32_t GetAliensInSquad() const { return m_uAliensInSquad; }
@@ -52,6 +55,9 @@ private:
     uint32_t m_uAliensInSquad = 0;
     uint32_t m_uSquadsDone = 0;
     bool m_bAlienFailureLogged = false;
+    // Brought to its last level or crumbling: it sends no alien any more
+    // (its level goes back to 0 as it crumbles).
+    bool m_bCrumbling = false;
 };
 
 using CGraveFactory = CTDActorFactoryOf<CGrave, CObstacleTemplate>;

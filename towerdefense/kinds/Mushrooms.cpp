@@ -10,6 +10,8 @@
 
 #include "game/Game.h"
 
+#include <algorithm>
+
 namespace TD
 {
 namespace
@@ -34,7 +36,14 @@ bool CMushrooms::Update(float _fDt)
         const float fSteps = float(GetMaxLevel() - GetLevel() - 1);
         const float fTime = GetGameParam(MushroomsGrowthParam) * (1.0f + GetGameParam(MushroomsGrowthFactorParam) * fSteps);
         if (m_fGrowthTime >= fTime)
+        {
+            // What ran past the stage's time (at most this frame's) counts
+            // for the next stage.
+            const float fPast = std::min(m_fGrowthTime - fTime, _fDt);
             DecreaseLevel();
+            if (CanGrow())
+                m_fGrowthTime = fPast;
+        }
     }
     return true;
 }

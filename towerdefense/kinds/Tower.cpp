@@ -262,7 +262,7 @@ CCreep* CTower::FindTarget(uint32_t _uRange)
 
 void CTower::Shoot()
 {
-    m_fChargeTime = 0.0f;
+    KeepChargeRemainder();
     if (m_pTarget)
         HitTarget();
     m_pTarget = nullptr;
@@ -270,7 +270,23 @@ void CTower::Shoot()
 
 bool CTower::IsReadyToShoot() const
 {
-    return m_Params.GetShootingDelay() <= m_fChargeTime;
+    return GetShotDelay() <= m_fChargeTime;
+}
+
+void CTower::AddChargeTime(float _fDt)
+{
+    m_fChargeTime += _fDt;
+    m_fChargeStep = _fDt;
+}
+
+void CTower::KeepChargeRemainder()
+{
+    // The time the charge ran past the delay belongs to the next shot, or
+    // the tower fires slower the longer its frames are. A charge left full
+    // while there was nothing to shoot is not banked: at most the growth of
+    // two updates is kept (the one that found the tower ready and the one
+    // that fires, a state apart).
+    m_fChargeTime = std::clamp(m_fChargeTime - GetShotDelay(), 0.0f, 2.0f * m_fChargeStep);
 }
 
 float CTower::GetFireRate() const

@@ -8,7 +8,10 @@
 // TD::CTowerProjectile; the kinds override a few operations.
 //
 // Charge: a new tower starts ready (charge = ShootingDelay); the states grow
-// the charge (twice as fast overclocked) and a shot empties it.
+// the charge (twice as fast overclocked) and a shot takes the delay off it,
+// keeping what ran past the delay up to two updates' growth: a tower fires
+// at the rate its delay gives at any frame rate, and a charge that stayed
+// full while there was no target gives no burst.
 //
 // Target choice (FindTarget): on the tiles within Range of the tower (the
 // map's radius walk: tile centres within tile width x (Range + 0.5)), rows
@@ -95,9 +98,13 @@ class CTower : public CTDActorFromDeck
     void Render(Engine::CRenderer& _Renderer) override;
 
     virtual CCreep* FindTarget(uint32_t _uRange);
-    // Charge 0; the hit when there is a target; the target cleared.
+    // The delay off the charge (KeepChargeRemainder); the hit when there is a
+    // target; the target cleared.
     virtual void Shoot();
+    // The charge has reached the shot delay.
     virtual bool IsReadyToShoot() const;
+    // The charge a shot needs: ShootingDelay.
+    virtual float GetShotDelay() const { return m_Params.GetShootingDelay(); }
     virtual bool HasTarget() const { return m_pTarget != nullptr; }
     // True only for the generator.
     virtual bool IsGenerator() const { return false; }
@@ -169,8 +176,9 @@ class CTower : public CTDActorFromDeck
     const CTowerParams& GetParams() const { return m_Params; }
     const TowerTemplateHandle& GetTowerTemplate() const { return m_hTemplate; }
     float GetChargeTime() const { return m_fChargeTime; }
-    // Charge growth, by the states.
-    void AddChargeTime(float _fDt) { m_fChargeTime += _fDt; }
+    // Charge growth, by the states (the growth is kept for the next shot's
+    // remainder).
+    void AddChargeTime(float _fDt);
 
     void RegisterToEventOverclocked(OverclockedSubscriber* _pSubscriber)
     {
@@ -185,6 +193,9 @@ protected:
     // The skin's animation speed (nothing without skin).
     void SetSkinAnimationSpeed(float _fSpeed);
     void EmptyCharge() { m_fChargeTime = 0.0f; }
+    // A shot's charge: the shot delay off, what ran past it kept up to two
+    // updates' growth.
+    void KeepChargeRemainder();
     // A new game effect on the tower's map from the effect data of the game
     // resource path, at the fire position, in the render layer, and played;
     // with _bInFront its key is the tower's plus 1. Null when the path names
@@ -217,6 +228,8 @@ private:
     void RenderFrostTint(Engine::CRenderer& _Renderer);
 
     float m_fChargeTime = 0.0f;
+    // The charge's growth in the last update.
+    float m_fChargeStep = 0.0f;
     CCreep* m_pTarget = nullptr;
     TowerTemplateHandle m_hTemplate;
     Base::CEventMemberSubscriber<CTower, void(CCreep*)> m_AlienDestroyedSubscriber;

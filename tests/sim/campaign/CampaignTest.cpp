@@ -11,9 +11,12 @@
 //   level's end (the repeat's reference);
 // - the table: each level played by every player of the table in turn on a
 //   profile of the table's (the level unlocked by hand), each result within the bounds
-//   of its row, a lost play recorded in the save; then the sensible player
-//   again with two other seeds and another frame step (60 a second), every
-//   action of its play done. Each play prints its line of the table;
+//   of its row, a lost play recorded in the save; then the runs that vary
+//   what changes a play (Variations): the sensible player at 30, 60 and 144
+//   frames a second and reacting 5 s late, every action of its play done,
+//   and the careless players at 30 and 144, each within its player's bounds;
+//   the sensible player's results at 30 and 144 agree. Each play prints its
+//   line of the table;
 // - the repeat: the first level's won run again gives the same log, byte for
 //   byte.
 //
@@ -55,6 +58,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -152,27 +156,65 @@ const SPlayer Players[] = {{"idle", nullptr, true, false},
                            {"greedy without tools", "greedy", false, false},
                            {"sensible", "sensible", true, false},
                            {"sensible without the element", "sensible", true, true}};
+constexpr size_t Cheapest = 2;
+constexpr size_t Greedy = 3;
 constexpr size_t Sensible = 5;
+
+// The runs that vary what changes a play: the frame rate of the machine
+// that plays it and how late the player reacts (the game draws no random
+// number that changes a result). Each holds its player to the player's
+// bounds in the level's row.
+struct SVariation
+{
+    const char* m_pName;
+    size_t m_uPlayer;
+    int m_iFramesPerSecond;
+    // The player's reaction delay, in seconds.
+    float m_fDelay;
+};
+const SVariation Variations[] = {{"sensible at 30 fps", Sensible, 30, 0.0f},
+                                 {"sensible at 60 fps", Sensible, 60, 0.0f},
+                                 {"sensible at 144 fps", Sensible, 144, 0.0f},
+                                 {"sensible 5 s late", Sensible, 64, 5.0f},
+                                 {"cheapest at 30 fps", Cheapest, 30, 0.0f},
+                                 {"cheapest at 144 fps", Cheapest, 144, 0.0f},
+                                 {"greedy at 30 fps", Greedy, 30, 0.0f},
+                                 {"greedy at 144 fps", Greedy, 144, 0.0f}};
 
 // The curve: for each level the element (or tool) its new creeps ask for and
 // each player's bounds, a result and the cows kept: "L" lost; "W" won;
 // "W2-4" won keeping 2 to 4 cows; "L|2" lost, or won keeping at most 2; "*"
-// either; "-" not played.
+// either; "-" not played. A row may mark runs of Variations as pending the
+// level's retune ("sensible 5 s late,greedy at 30 fps"): they are played and
+// their lines printed, marked, but not held to the bounds until the level
+// is tuned for them and the mark goes.
 struct SRow
 {
     const char* m_pLevel;
     const char* m_pElement;
     const char* m_Bounds[std::size(Players)];
+    const char* m_pPending = "";
 };
+
+bool IsPending(const char* _pPending, const std::string& _strRun)
+{
+    std::stringstream list(_pPending ? _pPending : "");
+    std::string strItem;
+    while (std::getline(list, strItem, ','))
+        if (strItem == _strRun)
+            return true;
+    return false;
+}
 const SRow Table[] = {
-    //        idle  weak cheapest greedy  no tools sensible without
+    //        idle  weak cheapest greedy  no tools sensible without; the runs of
+    //        Variations (frame rates, a late player) pending the level's retune
     {"L01", nullptr, {"L", "W", "W", "W", "W", "W5-5", "-"}},
     {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-"}},
-    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
+    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}, "sensible 5 s late"},
     {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
-    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}, "sensible 5 s late"},
     // The challenges: a step above the mothership.
-    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
+    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}, "sensible at 144 fps,sensible 5 s late"},
     {"C02", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
 };
 
@@ -473,7 +515,7 @@ protected:
 
     // The player plays the level from the main menu to its results and back
     // to the menu; its result, and the result's line of the table printed.
-    SResult Play(const SLevel& _Level, const SPlayer& _Player, const Sim::SPlayPlan& _Plan, bool& _bWon)
+    SResult Play(const SLevel& _Level, const std::string& _strPlayer, const Sim::SPlayPlan& _Plan, bool& _bWon)
     {
         _bWon = false;
         m_pPlayer->SetPlan(LevelFile(_Level), _Plan);
@@ -482,7 +524,7 @@ protected:
         const TD::LevelEnding::Type eEnding = PlayToTheEnd(_Level);
         _bWon = eEnding == TD::LevelEnding::Win;
         const SResult result = ResultOf(*m_pSim, uFrom);
-        std::cout << "table " << _Level.m_strName << " " << _Player.m_strName << ": " << (_bWon ? "won" : "lost") << ", "
+        std::cout << "table " << _Level.m_strName << " " << _strPlayer << ": " << (_bWon ? "won" : "lost") << ", "
                   << result.m_iCows << " cows kept, " << result.m_fSeconds / 60.0f << " min" << std::endl;
         if (eEnding == TD::LevelEnding::Win || eEnding == TD::LevelEnding::Lose)
             ClickThen("MainMenu", "ResultsForm", "Menu", "MainMenuForm");
@@ -621,9 +663,11 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
 
 // Each player of the table plays the level on one profile, in turn, each
 // within the bounds of the level's row; a lost play is recorded in the save.
-// The sensible player then plays it twice more, each time in another run with
-// another seed and another frame step (60 a second): still within its bounds,
-// every action of its play done.
+// Then the variations (Variations) play it, a run for each frame rate: each
+// within its player's bounds, the sensible player doing every action of its
+// play, and the sensible player's results at 30 and 144 frames a second
+// agree (the same ending, cows within one). Runs the row marks pending are
+// played and printed but not held.
 class CCampaignTableTest : public CCampaignTest, public ::testing::WithParamInterface<SLevel>
 {
 };
@@ -667,7 +711,7 @@ TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
         TD::CTDSaveData before;
         const bool bHadSave = ReadSave(m_UserFolder / "Saves", before, strError);
         bool bWon = false;
-        const SResult result = Play(level, player, plan, bWon);
+        const SResult result = Play(level, player.m_strName, plan, bWon);
         EXPECT_TRUE(WithinBound(strBound, bWon, bWon ? result.m_iCows : 0))
             << (bWon ? "won keeping " : "lost with ") << result.m_iCows << " cows, not " << strBound << "\n"
             << m_pSim->Dump();
@@ -689,24 +733,61 @@ TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
         EXPECT_EQ(pAfter->uWonCount, was.uWonCount);
     }
 
-    // The sensible player with two other seeds, at 60 frames a second.
-    for (const int iSeed : {Sim::DefaultSeed + 7919, Sim::DefaultSeed + 104729})
+    // The variations, a fresh profile for each frame rate, its runs in turn.
+    std::map<std::string, std::pair<bool, int>> results;
+    std::vector<int> rates;
+    for (const SVariation& run : Variations)
+        if (std::find(rates.begin(), rates.end(), run.m_iFramesPerSecond) == rates.end())
+            rates.push_back(run.m_iFramesPerSecond);
+    for (const int iRate : rates)
     {
-        SCOPED_TRACE("sensible, seed " + std::to_string(iSeed));
         TearDown();
-        ASSERT_NO_FATAL_FAILURE(StartFresh(iSeed, 1.0f / 60.0f));
+        ASSERT_NO_FATAL_FAILURE(StartFresh(Sim::DefaultSeed, 1.0f / float(iRate)));
         m_pSim->SetDrawing(false);
-        Sim::SPlayPlan plan;
-        std::string strError;
-        ASSERT_TRUE(PlanOf(Players[Sensible], level, plan, strError)) << strError;
-        const size_t uFrom = m_pSim->GetLog().GetEntries().size();
-        bool bWon = false;
-        const SResult result = Play(level, Players[Sensible], plan, bWon);
-        EXPECT_TRUE(WithinBound(row.m_Bounds[Sensible], bWon, result.m_iCows))
-            << (bWon ? "won keeping " : "lost with ") << result.m_iCows << " cows, not " << row.m_Bounds[Sensible]
-            << "\n" << m_pSim->Dump();
-        EXPECT_EQ(m_pPlayer->GetPendingActions(), 0u) << m_pSim->GetLog().Tail(40);
-        EXPECT_EQ(FindLine(m_pSim->GetLog(), "Action", "given up", uFrom), -1) << "a build of its play was given up";
+        for (const SVariation& run : Variations)
+        {
+            const std::string strBound = row.m_Bounds[run.m_uPlayer];
+            if (run.m_iFramesPerSecond != iRate || strBound == "-")
+                continue;
+            SCOPED_TRACE(run.m_pName);
+            Sim::SPlayPlan plan;
+            std::string strError;
+            ASSERT_TRUE(PlanOf(Players[run.m_uPlayer], level, plan, strError)) << strError;
+            m_pPlayer->SetReactionDelay(run.m_fDelay);
+            const size_t uFrom = m_pSim->GetLog().GetEntries().size();
+            bool bWon = false;
+            const SResult result = Play(level, run.m_pName, plan, bWon);
+            m_pPlayer->SetReactionDelay(0.0f);
+            const int iCows = bWon ? result.m_iCows : 0;
+            results[run.m_pName] = {bWon, iCows};
+            const bool bWithin = WithinBound(strBound, bWon, iCows);
+            const size_t uPending = m_pPlayer->GetPendingActions();
+            const bool bGivenUp = FindLine(m_pSim->GetLog(), "Action", "given up", uFrom) >= 0;
+            const bool bAllDone = run.m_uPlayer != Sensible || (uPending == 0 && !bGivenUp);
+            if (IsPending(row.m_pPending, run.m_pName))
+            {
+                std::cout << "table " << level.m_strName << " " << run.m_pName << ": pending the level's retune"
+                          << (bWithin && bAllDone ? " (now within its bounds: the mark may go)" : "") << std::endl;
+                continue;
+            }
+            EXPECT_TRUE(bWithin) << (bWon ? "won keeping " : "lost with ") << result.m_iCows << " cows, not "
+                                 << strBound << "\n" << m_pSim->Dump();
+            EXPECT_TRUE(bAllDone) << uPending << " actions of its play pending"
+                                  << (bGivenUp ? ", a build of its play given up" : "") << "\n"
+                                  << m_pSim->GetLog().Tail(40);
+        }
+    }
+
+    // The frame rate changes no result: the sensible player at 30 and at 144
+    // frames a second, the same ending, the cows kept within one.
+    const auto slow = results.find("sensible at 30 fps");
+    const auto fast = results.find("sensible at 144 fps");
+    if (slow != results.end() && fast != results.end() && !IsPending(row.m_pPending, slow->first) &&
+        !IsPending(row.m_pPending, fast->first))
+    {
+        EXPECT_EQ(slow->second.first, fast->second.first) << "won at one frame rate, lost at the other";
+        EXPECT_LE(std::abs(slow->second.second - fast->second.second), 1)
+            << slow->second.second << " cows kept at 30 frames a second, " << fast->second.second << " at 144";
     }
 }
 
@@ -826,9 +907,10 @@ TEST_F(CCampaignTest, DISABLED_TheStoryGoesOnToAnAddedLevel)
 // (QM_PLAY_PLAYER, default sensible) on a fresh profile, the level unlocked by
 // hand, and writes the log to QM_PLAY_LOG when set. With QM_PLAY_IDLE set the
 // idle player plays it; QM_PLAY_NO_TOOLS drops the tools' standing orders,
-// QM_PLAY_WITHOUT=<element> leaves an element out of the play; QM_PLAY_SEED
-// and QM_PLAY_STEP (frames a second) change the seed and the frame step. It
-// prints the level's ending, cows kept and seconds.
+// QM_PLAY_WITHOUT=<element> leaves an element out of the play; QM_PLAY_STEP
+// (frames a second) changes the frame rate and QM_PLAY_DELAY (seconds) gives
+// the player a reaction delay. It prints the level's ending, cows kept and
+// seconds.
 //   QM_PLAY_LEVEL=L03 campaign_tests --gtest_also_run_disabled_tests
 //       --gtest_filter='*DISABLED_PlayOneLevel'
 TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
@@ -842,9 +924,14 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     ASSERT_NE(pLevel, nullptr) << strName;
     const bool bIdle = std::getenv("QM_PLAY_IDLE") != nullptr;
     const char* pPlayer = std::getenv("QM_PLAY_PLAYER");
-    const char* pSeed = std::getenv("QM_PLAY_SEED");
     const char* pStep = std::getenv("QM_PLAY_STEP");
-    Start({}, pSeed ? std::atoi(pSeed) : Sim::DefaultSeed, pStep ? 1.0f / float(std::atoi(pStep)) : Sim::StepTime);
+    const int iRate = pStep ? std::atoi(pStep) : 0;
+    ASSERT_TRUE(!pStep || (iRate >= 15 && iRate <= 1000)) << "QM_PLAY_STEP is frames a second, 15 to 1000: " << pStep;
+    const char* pDelay = std::getenv("QM_PLAY_DELAY");
+    const float fDelay = pDelay ? std::strtof(pDelay, nullptr) : 0.0f;
+    ASSERT_TRUE(fDelay >= 0.0f && fDelay <= 600.0f) << "QM_PLAY_DELAY is seconds, 0 to 600: " << pDelay;
+    Start({}, Sim::DefaultSeed, pStep ? 1.0f / float(iRate) : Sim::StepTime);
+    m_pPlayer->SetReactionDelay(fDelay);
     const char* pWithout = std::getenv("QM_PLAY_WITHOUT");
     const SPlayer player{"", bIdle ? nullptr : pPlayer ? pPlayer : "sensible", std::getenv("QM_PLAY_NO_TOOLS") == nullptr,
                          false};
@@ -867,6 +954,8 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     std::cout << strName << " " << (bIdle ? "idle" : pPlayer ? pPlayer : "sensible")
               << (std::getenv("QM_PLAY_NO_TOOLS") ? " without tools" : "")
               << (pWithout ? std::string(" without ") + pWithout : "")
+              << (pStep ? " at " + std::to_string(iRate) + " fps" : "")
+              << (fDelay > 0.0f ? " " + std::string(pDelay) + " s late" : "")
               << ": "
               << (eEnding == TD::LevelEnding::Win ? "won" : "lost") << ", " << result.m_iCows << " cows kept, "
               << result.m_fSeconds << " s of play, " << m_pPlayer->GetPendingActions() << " actions pending"

@@ -82,16 +82,18 @@ protected:
     CRecorder<CCreep> m_Created{m_Log, "created"};
 };
 
-// Three squads of two: the first alien right after "TimeBeforeFirstSquad",
-// the second of a squad "TimeBetween2Aliens" later, the next squad
-// "TimeBetween2Squads" after the squad was counted; then the grave crumbles
-// and goes, and the count falls back to 0.
+// Three squads of two: the first alien right after "TimeBeforeFirstSquad"
+// (due at frame 1's end, it comes in frame 2), the second of a squad
+// "TimeBetween2Aliens" after the first was due, the next squad
+// "TimeBetween2Squads" after the squad's last alien; then the grave crumbles
+// "TimeBetween2Squads" after the last one and goes, and the count falls back
+// to 0.
 TEST_F(GraveNinjaLogTest, AGraveSendsItsSquadsThenCrumbles)
 {
     CGrave* pGrave = PutGrave(3, 2, 1, 2, 4);
     Base::CWeakPtr<CGrave> pWeak(pGrave);
     EXPECT_EQ(GetAlienObjectCount(), 1u);
-    EXPECT_EQ(AlienFrames(22), (std::vector<int>{2, 4, 9, 11, 16, 18}));
+    EXPECT_EQ(AlienFrames(18), (std::vector<int>{2, 3, 7, 9, 13, 15}));
     EXPECT_EQ(pGrave->GetSquadsDone(), 3u);
     EXPECT_EQ(pGrave->GetLevel(), 0u);
     Frame(GraveStep);
@@ -109,7 +111,7 @@ TEST_F(GraveNinjaLogTest, AGraveZappedDownSendsNoMore)
     Base::CWeakPtr<CGrave> pWeak(pGrave);
     EXPECT_EQ(AlienFrames(1), std::vector<int>{1});
     pGrave->SetLevel(2);
-    EXPECT_TRUE(AlienFrames(12).empty());
+    EXPECT_EQ(AlienFrames(12), std::vector<int>{});
     EXPECT_FALSE(pWeak.Get());
 }
 

@@ -129,7 +129,7 @@ TEST_F(TowerTest, NoSetupAnimationAndNoDelayFiresOncePerUpdate)
     EXPECT_FLOAT_EQ(pTower->GetAverageFireRate(), 0.0f);
 }
 
-TEST_F(TowerTest, FirstShotOnTheFirstReadyFrameThenAFullDelay)
+TEST_F(TowerTest, FirstShotOnTheFirstReadyFrameThenTheDelayFromWhenItWasReady)
 {
     CTower* pTower =
         PlaceTower(TowerTemplate("Cannon", "CannonTower", Params(1, 4 * Dt), {{"Setup", 2 * Dt}, {"Fire", Dt}}), 4, 6);
@@ -137,8 +137,35 @@ TEST_F(TowerTest, FirstShotOnTheFirstReadyFrameThenAFullDelay)
     std::vector<int> hits;
     Run(pTower, 10, [&] { hits.push_back(pCreep->m_iHits); });
     hits.push_back(pCreep->m_iHits);
-    // Setup 2 frames, Idle -> Fire, shot; then the charge needs 4 frames again.
-    EXPECT_EQ(hits, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2}));
+    // Setup 2 frames, Idle -> Fire, shot: ready since the setup's end, it
+    // keeps the two frames the charge ran past the delay; then a shot every
+    // 4 frames.
+    EXPECT_EQ(hits, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}));
+}
+
+// A shot takes the delay off the charge and keeps what ran past it: the
+// rate is the delay's at any frame rate, whether the tower stays in Fire
+// (a fire animation longer than the delay) or goes back to Idle between
+// shots (a shorter one, a state change apart).
+TEST_F(TowerTest, FiresAtTheRateItsDelayGivesAtAnyFrameRate)
+{
+    constexpr float Delay = 0.25f;
+    constexpr float Seconds = 10.0f;
+    for (const float fFireLength : {0.1f, 0.6f})
+        for (const int iRate : {30, 60, 144})
+        {
+            SCOPED_TRACE("fire animation " + std::to_string(fFireLength) + " s, " + std::to_string(iRate) + " fps");
+            const std::string strName = "Cannon" + std::to_string(iRate) + (fFireLength < Delay ? "s" : "l");
+            CTower* pTower = PlaceTower(
+                TowerTemplate(strName, "CannonTower", Params(1, Delay), {{"Fire", fFireLength}}), 4, 6);
+            CTestCreep* pCreep = PlaceCreep(1.0f, 1.0f, 4, 7);
+            for (int i = 0; i < int(Seconds * float(iRate)); ++i)
+                Frame(1.0f / float(iRate));
+            // Ready from the start: a shot at once, then one each delay.
+            EXPECT_NEAR(pCreep->m_iHits, int(Seconds / Delay) + 1, 1);
+            KillCreep(pCreep);
+            Actors().DestroyActor(pTower);
+        }
 }
 
 TEST_F(TowerTest, DismantlingPushesAndPopsWithoutCharging)
@@ -148,12 +175,12 @@ TEST_F(TowerTest, DismantlingPushesAndPopsWithoutCharging)
     CTestActor* pSaboteur = MakeActor(Template("Data\\Saboteur.tvkactortemplate"));
     Run(pTower, 2);
     ASSERT_EQ(StateOf(pTower), CTowerIdleState::StaticTypeId());
-    pTower->Shoot(); // empty charge
+    const float fCharge = pTower->GetChargeTime();
     ASSERT_TRUE(pTower->CanBeDismantledBy(pSaboteur));
     pTower->StartDismantling(pSaboteur);
     EXPECT_EQ(Run(pTower, 3), std::vector<Base::TypeId>(3, CTowerDisassembleState::StaticTypeId()));
     EXPECT_EQ(pTower->GetCurrentState() != nullptr, true);
-    EXPECT_FLOAT_EQ(pTower->GetChargeTime(), 0.0f);
+    EXPECT_FLOAT_EQ(pTower->GetChargeTime(), fCharge);
     EXPECT_FALSE(pTower->CanBeDismantledBy(pTower));
     pTower->StopDismantling();
     EXPECT_EQ(Run(pTower, 1), std::vector<Base::TypeId>{CTowerIdleState::StaticTypeId()});
