@@ -3,7 +3,7 @@
 # clicks the game first meets it: on a copy of Data whose parameters have one
 # byte changed the check refuses the file and the box comes up; a left click
 # on the game's window beside the box, then the box's OK, its title bar's
-# close button or Alt+F4 ends the game (with -1, the check's end), each time.
+# close button or Alt+F4 ends the game (with 1, a refused file's status), each time.
 # The game's window, which draws nothing while the box waits, must never come
 # over the box and take the clicks meant for it.
 #
@@ -83,7 +83,7 @@ for answer in ok close alt+F4; do
   status=$?
   set -e
   rc=$(cat "$work/rc" 2> /dev/null || echo none)
-  if [ "$status" != 0 ] || [ "$rc" != 255 ]; then
+  if [ "$status" != 0 ] || [ "$rc" != 1 ]; then
     echo "the box and $answer after a click on the game: status $status, the game ended with $rc" >&2
     cat "$work/output" >&2
     exit 1
