@@ -1,6 +1,6 @@
 // content_build: makes the game's Data folder from its sources.
 //
-//     content_build [--no-lint] [--plays <folder>] <source folder> <output folder>
+//     content_build [--no-lint] [--verbose] [--plays <folder>] <source folder> <output folder>
 //
 // The source folder holds a Data folder of sources (text trees without
 // resource header, script projects and scripts as the game reads them) and
@@ -18,13 +18,17 @@
 // many parts ran ("content_build: 3 of 120 parts rebuilt"). Any failure ends
 // with status 1 and a message on stderr naming the source file and line at
 // fault ("tools/content/Kinds/Towers.txt:6: ..."). --no-lint skips the lint
-// (the check that two builds give the same bytes uses it).
+// (the check that two builds give the same bytes uses it). --verbose ends
+// with a line for each picture the run decoded, and how many times
+// ("content_build: decoded Data/Gui/Ui.png 1 time"): each once
+// (PictureCache.h).
 // --plays names the scripted players' play files (tests/sim/plays), which the
 // check step holds against the maps and the kinds (tools/check/PlayCheck.cpp).
 
 #include "tools/core/ContentApplication.h"
 #include "tools/core/ContentSteps.h"
 #include "tools/core/PartRecord.h"
+#include "tools/core/PictureCache.h"
 
 #include "engine/resources/ResourceManager.h"
 
@@ -88,6 +92,7 @@ private:
 int main(int argc, char** argv)
 {
     bool bLint = true;
+    bool bVerbose = false;
     fs::path plays;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
@@ -95,6 +100,8 @@ int main(int argc, char** argv)
         const std::string strArgument = argv[i];
         if (strArgument == "--no-lint")
             bLint = false;
+        else if (strArgument == "--verbose")
+            bVerbose = true;
         else if (strArgument == "--plays" && i + 1 < argc)
             plays = fs::absolute(argv[++i]);
         else
@@ -102,7 +109,9 @@ int main(int argc, char** argv)
     }
     if (arguments.size() != 2)
     {
-        std::fprintf(stderr, "usage: content_build [--no-lint] [--plays <folder>] <source folder> <output folder>\n");
+        std::fprintf(stderr,
+                     "usage: content_build [--no-lint] [--verbose] [--plays <folder>] <source folder> "
+                     "<output folder>\n");
         return 2;
     }
     const fs::path sources = fs::absolute(arguments[0]);
@@ -154,5 +163,9 @@ int main(int argc, char** argv)
             bBuilt = Tools::Fail(exception.what());
         }
     }
+    if (bVerbose)
+        for (const auto& [strPicture, iDecodes] : Tools::GetPictureDecodes())
+            std::printf("content_build: decoded %s %d time%s\n", strPicture.c_str(), iDecodes,
+                        iDecodes == 1 ? "" : "s");
     return bBuilt ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // temporary folder, the working folder while the test runs.
 
 #include "tools/core/ContentApplication.h"
+#include "tools/core/PictureCache.h"
 
 #include "tests/support/CheckFailure.h"
 
@@ -57,6 +58,7 @@ protected:
     {
         StopApplication();
         m_pFolder.reset();
+        Tools::ForgetPictures();
     }
     void StartApplication()
     {

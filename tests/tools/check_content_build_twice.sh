@@ -3,7 +3,8 @@
 # of its Data folder with the one the build made (the target "content"), so
 # that the tests build the content set once more, not twice more:
 # - first from a copy of the sources with one file of each kind a designer
-#   edits changed (a colour of a kind's picture, a motion, a sound, a text);
+#   edits changed (a colour of a kind's picture, a motion, a sound, a text),
+#   decoding each picture once;
 # - then from the sources as they are, into the same folder: only the parts
 #   the four changes reach run again (content_build says how many);
 # - then, into the same folder, after each of a few mistakes that fail the
@@ -41,7 +42,15 @@ for ((i = 0; i < ${#changes[@]}; i += 2)); do
     exit 1
   fi
 done
-"$tool" --no-lint "$work/sources" "$work/a" >"$work/log" 2>&1 || { tail -20 "$work/log" >&2; exit 1; }
+"$tool" --no-lint --verbose "$work/sources" "$work/a" >"$work/log" 2>&1 || { tail -20 "$work/log" >&2; exit 1; }
+# A picture that several parts load (a family's atlas, under each rig) is
+# decoded once a build.
+once=$(grep -cE '^content_build: decoded Data/.*\.png 1 time$' "$work/log" || true)
+if [ "$once" -eq 0 ] || grep -q '^content_build: decoded .* times$' "$work/log"; then
+  echo "each picture should be decoded once in a build:" >&2
+  grep '^content_build: decoded' "$work/log" >&2 || true
+  exit 1
+fi
 
 rm -rf "$work/sources"
 mv "$work/original" "$work/sources"

@@ -1,5 +1,7 @@
 #include "tools/core/ContentApplication.h"
 
+#include "tools/core/PictureCache.h"
+
 #include "towerdefense/formats/AddResourceLoaderFactories.h"
 #include "towerdefense/level/TDInitActions.h"
 
@@ -69,6 +71,7 @@ CContentApplication* CContentApplication::Start(Engine::ResourceCheck::Type _eCh
         return nullptr;
     }
     pApplication->GetResourceManager()->SetDeferredLoading(false);
+    UsePictureCache(*pApplication->GetResourceManager());
     return pApplication;
 }
 

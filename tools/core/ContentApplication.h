@@ -12,7 +12,8 @@
 // style sheets and instruction files among them), the game layer's loaders and
 // the game's actions 19, 20, 18 and 27; no script compiler, game scripts,
 // parameters, resource paths or network. Loading is immediate once
-// started (deferred loading off). The log goes to the user folder of
+// started (deferred loading off), and a picture is decoded once a process
+// (PictureCache.h). The log goes to the user folder of
 // QUILLMOOR_USER_DIR (content_build points it at a temporary folder).
 //
 //     Tools::CContentApplication* pApp = Tools::CContentApplication::Start(Engine::ResourceCheck::None);
