@@ -326,6 +326,68 @@ TEST_F(ContentChecksTest, ALintPassHoldsOnlyWhileDataIsUnchanged)
     EXPECT_NE(strError.find("HINT_BUILX"), std::string::npos) << strError;
 }
 
+// After a change the lint checks again only what reads the changed file: a
+// mistake planted in it is found, and found again in each later run until it
+// is mended, so that it cannot hide behind a run that skipped it.
+TEST_F(ContentChecksTest, TheLintChecksAgainOnlyWhatReadsTheChangedFile)
+{
+    const fs::path sources = m_Dir / "Small";
+    const auto texts = [&sources](const char* _pEnglish, const char* _pFrench)
+    {
+        WriteFile(sources / "Data/Texts/Game.tvklocalizedtexts",
+                  std::string("ROOT\n{\n\tLanguage English\n\t{\n"
+                              "\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier HINT_BUILD\n\t\t\tValue ") +
+                      _pEnglish + "\n\t\t}\n\t}\n\tLanguage French\n\t{\n" + _pFrench + "\t}\n}\n");
+    };
+    const std::string French =
+        "\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier HINT_BUILD\n\t\t\tValue Construire\n\t\t}\n";
+    texts("Build", French.c_str());
+    WriteFile(sources / "Data/Sounds/Game.tvksoundmixdata",
+              "ROOT\n{\n\tSound Data\\Sounds\\Start.ogg\n\t{\n\t\tType Music\n\t\tMaxInstance 1\n\t}\n}\n");
+    WriteFile(sources / "Data/Fonts/LICENSE-Test.txt", "Free to use.\n");
+    testing::internal::CaptureStderr();
+    // Builds the sources and lints the set; false when either fails.
+    std::vector<std::string> checked;
+    const auto build = [&]
+    {
+        StartApplication();
+        const bool bBuilt = Tools::Build(Tools::SContentBuild{sources, &Manager()});
+        StopApplication();
+        return bBuilt && Tools::LintBuiltSet(sources, {}, &checked);
+    };
+    const auto ran = [&checked](const char* _pPart)
+    { return std::find(checked.begin(), checked.end(), std::string("lint/") + _pPart) != checked.end(); };
+    const char* const TextsLoad = "Loads/Data/Texts/Game.tvklocalizedtexts";
+    const char* const MixLoad = "Loads/Data/Sounds/Game.tvksoundmixdata";
+    StopApplication();
+
+    EXPECT_TRUE(build());
+    EXPECT_TRUE(ran("Texts") && ran(TextsLoad) && ran(MixLoad) && ran("SoundMix")) << checked.size();
+
+    // Every file is written again; only the texts are other bytes.
+    texts("Build here", French.c_str());
+    EXPECT_TRUE(build());
+    EXPECT_TRUE(ran("Texts") && ran(TextsLoad));
+    EXPECT_FALSE(ran(MixLoad) || ran("SoundMix"));
+
+    // A text left without its French: found, and found again with nothing changed.
+    texts("Build here", "");
+    EXPECT_FALSE(build());
+    EXPECT_TRUE(ran("Texts"));
+    EXPECT_FALSE(Tools::LintBuiltSet(sources, {}, &checked));
+    EXPECT_TRUE(ran("Texts"));
+    EXPECT_FALSE(ran(MixLoad));
+
+    texts("Build here", French.c_str());
+    EXPECT_TRUE(build());
+    StartApplication();
+    const std::string strError = testing::internal::GetCapturedStderr();
+    // Told by each of the two runs that found it.
+    const size_t uTold = strError.find("HINT_BUILD");
+    ASSERT_NE(uTold, std::string::npos) << strError;
+    EXPECT_NE(strError.find("HINT_BUILD", uTold + 1), std::string::npos) << strError;
+}
+
 // The lint's findings against the whole built set, each one message at its
 // source line: a level info's cow count, a resource a level loads during
 // play, a hint longer than its pop-up. Each mistake is planted in a copy of

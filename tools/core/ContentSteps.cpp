@@ -31,19 +31,37 @@ bool Fail(const std::string& _strMessage)
 
 bool ReadBytes(const fs::path& _Path, std::string& _strBytes)
 {
-    std::ifstream file(_Path, std::ios::binary);
+    std::ifstream file(_Path, std::ios::binary | std::ios::ate);
     if (!file)
         return false;
+    // In one read when the size is known, else to the end.
+    const std::streamoff iSize = file.tellg();
+    if (iSize >= 0 && file.seekg(0))
+    {
+        _strBytes.resize(size_t(iSize));
+        if (file.read(_strBytes.data(), iSize) && file.peek() == std::ifstream::traits_type::eof())
+            return true;
+        file.clear();
+        file.seekg(0);
+    }
     _strBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();
 }
 
 std::vector<fs::path> ListFiles(const fs::path& _Root, const fs::path& _Folder)
 {
+    // Both absolute, so that each path is made relative as it is written,
+    // without asking the file system about every folder above it.
+    const auto absolute = [](const fs::path& _Path)
+    {
+        fs::path path = fs::absolute(_Path).lexically_normal();
+        return path.has_filename() ? path : path.parent_path();
+    };
+    const fs::path root = absolute(_Root);
     std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(_Folder))
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(absolute(_Folder)))
         if (entry.is_regular_file())
-            files.push_back(fs::relative(entry.path(), _Root));
+            files.push_back(entry.path().lexically_relative(root));
     std::sort(files.begin(), files.end(),
               [](const fs::path& _A, const fs::path& _B)
               { return _A.generic_string() < _B.generic_string(); });

@@ -108,7 +108,10 @@ bool Build(const SContentBuild& _Build);
 // The content lint over the working folder's Data, with no application
 // running: each finding is written by Fail, against the source of the built
 // file it names (SourcePlace.h) at the line of its key, followed by the built
-// file. False when there was one. With _Checks, only the checks of those
-// names run (Lint.h's Run), for a test.
-bool LintBuiltSet(const std::filesystem::path& _Sources, const std::vector<std::string>& _Checks = {});
+// file. False when there was one. A set it passed, unchanged since, passes
+// unread; after a change, only the checks that read what changed run again
+// (Lint.h), their names in *_pChecked when given. With _Checks, only the
+// checks of those names run (Lint.h's Run), for a test, all of them.
+bool LintBuiltSet(const std::filesystem::path& _Sources, const std::vector<std::string>& _Checks = {},
+                  std::vector<std::string>* _pChecked = nullptr);
 } // namespace Tools

@@ -102,6 +102,13 @@ std::string Join(const std::string& _strFolder, const std::string& _strName)
     return _strFolder.size() == 2 ? _strFolder + _strName : _strFolder + "/" + _strName;
 }
 
+// Without a trailing separator ("/a/b/" is "/a/b"), so that paths found under
+// it are made relative to it as written.
+fs::path Normal(const fs::path& _Path)
+{
+    const fs::path path = _Path.lexically_normal();
+    return path.has_filename() ? path : path.parent_path();
+}
 } // namespace
 
 std::string ToolIdentity()
@@ -116,7 +123,15 @@ std::string ToolIdentity()
 }
 
 CPartRecord::CPartRecord(const fs::path& _Sources, const fs::path& _Output)
-    : m_Sources(_Sources.lexically_normal()), m_Output(_Output.lexically_normal()), m_strTool(ToolIdentity())
+    : m_Sources(Normal(_Sources)), m_Output(Normal(_Output)), m_strTool(ToolIdentity())
+{
+    m_bUsable = !m_strTool.empty() && fs::is_directory(m_Output / "Data") && Read();
+    if (!m_bUsable)
+        m_Last.clear();
+}
+
+CPartRecord::CPartRecord(const fs::path& _Output, const char* _pRecordFile)
+    : m_Output(Normal(_Output)), m_strRecordFile(_pRecordFile), m_bChecks(true), m_strTool(ToolIdentity())
 {
     m_bUsable = !m_strTool.empty() && fs::is_directory(m_Output / "Data") && Read();
     if (!m_bUsable)
@@ -143,7 +158,7 @@ bool CPartRecord::KeepsData() const
 
 bool CPartRecord::Read()
 {
-    std::ifstream file(m_Output / RecordFileName, std::ios::binary);
+    std::ifstream file(m_Output / m_strRecordFile, std::ios::binary);
     std::string strLine;
     if (!file || !std::getline(file, strLine) || strLine != RecordHeader)
         return false;
@@ -152,7 +167,7 @@ bool CPartRecord::Read()
     if (!std::getline(file, strLine) || strLine != "sources\t" + m_Sources.string())
         return false;
     uint64_t uRecordSize = 0;
-    if (!StatFile(m_Output / RecordFileName, uRecordSize, m_iRecordTime))
+    if (!StatFile(m_Output / m_strRecordFile, uRecordSize, m_iRecordTime))
         return false;
     SPart* pPart = nullptr;
     try
@@ -222,8 +237,8 @@ void CPartRecord::Write() const
         for (const auto& [strName, part] : m_Last)
             if (!m_Parts.count(strName))
                 write(part);
-    const fs::path path = m_Output / RecordFileName;
-    const fs::path temporary = m_Output / (std::string(RecordFileName) + ".new");
+    const fs::path path = m_Output / m_strRecordFile;
+    const fs::path temporary = m_Output / (m_strRecordFile + ".new");
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         file << text.str();
@@ -275,7 +290,7 @@ bool CPartRecord::DescribeInput(const std::string& _strPart, char _cRoot, const 
                 continue;
             }
             const auto owner = m_Owners.find(_strPath + "/" + strName);
-            if (owner != m_Owners.end() && owner->second != _strPart)
+            if (m_bChecks || (owner != m_Owners.end() && owner->second != _strPart))
                 names.push_back(strName);
         }
         if (error)
@@ -287,9 +302,19 @@ bool CPartRecord::DescribeInput(const std::string& _strPart, char _cRoot, const 
         _Input.m_uHash = HashBytes(strNames.data(), strNames.size());
         return true;
     }
+    const std::string strKey = std::string(1, _cRoot) + ":" + _strPath;
+    if (m_bChecks)
+    {
+        // Checks do not change Data: a file described once this run is as it was.
+        const auto known = m_Described.find(strKey);
+        if (known != m_Described.end())
+        {
+            _Input = known->second;
+            return true;
+        }
+    }
     if (!StatFile(path, _Input.m_uSize, _Input.m_iTime))
         return false;
-    const std::string strKey = std::string(1, _cRoot) + ":" + _strPath;
     const auto known = m_Described.find(strKey);
     if (known != m_Described.end() && known->second.m_uSize == _Input.m_uSize &&
         known->second.m_iTime == _Input.m_iTime)
@@ -321,6 +346,16 @@ bool CPartRecord::IsUpToDate(const SPart& _Part)
         // (as Data's outputs are): only a file that looks changed is read. A
         // file's time moves in steps of a few milliseconds: one changed within
         // a second before the record was written is read all the same.
+        if (m_bChecks && !input.m_bFolder)
+        {
+            const auto known = m_Described.find(std::string(1, input.m_cRoot) + ":" + input.m_strPath);
+            if (known != m_Described.end())
+            {
+                if (known->second.m_uHash != input.m_uHash)
+                    return false;
+                continue;
+            }
+        }
         if (!input.m_bFolder && input.m_iTime < m_iRecordTime - 1000000000)
         {
             uint64_t uSize = 0;
@@ -401,12 +436,14 @@ bool CPartRecord::Start()
     m_bUsable = true;
     for (const auto& [cRoot, root] : {std::pair<char, fs::path>{'S', m_Sources}, {'O', m_Output / "Data"}})
     {
+        if (root.empty())
+            continue;
         const std::string strRoot = cRoot == 'S' ? std::string("S:") : std::string("O:Data");
         Watch(strRoot);
         std::error_code error;
         for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
             if (it->is_directory(error))
-                Watch(Join(strRoot, fs::relative(it->path(), root).generic_string()));
+                Watch(Join(strRoot, it->path().lexically_relative(root).generic_string()));
         if (error)
             m_bUsable = false;
     }
@@ -481,7 +518,8 @@ void CPartRecord::Flush()
         for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error))
         {
-            const std::string strPath = Join(strFolder, fs::relative(it->path(), folder).generic_string());
+            const std::string strPath =
+                Join(strFolder, it->path().lexically_relative(folder).generic_string());
             if (it->is_directory(error))
                 Watch(strPath);
             else if (pRun)
@@ -533,13 +571,14 @@ bool CPartRecord::Record(SRun& _Run)
     {
         const fs::path path = noted.lexically_normal();
         std::error_code error;
-        const bool bFolder = fs::is_directory(path, error);
+        const bool bFolder = IsFolder(path);
         const auto under = [&path](const fs::path& _Root)
         {
             const fs::path relative = path.lexically_relative(_Root);
             return !relative.empty() && *relative.begin() != ".." ? relative.generic_string() : std::string();
         };
-        if (const std::string strSource = under(m_Sources); !strSource.empty())
+        if (const std::string strSource = m_Sources.empty() ? std::string() : under(m_Sources);
+            !strSource.empty())
             addInput("S:" + strSource, bFolder);
         else if (const std::string strBuilt = under(m_Output); !strBuilt.empty())
             addInput("O:" + strBuilt, bFolder);
@@ -551,6 +590,20 @@ bool CPartRecord::Record(SRun& _Run)
     return true;
 }
 
+bool CPartRecord::IsFolder(const fs::path& _Path)
+{
+    if (!m_bChecks)
+    {
+        std::error_code error;
+        return fs::is_directory(_Path, error);
+    }
+    const auto known = m_Folders.find(_Path.native());
+    if (known != m_Folders.end())
+        return known->second;
+    std::error_code error;
+    return m_Folders[_Path.native()] = fs::is_directory(_Path, error);
+}
+
 void CPartRecord::Sweep()
 {
     std::error_code error;
@@ -559,7 +612,7 @@ void CPartRecord::Sweep()
     for (fs::recursive_directory_iterator it(m_Output / "Data", error), end; !error && it != end;
          it.increment(error))
     {
-        const std::string strPath = fs::relative(it->path(), m_Output).generic_string();
+        const std::string strPath = it->path().lexically_relative(m_Output).generic_string();
         if (it->is_directory(error))
             folders.push_back(it->path());
         else if (!m_Owners.count(strPath) && strPath != "Data/MasterFile.pvkmasterfile")
@@ -584,7 +637,7 @@ void CPartRecord::Finish(bool _bBuilt)
     {
         // Nothing usable was seen: the next build starts afresh.
         std::error_code ignored;
-        fs::remove(m_Output / RecordFileName, ignored);
+        fs::remove(m_Output / m_strRecordFile, ignored);
         return;
     }
     ::close(m_iWatch);
@@ -646,6 +699,7 @@ bool RunPart(const std::string& _strName, const std::function<bool()>& _Work)
     {
         ++pRecord->m_iClosedParts;
         ++pRecord->m_iRunParts;
+        pRecord->m_RunParts.push_back(_strName);
     }
     if (!bDone)
     {

@@ -75,6 +75,11 @@ public:
     // Reads the record of the last build into _Output from _Sources (both
     // absolute), when there is one this executable made from these sources.
     CPartRecord(const std::filesystem::path& _Sources, const std::filesystem::path& _Output);
+    // A record of checks over the output's Data (the lint's, StepLint.cpp),
+    // kept in the file of that name beside Data: its parts read Data and
+    // write nothing, so a folder of Data they list counts by all its names.
+    // No sources are watched.
+    CPartRecord(const std::filesystem::path& _Output, const char* _pRecordFile);
     ~CPartRecord();
     CPartRecord(const CPartRecord&) = delete;
     CPartRecord& operator=(const CPartRecord&) = delete;
@@ -98,6 +103,8 @@ public:
     // and, of them, the ones that ran.
     int GetClosedPartCount() const { return m_iClosedParts; }
     int GetRunPartCount() const { return m_iRunParts; }
+    // The names of the parts that ran (holding no finer part), in order.
+    const std::vector<std::string>& GetRunParts() const { return m_RunParts; }
 
     // The record active while a build runs, or null.
     static CPartRecord* GetActive();
@@ -173,9 +180,14 @@ private:
     bool DescribeInput(const std::string& _strPart, char _cRoot, const std::string& _strPath, bool _bFolder,
                        SInput& _Input);
     std::filesystem::path Resolve(char _cRoot, const std::string& _strPath) const;
+    // Whether the path is a folder (a record of checks asks once a path).
+    bool IsFolder(const std::filesystem::path& _Path);
 
     std::filesystem::path m_Sources;
     std::filesystem::path m_Output;
+    std::string m_strRecordFile = RecordFileName;
+    // A record of checks: Data is only read.
+    bool m_bChecks = false;
     std::string m_strTool;
     bool m_bUsable = false;
     int m_iWatch = -1;
@@ -190,10 +202,12 @@ private:
     std::vector<std::unique_ptr<SRun>> m_Stack;
     // Hashes of files already read this build, by (size, time).
     std::map<std::string, SInput> m_Described;
+    std::map<std::string, bool> m_Folders;
     // When the last build's record was written.
     int64_t m_iRecordTime = 0;
     int m_iClosedParts = 0;
     int m_iRunParts = 0;
+    std::vector<std::string> m_RunParts;
     bool m_bFailed = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "tools/core/ContentApplication.h"
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 
 #include "engine/resources/ResourceHandle.h"
 #include "engine/resources/ResourceHeader.h"
@@ -16,8 +17,11 @@
 #include "foundation/StreamReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 namespace fs = std::filesystem;
@@ -98,7 +102,83 @@ struct SLoadedFiles
         bool m_bClean = false;
     };
     std::map<std::string, SFile> m_Files;
+    // Each file of Data by its upper-cased name (the resource manager's key).
+    std::map<std::string, std::string> m_ByKey;
+    // The files of Data a file names, once read.
+    std::map<std::string, std::vector<std::string>> m_Named;
+    // The files a file reaches through those it names, itself first (absolute).
+    std::map<std::string, std::vector<fs::path>> m_Reached;
+    // The folder holding Data.
+    fs::path m_Root;
 };
+
+namespace
+{
+std::string UpperCased(std::string _strText)
+{
+    std::transform(_strText.begin(), _strText.end(), _strText.begin(),
+                   [](unsigned char _c) { return char(std::toupper(_c)); });
+    return _strText;
+}
+
+// The files of Data that the file names ("Data/Sounds/Die.wav",
+// "Data\\Vfx\\Puff.tvkvfx,Front"), as they are on disk.
+const std::vector<std::string>& NamedFiles(SLoadedFiles& _Loaded, const std::string& _strFile)
+{
+    const auto known = _Loaded.m_Named.find(_strFile);
+    if (known != _Loaded.m_Named.end())
+        return known->second;
+    std::vector<std::string>& named = _Loaded.m_Named[_strFile];
+    const std::string strExtension = fs::path(_strFile).extension().string();
+    std::string strBytes;
+    if (strExtension == ".png" || strExtension == ".wav" || strExtension == ".ogg" ||
+        strExtension == ".ttf" || !ReadBytes(_strFile, strBytes))
+        return named;
+    for (size_t uAt = strBytes.find("Data"); uAt != std::string::npos; uAt = strBytes.find("Data", uAt + 4))
+    {
+        if (uAt + 4 >= strBytes.size() || (strBytes[uAt + 4] != '/' && strBytes[uAt + 4] != '\\') ||
+            (uAt > 0 && std::isalnum(static_cast<unsigned char>(strBytes[uAt - 1]))))
+            continue;
+        size_t uEnd = uAt;
+        while (uEnd < strBytes.size() && static_cast<unsigned char>(strBytes[uEnd]) > ' ' &&
+               std::string_view(",;\"'()<>").find(strBytes[uEnd]) == std::string_view::npos)
+            ++uEnd;
+        std::string strPath = strBytes.substr(uAt, uEnd - uAt);
+        std::replace(strPath.begin(), strPath.end(), '\\', '/');
+        const auto file = _Loaded.m_ByKey.find(UpperCased(strPath));
+        if (file != _Loaded.m_ByKey.end() && file->second != _strFile)
+            named.push_back(file->second);
+    }
+    return named;
+}
+
+// Tells the running part of the record that it reads the file and every
+// file it names, directly or through others.
+void NoteWithNamed(SLoadedFiles& _Loaded, const std::string& _strFile)
+{
+    if (!CPartRecord::GetActive())
+        return;
+    auto known = _Loaded.m_Reached.find(_strFile);
+    if (known == _Loaded.m_Reached.end())
+    {
+        std::vector<fs::path> reached;
+        std::set<std::string> seen = {_strFile};
+        std::vector<std::string> pending = {_strFile};
+        while (!pending.empty())
+        {
+            const std::string strFile = pending.back();
+            pending.pop_back();
+            reached.push_back(_Loaded.m_Root / strFile);
+            for (const std::string& strNamed : NamedFiles(_Loaded, strFile))
+                if (seen.insert(strNamed).second)
+                    pending.push_back(strNamed);
+        }
+        known = _Loaded.m_Reached.emplace(_strFile, std::move(reached)).first;
+    }
+    for (const fs::path& file : known->second)
+        NoteInput(file);
+}
+} // namespace
 
 void CReport::Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey)
 {
@@ -116,6 +196,7 @@ bool SContext::Load(const std::string& _strFile, Engine::CResourceHandle* _pHand
     SLoadedFiles::SFile* pKnown = nullptr;
     if (m_pLoaded)
     {
+        NoteWithNamed(*m_pLoaded, _strFile);
         const auto found = m_pLoaded->m_Files.find(_strFile);
         if (found != m_pLoaded->m_Files.end())
         {
@@ -148,6 +229,8 @@ bool SContext::Load(const std::string& _strFile, Engine::CResourceHandle* _pHand
 
 bool SContext::ReadTextTree(const std::string& _strFile, Engine::CTvkDocument& _Document) const
 {
+    if (m_pLoaded)
+        NoteWithNamed(*m_pLoaded, _strFile);
     std::string strBytes;
     if (!ReadBytes(_strFile, strBytes))
     {
@@ -177,6 +260,17 @@ bool SContext::ReadTextTree(const std::string& _strFile, Engine::CTvkDocument& _
     return false;
 }
 
+void SContext::Part(const std::string& _strName, const std::function<void()>& _Work) const
+{
+    RunPart("lint/" + _strName,
+            [&]
+            {
+                const size_t uFound = m_pReport->GetLines().size();
+                _Work();
+                return m_pReport->GetLines().size() == uFound;
+            });
+}
+
 SCheckRegistrar::SCheckRegistrar(int _iOrder, const char* _pName, CheckFunction _pFunction)
 {
     Registry().emplace_back(_iOrder, _pName, _pFunction);
@@ -193,9 +287,17 @@ bool Run(const fs::path& _Root, CReport& _Report, const std::vector<std::string>
     SContext context;
     context.m_pReport = &_Report;
     SLoadedFiles loaded;
+    loaded.m_Root = fs::current_path();
     context.m_pLoaded = &loaded;
+    std::set<std::string> folders = {"Data"};
     for (const fs::path& relative : ListFiles(fs::current_path(), "Data"))
+    {
         context.m_Files.push_back(relative.generic_string());
+        loaded.m_ByKey[UpperCased(context.m_Files.back())] = context.m_Files.back();
+        for (fs::path folder = relative.parent_path(); !folder.empty() && folder != "Data";
+             folder = folder.parent_path())
+            folders.insert(folder.generic_string());
+    }
 
     std::string strError;
     CContentApplication* pApplication =
@@ -224,14 +326,21 @@ bool Run(const fs::path& _Root, CReport& _Report, const std::vector<std::string>
         { return std::tie(std::get<0>(_A), std::get<1>(_A)) < std::tie(std::get<0>(_B), std::get<1>(_B)); });
     for (const auto& [iOrder, strName, pFunction] : checks)
     {
-        try
-        {
-            pFunction(context);
-        }
-        catch (const std::exception& exception)
-        {
-            _Report.Add("check " + strName, exception.what());
-        }
+        context.Part(strName,
+                     [&]
+                     {
+                         // What a check finds may change with a file added or removed.
+                         for (const std::string& strFolder : folders)
+                             NoteInput(loaded.m_Root / strFolder);
+                         try
+                         {
+                             pFunction(context);
+                         }
+                         catch (const std::exception& exception)
+                         {
+                             _Report.Add("check " + strName, exception.what());
+                         }
+                     });
     }
     // Every resource goes before the application stops.
     loaded.m_Files.clear();

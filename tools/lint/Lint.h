@@ -19,8 +19,20 @@
 // A failed engine check inside a check (a broken file that fails a loader's
 // check) does not end the run: Load reports it against the file, and one
 // that escapes a check is reported against the check.
+//
+// What changed is checked again, not the rest. While a record of checks is
+// active (content_build's lint, StepLint.cpp; PartRecord.h), each check runs
+// as a part of it, and the Loads check each file's load as a part of its own:
+// one that found nothing is skipped in the next run when nothing it read
+// changed. What it read is every file it opened, every folder of Data (a file
+// added or removed), every file it loaded or read through the context, even
+// when an earlier check loaded it, and every file those name ("Data/...",
+// followed from file to file), as a resource already loaded opens none of
+// them. A part that found something is not recorded: it runs until it finds
+// nothing.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,7 +82,8 @@ struct SContext
     CReport* m_pReport = nullptr;
     SLoadedFiles* m_pLoaded = nullptr;
 
-    void Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey = {}) const
+    void Add(const std::string& _strFile, const std::string& _strProblem,
+             const std::string& _strKey = {}) const
     {
         m_pReport->Add(_strFile, _strProblem, _strKey);
     }
@@ -88,6 +101,10 @@ struct SContext
     // Parses a built text tree (after its resource header, when its loader
     // record has one). False, reported, when it cannot be read.
     bool ReadTextTree(const std::string& _strFile, Engine::CTvkDocument& _Document) const;
+    // Runs the work as a part of the lint's record when there is one (see
+    // Run): "lint/<_strName>", skipped when it found nothing last time and
+    // nothing it read has changed since.
+    void Part(const std::string& _strName, const std::function<void()>& _Work) const;
 };
 
 using CheckFunction = void (*)(const SContext& _Context);

@@ -19,6 +19,8 @@ namespace
 {
 // Beside Data: what the last lint that found nothing saw.
 constexpr const char* PassedFileName = "content_lint.passed";
+// Beside Data: what each check read when it last found nothing.
+constexpr const char* RecordFileName = "content_lint.record";
 
 // The tool and every file of Data with its size and time, as one text: a
 // file the build wrote again, or any other change to Data, changes it. ""
@@ -69,8 +71,11 @@ bool SaidBetter(const Lint::SFinding& _Finding, const std::vector<Lint::SFinding
 }
 } // namespace
 
-bool LintBuiltSet(const std::filesystem::path& _Sources, const std::vector<std::string>& _Checks)
+bool LintBuiltSet(const std::filesystem::path& _Sources, const std::vector<std::string>& _Checks,
+                  std::vector<std::string>* _pChecked)
 {
+    if (_pChecked)
+        _pChecked->clear();
     if (GetSourceRoot() != _Sources)
         SetSourceRoot(_Sources);
     // The lint reads Data only: a set it passed whole, unchanged since, passes.
@@ -82,8 +87,18 @@ bool LintBuiltSet(const std::filesystem::path& _Sources, const std::vector<std::
     std::error_code ignored;
     if (_Checks.empty())
         fs::remove(PassedFileName, ignored);
+    // Else only the checks that read what changed since they last found
+    // nothing run (Lint.h).
     Lint::CReport report;
-    if (Lint::Run(fs::current_path(), report, _Checks))
+    CPartRecord record(fs::current_path(), RecordFileName);
+    if (_Checks.empty())
+        record.Start();
+    const bool bClean = Lint::Run(fs::current_path(), report, _Checks);
+    if (_Checks.empty())
+        record.Finish(true);
+    if (_pChecked)
+        *_pChecked = record.GetRunParts();
+    if (bClean)
     {
         if (!strStamp.empty())
             std::ofstream(PassedFileName, std::ios::binary) << strStamp;
