@@ -5,10 +5,14 @@
 // stats in tiles and seconds) and the names table, and written through the
 // game's savers. It runs after the art, sounds and anims steps, whose files
 // the templates name; loading is immediate, so every file a template names is
-// loaded (and so checked) before the template is saved. A template is saved
-// after the templates it names.
+// loaded (and so checked) before the template is saved, but for the
+// animations and sounds: a template writes only their names, so the step
+// asks only that they exist, and a changed motion or sound does not make
+// every template again (the lint loads each template with all it names). A
+// template is saved after the templates it names.
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
@@ -77,6 +81,8 @@ public:
 
 private:
     template <class T> Engine::CTypedResourceHandle<T> Load(const std::string& _strFile);
+    // The file's resource, not loaded: named as a load names it.
+    template <class T> Engine::CTypedResourceHandle<T> Named(const std::string& _strFile);
     const SKindRow& Row(const std::string& _strKind) const;
     template <class T> Engine::CTypedResourceHandle<T> Make(const std::string& _strFile);
     void Save(const Engine::CResourceHandle& _Handle, const std::string& _strFile);
@@ -104,6 +110,20 @@ template <class T> Engine::CTypedResourceHandle<T> CKindsBuilder::Load(const std
     if (!handle.IsValid() || !handle.Get()->IsLoaded() || !handle.Get()->IsKindOf(T::StaticTypeId()))
         throw SKindError(_strFile + " does not load as it should");
     return Engine::CTypedResourceHandle<T>(handle);
+}
+
+template <class T> Engine::CTypedResourceHandle<T> CKindsBuilder::Named(const std::string& _strFile)
+{
+    if (!std::filesystem::exists(_strFile))
+        throw SKindError(_strFile + " does not exist");
+    // Whether it exists is what the templates take from it: the names its
+    // folder lists.
+    NoteInput(std::filesystem::path(_strFile).parent_path());
+    const Base::CFileName file(_strFile.c_str());
+    Engine::CTypedResourceHandle<T> handle = m_Manager.GetResource<T>(file.GetFullFileName());
+    if (!handle.Get()->IsLoaded())
+        handle->SetFileName(file);
+    return handle;
 }
 
 const SKindRow& CKindsBuilder::Row(const std::string& _strKind) const
@@ -140,13 +160,13 @@ void CKindsBuilder::FillActor(TD::CTDActorTemplate& _Template, const SKindNames&
     _Template.SetCollisionData(Load<Engine::C2DCollisionData>(CollisionFile(_Kind)));
     for (const SAnimationName& name : _Kind.m_Animations)
         _Template.AddAnimation(name.m_strName.c_str(),
-                               Load<Engine::CAnimation>(AnimationFile(_Kind, name.m_strName)));
+                               Named<Engine::CAnimation>(AnimationFile(_Kind, name.m_strName)));
     for (const SSoundName& sound : _Kind.m_Sounds)
     {
         const std::string strFile = SoundFile(_Row, sound.m_strName);
         if (strFile.empty())
             throw SKindError(_Kind.m_strKind + "'s row names no Sound." + sound.m_strName);
-        _Template.AddSound(sound.m_strName.c_str(), Load<Engine::CSound>(strFile), sound.m_bLoop);
+        _Template.AddSound(sound.m_strName.c_str(), Named<Engine::CSound>(strFile), sound.m_bLoop);
     }
     if (_Row.Has("GeneratedActorTemplate"))
         _Template.SetGeneratedActorTemplate(
@@ -394,7 +414,7 @@ void CKindsBuilder::Zapper()
     zapper->SetSkin(Load<Engine::CSkinData>(SkinFile(*pKind)));
     for (const SAnimationName& name : pKind->m_Animations)
         zapper->SetAnimation(name.m_strName.c_str(),
-                             Load<Engine::CAnimation>(AnimationFile(*pKind, name.m_strName)));
+                             Named<Engine::CAnimation>(AnimationFile(*pKind, name.m_strName)));
     zapper->SetHandCoolDownTime(row.Number("HandCoolDownTime"));
     zapper->SetGUICoolDownTime(row.Number("GUICoolDownTime"));
     zapper->SetOverheatTime(row.Number("OverheatTime"));
@@ -403,7 +423,7 @@ void CKindsBuilder::Zapper()
     zapper->SetTrail(Load<Engine::CTrailData>(TrailFile()));
     for (const SSoundName& sound : pKind->m_Sounds)
         if (const std::string strSound = SoundFile(row, sound.m_strName); !strSound.empty())
-            zapper->GetSounds()[sound.m_strName.c_str()] = Load<Engine::CSound>(strSound);
+            zapper->GetSounds()[sound.m_strName.c_str()] = Named<Engine::CSound>(strSound);
     for (const std::string& strEffect : pKind->m_Effects)
         zapper->GetVfx()[strEffect.c_str()] = Load<Engine::CVfxData>(EffectFile("Zapper" + strEffect));
     Save(zapper, strFile);
