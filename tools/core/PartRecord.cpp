@@ -567,9 +567,9 @@ bool CPartRecord::Record(SRun& _Run)
         addInput(strRead, false);
     for (const std::string& strListed : _Run.m_Listed)
         addInput(strListed, true);
-    for (const fs::path& noted : _Run.m_Noted)
+    for (const std::string& strNoted : _Run.m_Noted)
     {
-        const fs::path path = noted.lexically_normal();
+        const fs::path path = fs::path(strNoted).lexically_normal();
         std::error_code error;
         const bool bFolder = IsFolder(path);
         const auto under = [&path](const fs::path& _Root)
@@ -712,7 +712,8 @@ bool RunPart(const std::string& _strName, const std::function<bool()>& _Work)
 void NoteInput(const fs::path& _Path)
 {
     if (s_pActive && !s_pActive->m_Stack.empty())
-        s_pActive->m_Stack.back()->m_Noted.insert(fs::absolute(_Path));
+        s_pActive->m_Stack.back()->m_Noted.insert(_Path.is_absolute() ? _Path.native()
+                                                                      : fs::absolute(_Path).native());
 }
 
 void OnNoteSource(const std::string& _strBuilt, const std::string& _strSource, int _iLine)

@@ -157,7 +157,8 @@ private:
         std::set<std::string> m_Read;
         std::set<std::string> m_Listed;
         std::set<std::string> m_Written;
-        std::set<std::filesystem::path> m_Noted;
+        // Absolute, as native text.
+        std::set<std::string> m_Noted;
         std::vector<SNote> m_Notes;
     };
 

@@ -22,7 +22,7 @@ namespace
 {
 struct SPicture
 {
-    std::string m_strBytes;
+    size_t m_uSize = 0;
     uint32_t m_uWidth = 0;
     uint32_t m_uHeight = 0;
     uint32_t m_uFormat = 0;
@@ -31,7 +31,8 @@ struct SPicture
 
 struct SPictureCache
 {
-    // By the hash of the file's bytes.
+    // By the hash of the file's bytes (64 bits, and the size: pictures are
+    // not chosen to collide).
     std::unordered_multimap<size_t, SPicture> m_Pictures;
     std::map<std::string, int> m_Decodes;
 };
@@ -53,7 +54,7 @@ public:
         SPictureCache& cache = Cache();
         const auto [first, last] = cache.m_Pictures.equal_range(uHash);
         for (auto it = first; it != last; ++it)
-            if (it->second.m_strBytes == bytes)
+            if (it->second.m_uSize == bytes.size())
             {
                 Create(texture, it->second);
                 return;
@@ -71,7 +72,7 @@ public:
             return;
         }
         SPicture& picture = cache.m_Pictures.emplace(uHash, SPicture())->second;
-        picture.m_strBytes = bytes;
+        picture.m_uSize = bytes.size();
         picture.m_uWidth = image.m_uWidth;
         picture.m_uHeight = image.m_uHeight;
         picture.m_uFormat = image.m_uFormat;

@@ -8,8 +8,8 @@
 // every application of the process: a file whose bytes were decoded before is
 // answered with a copy of those pixels, not decoded again. The loader still
 // opens and reads the file as before (a part sees it as its input; the lint
-// still compares it with the master file), and the key is the file's whole
-// bytes, so a picture rewritten between two loads is decoded anew. A picture
+// still compares it with the master file), and the key is a hash of the
+// file's bytes, so a picture rewritten between two loads is decoded anew. A picture
 // that does not decode is never kept: each load reports it as the engine does.
 
 #include <cstddef>
