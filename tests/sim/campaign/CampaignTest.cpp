@@ -756,6 +756,7 @@ protected:
             if (HasFatalFailure())
                 return results;
             m_pSim->SetDrawing(false);
+            m_pSim->SetKeepLoaded(true);
             for (const SVariation& run : Variations)
             {
                 const std::string strBound = _Row.m_Bounds[run.m_uPlayer];
@@ -806,8 +807,11 @@ TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
     const SRow& row = *pRow;
     ASSERT_NO_FATAL_FAILURE(StartFresh());
     // The table looks at results, saves and forms, never at what is drawn
-    // (the campaign run draws every frame): its plays leave drawing out.
+    // (the campaign run draws every frame): its plays leave drawing out. The
+    // level's animations, pictures and sounds load for its first play only
+    // (the campaign run loads every level's).
     m_pSim->SetDrawing(false);
+    m_pSim->SetKeepLoaded(true);
     for (size_t i = 0; i < std::size(Players); ++i)
     {
         const SPlayer& player = Players[i];
