@@ -18,7 +18,9 @@
 //   within its player's bounds; the sensible player's results at 30 and 144
 //   agree. Each play prints its line of the table;
 // - the repeat: the first level's won run again gives the same log, byte for
-//   byte.
+//   byte; and a play of the first level with its read-only data kept loaded
+//   (as the table's plays after a level's first keep it) is the same, line
+//   for line from its start, as the play that loaded it.
 //
 // ctest runs them with the label "campaign", two processes per level for the
 // table (the runs at 30 and 144 frames a second in one, the others in the
@@ -158,6 +160,7 @@ const SPlayer Players[] = {{"idle", nullptr, true, false},
                            {"greedy without tools", "greedy", false, false},
                            {"sensible", "sensible", true, false},
                            {"sensible without the element", "sensible", true, true}};
+constexpr size_t Weak = 1;
 constexpr size_t Cheapest = 2;
 constexpr size_t Greedy = 3;
 constexpr size_t Sensible = 5;
@@ -860,6 +863,63 @@ TEST_P(CCampaignTableTest, TheSlowAndFastFrameRatesAgree)
     EXPECT_LE(std::abs(slow->second.second - fast->second.second), 1)
         << slow->second.second << " cows kept at " << SlowRate << " frames a second, " << fast->second.second
         << " at " << FastRate;
+}
+
+// The play of a level's log: its lines from the level's start to its cows
+// kept, each step counted from the start.
+std::vector<std::string> PlayLines(const Sim::CEventLog& _Log, size_t _uFrom)
+{
+    std::vector<std::string> lines;
+    const int iStart = FindLine(_Log, "LevelStarted", "", _uFrom);
+    const int iEnd = FindLine(_Log, "CowsKept", "", _uFrom);
+    if (iStart < 0 || iEnd < iStart)
+        return lines;
+    const auto& entries = _Log.GetEntries();
+    for (int i = iStart; i <= iEnd; ++i)
+    {
+        const Sim::CEventLog::SEntry& entry = entries[size_t(i)];
+        // The step and the seconds, then the event.
+        const size_t uEvent = entry.m_strLine.find(' ', entry.m_strLine.find(' ') + 1);
+        lines.push_back(std::to_string(entry.m_iStep - entries[size_t(iStart)].m_iStep) +
+                        entry.m_strLine.substr(uEvent));
+    }
+    return lines;
+}
+
+// The table's plays keep a level's read-only data loaded (SetKeepLoaded):
+// the level played again starts sooner and plays as the first time did,
+// line for line from its start.
+TEST_F(CCampaignTest, APlayWithTheLevelsDataKeptIsTheSameAsTheFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFresh());
+    m_pSim->SetDrawing(false);
+    m_pSim->SetKeepLoaded(true);
+    // The weak player builds, so towers shoot and creeps die: every kind of
+    // data the level keeps is used.
+    const SLevel& level = Levels[0];
+    Sim::SPlayPlan plan;
+    std::string strError;
+    ASSERT_TRUE(PlanOf(Players[Weak], level, plan, strError)) << strError;
+    std::vector<std::string> plays[2];
+    int starts[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+    {
+        const size_t uFrom = m_pSim->GetLog().GetEntries().size();
+        bool bWon = false;
+        Play(level, i == 0 ? "weak, its data loaded" : "weak, its data kept", plan, bWon);
+        ASSERT_FALSE(HasFatalFailure());
+        plays[i] = PlayLines(m_pSim->GetLog(), uFrom);
+        const auto& entries = m_pSim->GetLog().GetEntries();
+        const int iChanged = FindLine(m_pSim->GetLog(), "LevelChanged", "none -> ", uFrom);
+        const int iStarted = FindLine(m_pSim->GetLog(), "LevelStarted", "", uFrom);
+        ASSERT_TRUE(iChanged >= 0 && iStarted > iChanged) << m_pSim->GetLog().Tail(20);
+        starts[i] = entries[size_t(iStarted)].m_iStep - entries[size_t(iChanged)].m_iStep;
+    }
+    EXPECT_LT(starts[1], starts[0]) << "the second play loaded as much as the first";
+    ASSERT_FALSE(plays[0].empty());
+    ASSERT_EQ(plays[0].size(), plays[1].size());
+    for (size_t i = 0; i < plays[0].size(); ++i)
+        ASSERT_EQ(plays[0][i], plays[1][i]) << "line " << i << " of the play";
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, CCampaignTableTest, ::testing::ValuesIn(Levels),
