@@ -151,6 +151,13 @@ public:
     void RecordLine(const std::string& _strEvent, const std::string& _strDetails) { Record(_strEvent, _strDetails); }
     // The folder the game writes its saves to (full start-up).
     std::string GetSaveFolder() const;
+    // Full start-up: keeps the animations, skins, pictures and sounds of each
+    // level played loaded after it goes (off by default), as a game that
+    // caches them would, so that the next play of a level finds them loaded
+    // and starts once the rest has loaded. They are data the play only reads:
+    // a play's result is the same (the steps before its start are fewer). For
+    // runs that play one level many times.
+    void SetKeepLoaded(bool _bKeep);
     // Leaves every event, drops the farm's handles, shuts the game down.
     ~CLevelSim();
     CLevelSim(const CLevelSim&) = delete;

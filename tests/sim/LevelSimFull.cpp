@@ -22,6 +22,7 @@
 #include "foundation/Random.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -106,9 +107,17 @@ public:
             m_Lines.emplace_back("LogProblem", strLine);
     }
 
+    void SetKeepLoaded(bool _bKeep)
+    {
+        m_bKeepLoaded = _bKeep;
+        if (!_bKeep)
+            m_Kept.clear();
+    }
+
     // After the start-up: the game's events.
     void Follow()
     {
+        m_strSaveFolder = GetSaveFolder();
         TestSupport::CHeadlessGame& game = m_Sim.Game();
         game.RegisterToEventLevelChanged(&m_LevelChanged);
         if (TD::CVUNPlayer* pPlayer = game.GetPlayer(); pPlayer && pPlayer->GetBuildTowerTool())
@@ -154,6 +163,8 @@ public:
         {
             m_bStartSeen = true;
             RecordResources("started");
+            if (m_bKeepLoaded)
+                KeepLoaded();
         }
         // Kinds that never pass through the map's events (shields, shock
         // waves, ice, the actors of a level's tree): the first of each class
@@ -175,6 +186,32 @@ public:
     }
 
 private:
+    // A handle to each loaded animation, skin, picture and sound not kept yet.
+    void KeepLoaded()
+    {
+        static const std::set<std::string> kept = {"TVKANIMATION", "TVKSKIN", "PNG", "WAV"};
+        Engine::CResourceManager& manager = m_Sim.Manager();
+        std::vector<Base::CString> names;
+        for (const Engine::IResource* pResource : manager.GetResources())
+        {
+            if (!pResource->IsLoaded() || pResource->IsStreamed() || m_Kept.count(pResource))
+                continue;
+            const std::string strFile = pResource->GetFileName().GetFullFileName().c_str();
+            const size_t uDot = strFile.rfind('.');
+            std::string strExtension = uDot == std::string::npos ? std::string() : strFile.substr(uDot + 1);
+            std::transform(strExtension.begin(), strExtension.end(), strExtension.begin(),
+                           [](unsigned char _c) { return char(std::toupper(_c)); });
+            if (kept.count(strExtension))
+                names.push_back(pResource->GetName());
+        }
+        for (const Base::CString& strName : names)
+        {
+            Engine::CResourceHandle handle = manager.GetResource(strName);
+            if (handle.IsValid())
+                m_Kept.emplace(handle.Get(), handle);
+        }
+    }
+
     void ScanActors(const Base::CActor* _pActor)
     {
         for (const Base::CActor* pChild = _pActor->GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
@@ -228,13 +265,13 @@ private:
     void PollSaves(bool _bRecord)
     {
         std::error_code error;
-        const fs::path folder = fs::path(GetSaveFolder());
+        const fs::path folder = fs::path(m_strSaveFolder);
         // A save is written beside and renamed into the folder, which changes
         // the folder's time: the folder is read again only then, and while
         // its time is recent (a file system's clock may be coarser than a
-        // step).
+        // step). One look at the folder a step (its time says it is there).
         const fs::file_time_type folderTime = fs::last_write_time(folder, error);
-        if (error || !fs::is_directory(folder, error))
+        if (error)
             return;
         if (m_bFolderRead && folderTime == m_FolderTime &&
             fs::file_time_type::clock::now() - folderTime > std::chrono::milliseconds(100))
@@ -276,6 +313,10 @@ private:
     int m_iSinceScan = 0;
     std::set<std::string> m_SeenClasses;
     bool m_bFollowing = false;
+    // The save folder (the user folder is the run's from the start).
+    std::string m_strSaveFolder;
+    bool m_bKeepLoaded = false;
+    std::map<const Engine::IResource*, Engine::CResourceHandle> m_Kept;
 };
 
 namespace
@@ -349,6 +390,12 @@ void CLevelSim::StopWatch()
         setenv("QUILLMOOR_USER_DIR", before.m_strValue.c_str(), 1);
     else
         unsetenv("QUILLMOOR_USER_DIR");
+}
+
+void CLevelSim::SetKeepLoaded(bool _bKeep)
+{
+    if (m_pWatch)
+        m_pWatch->SetKeepLoaded(_bKeep);
 }
 
 std::string CLevelSim::GetSaveFolder() const

@@ -572,9 +572,9 @@ void CScriptedPlayer::Watch(TD::CMap& _Map)
                 seen.insert("DownAt " + CellText(cell.first, cell.second));
             }
         }
-        const std::string strClass = pActor->GetTemplate()->GetClassName().c_str();
+        const char* pClass = pActor->GetTemplate()->GetClassName().c_str();
         const TD::CPortal* pPortal = Base::DynamicCast<TD::CPortal>(pActor, false);
-        if (std::find(zap.begin(), zap.end(), strClass) != zap.end() && (!pPortal || pPortal->IsOpen()))
+        if (std::find(zap.begin(), zap.end(), pClass) != zap.end() && (!pPortal || pPortal->IsOpen()))
             seen.insert(m_Sim.NameOf(pActor));
     }
     std::erase_if(m_Seen, [&seen](const auto& _Entry) { return !seen.count(_Entry.first); });
@@ -689,8 +689,10 @@ bool CScriptedPlayer::PlanNext()
 
 bool CScriptedPlayer::PlanPreviews(TD::CLevel& _Level)
 {
+    if (m_bPreviewDone)
+        return false;
     GUI::CWindow* pPreview = FindWindow("Hud", "PreviewForm", "");
-    if (m_bPreviewDone || !pPreview || !IsShown(pPreview))
+    if (!pPreview || !IsShown(pPreview))
         return false;
     m_bPreviewDone = true;
     CLevelSim& sim = m_Sim;
@@ -913,10 +915,12 @@ bool CScriptedPlayer::PlanZaps(TD::CMap& _Map)
             QueueZap("Frost " + CellText(cell.first, cell.second), cell.first, cell.second, pActor, 3.0f);
             return true;
         }
-        const std::string strClass = pActor->GetTemplate()->GetClassName().c_str();
-        if (std::find(m_pPlan->m_ZapClasses.begin(), m_pPlan->m_ZapClasses.end(), strClass) ==
+        // Looked at every frame for every actor: compared without a copy.
+        const char* pClass = pActor->GetTemplate()->GetClassName().c_str();
+        if (std::find(m_pPlan->m_ZapClasses.begin(), m_pPlan->m_ZapClasses.end(), pClass) ==
             m_pPlan->m_ZapClasses.end())
             continue;
+        const std::string strClass = pClass;
         // A closed portal is nothing to zap.
         const TD::CPortal* pPortal = Base::DynamicCast<TD::CPortal>(pActor, false);
         if (pPortal && !pPortal->IsOpen())

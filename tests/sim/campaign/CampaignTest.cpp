@@ -9,19 +9,22 @@
 //   written, every kind seen. Before each level it keeps a copy of the save
 //   folder (the added level's start) and at the end its log up to the first
 //   level's end (the repeat's reference);
-// - the table: each level played by every player of the table in turn on a
+// - the table: each level played by the players of the table in turn on a
 //   profile of the table's (the level unlocked by hand), each result within the bounds
-//   of its row, a lost play recorded in the save; then the runs that vary
-//   what changes a play (Variations): the sensible player at 30, 60 and 144
-//   frames a second and reacting 5 s late, every action of its play done,
-//   and the careless players at 30 and 144, each within its player's bounds;
-//   the sensible player's results at 30 and 144 agree. Each play prints its
-//   line of the table;
+//   of its row, a lost play recorded in the save; the players of the runs that
+//   vary what changes a play (Variations) play only those: the sensible
+//   player at 30, 60 and 144 frames a second and reacting 5 s late, every
+//   action of its play done, and the careless players at 30 and 144, each
+//   within its player's bounds; the sensible player's results at 30 and 144
+//   agree. Each play prints its line of the table;
 // - the repeat: the first level's won run again gives the same log, byte for
-//   byte.
+//   byte; and a play of the first level with its read-only data kept loaded
+//   (as the table's plays after a level's first keep it) is the same, line
+//   for line from its start, as the play that loaded it.
 //
-// ctest runs them with the label "campaign", a process per level for the
-// table; the campaign run is the fixture "campaign_saves" of the repeat (its
+// ctest runs them with the label "campaign", two processes per level for the
+// table (the runs at 30 and 144 frames a second in one, the others in the
+// other); the campaign run is the fixture "campaign_saves" of the repeat (its
 // folder: QM_CAMPAIGN_DIR).
 
 #include "tests/sim/LevelSim.h"
@@ -56,6 +59,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -156,6 +160,7 @@ const SPlayer Players[] = {{"idle", nullptr, true, false},
                            {"greedy without tools", "greedy", false, false},
                            {"sensible", "sensible", true, false},
                            {"sensible without the element", "sensible", true, true}};
+constexpr size_t Weak = 1;
 constexpr size_t Cheapest = 2;
 constexpr size_t Greedy = 3;
 constexpr size_t Sensible = 5;
@@ -661,62 +666,63 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
     std::ofstream(CampaignFolder() / "L01.log", std::ios::binary) << strFirst;
 }
 
-// Each player of the table plays the level on one profile, in turn, each
-// within the bounds of the level's row; a lost play is recorded in the save.
-// Then the variations (Variations) play it, a run for each frame rate: each
-// within its player's bounds, the sensible player doing every action of its
-// play, and the sensible player's results at 30 and 144 frames a second
-// agree (the same ending, cows within one). Runs the row marks pending are
-// played and printed but not held.
+// The frame rates whose results are compared: the slowest and the fastest
+// of Variations. Their runs make a test of their own, so that a level's runs
+// come in two halves of about the same length that ctest runs side by side.
+constexpr int SlowRate = 30;
+constexpr int FastRate = 144;
+
+// A player of Variations is held to its bounds in those runs only (at the
+// default frame rate without a delay it would add nothing to them).
+bool IsVaried(size_t _uPlayer)
+{
+    return std::any_of(std::begin(Variations), std::end(Variations),
+                       [_uPlayer](const SVariation& _Run) { return _Run.m_uPlayer == _uPlayer; });
+}
+
+// Each player of the table the variations leave out plays the level on one
+// profile, in turn, each within the bounds of the level's row; a lost play is
+// recorded in the save. Then the variations (Variations) play it, a profile
+// for each frame rate: each within its player's bounds, the sensible player
+// doing every action of its play, a lost play recorded. The runs at the
+// slowest and the fastest frame rate are the second test's, which also holds
+// the sensible player's results there to agree (the same ending, cows within
+// one). Runs the row marks pending are played and printed but not held.
 class CCampaignTableTest : public CCampaignTest, public ::testing::WithParamInterface<SLevel>
 {
-};
-
-TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
-{
-    const SLevel& level = GetParam();
-    ASSERT_NE(FindRow(level), nullptr)
-        << level.m_strName << " has no row in Table of tests/sim/campaign/CampaignTest.cpp: add one, {\""
-        << level.m_strName << "\", <the element its new creeps ask for, or nullptr>, {<each player's bounds>}}"
-        << " (see the plays in tools/content/README.md)";
-    const SRow& row = RowOf(level);
-    ASSERT_NO_FATAL_FAILURE(StartFresh());
-    // The table looks at results, saves and forms, never at what is drawn
-    // (the campaign run draws every frame): its plays leave drawing out.
-    m_pSim->SetDrawing(false);
-    std::string strLastPlan;
-    for (size_t i = 0; i < std::size(Players); ++i)
+protected:
+    // The level's row (a level without one fails, asking for it).
+    const SRow* Row()
     {
-        const SPlayer& player = Players[i];
-        const std::string strBound = row.m_Bounds[i];
-        // The sensible player's own run is the campaign run's (and the one
-        // below).
-        if (strBound == "-" || i == Sensible)
-            continue;
-        SCOPED_TRACE(player.m_strName);
-        Sim::SPlayPlan plan;
-        std::string strError;
-        ASSERT_TRUE(PlanOf(player, level, plan, strError)) << strError;
-        // Greedy without tools where the level gives it none to use plays
-        // as greedy did.
-        if (i > 0 && Players[i - 1].m_pFolder && std::string(player.m_pFolder) == Players[i - 1].m_pFolder &&
-            plan.m_ZapClasses.empty() && plan.m_strMend.empty() && !player.m_bWithoutElement)
-        {
-            Sim::SPlayPlan previous;
-            ASSERT_TRUE(PlanOf(Players[i - 1], level, previous, strError)) << strError;
-            if (previous.m_ZapClasses.empty() && previous.m_strMend.empty())
-                continue;
-        }
+        const SLevel& level = GetParam();
+        const SRow* pRow = FindRow(level);
+        EXPECT_NE(pRow, nullptr)
+            << level.m_strName << " has no row in Table of tests/sim/campaign/CampaignTest.cpp: add one, {\""
+            << level.m_strName << "\", <the element its new creeps ask for, or nullptr>, {<each player's bounds>}}"
+            << " (see the plays in tools/content/README.md)";
+        return pRow;
+    }
 
+    // The player plays the level from the main menu; its result (cows kept,
+    // 0 for a loss) checked against the bound and, when lost, the save's
+    // record of the level checked: one play and one loss more.
+    void PlayWithin(const std::string& _strName, const Sim::SPlayPlan& _Plan, const std::string& _strBound,
+                    bool _bHeld, bool& _bWon, int& _iCows)
+    {
+        const SLevel& level = GetParam();
+        std::string strError;
         TD::CTDSaveData before;
         const bool bHadSave = ReadSave(m_UserFolder / "Saves", before, strError);
-        bool bWon = false;
-        const SResult result = Play(level, player.m_strName, plan, bWon);
-        EXPECT_TRUE(WithinBound(strBound, bWon, bWon ? result.m_iCows : 0))
-            << (bWon ? "won keeping " : "lost with ") << result.m_iCows << " cows, not " << strBound << "\n"
-            << m_pSim->Dump();
-        if (bWon)
-            continue;
+        const SResult result = Play(level, _strName, _Plan, _bWon);
+        _iCows = _bWon ? result.m_iCows : 0;
+        if (_bHeld)
+        {
+            EXPECT_TRUE(WithinBound(_strBound, _bWon, _iCows))
+                << (_bWon ? "won keeping " : "lost with ") << result.m_iCows << " cows, not " << _strBound << "\n"
+                << m_pSim->Dump();
+        }
+        if (_bWon)
+            return;
 
         // The loss: no cow left, the results say so, the save records it.
         EXPECT_EQ(result.m_iCows, 0);
@@ -733,62 +739,187 @@ TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
         EXPECT_EQ(pAfter->uWonCount, was.uWonCount);
     }
 
-    // The variations, a fresh profile for each frame rate, its runs in turn.
-    std::map<std::string, std::pair<bool, int>> results;
-    std::vector<int> rates;
-    for (const SVariation& run : Variations)
-        if (std::find(rates.begin(), rates.end(), run.m_iFramesPerSecond) == rates.end())
-            rates.push_back(run.m_iFramesPerSecond);
-    for (const int iRate : rates)
+    // The runs of Variations at the frame rates the filter takes, a fresh
+    // profile for each frame rate, its runs in turn; each run's result (won,
+    // cows kept) by its name.
+    std::map<std::string, std::pair<bool, int>> PlayVariations(const SRow& _Row,
+                                                               const std::function<bool(int)>& _Rates)
     {
-        TearDown();
-        ASSERT_NO_FATAL_FAILURE(StartFresh(Sim::DefaultSeed, 1.0f / float(iRate)));
-        m_pSim->SetDrawing(false);
+        const SLevel& level = GetParam();
+        std::map<std::string, std::pair<bool, int>> results;
+        std::vector<int> rates;
         for (const SVariation& run : Variations)
+            if (_Rates(run.m_iFramesPerSecond) &&
+                std::find(rates.begin(), rates.end(), run.m_iFramesPerSecond) == rates.end())
+                rates.push_back(run.m_iFramesPerSecond);
+        for (const int iRate : rates)
         {
-            const std::string strBound = row.m_Bounds[run.m_uPlayer];
-            if (run.m_iFramesPerSecond != iRate || strBound == "-")
-                continue;
-            SCOPED_TRACE(run.m_pName);
-            Sim::SPlayPlan plan;
-            std::string strError;
-            ASSERT_TRUE(PlanOf(Players[run.m_uPlayer], level, plan, strError)) << strError;
-            m_pPlayer->SetReactionDelay(run.m_fDelay);
-            const size_t uFrom = m_pSim->GetLog().GetEntries().size();
-            bool bWon = false;
-            const SResult result = Play(level, run.m_pName, plan, bWon);
-            m_pPlayer->SetReactionDelay(0.0f);
-            const int iCows = bWon ? result.m_iCows : 0;
-            results[run.m_pName] = {bWon, iCows};
-            const bool bWithin = WithinBound(strBound, bWon, iCows);
-            const size_t uPending = m_pPlayer->GetPendingActions();
-            const bool bGivenUp = FindLine(m_pSim->GetLog(), "Action", "given up", uFrom) >= 0;
-            const bool bAllDone = run.m_uPlayer != Sensible || (uPending == 0 && !bGivenUp);
-            if (IsPending(row.m_pPending, run.m_pName))
+            TearDown();
+            StartFresh(Sim::DefaultSeed, 1.0f / float(iRate));
+            if (HasFatalFailure())
+                return results;
+            m_pSim->SetDrawing(false);
+            m_pSim->SetKeepLoaded(true);
+            for (const SVariation& run : Variations)
             {
-                std::cout << "table " << level.m_strName << " " << run.m_pName << ": pending the level's retune"
-                          << (bWithin && bAllDone ? " (now within its bounds: the mark may go)" : "") << std::endl;
-                continue;
+                const std::string strBound = _Row.m_Bounds[run.m_uPlayer];
+                if (run.m_iFramesPerSecond != iRate || strBound == "-")
+                    continue;
+                SCOPED_TRACE(run.m_pName);
+                Sim::SPlayPlan plan;
+                std::string strError;
+                EXPECT_TRUE(PlanOf(Players[run.m_uPlayer], level, plan, strError)) << strError;
+                if (!strError.empty())
+                    continue;
+                m_pPlayer->SetReactionDelay(run.m_fDelay);
+                const size_t uFrom = m_pSim->GetLog().GetEntries().size();
+                const bool bPending = IsPending(_Row.m_pPending, run.m_pName);
+                bool bWon = false;
+                int iCows = 0;
+                PlayWithin(run.m_pName, plan, strBound, !bPending, bWon, iCows);
+                m_pPlayer->SetReactionDelay(0.0f);
+                if (HasFatalFailure())
+                    return results;
+                results[run.m_pName] = {bWon, iCows};
+                const size_t uPending = m_pPlayer->GetPendingActions();
+                const bool bGivenUp = FindLine(m_pSim->GetLog(), "Action", "given up", uFrom) >= 0;
+                const bool bAllDone = run.m_uPlayer != Sensible || (uPending == 0 && !bGivenUp);
+                if (bPending)
+                {
+                    std::cout << "table " << level.m_strName << " " << run.m_pName << ": pending the level's retune"
+                              << (WithinBound(strBound, bWon, iCows) && bAllDone
+                                      ? " (now within its bounds: the mark may go)"
+                                      : "")
+                              << std::endl;
+                    continue;
+                }
+                EXPECT_TRUE(bAllDone) << uPending << " actions of its play pending"
+                                      << (bGivenUp ? ", a build of its play given up" : "") << "\n"
+                                      << m_pSim->GetLog().Tail(40);
             }
-            EXPECT_TRUE(bWithin) << (bWon ? "won keeping " : "lost with ") << result.m_iCows << " cows, not "
-                                 << strBound << "\n" << m_pSim->Dump();
-            EXPECT_TRUE(bAllDone) << uPending << " actions of its play pending"
-                                  << (bGivenUp ? ", a build of its play given up" : "") << "\n"
-                                  << m_pSim->GetLog().Tail(40);
         }
+        return results;
+    }
+};
+
+TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
+{
+    const SLevel& level = GetParam();
+    const SRow* pRow = Row();
+    ASSERT_NE(pRow, nullptr);
+    const SRow& row = *pRow;
+    ASSERT_NO_FATAL_FAILURE(StartFresh());
+    // The table looks at results, saves and forms, never at what is drawn
+    // (the campaign run draws every frame): its plays leave drawing out. The
+    // level's animations, pictures and sounds load for its first play only
+    // (the campaign run loads every level's).
+    m_pSim->SetDrawing(false);
+    m_pSim->SetKeepLoaded(true);
+    for (size_t i = 0; i < std::size(Players); ++i)
+    {
+        const SPlayer& player = Players[i];
+        const std::string strBound = row.m_Bounds[i];
+        if (strBound == "-" || IsVaried(i))
+            continue;
+        SCOPED_TRACE(player.m_strName);
+        Sim::SPlayPlan plan;
+        std::string strError;
+        ASSERT_TRUE(PlanOf(player, level, plan, strError)) << strError;
+        // Greedy without tools where the level gives it none to use plays
+        // as greedy does.
+        if (i > 0 && Players[i - 1].m_pFolder && std::string(player.m_pFolder) == Players[i - 1].m_pFolder &&
+            plan.m_ZapClasses.empty() && plan.m_strMend.empty() && !player.m_bWithoutElement)
+        {
+            Sim::SPlayPlan previous;
+            ASSERT_TRUE(PlanOf(Players[i - 1], level, previous, strError)) << strError;
+            if (previous.m_ZapClasses.empty() && previous.m_strMend.empty())
+                continue;
+        }
+        bool bWon = false;
+        int iCows = 0;
+        ASSERT_NO_FATAL_FAILURE(PlayWithin(player.m_strName, plan, strBound, true, bWon, iCows));
     }
 
-    // The frame rate changes no result: the sensible player at 30 and at 144
-    // frames a second, the same ending, the cows kept within one.
-    const auto slow = results.find("sensible at 30 fps");
-    const auto fast = results.find("sensible at 144 fps");
-    if (slow != results.end() && fast != results.end() && !IsPending(row.m_pPending, slow->first) &&
-        !IsPending(row.m_pPending, fast->first))
+    PlayVariations(row, [](int _iRate) { return _iRate != SlowRate && _iRate != FastRate; });
+}
+
+TEST_P(CCampaignTableTest, TheSlowAndFastFrameRatesAgree)
+{
+    const SRow* pRow = Row();
+    ASSERT_NE(pRow, nullptr);
+    const SRow& row = *pRow;
+    const std::map<std::string, std::pair<bool, int>> results =
+        PlayVariations(row, [](int _iRate) { return _iRate == SlowRate || _iRate == FastRate; });
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The frame rate changes no result: the sensible player at the slowest
+    // and at the fastest frame rate, the same ending, the cows kept within one.
+    const auto slow = results.find("sensible at " + std::to_string(SlowRate) + " fps");
+    const auto fast = results.find("sensible at " + std::to_string(FastRate) + " fps");
+    ASSERT_TRUE(slow != results.end() && fast != results.end()) << "the sensible player did not play at both rates";
+    if (IsPending(row.m_pPending, slow->first) || IsPending(row.m_pPending, fast->first))
+        return;
+    EXPECT_EQ(slow->second.first, fast->second.first) << "won at one frame rate, lost at the other";
+    EXPECT_LE(std::abs(slow->second.second - fast->second.second), 1)
+        << slow->second.second << " cows kept at " << SlowRate << " frames a second, " << fast->second.second
+        << " at " << FastRate;
+}
+
+// The play of a level's log: its lines from the level's start to its cows
+// kept, each step counted from the start.
+std::vector<std::string> PlayLines(const Sim::CEventLog& _Log, size_t _uFrom)
+{
+    std::vector<std::string> lines;
+    const int iStart = FindLine(_Log, "LevelStarted", "", _uFrom);
+    const int iEnd = FindLine(_Log, "CowsKept", "", _uFrom);
+    if (iStart < 0 || iEnd < iStart)
+        return lines;
+    const auto& entries = _Log.GetEntries();
+    for (int i = iStart; i <= iEnd; ++i)
     {
-        EXPECT_EQ(slow->second.first, fast->second.first) << "won at one frame rate, lost at the other";
-        EXPECT_LE(std::abs(slow->second.second - fast->second.second), 1)
-            << slow->second.second << " cows kept at 30 frames a second, " << fast->second.second << " at 144";
+        const Sim::CEventLog::SEntry& entry = entries[size_t(i)];
+        // The step and the seconds, then the event.
+        const size_t uEvent = entry.m_strLine.find(' ', entry.m_strLine.find(' ') + 1);
+        lines.push_back(std::to_string(entry.m_iStep - entries[size_t(iStart)].m_iStep) +
+                        entry.m_strLine.substr(uEvent));
     }
+    return lines;
+}
+
+// The table's plays keep a level's read-only data loaded (SetKeepLoaded):
+// the level played again starts sooner and plays as the first time did,
+// line for line from its start.
+TEST_F(CCampaignTest, APlayWithTheLevelsDataKeptIsTheSameAsTheFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFresh());
+    m_pSim->SetDrawing(false);
+    m_pSim->SetKeepLoaded(true);
+    // The weak player builds, so towers shoot and creeps die: every kind of
+    // data the level keeps is used.
+    const SLevel& level = Levels[0];
+    Sim::SPlayPlan plan;
+    std::string strError;
+    ASSERT_TRUE(PlanOf(Players[Weak], level, plan, strError)) << strError;
+    std::vector<std::string> plays[2];
+    int starts[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+    {
+        const size_t uFrom = m_pSim->GetLog().GetEntries().size();
+        bool bWon = false;
+        Play(level, i == 0 ? "weak, its data loaded" : "weak, its data kept", plan, bWon);
+        ASSERT_FALSE(HasFatalFailure());
+        plays[i] = PlayLines(m_pSim->GetLog(), uFrom);
+        const auto& entries = m_pSim->GetLog().GetEntries();
+        const int iChanged = FindLine(m_pSim->GetLog(), "LevelChanged", "none -> ", uFrom);
+        const int iStarted = FindLine(m_pSim->GetLog(), "LevelStarted", "", uFrom);
+        ASSERT_TRUE(iChanged >= 0 && iStarted > iChanged) << m_pSim->GetLog().Tail(20);
+        starts[i] = entries[size_t(iStarted)].m_iStep - entries[size_t(iChanged)].m_iStep;
+    }
+    EXPECT_LT(starts[1], starts[0]) << "the second play loaded as much as the first";
+    ASSERT_FALSE(plays[0].empty());
+    ASSERT_EQ(plays[0].size(), plays[1].size());
+    for (size_t i = 0; i < plays[0].size(); ++i)
+        ASSERT_EQ(plays[0][i], plays[1][i]) << "line " << i << " of the play";
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, CCampaignTableTest, ::testing::ValuesIn(Levels),
