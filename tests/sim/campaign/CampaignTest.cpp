@@ -954,8 +954,8 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     std::cout << strName << " " << (bIdle ? "idle" : pPlayer ? pPlayer : "sensible")
               << (std::getenv("QM_PLAY_NO_TOOLS") ? " without tools" : "")
               << (pWithout ? std::string(" without ") + pWithout : "")
-              << (pStep ? " at " + std::to_string(iRate) + " fps" : "")
-              << (fDelay > 0.0f ? " " + std::string(pDelay) + " s late" : "")
+              << (pStep ? std::string(" at ").append(std::to_string(iRate)).append(" fps") : "")
+              << (fDelay > 0.0f ? std::string(" ").append(pDelay).append(" s late") : "")
               << ": "
               << (eEnding == TD::LevelEnding::Win ? "won" : "lost") << ", " << result.m_iCows << " cows kept, "
               << result.m_fSeconds << " s of play, " << m_pPlayer->GetPendingActions() << " actions pending"
