@@ -210,7 +210,7 @@ const SRow Table[] = {
     //        Variations (frame rates, a late player) pending the level's retune
     {"L01", nullptr, {"L", "W", "W", "W", "W", "W5-5", "-"}},
     {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-"}},
-    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}, "sensible 5 s late"},
+    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}, "sensible 5 s late"},
     // The challenges: a step above the mothership.
