@@ -212,7 +212,7 @@ const SRow Table[] = {
     {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-"}},
     {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
-    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}, "sensible 5 s late"},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     // The challenges: a step above the mothership.
     {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}, "sensible at 144 fps,sensible 5 s late"},
     {"C02", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
