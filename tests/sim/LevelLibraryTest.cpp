@@ -476,14 +476,17 @@ TEST_F(CLevelLibraryTest, TheHudSlotsTellWhatTheyHoldAndTheGaugeShowsTheHeat)
     m_pGame->RunFrames(60);
     EXPECT_FLOAT_EQ(pGauge->GetValue(), pZapper->GetHeatLevel());
     // A second of the beam, less the frames it takes to start heating: about
-    // two thirds of the first of three levels.
-    EXPECT_GT(pGauge->GetValue(), 0.55f);
-    EXPECT_LT(pGauge->GetValue(), 0.7f);
+    // two fifths of the first of three levels (2.5 s a level).
+    EXPECT_GT(pGauge->GetValue(), 0.3f);
+    EXPECT_LT(pGauge->GetValue(), 0.42f);
     const float fHeld = pGauge->GetValue();
     m_pDriver->Release();
     ASSERT_TRUE(m_pDriver->Flush());
+    // Half a second in hand cools a fifth of a level: the gauge is seen
+    // emptying, not gone at once.
     m_pGame->RunFrames(30);
-    EXPECT_LT(pGauge->GetValue(), fHeld - 0.2f) << "cooling once let go";
+    EXPECT_LT(pGauge->GetValue(), fHeld - 0.15f) << "cooling once let go";
+    EXPECT_GT(pGauge->GetValue(), 0.05f) << "still cooling half a second later";
     EXPECT_FLOAT_EQ(pGauge->GetValue(), pZapper->GetHeatLevel());
     EXPECT_EQ(m_Lines.Count("[Warning]"), iWarnings) << "none since the last start";
 }

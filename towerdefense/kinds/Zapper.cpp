@@ -109,6 +109,7 @@ void CZapper::Reset()
 {
     CPlayerSkill::Reset();
     StopZapping();
+    m_bBroken = false;
     m_fHeat = 0.0f;
     m_uOverheatLevel = 0;
     m_Template = TemplateHandle();
@@ -150,6 +151,9 @@ bool CZapper::OnMouseButtonDown(const Engine::CMouse& _Mouse, Engine::MouseButto
 {
     if (_eButton != Engine::MouseButton::LeftButton || !(GetTimeInHand() > 0.0f))
         return false;
+    // Broken, the press is the zapper's but fires nothing.
+    if (m_bBroken)
+        return true;
     m_vPointerPosition = _Mouse.GetPosition();
     m_uPointerColumn = m_uPointerRow = 0xFF;
     if (CMap* pMap = GetCurrentMap())
@@ -399,12 +403,15 @@ void CZapper::SetOverheatLevel(uint32_t _uLevel)
 
 void CZapper::Break()
 {
+    m_bBroken = true;
+    StopZapping();
     m_EventBroken.Raise(this);
     PlaySound(Base::CString("Break"), false);
 }
 
 void CZapper::Repair()
 {
+    m_bBroken = false;
     m_EventRepaired.Raise(this);
     if (m_fHeat != 0.0f)
     {

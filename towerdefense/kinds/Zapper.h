@@ -16,7 +16,8 @@
 // "Break"); broken, it cools evenly to nothing over "DownTime" seconds, then it
 // is repaired (Repaired, heat and level 0). HeatChanged is raised whenever the heat changes. The states
 // (ZapperStates.h) follow the hand and drive the cursor animations, the heat
-// and the events; the beam itself does not depend on them.
+// and the events. A broken zapper fires no beam: the break ends the beam held,
+// and a press while broken does nothing until it is repaired.
 //
 // The look, sounds, effects and timings come from the zapper template the
 // level sets; names it lacks play nothing. Effects and the trail live on the
@@ -78,6 +79,7 @@ class CZapper : public CPlayerSkill
     float GetHeatLevel() const;
     bool IsZapping() const { return m_bZapping; }
     bool IsHitting() const { return m_bHitting; }
+    bool IsBroken() const { return m_bBroken; }
     const Maths::CFloat2& GetPointerPosition() const { return m_vPointerPosition; }
 
     void AddHeat(float _fAmount);
@@ -151,5 +153,6 @@ private:
     std::unique_ptr<CVunTrail> m_pTrail;
     bool m_bZapping = false;
     bool m_bHitting = false;
+    bool m_bBroken = false;
 };
 } // namespace TD

@@ -215,11 +215,11 @@ const SRow Table[] = {
     //        Variations (frame rates, a late player) pending the level's retune
     {"L01", nullptr, {"L", "W", "W", "W", "W", "W5-5", "-"}},
     {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-"}},
-    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}, "sensible 5 s late"},
+    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
-    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}, "sensible 5 s late"},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
     // The challenges: a step above the mothership.
-    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}, "sensible at 144 fps,sensible 5 s late"},
+    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
     {"C02", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
 };
 
@@ -1085,8 +1085,8 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     std::cout << strName << " " << (bIdle ? "idle" : pPlayer ? pPlayer : "sensible")
               << (std::getenv("QM_PLAY_NO_TOOLS") ? " without tools" : "")
               << (pWithout ? std::string(" without ") + pWithout : "")
-              << (pStep ? " at " + std::to_string(iRate) + " fps" : "")
-              << (fDelay > 0.0f ? " " + std::string(pDelay) + " s late" : "")
+              << (pStep ? std::string(" at ").append(std::to_string(iRate)).append(" fps") : "")
+              << (fDelay > 0.0f ? std::string(" ").append(pDelay).append(" s late") : "")
               << ": "
               << (eEnding == TD::LevelEnding::Win ? "won" : "lost") << ", " << result.m_iCows << " cows kept, "
               << result.m_fSeconds << " s of play, " << m_pPlayer->GetPendingActions() << " actions pending"

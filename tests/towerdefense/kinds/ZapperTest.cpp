@@ -352,6 +352,55 @@ TEST_F(ZapperTest, WhatItActsOnHeatsItToItsBreakAndEmptyGroundNever)
     }
 }
 
+// Broken, it fires nothing: the beam held through the break ends there, a
+// press while broken neither hurts nor heats, and once repaired a new press
+// fires again.
+TEST_F(ZapperTest, ABrokenZapperFiresNoBeamUntilRepaired)
+{
+    SEvents events;
+    events.Listen(*m_pZapper);
+    TakeInHand();
+    const CFloat2 vTile = Map().GetTileCenter(4, 2);
+    CTestCreep* pCreep = Put<CTestCreep>(vTile);
+    ASSERT_TRUE(Press(Aim(vTile)));
+    int iFrames = 0;
+    while (m_pZapper->GetCurrentState()->GetTypeId() != CZapperBrokenState::StaticTypeId() && iFrames < 80)
+    {
+        Step(1);
+        ++iFrames;
+    }
+    ASSERT_TRUE(m_pZapper->IsBroken());
+    const int iHits = pCreep->m_iHits;
+    const float fDamage = pCreep->m_fDamage;
+    EXPECT_FALSE(m_pZapper->IsZapping()) << "the break ends the beam held";
+    EXPECT_EQ(NameOf(m_pZapper->GetShotSound()), "");
+    EXPECT_EQ(m_pZapper->GetInteractionEffect(), nullptr);
+    Step(2);
+    EXPECT_TRUE(Press(Aim(vTile))) << "the press is the zapper's";
+    EXPECT_FALSE(m_pZapper->IsZapping());
+    Step(3);
+    EXPECT_EQ(pCreep->m_iHits, iHits);
+    EXPECT_FLOAT_EQ(pCreep->m_fDamage, fDamage);
+    EXPECT_EQ(m_pZapper->GetInteractionEffect(), nullptr);
+    Release();
+
+    // Repaired after DownTime (1 s): the next press fires.
+    Step(4);
+    ASSERT_FALSE(m_pZapper->IsBroken());
+    EXPECT_EQ(events.m_Log.back(), "repaired");
+    Step(3);
+    ASSERT_TRUE(Press(Aim(vTile)));
+    Step(1);
+    EXPECT_EQ(pCreep->m_iHits, iHits + 1);
+    Release();
+    for (SEvents* p : {&events})
+    {
+        m_pZapper->UnregisterFromEventBroken(&p->m_Broken);
+        m_pZapper->UnregisterFromEventRepaired(&p->m_Repaired);
+        m_pZapper->UnregisterFromEventOverHeatLevelChanged(&p->m_Level);
+    }
+}
+
 TEST_F(ZapperTest, ThePressNeedsTimeInHandAndTheBeamEndsWhenTheButtonIsUp)
 {
     const CFloat2 vAim = Aim(Map().GetTileCenter(4, 2));
