@@ -14,7 +14,9 @@
 //   of its row, a lost play recorded in the save; then the runs that vary
 //   what changes a play (Variations): the sensible player at 30, 60 and 144
 //   frames a second and reacting 5 s late, every action of its play done,
-//   and the careless players at 30 and 144, each within its player's bounds;
+//   the careless players at 30 and 144, and the careful player (a second
+//   play of each level, written from its map and hints alone) 5 s late,
+//   each within its player's bounds;
 //   the sensible player's results at 30 and 144 agree. Each play prints its
 //   line of the table;
 // - the repeat: the first level's won run again gives the same log, byte for
@@ -155,10 +157,14 @@ const SPlayer Players[] = {{"idle", nullptr, true, false},
                            {"greedy", "greedy", true, false},
                            {"greedy without tools", "greedy", false, false},
                            {"sensible", "sensible", true, false},
-                           {"sensible without the element", "sensible", true, true}};
+                           {"sensible without the element", "sensible", true, true},
+                           {"careful", "careful", true, false}};
 constexpr size_t Cheapest = 2;
 constexpr size_t Greedy = 3;
 constexpr size_t Sensible = 5;
+// A second play of each level written from its map, its hints and the README
+// alone, played only as a person would: 5 s late (Variations).
+constexpr size_t Careful = 7;
 
 // The runs that vary what changes a play: the frame rate of the machine
 // that plays it and how late the player reacts (the game draws no random
@@ -179,7 +185,8 @@ const SVariation Variations[] = {{"sensible at 30 fps", Sensible, 30, 0.0f},
                                  {"cheapest at 30 fps", Cheapest, 30, 0.0f},
                                  {"cheapest at 144 fps", Cheapest, 144, 0.0f},
                                  {"greedy at 30 fps", Greedy, 30, 0.0f},
-                                 {"greedy at 144 fps", Greedy, 144, 0.0f}};
+                                 {"greedy at 144 fps", Greedy, 144, 0.0f},
+                                 {"careful 5 s late", Careful, 64, 5.0f}};
 
 // The curve: for each level the element (or tool) its new creeps ask for and
 // each player's bounds, a result and the cows kept: "L" lost; "W" won;
@@ -206,22 +213,22 @@ bool IsPending(const char* _pPending, const std::string& _strRun)
     return false;
 }
 const SRow Table[] = {
-    //        idle  weak cheapest greedy  no tools sensible without; the runs of
-    //        Variations (frame rates, a late player) pending the level's retune
-    {"L01", nullptr, {"L", "W", "W", "W", "W", "W5-5", "-"}},
-    {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-"}},
-    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}, "sensible 5 s late"},
-    {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
-    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}, "sensible 5 s late"},
+    //        idle  weak cheapest greedy  no tools sensible without careful; the
+    //        runs of Variations (frame rates, a late player) pending the level's retune
+    {"L01", nullptr, {"L", "W", "W", "W", "W", "W5-5", "-", "W"}},
+    {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-", "W"}},
+    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}, "sensible 5 s late"},
+    {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}, "sensible 5 s late"},
     // The challenges: a step above the mothership.
-    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}, "sensible at 144 fps,sensible 5 s late"},
-    {"C02", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
+    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L", "W"}, "sensible at 144 fps,sensible 5 s late"},
+    {"C02", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
 };
 
 // A level the table does not list (one added after the story's last): the
 // idle player loses it and the sensible player wins it. The table's own run
 // of such a level fails, asking for its row.
-const SRow Unlisted = {"", nullptr, {"L", "*", "*", "*", "*", "W", "-"}};
+const SRow Unlisted = {"", nullptr, {"L", "*", "*", "*", "*", "W", "-", "-"}};
 
 const SRow* FindRow(const SLevel& _Level)
 {
@@ -690,8 +697,8 @@ TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
         const SPlayer& player = Players[i];
         const std::string strBound = row.m_Bounds[i];
         // The sensible player's own run is the campaign run's (and the one
-        // below).
-        if (strBound == "-" || i == Sensible)
+        // below); the careful player plays only late, below.
+        if (strBound == "-" || i == Sensible || i == Careful)
             continue;
         SCOPED_TRACE(player.m_strName);
         Sim::SPlayPlan plan;
