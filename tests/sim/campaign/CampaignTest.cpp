@@ -14,9 +14,7 @@
 //   of its row, a lost play recorded in the save; then the runs that vary
 //   what changes a play (Variations): the sensible player at 30, 60 and 144
 //   frames a second and reacting 5 s late, every action of its play done,
-//   the careless players at 30 and 144, and the careful player (a second
-//   play of each level, written from its map and hints alone) 5 s late,
-//   each within its player's bounds;
+//   and the careless players at 30 and 144, each within its player's bounds;
 //   the sensible player's results at 30 and 144 agree. Each play prints its
 //   line of the table;
 // - the repeat: the first level's won run again gives the same log, byte for
@@ -162,8 +160,8 @@ const SPlayer Players[] = {{"idle", nullptr, true, false},
 constexpr size_t Cheapest = 2;
 constexpr size_t Greedy = 3;
 constexpr size_t Sensible = 5;
-// A second play of each level written from its map, its hints and the README
-// alone, played only as a person would: 5 s late (Variations).
+// A second play of each level, written from its map, its hints and the
+// README alone, held to its bounds as a person plays: 5 s late (Variations).
 constexpr size_t Careful = 7;
 
 // The runs that vary what changes a play: the frame rate of the machine
@@ -697,8 +695,8 @@ TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
         const SPlayer& player = Players[i];
         const std::string strBound = row.m_Bounds[i];
         // The sensible player's own run is the campaign run's (and the one
-        // below); the careful player plays only late, below.
-        if (strBound == "-" || i == Sensible || i == Careful)
+        // below).
+        if (strBound == "-" || i == Sensible)
             continue;
         SCOPED_TRACE(player.m_strName);
         Sim::SPlayPlan plan;
