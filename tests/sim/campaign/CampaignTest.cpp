@@ -159,11 +159,15 @@ const SPlayer Players[] = {{"idle", nullptr, true, false},
                            {"greedy", "greedy", true, false},
                            {"greedy without tools", "greedy", false, false},
                            {"sensible", "sensible", true, false},
-                           {"sensible without the element", "sensible", true, true}};
+                           {"sensible without the element", "sensible", true, true},
+                           {"careful", "careful", true, false}};
 constexpr size_t Weak = 1;
 constexpr size_t Cheapest = 2;
 constexpr size_t Greedy = 3;
 constexpr size_t Sensible = 5;
+// A second play of each level, written from its map, its hints and the
+// README alone, held to its bounds as a person plays: 5 s late (Variations).
+constexpr size_t Careful = 7;
 
 // The runs that vary what changes a play: the frame rate of the machine
 // that plays it and how late the player reacts (the game draws no random
@@ -184,7 +188,8 @@ const SVariation Variations[] = {{"sensible at 30 fps", Sensible, 30, 0.0f},
                                  {"cheapest at 30 fps", Cheapest, 30, 0.0f},
                                  {"cheapest at 144 fps", Cheapest, 144, 0.0f},
                                  {"greedy at 30 fps", Greedy, 30, 0.0f},
-                                 {"greedy at 144 fps", Greedy, 144, 0.0f}};
+                                 {"greedy at 144 fps", Greedy, 144, 0.0f},
+                                 {"careful 5 s late", Careful, 64, 5.0f}};
 
 // The curve: for each level the element (or tool) its new creeps ask for and
 // each player's bounds, a result and the cows kept: "L" lost; "W" won;
@@ -211,22 +216,22 @@ bool IsPending(const char* _pPending, const std::string& _strRun)
     return false;
 }
 const SRow Table[] = {
-    //        idle  weak cheapest greedy  no tools sensible without; the runs of
-    //        Variations (frame rates, a late player) pending the level's retune
-    {"L01", nullptr, {"L", "W", "W", "W", "W", "W5-5", "-"}},
-    {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-"}},
-    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
-    {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
-    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L"}},
+    //        idle  weak cheapest greedy  no tools sensible without careful; the
+    //        runs of Variations (frame rates, a late player) pending the level's retune
+    {"L01", nullptr, {"L", "W", "W", "W", "W", "W5-5", "-", "W"}},
+    {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-", "W"}},
+    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
+    {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
     // The challenges: a step above the mothership.
-    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
-    {"C02", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L"}},
+    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
+    {"C02", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
 };
 
 // A level the table does not list (one added after the story's last): the
 // idle player loses it and the sensible player wins it. The table's own run
 // of such a level fails, asking for its row.
-const SRow Unlisted = {"", nullptr, {"L", "*", "*", "*", "*", "W", "-"}};
+const SRow Unlisted = {"", nullptr, {"L", "*", "*", "*", "*", "W", "-", "-"}};
 
 const SRow* FindRow(const SLevel& _Level)
 {
