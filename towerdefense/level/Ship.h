@@ -50,7 +50,8 @@ class CShip : public CPreviewStage
     const std::vector<CCreep*>& GetPreviewCreeps() const { return m_Creeps; }
 
     // From the last creep to the first, the first whose collision test holds
-    // for the point; null when none.
+    // for the point or whose skin's drawn rectangle holds the point minus the
+    // creep's position (edges included); null when none.
     const CCreep* GetAlienForPosition(const Maths::CFloat2& _vPoint) const;
 
 protected:

@@ -5,6 +5,7 @@
 // player's would (ScreenDriver.h).
 
 #include "towerdefense/actors/Deck.h"
+#include "towerdefense/kinds/Boss.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/VUNPlayer.h"
 #include "towerdefense/level/Barn.h"
@@ -28,6 +29,7 @@
 #include "ui/Text.h"
 #include "ui/TextBox.h"
 
+#include "engine/animation/Skin.h"
 #include "engine/platform/HandlesKeyboardEvents.h"
 #include "engine/platform/KeyScanCode.h"
 #include "engine/resources/Localizer.h"
@@ -1173,6 +1175,75 @@ TEST_F(CScreensTest, ThePreviewsPanelHidesNoOtherElementOrCreepInBothLanguages)
         ASSERT_NO_FATAL_FAILURE(hoverEach(creeps, keepClear, {"Name", "Description", "StatsLeft", "StatsRight"}));
         Stop();
     }
+}
+
+// Every level of the story and of the first challenge category that shows
+// the alien ship: pointing at any of its creeps, whatever its kind (the boss
+// too), shows that kind's card with its name.
+TEST_F(CScreensTest, PointingAtEveryKindInTheShipShowsItsCard)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    std::vector<TD::CTDLevelInfo*> levels;
+    for (uint32_t i = 0; i < m_pGame->GetStoryLine()->GetCount(); ++i)
+        levels.push_back(m_pGame->GetStoryLine()->GetLevelInfo(i));
+    const auto& categories = m_pGame->GetChallengeCategories()->GetCategories();
+    ASSERT_FALSE(categories.empty());
+    for (uint32_t i = 0; i < categories.begin()->second->GetCount(); ++i)
+        levels.push_back(categories.begin()->second->GetLevelInfo(i));
+    size_t uShips = 0;
+    bool bBossSeen = false;
+    for (TD::CTDLevelInfo* pInfo : levels)
+    {
+        SCOPED_TRACE(pInfo->GetStepFileName().GetFullFileName().c_str());
+        pInfo->Unlock();
+        Menu("MainMenuForm")->Hide();
+        m_pGame->SetCurrentLevel(pInfo);
+        ASSERT_TRUE(m_pGame->RunUntil(
+            [&]
+            {
+                const GUI::CForm* pHint = CScreenDriver::Dialog("LevelHint0");
+                return pHint && pHint->IsVisible();
+            },
+            3000));
+        TD::CLevel* pLevel = m_pGame->GetLevel();
+        const GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
+        if (!pLevel->IsStarted() && pLevel->GetShip() && pPreview && Child(pPreview, "Ship").IsVisible())
+        {
+            ++uShips;
+            Driver().Click(Child(pPreview, "Ship"));
+            ASSERT_TRUE(
+                m_pGame->RunUntil([&] { return pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }));
+            m_pGame->RunFrames(10);
+            const TD::CShip& ship = *pLevel->GetShip();
+            GUI::CWindow& info = Child(pPreview, "Info");
+            const auto& name = static_cast<const GUI::CText&>(*info.GetChild(Base::CCRCString("Name")));
+            for (const TD::CCreep* pCreep : ship.GetPreviewCreeps())
+            {
+                const std::string strName = pCreep->GetName().c_str();
+                bBossSeen |= dynamic_cast<const TD::CBoss*>(pCreep) != nullptr;
+                // The middle of its picture, where a person points.
+                ASSERT_NE(pCreep->GetSkin(), nullptr) << strName;
+                const Maths::CRect picture = pCreep->GetSkin()->GetBoundingRect();
+                const Maths::CFloat2 vPoint = pCreep->GetPosition() + (picture.m_Min + picture.m_Max) * 0.5f;
+                EXPECT_EQ(ship.GetAlienForPosition(vPoint), pCreep) << strName << " at " << vPoint.x << " " << vPoint.y;
+                Driver().Move(vPoint.x, vPoint.y);
+                ASSERT_TRUE(Driver().Flush());
+                m_pGame->RunFrame();
+                EXPECT_TRUE(info.IsVisible()) << strName;
+                EXPECT_EQ(std::string(name.GetText().c_str()), strName);
+                Driver().Move(1000.0f, 20.0f);
+                ASSERT_TRUE(Driver().Flush());
+                m_pGame->RunFrame();
+            }
+        }
+        m_pGame->EndCurrentLevel();
+        ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() == nullptr; }, 600));
+    }
+    EXPECT_GE(uShips, 4u);
+    EXPECT_TRUE(bBossSeen);
+    Stop();
 }
 
 // The pause comes from Escape and from a loss of the window's focus, which
