@@ -136,6 +136,9 @@ QM_ART_FAMILY(Field)
     family.SetScale(TexelsPerUnit);
     ForEachDrawnKind(EFamily::Field,
                      [&](const SKindNames& _Kind) { AddKind(family, _Kind, {}); });
+    // The grown mushrooms, for the hint that speaks of them.
+    if (const SKindNames* pMushrooms = FindKindNames("Mushrooms"))
+        family.AddPicture("Mushrooms.Big", PictureMaterial(*pMushrooms));
     return family;
 }
 

@@ -24,6 +24,7 @@
 #include "ui/ComponentFactory.h"
 #include "ui/Form.h"
 #include "ui/GuiManager.h"
+#include "ui/Image.h"
 #include "ui/MessageBox.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -803,10 +804,10 @@ TEST_F(CScreensTest, ALostSoundDeviceIsOpenedAgainAtTheNextScreenOrLevel)
 }
 
 // Every level of the story and of the first challenge category, in English
-// and in French: each hint shows its whole text in its box and stays on the
-// screen; over the alien ship and the barn the hints shown sit below the
-// preview's buttons; on the field, after Start, every hint of the level is up,
-// above the HUD, none over another.
+// and in French: each hint shows its whole text in its box and its picture,
+// and stays on the screen; over the alien ship and the barn the hints shown
+// sit below the preview's buttons; on the field, after Start, every hint of
+// the level is up, above the HUD, none over another.
 TEST_F(CScreensTest, EveryLevelsHintsShowWholeWhereThePlayerCanReadThem)
 {
     const Maths::CRect screen(0, 0, 1024, 768);
@@ -824,6 +825,8 @@ TEST_F(CScreensTest, EveryLevelsHintsShowWholeWhereThePlayerCanReadThem)
             const auto& text = static_cast<const GUI::CText&>(Child(pHint, "Text"));
             EXPECT_TRUE(text.ShowsWholeText()) << "hint " << i << ": " << text.GetText();
             EXPECT_TRUE(Inside(pHint->GetRect(), screen)) << "hint " << i << " " << Describe(pHint->GetRect());
+            const auto& picture = static_cast<const GUI::CImage&>(Child(pHint, "Image"));
+            EXPECT_TRUE(picture.GetImage().IsValid()) << "hint " << i << " without its picture: " << text.GetText();
         }
         return boxes;
     };
