@@ -41,8 +41,14 @@
 # counted, finds the spots: a grid over the window, kept where the level's
 # first screen holds still for two seconds. "startup" times the same way the
 # game's start, with the profile made, to its main menu on screen (the spots
-# where the menu differs from the empty screen before the start). The game runs on core C (default
-# 6), windowed; --rounds defaults to 5 here and medians are printed.
+# where the menu differs from the empty screen before the start), and gives
+# beside it the game's CPU time (all its threads) when the menu was seen. The
+# game runs on core C (default 6; a list such as 5,6 gives it several, as
+# taskset takes it), windowed; --rounds defaults to 5 here and medians are
+# printed, with the least and greatest load time.
+#
+# The game inherits the environment: ALSOFT_DRIVERS=null, say, gives it a
+# sound device (OpenAL's silent one) on a machine without one.
 #
 # The build folder (default build/release) holds app/quillmoor, the Data
 # folder the content tool made, bench/bare_window, bench/screen_watch and
@@ -336,11 +342,14 @@ if [ "$timing" = 1 ]; then
         wait "$watch" || fail "round $1: no main menu" "$2/event.log" "$work/game$1.log"
         seen=$(cat "$work/seen")
         load=$(awk -v a="$t0" -v b="$seen" 'BEGIN {printf "%.3f\n", (b - a) / 1e9}')
+        # The game's CPU time by then, all its threads (to the clock tick).
+        cpu=$(awk -v t="$(ticks "$game")" -v hz="$hz" 'BEGIN {printf "%.2f\n", t / hz}')
         retry=-
     }
     # The level's row clicked, then Restart from the pause.
     level_round() { # round, user folder, "find" or nothing
         local user=$2 window
+        cpu=-
         start_game "$user" "$work/game$1.log"
         window=$(window_of "$game") || fail "no window" "$user/event.log" "$work/game$1.log"
         open_level "$window" "$user" || fail "no level row (round $1)" "$user/event.log" "$work/game$1.log"
@@ -393,14 +402,17 @@ if [ "$timing" = 1 ]; then
     fi
     for round in $(seq "$rounds"); do
         one_round "$round"
-        echo "$round $load $retry $bare" | tee -a "$work/times" >&2
+        echo "$round $load $retry $bare $cpu" | tee -a "$work/times" >&2
     done
     echo "load: $(cut -d' ' -f1-3 /proc/loadavg); level $screen; $rounds rounds; the game on core $core, windowed 1024 x 768; seconds, medians"
-    printf '%-8s %10s %10s %14s\n' level "load" "retry" "bare window"
+    printf '%-8s %10s %10s %14s %10s\n' level "load" "retry" "bare window" "game cpu"
     retries=-
+    cpus=-
     [ "$screen" = startup ] || retries=$(awk '{print $3}' "$work/times" | median)
-    printf '%-8s %10s %10s %14s\n' "$screen" "$(awk '{print $2}' "$work/times" | median)" \
-        "$retries" "$(awk '{print $4}' "$work/times" | median)"
+    [ "$screen" != startup ] || cpus=$(awk '{print $5}' "$work/times" | median)
+    printf '%-8s %10s %10s %14s %10s\n' "$screen" "$(awk '{print $2}' "$work/times" | median)" \
+        "$retries" "$(awk '{print $4}' "$work/times" | median)" "$cpus"
+    echo "load time: least $(awk '{print $2}' "$work/times" | sort -n | head -1), greatest $(awk '{print $2}' "$work/times" | sort -n | tail -1)"
     exit 0
 fi
 

@@ -3,6 +3,7 @@
 // has); and every text the built files name exists.
 
 #include "tools/core/ContentSteps.h"
+#include "tools/core/PartRecord.h"
 #include "tools/core/Spelling.h"
 #include "tools/lint/Lint.h"
 
@@ -138,14 +139,13 @@ QM_LINT_CHECK(TextIdentifiers, 45)
     const std::set<std::string> ResourceKeys = {"BarnIdentifier", "ShipIdentifier", "WinRtcIdentifier",
                                                 "LoseRtcIdentifier"};
     const std::string Suffix = "Identifier";
-    for (const std::string& strFile : _Context.m_Files)
+    // A part for each file: a changed file is checked again, not the rest.
+    const auto check = [&](const std::string& _strFile)
     {
-        const Engine::CResourceInfo* pInfo = Tools::FindRecord(*_Context.m_pManager, strFile);
-        if (strFile == TextsFile || !Tools::IsTextTree(pInfo))
-            continue;
+        Tools::NoteInput(TextsFile);
         Engine::CTvkDocument document;
-        if (!_Context.ReadTextTree(strFile, document))
-            continue;
+        if (!_Context.ReadTextTree(_strFile, document))
+            return;
         std::vector<const Engine::CTvkNode*> pending = {document.GetRoot()};
         while (!pending.empty())
         {
@@ -162,11 +162,17 @@ QM_LINT_CHECK(TextIdentifiers, 45)
             const bool bResource = ResourceKeys.count(strKey) != 0;
             const std::set<std::string>& known = bResource ? resourceIds : textIds;
             if (!known.count(strId))
-                _Context.Add(strFile,
+                _Context.Add(_strFile,
                              strKey + " names the " + (bResource ? "localized resource " : "text ") + strId +
                                  ", which the texts do not have" +
                                  Tools::IsItHint(strId, std::vector<std::string>(known.begin(), known.end())),
                              strKey + " " + strId);
         }
+    };
+    for (const std::string& strFile : _Context.m_Files)
+    {
+        const Engine::CResourceInfo* pInfo = Tools::FindRecord(*_Context.m_pManager, strFile);
+        if (strFile != TextsFile && Tools::IsTextTree(pInfo))
+            _Context.Part("TextIdentifiers/" + strFile, [&] { check(strFile); });
     }
 }

@@ -131,8 +131,9 @@ const std::vector<std::string>& NamedFiles(SLoadedFiles& _Loaded, const std::str
     std::vector<std::string>& named = _Loaded.m_Named[_strFile];
     const std::string strExtension = fs::path(_strFile).extension().string();
     std::string strBytes;
+    // A script names the files it loads when it runs, not when it is loaded.
     if (strExtension == ".png" || strExtension == ".wav" || strExtension == ".ogg" ||
-        strExtension == ".ttf" || !ReadBytes(_strFile, strBytes))
+        strExtension == ".ttf" || strExtension == ".zkass" || !ReadBytes(_strFile, strBytes))
         return named;
     for (size_t uAt = strBytes.find("Data"); uAt != std::string::npos; uAt = strBytes.find("Data", uAt + 4))
     {
@@ -229,8 +230,9 @@ bool SContext::Load(const std::string& _strFile, Engine::CResourceHandle* _pHand
 
 bool SContext::ReadTextTree(const std::string& _strFile, Engine::CTvkDocument& _Document) const
 {
-    if (m_pLoaded)
-        NoteWithNamed(*m_pLoaded, _strFile);
+    // Read, not loaded: only its own bytes count.
+    if (m_pLoaded && !m_pLoaded->m_Root.empty())
+        NoteInput(m_pLoaded->m_Root / _strFile);
     std::string strBytes;
     if (!ReadBytes(_strFile, strBytes))
     {

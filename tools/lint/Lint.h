@@ -25,9 +25,10 @@
 // as a part of it, and the Loads check each file's load as a part of its own:
 // one that found nothing is skipped in the next run when nothing it read
 // changed. What it read is every file it opened, every folder of Data (a file
-// added or removed), every file it loaded or read through the context, even
-// when an earlier check loaded it, and every file those name ("Data/...",
-// followed from file to file), as a resource already loaded opens none of
+// added or removed), every file it read or loaded through the context, even
+// when an earlier check loaded it, and every file a loaded file names
+// ("Data/...", followed from file to file but for scripts, which load what
+// they name only when they run), as a resource already loaded opens none of
 // them. A part that found something is not recorded: it runs until it finds
 // nothing.
 
