@@ -14,6 +14,7 @@
 #include "towerdefense/kinds/Portal.h"
 #include "towerdefense/kinds/Tower.h"
 #include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/Zapper.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/Level.h"
@@ -588,6 +589,13 @@ uint32_t CScriptedPlayer::Cogs() const
     return pPlayer ? pPlayer->GetCogCount() : 0u;
 }
 
+bool CScriptedPlayer::ZapperBroken() const
+{
+    TD::CVUNPlayer* pPlayer = m_Sim.Game().GetPlayer();
+    const TD::CZapper* pZapper = pPlayer ? pPlayer->GetZapperTool() : nullptr;
+    return pZapper && pZapper->IsBroken();
+}
+
 bool CScriptedPlayer::TowerDownAt(int _iColumn, int _iRow) const
 {
     TD::CMap* pMap = m_Sim.GetMap();
@@ -822,6 +830,9 @@ bool CScriptedPlayer::PlanAction()
     // over): gears are collected meanwhile.
     GUI::CWindow* pSlot = action.m_strKind == "Build" ? DeckSlotOf(m_Sim, action.m_strElement) : nullptr;
     const bool bSlotReady = action.m_strKind != "Build" || (pSlot && IsShown(pSlot) && TakesPress(pSlot));
+    // A zap waits for the broken zapper's gauge, as a person does.
+    if (action.m_strKind == "Zap" && ZapperBroken())
+        return false;
     if (!(Reached(m_dRetryAt) && PlaySeconds() >= action.m_fAt && WavesCome() >= action.m_uWave &&
           Cogs() >= action.m_uCogs && bSlotReady &&
           (!action.m_bDown || TowerDownAt(action.m_iColumn, action.m_iRow)) && ReactedTo(action)))
@@ -891,7 +902,7 @@ bool CScriptedPlayer::PlanAction()
 
 bool CScriptedPlayer::PlanZaps(TD::CMap& _Map)
 {
-    if (m_pPlan->m_ZapClasses.empty())
+    if (m_pPlan->m_ZapClasses.empty() || ZapperBroken())
         return false;
     const bool bIce =
         std::find(m_pPlan->m_ZapClasses.begin(), m_pPlan->m_ZapClasses.end(), "Frost") != m_pPlan->m_ZapClasses.end();
@@ -1295,6 +1306,10 @@ void CScriptedPlayer::QueueZap(const std::string& _strWhat, int _iColumn, int _i
         return TileCenter(_iColumn, _iRow, _fX, _fY);
     };
     QueueDropTool(m_LevelSteps);
+    // Broken by the zap before (steps queued meanwhile): no beam until the
+    // gauge lets it zap again.
+    m_LevelSteps.push_back([this](AppTest::CTestInputManager&)
+                           { return ZapperBroken() ? EResult::Wait : EResult::Done; });
     QueueLog(m_LevelSteps, "Action", "Zap " + _strWhat);
     QueueToolSlot(m_LevelSteps, "Zapper");
     QueueMove(m_LevelSteps, where);

@@ -61,7 +61,8 @@
 // down; a zap after its actor (or a tower's ice) was first seen, a mend
 // after the tower was seen down, a gear after it came to lie, the policy's
 // builds after the level's start. A second try (a build not taken, a zap
-// repeated) does not wait again.
+// repeated) does not wait again. No zap (an action or a standing one) starts
+// while the zapper is broken: it waits until the gauge lets it zap again.
 // Without a plan (the idle player) it
 // presses the preview form's Start when it shows, choosing nothing, and gives
 // no other input. Each action goes into the harness's log ("Action ...")
@@ -228,6 +229,8 @@ private:
     // The waves the level's assault has launched.
     uint32_t WavesCome() const;
     // A tower stands on the tile and is down.
+    // The zapper is broken (no beam) until its gauge has cooled.
+    bool ZapperBroken() const;
     bool TowerDownAt(int _iColumn, int _iRow) const;
 
     CLevelSim& m_Sim;
