@@ -60,7 +60,12 @@ bool CBuildTower::OnMouseButtonUp(const Engine::CMouse& _Mouse, Engine::MouseBut
 {
     if (_eButton == Engine::MouseButton::LeftButton)
     {
+        // A move and a click between two frames: the release is judged on
+        // the tile under it, not on the one the last frame checked.
+        if (const CMap* pMap = GetLevelMap())
+            m_PointerTile = pMap->GetTileCoordinates(_Mouse.GetPosition(), false);
         m_vPosition = _Mouse.GetPosition();
+        CheckPlacement();
         Action();
         return true;
     }

@@ -10,7 +10,9 @@
 // its first state, the template's cost is taken from the player's cogs (a
 // player short of cogs keeps them and gets the element all the same),
 // ElementBuilt(builder, null) is raised (the hand drops the builder) and the
-// builder goes inactive. Dropping the builder destroys the preview.
+// builder goes inactive. The release checks the tile under it again first
+// (a move may have come since the frame's check). Dropping the builder
+// destroys the preview.
 //
 // A tile allows the element when its flags meet "CanBeBuiltOn", miss
 // "CannotBeBuiltOn", and, for an element built on empty tiles, every other

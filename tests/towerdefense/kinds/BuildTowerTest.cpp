@@ -179,6 +179,28 @@ TEST_F(BuildTowerTest, AClickWhereTheElementMayNotStandBuildsNothing)
     EXPECT_EQ(Builder().GetPreview()->GetPosition(), Maths::CFloat2(-500.0f, -500.0f));
 }
 
+// A quick hand moves and clicks between two frames: the release is judged on
+// the tile under it, not on the tile the last frame checked.
+TEST_F(BuildTowerTest, AClickRightAfterAMoveIsJudgedOnTheTileUnderIt)
+{
+    SetUpLevel({{{4, 6}, {&TD::GetTileFlagBuildable()}}});
+    Hand().ToggleBuildTower(TowerTemplate("Cannon"));
+    PointAt(Centre(4, 6));
+    ASSERT_TRUE(Builder().CanBuild());
+    Click(Centre(4, 5));
+    EXPECT_TRUE(m_Built.m_Elements.empty()) << "nothing built on the tile left behind";
+    EXPECT_EQ(Player().GetCogCount(), 10u);
+
+    PointAt(Centre(4, 5));
+    ASSERT_FALSE(Builder().CanBuild());
+    TD::CTDActorFromDeck* pElement = Builder().GetPreview();
+    Click(Centre(4, 6));
+    EXPECT_EQ(m_Built.m_Elements.size(), 1u);
+    EXPECT_EQ(FieldMap().GetTowersOnTile(4, 6).size(), 1u);
+    ASSERT_NE(pElement, nullptr);
+    EXPECT_EQ(pElement->GetPosition(), Centre(4, 6));
+}
+
 TEST_F(BuildTowerTest, RightClickWhilePlacingDropsTheBuilderAndItsPreview)
 {
     SetUpLevel({{{4, 6}, {&TD::GetTileFlagBuildable()}}});
