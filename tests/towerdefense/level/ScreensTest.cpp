@@ -1117,7 +1117,17 @@ TEST_F(CScreensTest, ThePreviewsPanelHidesNoOtherElementOrCreepInBothLanguages)
             for (const auto& [iKey, points] : _Hits)
             {
                 SCOPED_TRACE("thing " + std::to_string(uThing));
-                const Maths::CFloat2 vPoint = points[points.size() / 2];
+                // The hit point nearest the middle of the thing's points: a
+                // point on the edge of a creep's picture can leave it as the
+                // picture's animation moves on.
+                Maths::CFloat2 vMiddle(0.0f, 0.0f);
+                for (const Maths::CFloat2& vHit : points)
+                    vMiddle = Maths::CFloat2(vMiddle.x + vHit.x / float(points.size()), vMiddle.y + vHit.y / float(points.size()));
+                const auto distance = [&vMiddle](const Maths::CFloat2& _vHit)
+                { return (_vHit.x - vMiddle.x) * (_vHit.x - vMiddle.x) + (_vHit.y - vMiddle.y) * (_vHit.y - vMiddle.y); };
+                const Maths::CFloat2 vPoint = *std::min_element(points.begin(), points.end(),
+                                                                [&](const Maths::CFloat2& _a, const Maths::CFloat2& _b)
+                                                                { return distance(_a) < distance(_b); });
                 Driver().Move(vPoint.x, vPoint.y);
                 ASSERT_TRUE(Driver().Flush());
                 m_pGame->RunFrame();
