@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -83,4 +84,52 @@ TEST_F(GearPickUpTest, AGearIsTakenAnywhereOnItsPicture)
         m_pSim->Game().GetActorManager()->DestroyActor(pActor);
     }
     EXPECT_EQ(iGears, 3);
+}
+
+// Barney's gears spring out at one spot, so a new one may lie on one not yet
+// taken, and a player presses again when the first press shows nothing yet
+// (a gear pressed while it springs out grows only once it has landed): each
+// press takes a gear still lying there, and none is left to take once both
+// are on their way.
+TEST_F(GearPickUpTest, EachPressTakesAGearNotYetTaken)
+{
+    TD::CMap* pMap = m_pSim->GetMap();
+    ASSERT_NE(pMap, nullptr);
+    const TD::CPointer& hand = *m_pSim->Game().GetPlayer()->GetPlayerHand();
+    const Engine::CResourceHandle handle = m_pSim->Manager().LoadResource(Base::CFileName(
+        TemplateFile(*std::find_if(GetKindNames().begin(), GetKindNames().end(),
+                                   [](const SKindNames& _Kind) { return _Kind.m_strKind == "BarneyGear"; }))
+            .c_str()));
+    const Maths::CFloat2 vAt = pMap->GetTileCenter(1, 2);
+    // Pressed while both spring out, and once both lie still.
+    for (const int iSteps : {4, 64})
+    {
+        SCOPED_TRACE(iSteps);
+        TD::CGear* pGears[2] = {};
+        for (TD::CGear*& pGear : pGears)
+        {
+            pGear = Base::DynamicCast<TD::CGear>(m_pSim->Game().GetActorManager()->CreateActor(handle), false);
+            ASSERT_NE(pGear, nullptr);
+            pMap->AddChild(pGear);
+            pGear->SetPosition(vAt);
+            pGear->Activate();
+            pGear->SetMap(pMap);
+            pGear->ChangeToDefaultState();
+        }
+        m_pSim->Steps(iSteps);
+        for (int iPress = 0; iPress < 2; ++iPress)
+        {
+            TD::IGrabbable* pTaken = hand.FindGrabbable(vAt);
+            ASSERT_NE(pTaken, nullptr) << "press " << iPress;
+            pTaken->Grab();
+        }
+        EXPECT_TRUE(pGears[0]->WasGrabbed());
+        EXPECT_TRUE(pGears[1]->WasGrabbed());
+        EXPECT_EQ(hand.FindGrabbable(vAt), nullptr);
+        for (TD::CGear* pGear : pGears)
+        {
+            pMap->RemoveChild(pGear);
+            m_pSim->Game().GetActorManager()->DestroyActor(pGear);
+        }
+    }
 }

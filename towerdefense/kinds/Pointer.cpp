@@ -1,5 +1,6 @@
 #include "towerdefense/kinds/Pointer.h"
 
+#include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/Grabbable.h"
 #include "towerdefense/actors/LevelServices.h"
 #include "towerdefense/actors/TDObject.h"
@@ -248,6 +249,12 @@ IGrabbable* CPointer::FindGrabbable(const Maths::CFloat2& _vPosition) const
         if (!pGrabbable)
             continue;
         if (pObject->HasCollisionData() && !pObject->ContainsPoint(_vPosition))
+            continue;
+        // A gear already picked up (growing, flying to the counter, or
+        // pressed while it still springs out) is on its way: the press is
+        // for a gear lying under it, or else for the tool in hand.
+        const CGear* pGear = Base::DynamicCast<CGear>(pObject, false);
+        if (pGear && pGear->WasGrabbed())
             continue;
         return pGrabbable;
     }
