@@ -138,6 +138,15 @@ bool CTDActor::ContainsPoint(const Maths::CFloat2& _vPoint) const
     return m_Template->GetCollisionData()->ContainsPoint(_vPoint - m_vPosition + GetPivotPosition());
 }
 
+bool CTDActor::IsOnPicture(const Maths::CFloat2& _vPoint) const
+{
+    if (!m_pSkin)
+        return false;
+    const Maths::CRect rect = m_pSkin->GetBoundingRect();
+    const Maths::CFloat2 vLocal = _vPoint - m_vPosition;
+    return rect.m_Min.x <= vLocal.x && vLocal.x <= rect.m_Max.x && rect.m_Min.y <= vLocal.y && vLocal.y <= rect.m_Max.y;
+}
+
 bool CTDActor::IntersectsCircle(const Maths::CFloat2& _vCenter, float _fRadius) const
 {
     if (!HasCollisionData())

@@ -89,15 +89,8 @@ void CBarn::RenderActors(Engine::CRenderer& _Renderer)
 const CTDActorFromDeck* CBarn::GetDeckElementForPosition(const Maths::CFloat2& _vPoint) const
 {
     for (auto it = m_Elements.rbegin(); it != m_Elements.rend(); ++it)
-    {
-        const Engine::CSkin* pSkin = (*it)->GetSkin();
-        if (!pSkin)
-            continue;
-        const Maths::CRect rect = pSkin->GetBoundingRect();
-        const Maths::CFloat2 vLocal = _vPoint - (*it)->GetPosition();
-        if (rect.m_Min.x <= vLocal.x && vLocal.x <= rect.m_Max.x && rect.m_Min.y <= vLocal.y && vLocal.y <= rect.m_Max.y)
+        if ((*it)->IsOnPicture(_vPoint))
             return *it;
-    }
     return nullptr;
 }
 
@@ -105,6 +98,11 @@ int CBarn::GetDeckElementIndexForPosition(const Maths::CFloat2& _vPoint) const
 {
     for (int i = int(m_Elements.size()) - 1; i >= 0; --i)
         if (m_Elements[size_t(i)]->ContainsPoint(_vPoint))
+            return i;
+    // A tower's collision shape covers its foot; a person points anywhere on
+    // its picture.
+    for (int i = int(m_Elements.size()) - 1; i >= 0; --i)
+        if (m_Elements[size_t(i)]->IsOnPicture(_vPoint))
             return i;
     return -1;
 }

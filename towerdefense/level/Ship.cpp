@@ -105,18 +105,8 @@ const CCreep* CShip::GetAlienForPosition(const Maths::CFloat2& _vPoint) const
 {
     // A kind's collision shape is what play needs (the boss's covers its legs
     // and belly only); a person points at the picture, anywhere on it.
-    const auto onPicture = [&_vPoint](const CCreep& _Creep)
-    {
-        const Engine::CSkin* pSkin = _Creep.GetSkin();
-        if (!pSkin)
-            return false;
-        const Maths::CRect rect = pSkin->GetBoundingRect();
-        const Maths::CFloat2 vLocal = _vPoint - _Creep.GetPosition();
-        return rect.m_Min.x <= vLocal.x && vLocal.x <= rect.m_Max.x && rect.m_Min.y <= vLocal.y &&
-               vLocal.y <= rect.m_Max.y;
-    };
     for (auto it = m_Creeps.rbegin(); it != m_Creeps.rend(); ++it)
-        if ((*it)->ContainsPoint(_vPoint) || onPicture(**it))
+        if ((*it)->ContainsPoint(_vPoint) || (*it)->IsOnPicture(_vPoint))
             return *it;
     return nullptr;
 }

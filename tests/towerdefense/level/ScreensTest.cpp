@@ -1192,8 +1192,10 @@ TEST_F(CScreensTest, ThePreviewsPanelHidesNoOtherElementOrCreepInBothLanguages)
 
 // Every level of the story and of the first challenge category that shows
 // the alien ship: pointing at any of its creeps, whatever its kind (the boss
-// too), shows that kind's card with its name.
-TEST_F(CScreensTest, PointingAtEveryKindInTheShipShowsItsCard)
+// too), shows that kind's card with its name; and where the level has a
+// barn, pointing at any element's picture, above its foot too, shows its
+// card.
+TEST_F(CScreensTest, PointingAtEveryKindInTheShipOrTheBarnShowsItsCard)
 {
     Start("Screen VunInputBox");
     AnswerNameBox("Ann");
@@ -1206,6 +1208,7 @@ TEST_F(CScreensTest, PointingAtEveryKindInTheShipShowsItsCard)
     for (uint32_t i = 0; i < categories.begin()->second->GetCount(); ++i)
         levels.push_back(categories.begin()->second->GetLevelInfo(i));
     size_t uShips = 0;
+    size_t uBarns = 0;
     bool bBossSeen = false;
     for (TD::CTDLevelInfo* pInfo : levels)
     {
@@ -1251,10 +1254,42 @@ TEST_F(CScreensTest, PointingAtEveryKindInTheShipShowsItsCard)
                 m_pGame->RunFrame();
             }
         }
+        if (!pLevel->IsStarted() && pLevel->GetBarn() && pPreview && Child(pPreview, "Barn").IsVisible())
+        {
+            ++uBarns;
+            Driver().Click(Child(pPreview, "Barn"));
+            ASSERT_TRUE(
+                m_pGame->RunUntil([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }));
+            m_pGame->RunFrames(10);
+            const TD::CBarn& barn = *pLevel->GetBarn();
+            GUI::CWindow& info = Child(pPreview, "Info");
+            const auto& name = static_cast<const GUI::CText&>(*info.GetChild(Base::CCRCString("Name")));
+            for (uint32_t i = 0; i < barn.GetElementCount(); ++i)
+            {
+                const TD::CTDActorFromDeck* pElement = barn.GetDeckElementForIndex(i);
+                ASSERT_NE(pElement->GetSkin(), nullptr) << i;
+                const Maths::CRect picture = pElement->GetSkin()->GetBoundingRect();
+                // Halfway across, a quarter down from its top: above the
+                // foot that its collision shape covers.
+                const Maths::CFloat2 vPoint =
+                    pElement->GetPosition() + Maths::CFloat2((picture.m_Min.x + picture.m_Max.x) * 0.5f,
+                                                             picture.m_Min.y + (picture.m_Max.y - picture.m_Min.y) * 0.25f);
+                EXPECT_EQ(barn.GetDeckElementIndexForPosition(vPoint), int(i)) << "at " << vPoint.x << " " << vPoint.y;
+                Driver().Move(vPoint.x, vPoint.y);
+                ASSERT_TRUE(Driver().Flush());
+                m_pGame->RunFrame();
+                EXPECT_TRUE(info.IsVisible()) << i;
+                EXPECT_FALSE(name.GetText().empty()) << i;
+                Driver().Move(1000.0f, 20.0f);
+                ASSERT_TRUE(Driver().Flush());
+                m_pGame->RunFrame();
+            }
+        }
         m_pGame->EndCurrentLevel();
         ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() == nullptr; }, 600));
     }
     EXPECT_GE(uShips, 4u);
+    EXPECT_GE(uBarns, 3u);
     EXPECT_TRUE(bBossSeen);
     Stop();
 }
