@@ -144,6 +144,30 @@ TEST_F(MushroomsTest, ZappingTakesMushroomsBackToYoungOnly)
     EXPECT_EQ(pMushrooms->GetLevel(), 3u);
 }
 
+// A break in the zapping keeps the steps already taken: grown mushrooms
+// zapped in three bursts, each long enough for one step and each followed by
+// a pause shorter than a regrowth, end young and can be built over.
+TEST_F(MushroomsTest, ZappingInBurstsKeepsTheStepsTaken)
+{
+    CMushrooms* pMushrooms = Plant(3, 3);
+    pMushrooms->SetLevel(0);
+    for (uint32_t uBurst = 1; uBurst <= 3; ++uBurst)
+    {
+        SCOPED_TRACE(testing::Message() << "burst " << uBurst);
+        for (int i = 0; i < 20 && pMushrooms->GetLevel() < uBurst; ++i)
+        {
+            EXPECT_TRUE(pMushrooms->OnZapped());
+            Step();
+        }
+        ASSERT_EQ(pMushrooms->GetLevel(), uBurst);
+        for (int i = 0; i < 3; ++i)
+            Step();
+        EXPECT_EQ(pMushrooms->GetLevel(), uBurst);
+    }
+    EXPECT_TRUE(pMushrooms->IsBuildableOver());
+    EXPECT_FALSE(Grown(3, 3));
+}
+
 // "DoEvent": row - 1, row + 1, column - 1, column + 1; the first neighbour
 // in the grid, free and buildable takes new mushrooms in their spawn state.
 TEST_F(MushroomsTest, MushroomsSpreadToTheFirstFreeBuildableNeighbour)
