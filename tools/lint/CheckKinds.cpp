@@ -3,8 +3,9 @@
 // as game resource path 9); every name of the table is in it and every sound
 // it names by name; its skin holds the joints its family needs and every
 // joint its animations key; one-tile collision stays within 37 units of the
-// pivot; every file an animation message names exists with the right
-// extension and every sound has its mix entry; the chains of generated
+// pivot (the ice block's rises 80 over the tile above); every file an
+// animation message names exists with the right extension and every sound
+// has its mix entry; the chains of generated
 // templates end; the 21 resource paths name files of the types their ids
 // need; every modifier's Type is one the game makes; every identifier a
 // template names has its English and French texts.
@@ -49,6 +50,10 @@ using namespace Tools::Kinds;
 
 // One tile's collision stays within this distance of the pivot on both axes.
 constexpr float OneTileReach = 37.0f;
+// The ice block is filed on no tile: its collision is where the zapper's beam
+// reaches its tower, and it rises over the tile above the tower (the zapper
+// looks there too), so upward it may reach this far.
+constexpr float IceRise = 80.0f;
 
 // "Data\A\B.wav" -> "Data/A/B.wav".
 std::string Slashed(std::string _strPath)
@@ -272,10 +277,12 @@ void CheckTemplate(const Tools::Lint::SContext& _Context, const SKindNames& _Kin
     else
     {
         const Maths::CRect box = _Template.GetCollisionData()->GetBoundingBox();
-        if (box.m_Min.x < -OneTileReach || box.m_Min.y < -OneTileReach || box.m_Max.x > OneTileReach ||
+        const float fUp = strClass == "Frost" ? IceRise : OneTileReach;
+        if (box.m_Min.x < -OneTileReach || box.m_Min.y < -fUp || box.m_Max.x > OneTileReach ||
             box.m_Max.y > OneTileReach)
             _Context.Add(FileOf(*_Template.GetCollisionData()),
-                         "reaches further than 37 units from the pivot");
+                         strClass == "Frost" ? "reaches further than 37 units from the pivot (80 upward)"
+                                             : "reaches further than 37 units from the pivot");
     }
 
     // The chain of generated templates ends. A ring is reported at the

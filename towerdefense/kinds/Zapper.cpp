@@ -7,6 +7,7 @@
 #include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/DeckObject.h"
+#include "towerdefense/kinds/Frost.h"
 #include "towerdefense/kinds/Tower.h"
 #include "towerdefense/kinds/ZapperStates.h"
 
@@ -215,24 +216,38 @@ void CZapper::OnAction()
     CMap* pMap = GetCurrentMap();
     if (!pMap || !pMap->IsInside(CMap::TileCoordinates(m_uPointerColumn, m_uPointerRow)))
         return;
-    if (pMap->IsTileFree(m_uPointerRow, m_uPointerColumn))
-    {
-        m_bHitting = false;
-        StartNoInteraction();
-        return;
-    }
     // The topmost actor under the pointer; cows and decoys are never hit.
     CTDActor* pCandidate = nullptr;
     uint32_t uBestDepth = 0;
-    for (CTDActor* pActor : pMap->GetActorsOnTile(m_uPointerRow, m_uPointerColumn))
+    if (!pMap->IsTileFree(m_uPointerRow, m_uPointerColumn))
     {
-        const uint32_t uDepth = pActor->GetRenderDepth();
-        if (uDepth <= uBestDepth || pActor->IsKindOf(ICreepObjective::StaticTypeId()))
+        for (CTDActor* pActor : pMap->GetActorsOnTile(m_uPointerRow, m_uPointerColumn))
+        {
+            const uint32_t uDepth = pActor->GetRenderDepth();
+            if (uDepth <= uBestDepth || pActor->IsKindOf(ICreepObjective::StaticTypeId()))
+                continue;
+            if (pActor->HasCollisionData() && !pActor->ContainsPoint(m_vPointerPosition))
+                continue;
+            pCandidate = pActor;
+            uBestDepth = uDepth;
+        }
+    }
+    // A tower's ice is taller than the tower and rises over the tile above
+    // it, drawn in front of what stands there: wherever the ice shows, the
+    // beam reaches its tower.
+    for (uint8_t uRow : {m_uPointerRow, uint8_t(m_uPointerRow + 1)})
+    {
+        if (!pMap->IsInside(CMap::TileCoordinates(m_uPointerColumn, uRow)))
             continue;
-        if (pActor->HasCollisionData() && !pActor->ContainsPoint(m_vPointerPosition))
-            continue;
-        pCandidate = pActor;
-        uBestDepth = uDepth;
+        for (CTower* pTower : pMap->GetTowersOnTile(uRow, m_uPointerColumn))
+        {
+            const CFrost* pFrost = pTower->GetFrost();
+            const uint32_t uDepth = pTower->GetRenderDepth();
+            if (!pFrost || uDepth <= uBestDepth || !pFrost->ContainsPoint(m_vPointerPosition))
+                continue;
+            pCandidate = pTower;
+            uBestDepth = uDepth;
+        }
     }
     if (pCandidate)
         pCandidate->Accept(this);

@@ -3,7 +3,9 @@
 // TD::CZapper: the player's beam tool. With the zapper in hand, holding the
 // left button fires a beam at the pointer: every frame the topmost actor
 // registered on the pointer's tile that passes its point test (cows and
-// decoys never) is called back through its Accept. Creeps are zapped (a
+// decoys never) is called back through its Accept; a tower in ice is also
+// hit wherever its ice shows (the ice's point test), on its own tile and on
+// the tile above, which its ice rises over. Creeps are zapped (a
 // shield breaks, else the creep flashes) and, unshielded, take DPS x dt;
 // towers, field objects and deck objects react in their own way; a miss
 // plays the "NoInteraction" effect, a hit "Interaction" with its looped sound.

@@ -436,5 +436,57 @@ TEST_F(ZapperTest, ThePressNeedsTimeInHandAndTheBeamEndsWhenTheButtonIsUp)
     Step(1);
     EXPECT_EQ(m_pZapper->GetCurrentState()->GetTypeId(), CZapperDropState::StaticTypeId());
 }
+
+// A tower in ice: the ice is taller than the tower and rises over the tile
+// above it. Held anywhere on the ice, even over the tile above, the beam
+// takes the tower and breaks its ice; beside the ice it still misses.
+TEST_F(ZapperTest, TheBeamHeldOnATowersIceTakesTheTowerWhereverTheIceShows)
+{
+    const float fTile = Map().GetTileHeight();
+    // Template space is the pivot's (0, 10) away from the position.
+    auto ice = Template("Data\\Ice.tvkactortemplate");
+    ice->SetCollisionData(Keep(TestSupport::MakeCollisionData(
+        Manager(), "Data\\Ice.tvk2dcollision", {Maths::CRect(-30.0f, 10.0f - 1.2f * fTile, 30.0f, 22.0f)})));
+    m_Paths[9] = "Data\\Ice.tvkactortemplate";
+    ApplyPaths();
+    auto tower = TowerTemplate("Cannon", "CannonTower", Params(1, 4 * Dt));
+    tower->SetCollisionData(Keep(TestSupport::MakeCollisionData(
+        Manager(), "Data\\Cannon.tvk2dcollision", {Maths::CRect(-20.0f, -20.0f, 20.0f, 22.0f)})));
+    CTower* pTower = PlaceTower(tower, 6, 6);
+    TakeInHand();
+    Step(1);
+    const CFloat2 vOnTheIceAbove = pTower->GetPosition() - CFloat2(0.0f, 0.8f * fTile);
+    const CMap::TileCoordinates above = Map().GetTileCoordinates(vOnTheIceAbove, false);
+    ASSERT_EQ(above, CMap::TileCoordinates(6, 5)) << "the point lies over the tile above the tower";
+
+    // Without ice the point is beside the tower: a miss.
+    ASSERT_TRUE(Press(vOnTheIceAbove));
+    Step(3);
+    EXPECT_FALSE(m_pZapper->IsHitting());
+    EXPECT_EQ(m_pZapper->GetInteractionEffect(), nullptr);
+    Release();
+    Step(1);
+
+    pTower->Freeze();
+    ASSERT_TRUE(pTower->IsFrozen());
+    ASSERT_TRUE(Press(vOnTheIceAbove));
+    Step(3);
+    EXPECT_TRUE(m_pZapper->IsHitting());
+    EXPECT_NE(m_pZapper->GetInteractionEffect(), nullptr);
+    EXPECT_GT(m_pZapper->GetHeat(), 0.0f) << "the gauge shows the beam at work";
+    // Held for parameter 10 (1 s), the ice breaks.
+    Step(int(1.0f / Dt) + 2);
+    EXPECT_EQ(pTower->GetFrost(), nullptr);
+    Release();
+
+    // Beside the ice, over the same tile above: still a miss.
+    Step(1);
+    pTower->Freeze();
+    ASSERT_TRUE(Press(vOnTheIceAbove + CFloat2(40.0f, 0.0f)));
+    Step(3);
+    EXPECT_FALSE(m_pZapper->IsHitting());
+    EXPECT_EQ(m_pZapper->GetInteractionEffect(), nullptr);
+    Release();
+}
 } // namespace
 } // namespace KindTest
