@@ -5,6 +5,7 @@
 // player's would (ScreenDriver.h).
 
 #include "towerdefense/actors/Deck.h"
+#include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/kinds/Boss.h"
 #include "towerdefense/kinds/Creep.h"
 #include "towerdefense/kinds/VUNPlayer.h"
