@@ -136,6 +136,20 @@ protected:
         ASSERT_TRUE(Driver().Flush());
     }
 
+    // The story's levels, then those of the first challenge category.
+    std::vector<TD::CTDLevelInfo*> StoryAndFirstChallengeLevels() const
+    {
+        std::vector<TD::CTDLevelInfo*> levels;
+        for (uint32_t i = 0; i < m_pGame->GetStoryLine()->GetCount(); ++i)
+            levels.push_back(m_pGame->GetStoryLine()->GetLevelInfo(i));
+        const auto& categories = m_pGame->GetChallengeCategories()->GetCategories();
+        EXPECT_FALSE(categories.empty());
+        if (!categories.empty())
+            for (uint32_t i = 0; i < categories.begin()->second->GetCount(); ++i)
+                levels.push_back(categories.begin()->second->GetLevelInfo(i));
+        return levels;
+    }
+
     std::string SaveFile(const std::string& _strName) const
     {
         return m_strUserFolder + "/Saves/" + TD::CSaveManager::EncodeName(_strName.c_str()).c_str();
@@ -839,13 +853,7 @@ TEST_F(CScreensTest, EveryLevelsHintsShowWholeWhereThePlayerCanReadThem)
         Start("Screen VunInputBox");
         AnswerNameBox("Ann");
         ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
-        std::vector<TD::CTDLevelInfo*> levels;
-        for (uint32_t i = 0; i < m_pGame->GetStoryLine()->GetCount(); ++i)
-            levels.push_back(m_pGame->GetStoryLine()->GetLevelInfo(i));
-        const auto& categories = m_pGame->GetChallengeCategories()->GetCategories();
-        ASSERT_FALSE(categories.empty());
-        for (uint32_t i = 0; i < categories.begin()->second->GetCount(); ++i)
-            levels.push_back(categories.begin()->second->GetLevelInfo(i));
+        const std::vector<TD::CTDLevelInfo*> levels = StoryAndFirstChallengeLevels();
         for (TD::CTDLevelInfo* pInfo : levels)
         {
             SCOPED_TRACE(pInfo->GetStepFileName().GetFullFileName().c_str());
@@ -1201,13 +1209,7 @@ TEST_F(CScreensTest, PointingAtEveryKindInTheShipOrTheBarnShowsItsCard)
     Start("Screen VunInputBox");
     AnswerNameBox("Ann");
     ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
-    std::vector<TD::CTDLevelInfo*> levels;
-    for (uint32_t i = 0; i < m_pGame->GetStoryLine()->GetCount(); ++i)
-        levels.push_back(m_pGame->GetStoryLine()->GetLevelInfo(i));
-    const auto& categories = m_pGame->GetChallengeCategories()->GetCategories();
-    ASSERT_FALSE(categories.empty());
-    for (uint32_t i = 0; i < categories.begin()->second->GetCount(); ++i)
-        levels.push_back(categories.begin()->second->GetLevelInfo(i));
+    const std::vector<TD::CTDLevelInfo*> levels = StoryAndFirstChallengeLevels();
     size_t uShips = 0;
     size_t uBarns = 0;
     bool bBossSeen = false;
