@@ -12,6 +12,7 @@
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
+#include "towerdefense/level/PreviewStage.h"
 #include "towerdefense/level/SaveManager.h"
 #include "towerdefense/level/Ship.h"
 #include "towerdefense/level/TD.h"
@@ -1213,6 +1214,22 @@ TEST_F(CScreensTest, PointingAtEveryKindInTheShipOrTheBarnShowsItsCard)
     size_t uShips = 0;
     size_t uBarns = 0;
     bool bBossSeen = false;
+    // Slides to the view behind the preview's button and waits for it.
+    const auto openView =
+        [this](const GUI::CForm* _pPreview, const char* _pButton, const TD::CPreviewStage& _View)
+    {
+        Driver().Click(Child(_pPreview, _pButton));
+        ASSERT_TRUE(m_pGame->RunUntil([&] { return _View.GetPosition() == Maths::CFloat2(0.0f, 0.0f); }));
+        m_pGame->RunFrames(10);
+    };
+    // Points at a place for a frame: the card shows or not, the caller checks.
+    const auto pointAt = [this](const Maths::CFloat2& _vPoint)
+    {
+        Driver().Move(_vPoint.x, _vPoint.y);
+        ASSERT_TRUE(Driver().Flush());
+        m_pGame->RunFrame();
+    };
+    const Maths::CFloat2 vAway(1000.0f, 20.0f);
     for (TD::CTDLevelInfo* pInfo : levels)
     {
         SCOPED_TRACE(pInfo->GetStepFileName().GetFullFileName().c_str());
@@ -1231,10 +1248,7 @@ TEST_F(CScreensTest, PointingAtEveryKindInTheShipOrTheBarnShowsItsCard)
         if (!pLevel->IsStarted() && pLevel->GetShip() && pPreview && Child(pPreview, "Ship").IsVisible())
         {
             ++uShips;
-            Driver().Click(Child(pPreview, "Ship"));
-            ASSERT_TRUE(
-                m_pGame->RunUntil([&] { return pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }));
-            m_pGame->RunFrames(10);
+            ASSERT_NO_FATAL_FAILURE(openView(pPreview, "Ship", *pLevel->GetShip()));
             const TD::CShip& ship = *pLevel->GetShip();
             GUI::CWindow& info = Child(pPreview, "Info");
             const auto& name = static_cast<const GUI::CText&>(*info.GetChild(Base::CCRCString("Name")));
@@ -1246,24 +1260,18 @@ TEST_F(CScreensTest, PointingAtEveryKindInTheShipOrTheBarnShowsItsCard)
                 ASSERT_NE(pCreep->GetSkin(), nullptr) << strName;
                 const Maths::CRect picture = pCreep->GetSkin()->GetBoundingRect();
                 const Maths::CFloat2 vPoint = pCreep->GetPosition() + (picture.m_Min + picture.m_Max) * 0.5f;
-                EXPECT_EQ(ship.GetAlienForPosition(vPoint), pCreep) << strName << " at " << vPoint.x << " " << vPoint.y;
-                Driver().Move(vPoint.x, vPoint.y);
-                ASSERT_TRUE(Driver().Flush());
-                m_pGame->RunFrame();
+                EXPECT_EQ(ship.GetAlienForPosition(vPoint), pCreep)
+                    << strName << " at " << vPoint.x << " " << vPoint.y;
+                ASSERT_NO_FATAL_FAILURE(pointAt(vPoint));
                 EXPECT_TRUE(info.IsVisible()) << strName;
                 EXPECT_EQ(std::string(name.GetText().c_str()), strName);
-                Driver().Move(1000.0f, 20.0f);
-                ASSERT_TRUE(Driver().Flush());
-                m_pGame->RunFrame();
+                ASSERT_NO_FATAL_FAILURE(pointAt(vAway));
             }
         }
         if (!pLevel->IsStarted() && pLevel->GetBarn() && pPreview && Child(pPreview, "Barn").IsVisible())
         {
             ++uBarns;
-            Driver().Click(Child(pPreview, "Barn"));
-            ASSERT_TRUE(
-                m_pGame->RunUntil([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }));
-            m_pGame->RunFrames(10);
+            ASSERT_NO_FATAL_FAILURE(openView(pPreview, "Barn", *pLevel->GetBarn()));
             const TD::CBarn& barn = *pLevel->GetBarn();
             GUI::CWindow& info = Child(pPreview, "Info");
             const auto& name = static_cast<const GUI::CText&>(*info.GetChild(Base::CCRCString("Name")));
@@ -1275,17 +1283,15 @@ TEST_F(CScreensTest, PointingAtEveryKindInTheShipOrTheBarnShowsItsCard)
                 // Halfway across, a quarter down from its top: above the
                 // foot that its collision shape covers.
                 const Maths::CFloat2 vPoint =
-                    pElement->GetPosition() + Maths::CFloat2((picture.m_Min.x + picture.m_Max.x) * 0.5f,
-                                                             picture.m_Min.y + (picture.m_Max.y - picture.m_Min.y) * 0.25f);
-                EXPECT_EQ(barn.GetDeckElementIndexForPosition(vPoint), int(i)) << "at " << vPoint.x << " " << vPoint.y;
-                Driver().Move(vPoint.x, vPoint.y);
-                ASSERT_TRUE(Driver().Flush());
-                m_pGame->RunFrame();
+                    pElement->GetPosition() +
+                    Maths::CFloat2((picture.m_Min.x + picture.m_Max.x) * 0.5f,
+                                   picture.m_Min.y + (picture.m_Max.y - picture.m_Min.y) * 0.25f);
+                EXPECT_EQ(barn.GetDeckElementIndexForPosition(vPoint), int(i))
+                    << "at " << vPoint.x << " " << vPoint.y;
+                ASSERT_NO_FATAL_FAILURE(pointAt(vPoint));
                 EXPECT_TRUE(info.IsVisible()) << i;
                 EXPECT_FALSE(name.GetText().empty()) << i;
-                Driver().Move(1000.0f, 20.0f);
-                ASSERT_TRUE(Driver().Flush());
-                m_pGame->RunFrame();
+                ASSERT_NO_FATAL_FAILURE(pointAt(vAway));
             }
         }
         m_pGame->EndCurrentLevel();
