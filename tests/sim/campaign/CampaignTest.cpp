@@ -225,7 +225,7 @@ const SRow Table[] = {
     {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
     // The challenges: a step above the mothership.
     {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
-    {"C02", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
+    {"C02", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
 };
 
 // A level the table does not list (one added after the story's last): the
