@@ -346,7 +346,7 @@ void CSdlInputManager::HandleEvent(const SDL_Event& _Event)
         AddText(_Event.text.text);
         break;
     case SDL_MOUSEMOTION:
-        GetMouse()->SetPosition(Maths::C2DVector<float>(float(_Event.motion.x), float(_Event.motion.y)));
+        ChangeMouse(SMouseChange{0, false, float(_Event.motion.x), float(_Event.motion.y)});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -360,8 +360,8 @@ void CSdlInputManager::HandleEvent(const SDL_Event& _Event)
             uMask = MouseButton::MiddleButton;
         if (!uMask)
             break;
-        ChangeButton(uMask, _Event.type == SDL_MOUSEBUTTONDOWN);
-        GetMouse()->SetPosition(Maths::C2DVector<float>(float(_Event.button.x), float(_Event.button.y)));
+        ChangeMouse(SMouseChange{uMask, _Event.type == SDL_MOUSEBUTTONDOWN, float(_Event.button.x),
+                                 float(_Event.button.y)});
         break;
     }
     case SDL_MOUSEWHEEL:
@@ -440,30 +440,39 @@ void CSdlInputManager::ChangeKey(uint32_t _uKey, bool _bPress)
         m_bKeyPressedInPump = true;
 }
 
-void CSdlInputManager::ChangeButton(uint32_t _uMask, bool _bPress)
+void CSdlInputManager::ChangeMouse(const SMouseChange& _Change)
 {
-    // As keys: a release after a press of this pump, and any change of a
-    // button whose change already waits, wait for the next frame.
-    if ((m_uDeferredButtonMask & _uMask) || (!_bPress && m_bButtonPressedInPump))
+    const Maths::C2DVector<float>& vAt = GetMouse()->GetWindowPosition();
+    const bool bMoves = _Change.m_fX != vAt.x || _Change.m_fY != vAt.y;
+    // Behind a change that waits, every later one waits, in its order. A
+    // button changes once a pump, a release never in the pump of a press,
+    // and after a button change the pointer stays where it changed: the
+    // frame's buttons are dispatched at the frame's position, so a press
+    // followed at once by a move elsewhere must still be seen where it was.
+    bool bWait = !m_DeferredMouse.empty() || (m_uButtonsChangedInPump && bMoves);
+    if (_Change.m_uMask)
+        bWait = bWait || (m_uButtonsChangedInPump & _Change.m_uMask) ||
+                (!_Change.m_bPress && m_bButtonPressedInPump);
+    if (bWait)
     {
-        m_DeferredButtons.emplace_back(_uMask, _bPress);
-        m_uDeferredButtonMask |= _uMask;
+        m_DeferredMouse.push_back(_Change);
+        return;
     }
-    else if (_bPress)
+    if (_Change.m_uMask)
     {
-        GetMouse()->Press(_uMask);
+        if (_Change.m_bPress)
+            GetMouse()->Press(_Change.m_uMask);
+        else
+            GetMouse()->Release(_Change.m_uMask);
+        m_uButtonsChangedInPump |= _Change.m_uMask;
+        m_bButtonPressedInPump = m_bButtonPressedInPump || _Change.m_bPress;
     }
-    else
-    {
-        GetMouse()->Release(_uMask);
-    }
-    if (_bPress)
-        m_bButtonPressedInPump = true;
+    GetMouse()->SetPosition(Maths::C2DVector<float>(_Change.m_fX, _Change.m_fY));
 }
 
 void CSdlInputManager::PumpMessages()
 {
-    // The key and button changes that waited come first, in their order.
+    // The key and mouse changes that waited come first, in their order.
     std::vector<std::pair<uint32_t, bool>> deferred;
     deferred.swap(m_DeferredKeys);
     m_DeferredKeySet.reset();
@@ -475,17 +484,14 @@ void CSdlInputManager::PumpMessages()
         else
             GetKeyboard()->Release(uKey);
     }
-    deferred.clear();
-    deferred.swap(m_DeferredButtons);
-    m_uDeferredButtonMask = 0;
+    // The mouse changes that waited go through the same rules again: some
+    // may wait once more.
+    std::vector<SMouseChange> waiting;
+    waiting.swap(m_DeferredMouse);
+    m_uButtonsChangedInPump = 0;
     m_bButtonPressedInPump = false;
-    for (const auto& [uMask, bPress] : deferred)
-    {
-        if (bPress)
-            GetMouse()->Press(uMask);
-        else
-            GetMouse()->Release(uMask);
-    }
+    for (const SMouseChange& change : waiting)
+        ChangeMouse(change);
     if (!m_bPointerPlaced)
         PlacePointer();
     SDL_Event event;

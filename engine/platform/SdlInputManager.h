@@ -27,10 +27,14 @@
 //   and keypad Enter 13, Escape 27, Ctrl + letter 1 to 26 (not with Alt).
 // - Mouse motion: the position. A button: Press or Release of its bit (left
 //   1, right 4, middle 2; the side buttons are ignored), then the position.
-//   As with keys, once a button has been pressed in a pump, button releases
-//   wait for the next frame (and so does any later change of a button whose
-//   change waits): a quick click whose press and release come in one frame
-//   is a press in that frame and a release in the next, not a release only.
+//   A frame dispatches its buttons at its one position, so mouse changes may
+//   wait for a later frame, and once one waits every later one waits behind
+//   it, in order: once a button has been pressed in a pump, button releases
+//   wait; a button changes at most once a pump; and after a button change,
+//   a motion or a button elsewhere waits. A quick click whose press and
+//   release come in one frame is a press in that frame and a release in the
+//   next, not a release only; a click followed at once by a move elsewhere
+//   is dispatched where it was clicked, not where the pointer went.
 // - The wheel: its vertical turn in notches, positive away from the user
 //   (negated when the system reports it flipped); a later turn in the same
 //   frame replaces an earlier one.
@@ -83,15 +87,24 @@ class CSdlInputManager : public CInputManager
     void AddText(const char* _pText);
 
 protected:
-    // Applies the key changes that waited, then polls SDL's queue until it
-    // is empty, routing every event.
+    // Applies the key and mouse changes that waited, then polls SDL's queue
+    // until it is empty, routing every event.
     void PumpMessages() override;
 
 private:
     // Presses or releases the key now, or in the next frame (see above).
     void ChangeKey(uint32_t _uKey, bool _bPress);
-    // Presses or releases the mouse button (its bit) now, or in the next frame.
-    void ChangeButton(uint32_t _uMask, bool _bPress);
+    // A motion (no button bit) or a button's press or release, with the
+    // position it came at (window pixels).
+    struct SMouseChange
+    {
+        uint32_t m_uMask;
+        bool m_bPress;
+        float m_fX;
+        float m_fY;
+    };
+    // Applies the mouse change now, or in a later frame (see above).
+    void ChangeMouse(const SMouseChange& _Change);
     // The first pump's placing of the pointer (see above).
     void PlacePointer();
 
@@ -99,8 +112,8 @@ private:
     std::vector<std::pair<uint32_t, bool>> m_DeferredKeys;
     std::bitset<256> m_DeferredKeySet;
     bool m_bKeyPressedInPump = false;
-    std::vector<std::pair<uint32_t, bool>> m_DeferredButtons;
-    uint32_t m_uDeferredButtonMask = 0;
+    std::vector<SMouseChange> m_DeferredMouse;
+    uint32_t m_uButtonsChangedInPump = 0;
     bool m_bButtonPressedInPump = false;
     bool m_bPointerPlaced = false;
 };

@@ -73,6 +73,15 @@ protected:
         event.button.y = _iY;
         Push(event);
     }
+    static void Motion(int _iX, int _iY)
+    {
+        SDL_Event event{};
+        event.motion.type = SDL_MOUSEMOTION;
+        event.motion.windowID = WindowId;
+        event.motion.x = _iX;
+        event.motion.y = _iY;
+        Push(event);
+    }
     static void Wheel(float _fY, uint32_t _uDirection)
     {
         SDL_Event event{};
@@ -194,14 +203,11 @@ TEST_F(SdlInputManagerTest, MouseButtonsSetTheStateThenThePosition)
     Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20);
     Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 30, 40);
     Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 50, 60);
-    // The buttons, then one movement to the last position.
-    EXPECT_EQ(Frame(), (Records{"down 4 at 50 60", "down 2 at 50 60", "move 50 60"}));
-    SDL_Event motion{};
-    motion.motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = WindowId;
-    motion.motion.x = 55;
-    motion.motion.y = 58;
-    Push(motion);
+    // The buttons, then one movement to their position; a press elsewhere
+    // waits for the next frame.
+    EXPECT_EQ(Frame(), (Records{"down 4 at 10 20", "move 10 20"}));
+    EXPECT_EQ(Frame(), (Records{"down 2 at 50 60", "move 40 40"}));
+    Motion(55, 58);
     Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 56, 58);
     Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 56, 58);
     Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 56, 58);
@@ -223,6 +229,34 @@ TEST_F(SdlInputManagerTest, AClickWithinOneFrameIsAPressThenAReleaseInTheNextFra
     EXPECT_EQ(Frame(), (Records{"up 4 at 10 20"}));
     Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20);
     EXPECT_EQ(Frame(), (Records{"up 1 at 10 20"}));
+    EXPECT_TRUE(Frame().empty());
+}
+
+// A quick click and a move on, or two quick clicks, all in one frame (a tap
+// on a trackpad, a slow frame): each press and release is dispatched where
+// it came, one change a frame, in order.
+TEST_F(SdlInputManagerTest, ButtonsAreDispatchedWhereTheyChangedThoughThePointerMovedOnInTheFrame)
+{
+    // Click at (10, 20), then the pointer goes on to (300, 200).
+    Motion(10, 20);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20);
+    Motion(300, 200);
+    EXPECT_EQ(Frame(), (Records{"down 1 at 10 20", "move 10 20"}));
+    EXPECT_EQ(Frame(), (Records{"up 1 at 10 20"}));
+    EXPECT_EQ(Frame(), (Records{"move 290 180"}));
+    EXPECT_TRUE(Frame().empty());
+    // Clicks at (40, 50) and (60, 70); then a wheel turn, which does not wait.
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 50);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 40, 50);
+    Motion(60, 70);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 60, 70);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 70);
+    Wheel(1.0f, SDL_MOUSEWHEEL_NORMAL);
+    EXPECT_EQ(Frame(), (Records{"down 1 at 40 50", "wheel 1", "move -260 -150"}));
+    EXPECT_EQ(Frame(), (Records{"up 1 at 40 50"}));
+    EXPECT_EQ(Frame(), (Records{"down 1 at 60 70", "move 20 20"}));
+    EXPECT_EQ(Frame(), (Records{"up 1 at 60 70"}));
     EXPECT_TRUE(Frame().empty());
 }
 
