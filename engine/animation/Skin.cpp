@@ -118,6 +118,28 @@ Maths::CRect CSkin::GetBoundingRect() const
     return Rect;
 }
 
+Maths::CRect CSkin::GetPoseRect() const
+{
+    const uint32_t uCount =
+        m_pGeometry ? std::min(uint32_t(m_SkinData->GetVertices().size()), m_pGeometry->GetVertexCount()) : 0u;
+    if (uCount == 0)
+        return Maths::CRect(0.0f, 0.0f, 0.0f, 0.0f);
+    const std::vector<CSkinVertex>& Vertices = m_SkinData->GetVertices();
+    const auto Posed = [&](uint32_t _i)
+    { return m_VertexJoints[_i]->GetWorldTransformation().TransformPoint(Vertices[_i].m_vPosition); };
+    const Maths::CFloat3 First = Posed(0);
+    Maths::CRect Rect(First.x, First.y, First.x, First.y);
+    for (uint32_t i = 1; i < uCount; ++i)
+    {
+        const Maths::CFloat3 Position = Posed(i);
+        Rect.m_Min.x = std::min(Rect.m_Min.x, Position.x);
+        Rect.m_Min.y = std::min(Rect.m_Min.y, Position.y);
+        Rect.m_Max.x = std::max(Rect.m_Max.x, Position.x);
+        Rect.m_Max.y = std::max(Rect.m_Max.y, Position.y);
+    }
+    return Rect;
+}
+
 void CSkin::Render(CRenderer& _Renderer)
 {
     if (!m_pGeometry)

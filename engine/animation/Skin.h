@@ -54,6 +54,12 @@ class CSkin : public CCompositeController
     // The rectangle (min x, min y, max x, max y) of the positions the latest
     // Render wrote; (0, 0, 0, 0) without mesh or vertices.
     Maths::CRect GetBoundingRect() const;
+    // The rectangle of the positions a Render would write now (each data
+    // position through its joint's current world matrix), whether the skin
+    // was drawn yet or not; (0, 0, 0, 0) without mesh or vertices. What a
+    // hit test asks: before the first Render the mesh still holds each
+    // vertex in its own joint's space.
+    Maths::CRect GetPoseRect() const;
     // The mesh, or null until the data is loaded.
     const CGeometry* GetGeometry() const { return m_pGeometry.get(); }
 

@@ -142,7 +142,9 @@ bool CTDActor::IsOnPicture(const Maths::CFloat2& _vPoint) const
 {
     if (!m_pSkin)
         return false;
-    const Maths::CRect rect = m_pSkin->GetBoundingRect();
+    // The pose now, not the last drawn one: a barn or ship asks before its
+    // first frame is drawn.
+    const Maths::CRect rect = m_pSkin->GetPoseRect();
     const Maths::CFloat2 vLocal = _vPoint - m_vPosition;
     return rect.m_Min.x <= vLocal.x && vLocal.x <= rect.m_Max.x && rect.m_Min.y <= vLocal.y && vLocal.y <= rect.m_Max.y;
 }

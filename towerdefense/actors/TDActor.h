@@ -97,9 +97,9 @@ class CTDActor : public Base::CActor,
     // Collision tests of a world point, circle or rectangle against the
     // template's collision data (false without it).
     virtual bool ContainsPoint(const Maths::CFloat2& _vPoint) const;
-    // Whether the point lies on the actor's drawn picture (its skin's bounds
-    // about its position): where a person points, wider than the collision
-    // shape play uses.
+    // Whether the point lies on the actor's picture (its skin's bounds in
+    // its pose now, drawn yet or not, about its position): where a person
+    // points, wider than the collision shape play uses.
     bool IsOnPicture(const Maths::CFloat2& _vPoint) const;
     virtual bool IntersectsCircle(const Maths::CFloat2& _vCenter, float _fRadius) const;
     virtual bool IntersectsRect(const Maths::CRect& _Rect) const;

@@ -72,6 +72,30 @@ TEST_F(SkinTest, JointTransformAndColourAndTheSkinColourTintEveryVertex)
     EXPECT_EQ(Bounds.m_Max.y, 21.0f);
 }
 
+// A hit test asks for the picture before the skin is first drawn, and
+// between frames: the pose rectangle is where a Render would draw now.
+TEST_F(SkinTest, ThePoseRectIsWhereTheSkinWouldDrawNowDrawnYetOrNot)
+{
+    auto Data = Triangle(false);
+    CSkin Skin(Data);
+    EXPECT_EQ(Skin.GetPoseRect().m_Max.x, 0.0f) << "no mesh yet";
+    Data->NotifyLoaded();
+    Skin.Scale(2.0f);
+    // (0, 0), (1, 0), (0, 1) on Body (10, 20), under a root scaled by 2.
+    Maths::CRect Pose = Skin.GetPoseRect();
+    EXPECT_EQ(Pose.m_Min.x, 20.0f);
+    EXPECT_EQ(Pose.m_Min.y, 40.0f);
+    EXPECT_EQ(Pose.m_Max.x, 22.0f);
+    EXPECT_EQ(Pose.m_Max.y, 42.0f);
+
+    Frame([&](CRenderer& _r) { Skin.Render(_r); });
+    Skin.GetSkeleton()->GetRoot()->GetFirstChild()->SetPosition(Maths::CFloat3(-5, 0, 0));
+    Pose = Skin.GetPoseRect();
+    EXPECT_EQ(Pose.m_Min.x, -10.0f);
+    EXPECT_EQ(Pose.m_Max.y, 2.0f);
+    EXPECT_EQ(Skin.GetBoundingRect().m_Min.x, 20.0f) << "the drawn rectangle waits for the next Render";
+}
+
 TEST_F(SkinTest, ScaleMultipliesTheRootAndAScaleSetBeforeLoadingAppliesAtLoad)
 {
     auto Data = Triangle(false);

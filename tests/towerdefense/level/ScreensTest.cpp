@@ -47,6 +47,7 @@
 #include "foundation/StreamReader.h"
 
 #include "tests/support/ActorBuilders.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/CheckFailure.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/ScopedEnv.h"
@@ -1300,6 +1301,78 @@ TEST_F(CScreensTest, PointingAtEveryKindInTheShipOrTheBarnShowsItsCard)
     EXPECT_GE(uShips, 4u);
     EXPECT_GE(uBarns, 3u);
     EXPECT_TRUE(bBossSeen);
+    Stop();
+}
+
+// Every barn of the story and of the first challenge category: each element
+// chosen shows its gold frame round its drawn picture, standing on the
+// element's foot (not reaching down over the shelf below), and loses it when
+// put back.
+TEST_F(CScreensTest, EveryChosenElementsFrameHoldsItsPictureAndStandsOnItsFoot)
+{
+    // A window paced by its display draws no frame while the level loads:
+    // the barn's elements and its frames are made before they were drawn.
+    struct SFramesPaced
+    {
+        SFramesPaced() { AppTest::CTestRenderer::s_bFrameDue = false; }
+        ~SFramesPaced() { AppTest::CTestRenderer::s_bFrameDue = true; }
+    } paced;
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    size_t uBarns = 0;
+    for (TD::CTDLevelInfo* pInfo : StoryAndFirstChallengeLevels())
+    {
+        SCOPED_TRACE(pInfo->GetStepFileName().GetFullFileName().c_str());
+        pInfo->Unlock();
+        Menu("MainMenuForm")->Hide();
+        m_pGame->SetCurrentLevel(pInfo);
+        ASSERT_TRUE(m_pGame->RunUntil(
+            [&]
+            {
+                const GUI::CForm* pHint = CScreenDriver::Dialog("LevelHint0");
+                return pHint && pHint->IsVisible();
+            },
+            3000));
+        TD::CLevel* pLevel = m_pGame->GetLevel();
+        const GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
+        if (!pLevel->IsStarted() && pLevel->GetBarn() && pPreview && Child(pPreview, "Barn").IsVisible())
+        {
+            ++uBarns;
+            Driver().Click(Child(pPreview, "Barn"));
+            ASSERT_TRUE(
+                m_pGame->RunUntil([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }));
+            m_pGame->RunFrames(10);
+            const TD::CBarn& barn = *pLevel->GetBarn();
+            for (uint32_t i = 0; i < barn.GetElementCount(); ++i)
+            {
+                const TD::CTDActorFromDeck* pElement = barn.GetDeckElementForIndex(i);
+                const std::string strName = pElement->GetName().c_str();
+                SCOPED_TRACE(strName);
+                const GUI::CWindow& mark = Child(pPreview, ("Chosen" + std::to_string(i)).c_str());
+                ASSERT_FALSE(mark.IsVisible());
+                const Maths::CRect local = pElement->GetSkin()->GetBoundingRect();
+                const Maths::CRect picture(pElement->GetPosition() + local.m_Min, pElement->GetPosition() + local.m_Max);
+                const Maths::CFloat2 vMiddle = (picture.m_Min + picture.m_Max) * 0.5f;
+                Driver().Click(vMiddle.x, vMiddle.y);
+                ASSERT_TRUE(Driver().Flush());
+                m_pGame->RunFrame();
+                ASSERT_TRUE(mark.IsVisible());
+                const Maths::CRect frame = mark.GetRect();
+                EXPECT_TRUE(Inside(picture, frame)) << Describe(picture) << " in " << Describe(frame);
+                // Its margin (12) and a little under the picture's bottom,
+                // never down over the next shelf (120 below).
+                EXPECT_LE(frame.m_Max.y, picture.m_Max.y + 16.0f) << Describe(picture) << " in " << Describe(frame);
+                Driver().Click(vMiddle.x, vMiddle.y);
+                ASSERT_TRUE(Driver().Flush());
+                m_pGame->RunFrame();
+                EXPECT_FALSE(mark.IsVisible());
+            }
+        }
+        m_pGame->EndCurrentLevel();
+        ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() == nullptr; }, 600));
+    }
+    EXPECT_GE(uBarns, 3u);
     Stop();
 }
 
