@@ -152,6 +152,24 @@ protected:
         return levels;
     }
 
+    // Unlocks a level, opens it from the menu and waits until its first hint
+    // shows (the level is loaded and at its previews then); null when it
+    // does not come.
+    TD::CLevel* OpenLevelAtItsHints(TD::CTDLevelInfo* _pInfo)
+    {
+        _pInfo->Unlock();
+        Menu("MainMenuForm")->Hide();
+        m_pGame->SetCurrentLevel(_pInfo);
+        const bool bHint = m_pGame->RunUntil(
+            [&]
+            {
+                const GUI::CForm* pHint = CScreenDriver::Dialog("LevelHint0");
+                return pHint && pHint->IsVisible();
+            },
+            3000);
+        return bHint ? m_pGame->GetLevel() : nullptr;
+    }
+
     std::string SaveFile(const std::string& _strName) const
     {
         return m_strUserFolder + "/Saves/" + TD::CSaveManager::EncodeName(_strName.c_str()).c_str();
@@ -1234,17 +1252,8 @@ TEST_F(CScreensTest, PointingAtEveryKindInTheShipOrTheBarnShowsItsCard)
     for (TD::CTDLevelInfo* pInfo : levels)
     {
         SCOPED_TRACE(pInfo->GetStepFileName().GetFullFileName().c_str());
-        pInfo->Unlock();
-        Menu("MainMenuForm")->Hide();
-        m_pGame->SetCurrentLevel(pInfo);
-        ASSERT_TRUE(m_pGame->RunUntil(
-            [&]
-            {
-                const GUI::CForm* pHint = CScreenDriver::Dialog("LevelHint0");
-                return pHint && pHint->IsVisible();
-            },
-            3000));
-        TD::CLevel* pLevel = m_pGame->GetLevel();
+        TD::CLevel* pLevel = OpenLevelAtItsHints(pInfo);
+        ASSERT_NE(pLevel, nullptr);
         const GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
         if (!pLevel->IsStarted() && pLevel->GetShip() && pPreview && Child(pPreview, "Ship").IsVisible())
         {
@@ -1324,17 +1333,8 @@ TEST_F(CScreensTest, EveryChosenElementsFrameHoldsItsPictureAndStandsOnItsFoot)
     for (TD::CTDLevelInfo* pInfo : StoryAndFirstChallengeLevels())
     {
         SCOPED_TRACE(pInfo->GetStepFileName().GetFullFileName().c_str());
-        pInfo->Unlock();
-        Menu("MainMenuForm")->Hide();
-        m_pGame->SetCurrentLevel(pInfo);
-        ASSERT_TRUE(m_pGame->RunUntil(
-            [&]
-            {
-                const GUI::CForm* pHint = CScreenDriver::Dialog("LevelHint0");
-                return pHint && pHint->IsVisible();
-            },
-            3000));
-        TD::CLevel* pLevel = m_pGame->GetLevel();
+        TD::CLevel* pLevel = OpenLevelAtItsHints(pInfo);
+        ASSERT_NE(pLevel, nullptr);
         const GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
         if (!pLevel->IsStarted() && pLevel->GetBarn() && pPreview && Child(pPreview, "Barn").IsVisible())
         {
