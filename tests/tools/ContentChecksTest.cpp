@@ -408,9 +408,9 @@ TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
          "\"AdditionalResource\"",
          "\tAdditionalResource"},
         {"a hint longer than its panel", "Data/Texts/Game.tvklocalizedtexts", strGears,
-         strGears + " Elles aident les tours et gardent les vaches du pr\xC3\xA9.",
+         strGears + " \xC3\x89t\xC3\xA9 apr\xC3\xA8s \xC3\xA9t\xC3\xA9, elles gardent les vaches du pr\xC3\xA9.",
          "the hint HINT_L01_GEARS (French) is longer than its panel (348 x 46 with the font Body): it shows "
-         "\"...",
+         "\"... sur les engrenages. \xC3\x89t\"",
          strGears},
     };
     StopApplication();

@@ -619,9 +619,16 @@ QM_LINT_CHECK(HintLength, 75)
         Engine::GlyphList glyphs;
         font->Layout(Maths::CRect(0.0f, 0.0f, fWidth, fHeight), entry.m_strText, Engine::TextAlign::LeftAligned,
                      -1.0f, glyphs);
+        // The glyphs are the font's one-byte characters; the message is UTF-8.
         std::string strShown;
         for (const Engine::CGlyph& glyph : glyphs)
-            strShown += glyph.m_cCharacter == '\n' ? ' ' : glyph.m_cCharacter;
+        {
+            const unsigned char c = static_cast<unsigned char>(glyph.m_cCharacter == '\n' ? ' ' : glyph.m_cCharacter);
+            if (c < 0x80)
+                strShown += char(c);
+            else
+                strShown.append({char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))});
+        }
         const auto drawn = std::count_if(glyphs.begin(), glyphs.end(),
                                          [&](const Engine::CGlyph& _Glyph) { return !separator(_Glyph.m_cCharacter); });
         const auto drawable = std::count_if(strText.begin(), strText.end(), [&](char _c)
@@ -630,7 +637,10 @@ QM_LINT_CHECK(HintLength, 75)
             continue;
         char szSize[48];
         std::snprintf(szSize, sizeof(szSize), "%.0f x %.0f", double(fWidth), double(fHeight));
-        const size_t uTail = strShown.size() > 24 ? strShown.size() - 24 : 0;
+        // The last 24 characters, not cut inside one.
+        size_t uTail = strShown.size() > 24 ? strShown.size() - 24 : 0;
+        while (uTail > 0 && (static_cast<unsigned char>(strShown[uTail]) & 0xC0) == 0x80)
+            --uTail;
         _Context.Add(TextsFile,
                      "the hint " + std::string(entry.m_strIdentifier.c_str()) + " (" +
                          Engine::LanguageToString(entry.m_iLanguage).c_str() + ") is longer than its panel (" + szSize +
