@@ -133,3 +133,74 @@ TEST_F(GearPickUpTest, EachPressTakesAGearNotYetTaken)
         }
     }
 }
+
+// A gear on its way out (fading at the end of its life, or pulled off by the
+// vacuum) can no longer be taken: a press spent on it would be lost while
+// Barney's next gear, lying under it on the same spot, stays. The press takes
+// the lying gear; with none under it, it finds nothing.
+TEST_F(GearPickUpTest, APressPassesOverAGearOnItsWayOut)
+{
+    TD::CMap* pMap = m_pSim->GetMap();
+    ASSERT_NE(pMap, nullptr);
+    const TD::CPointer& hand = *m_pSim->Game().GetPlayer()->GetPlayerHand();
+    const Engine::CResourceHandle handle = m_pSim->Manager().LoadResource(Base::CFileName(
+        TemplateFile(*std::find_if(GetKindNames().begin(), GetKindNames().end(),
+                                   [](const SKindNames& _Kind) { return _Kind.m_strKind == "BarneyGear"; }))
+            .c_str()));
+    const Maths::CFloat2 vAt = pMap->GetTileCenter(1, 2);
+    auto drop = [&]()
+    {
+        TD::CGear* pGear =
+            Base::DynamicCast<TD::CGear>(m_pSim->Game().GetActorManager()->CreateActor(handle), false);
+        if (!pGear)
+            return pGear;
+        pMap->AddChild(pGear);
+        pGear->SetPosition(vAt);
+        pGear->Activate();
+        pGear->SetMap(pMap);
+        pGear->ChangeToDefaultState();
+        return pGear;
+    };
+    struct SWayOut
+    {
+        const char* m_pName;
+        // The older gear fades at the end of its life, or else the vacuum
+        // pulls it off.
+        bool m_bFades;
+    };
+    for (const SWayOut& wayOut : {SWayOut{"fading", true}, SWayOut{"vacuumed", false}})
+    {
+        SCOPED_TRACE(wayOut.m_pName);
+        TD::CGear* pOld = drop();
+        ASSERT_NE(pOld, nullptr);
+        TD::CGear* pYoung = nullptr;
+        if (wayOut.m_bFades)
+        {
+            // Barney's next gear lands two seconds before the first one fades.
+            m_pSim->Steps(m_pSim->StepsFor(pOld->GetParams().GetLifeTime() - 2.0f));
+            pYoung = drop();
+            ASSERT_TRUE(m_pSim->RunUntil([&]() { return pOld->IsExpired(); }, 3.0f));
+            m_pSim->Steps(2);
+        }
+        else
+        {
+            pYoung = drop();
+            m_pSim->Steps(64);
+            pOld->Vacuum(Maths::CFloat2(vAt.x + 300.0f, vAt.y));
+            m_pSim->Steps(1);
+        }
+        ASSERT_NE(pYoung, nullptr);
+        TD::IGrabbable* pTaken = hand.FindGrabbable(vAt);
+        EXPECT_EQ(pTaken, static_cast<TD::IGrabbable*>(pYoung));
+        if (pTaken)
+            pTaken->Grab();
+        EXPECT_TRUE(pYoung->WasGrabbed());
+        EXPECT_FALSE(pOld->WasGrabbed());
+        EXPECT_EQ(hand.FindGrabbable(vAt), nullptr);
+        for (TD::CGear* pGear : {pOld, pYoung})
+        {
+            pMap->RemoveChild(pGear);
+            m_pSim->Game().GetActorManager()->DestroyActor(pGear);
+        }
+    }
+}

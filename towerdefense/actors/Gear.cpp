@@ -43,6 +43,14 @@ void CGear::Grab()
     m_bVacuumable = false;
 }
 
+bool CGear::CanBeTaken() const
+{
+    if (m_bGrabbed || IsBeingVacuumed())
+        return false;
+    const Base::CState* pState = GetCurrentState();
+    return !pState || !pState->IsKindOf(CGearDespawnState::StaticTypeId());
+}
+
 bool CGear::IsExpired() const
 {
     return m_Params.GetLifeTime() <= m_fAge;

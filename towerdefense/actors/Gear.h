@@ -48,6 +48,10 @@ class CGear : public CTDObject, public IGrabbable
     // AlertTime is not -1 and AlertTime <= age.
     bool IsAlerting() const;
     bool WasGrabbed() const { return m_bGrabbed; }
+    // Not grabbed yet, and not on its way out (fading in its despawn state,
+    // or pulled off by the vacuum): only such a gear still pays its cogs
+    // when it is grabbed.
+    bool CanBeTaken() const;
     uint32_t GetValue() const { return m_Params.GetGearValue(); }
     const CGearParams& GetParams() const { return m_Params; }
     float GetAge() const { return m_fAge; }

@@ -251,10 +251,12 @@ IGrabbable* CPointer::FindGrabbable(const Maths::CFloat2& _vPosition) const
         if (pObject->HasCollisionData() && !pObject->ContainsPoint(_vPosition))
             continue;
         // A gear already picked up (growing, flying to the counter, or
-        // pressed while it still springs out) is on its way: the press is
-        // for a gear lying under it, or else for the tool in hand.
+        // pressed while it still springs out) or on its way out (fading, or
+        // in the vacuum's pull) cannot be taken: the press is for a gear
+        // lying under it, such as Barney's next one on the same spot, or
+        // else for the tool in hand.
         const CGear* pGear = Base::DynamicCast<CGear>(pObject, false);
-        if (pGear && pGear->WasGrabbed())
+        if (pGear && !pGear->CanBeTaken())
             continue;
         return pGrabbable;
     }

@@ -97,7 +97,8 @@ class CPointer : public Base::IUncopyable
     void SetDefaultCursorAnim(const Base::CFileName& _File);
 
     // The gear or crate under the position on the current level's map, or
-    // null; a gear already picked up is passed over.
+    // null; a gear that can no longer be taken (CGear::CanBeTaken) is
+    // passed over.
     IGrabbable* FindGrabbable(const Maths::CFloat2& _vPosition) const;
     void UpdateHover();
     void UpdateInspect();
