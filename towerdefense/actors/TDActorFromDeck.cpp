@@ -75,6 +75,8 @@ bool CTDActorFromDeck::Update(float _fDt)
 
 void CTDActorFromDeck::Render(Engine::CRenderer& _Renderer)
 {
+    if (m_bRefusalShown)
+        RenderRefusal(_Renderer);
     if (m_fRangeTimer >= 0.0f)
         RenderRangeOverlay(_Renderer);
     CTDActor::Render(_Renderer);
@@ -154,6 +156,25 @@ void CTDActorFromDeck::RenderRangeOverlay(Engine::CRenderer& _Renderer)
                                                      material, color);
                               });
     material->SetFlags(0);
+    _Renderer.PopModelMatrix();
+}
+
+void CTDActorFromDeck::RenderRefusal(Engine::CRenderer& _Renderer)
+{
+    CMap* pMap = GetMap();
+    if (!pMap)
+        return;
+    const CMapData::TileCoordinates tile = pMap->GetTileCoordinates(GetPosition(), false);
+    if (!pMap->IsInside(tile))
+        return;
+    const Engine::CTypedResourceHandle<Engine::CMaterial> material = DeckActorOverlayMaterial();
+    if (!material.IsValid())
+        return;
+    _Renderer.PushModelMatrix();
+    _Renderer.SetModelMatrix(Maths::CMatrix4x4::GetIdentity());
+    material->SetFlags(0);
+    const Maths::CColor red(0.9f, 0.1f, 0.1f, 0.45f);
+    _Renderer.DrawQuad(pMap->GetTileRect(tile.second, tile.first), material, red);
     _Renderer.PopModelMatrix();
 }
 

@@ -12,6 +12,13 @@
 // whose centre lies within tile width x (range + 0.5), in world coordinates),
 // then itself. A range of 0, no map or no "DefaultMaterial" draws no overlay.
 //
+// Refusal: while the builder holds the element over a tile that does not take
+// it (ShowRefusal(true)), the element draws that tile (the one under its
+// position) as a translucent red "DefaultMaterial" quad first, then itself:
+// the refusal reads as red whatever the element's own colours (the "SnapOff"
+// tint alone leaves a dark element dark). No map or no "DefaultMaterial", or
+// a position off the grid, draws none.
+//
 // GenerateCog (the scrapper, the boss): with a valid gear template, an
 // element that answers CanGenerateCog, an active state machine (a builder's
 // preview takes no part in play) and a parent, a gear is made at the
@@ -45,12 +52,15 @@ class CTDActorFromDeck : public CTDActor
 
     // The actor's update; then the range timer runs down.
     bool Update(float _fDt) override;
-    // The range overlay while shown, then the actor.
+    // The refusal and the range overlay while shown, then the actor.
     void Render(Engine::CRenderer& _Renderer) override;
 
     // The overlay for this frame / no overlay.
     virtual void ShowRange() { m_fRangeTimer = 0.0f; }
     virtual void HideRange() { m_fRangeTimer = -1.0f; }
+    // The builder's refusal on or off (see the file comment).
+    void ShowRefusal(bool _bShown) { m_bRefusalShown = _bShown; }
+    bool IsRefusalShown() const { return m_bRefusalShown; }
     // The kind's own rule for the tile the builder places it on; true here.
     virtual bool CanBePlacedOnTile(const CMapData::TileCoordinates& _Tile, uint8_t _uFlags) const;
     // Range in tiles.
@@ -84,6 +94,7 @@ class CTDActorFromDeck : public CTDActor
     void Remove();
     void GenerateCog();
     void RenderRangeOverlay(Engine::CRenderer& _Renderer);
+    void RenderRefusal(Engine::CRenderer& _Renderer);
 
     // The localized texts of the template's identifiers; the empty text for
     // an empty identifier (the localizer is not asked) or without template.
@@ -105,6 +116,7 @@ protected:
 private:
     bool m_bBeingDestroyed = false;
     float m_fRangeTimer = -1.0f;
+    bool m_bRefusalShown = false;
     DeckTemplateHandle m_DeckTemplate;
 };
 } // namespace TD

@@ -144,11 +144,15 @@ void CBuildTower::CheckPlacement()
     if (!pPreview || !pMap || !pMap->IsInside(m_PointerTile))
     {
         if (pPreview)
+        {
             pPreview->SetPosition(Maths::CFloat2(OffMapCoordinate, OffMapCoordinate));
+            pPreview->ShowRefusal(false);
+        }
         return;
     }
     pPreview->SetPosition(pMap->GetTileCenter(m_PointerTile.second, m_PointerTile.first));
     m_bCanBuild = IsTileAllowed(*pMap, m_PointerTile);
+    pPreview->ShowRefusal(!m_bCanBuild);
     if (m_bCanBuild)
     {
         pPreview->SetAnimation(Base::CString(CTDActorFromDeck::SnapOnAnimation));

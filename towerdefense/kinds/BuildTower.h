@@ -5,7 +5,8 @@
 // (CPointer::ToggleBuildTower) and puts it in hand: it then keeps a preview of
 // the element on the current level's map (a child of the level, inactive)
 // that snaps to the tile under the pointer each frame and plays "SnapOn" with
-// its range shown where it may stand, "SnapOff" where it may not. A left
+// its range shown where it may stand, "SnapOff" with its refusal shown (the
+// tile drawn red, CTDActorFromDeck::ShowRefusal) where it may not. A left
 // release on an allowed tile builds it: the preview is activated and put in
 // its first state, the template's cost is taken from the player's cogs (a
 // player short of cogs keeps them and gets the element all the same),

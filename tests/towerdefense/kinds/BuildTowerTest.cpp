@@ -112,6 +112,8 @@ TEST_F(BuildTowerTest, TheTileDecidesWhereTheElementMayStand)
         EXPECT_EQ(Builder().CanBuild(), test.m_bCanBuild);
         EXPECT_EQ(pPreview->GetPosition(), Centre(test.m_iRow, test.m_iColumn));
         EXPECT_EQ(pPreview->IsRangeShown(), test.m_bCanBuild);
+        // A refused tile shows red, whatever the element's own colours.
+        EXPECT_EQ(pPreview->IsRefusalShown(), !test.m_bCanBuild);
         EXPECT_FALSE(pPreview->IsActive());
         Hand().DropCurrentTool();
         EXPECT_EQ(FieldMap().GetTowerCount(), 0u);
@@ -165,11 +167,12 @@ TEST_F(BuildTowerTest, AClickWhereTheElementMayNotStandBuildsNothing)
 {
     SetUpLevel({{{4, 6}, {&TD::GetTileFlagBuildable()}}});
     Hand().ToggleBuildTower(TowerTemplate("Cannon"));
-    // An unbuildable tile, then off the grid.
+    // An unbuildable tile (shown red), then off the grid (nothing to show).
     for (const Maths::CFloat2& vAt : {Centre(4, 5), Maths::CFloat2(-30.0f, 450.0f)})
     {
         PointAt(vAt);
         ASSERT_NE(Builder().GetPreview(), nullptr);
+        EXPECT_EQ(Builder().GetPreview()->IsRefusalShown(), vAt == Centre(4, 5));
         Click(vAt);
         EXPECT_TRUE(m_Built.m_Elements.empty());
         EXPECT_EQ(Player().GetCogCount(), 10u);
@@ -177,6 +180,17 @@ TEST_F(BuildTowerTest, AClickWhereTheElementMayNotStandBuildsNothing)
         EXPECT_FALSE(Builder().GetPreview()->IsActive());
     }
     EXPECT_EQ(Builder().GetPreview()->GetPosition(), Maths::CFloat2(-500.0f, -500.0f));
+    // Red on the refused tile, no longer red where it may stand, and built
+    // without the red.
+    PointAt(Centre(4, 5));
+    EXPECT_TRUE(Builder().GetPreview()->IsRefusalShown());
+    PointAt(Centre(4, 6));
+    TD::CTDActorFromDeck* pElement = Builder().GetPreview();
+    ASSERT_NE(pElement, nullptr);
+    EXPECT_FALSE(pElement->IsRefusalShown());
+    Click(Centre(4, 6));
+    EXPECT_EQ(m_Built.m_Elements.size(), 1u);
+    EXPECT_FALSE(pElement->IsRefusalShown());
 }
 
 // A quick hand moves and clicks between two frames: the release is judged on
