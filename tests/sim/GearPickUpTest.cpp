@@ -39,6 +39,15 @@ protected:
     }
     void TearDown() override { m_pSim.reset(); }
 
+    // The template of the gears Barney drops, loaded.
+    Engine::CResourceHandle LoadBarneyGearTemplate()
+    {
+        return m_pSim->Manager().LoadResource(Base::CFileName(
+            TemplateFile(*std::find_if(GetKindNames().begin(), GetKindNames().end(),
+                                       [](const SKindNames& _Kind) { return _Kind.m_strKind == "BarneyGear"; }))
+                .c_str()));
+    }
+
     std::unique_ptr<Sim::CLevelSim> m_pSim;
 };
 } // namespace
@@ -96,10 +105,7 @@ TEST_F(GearPickUpTest, EachPressTakesAGearNotYetTaken)
     TD::CMap* pMap = m_pSim->GetMap();
     ASSERT_NE(pMap, nullptr);
     const TD::CPointer& hand = *m_pSim->Game().GetPlayer()->GetPlayerHand();
-    const Engine::CResourceHandle handle = m_pSim->Manager().LoadResource(Base::CFileName(
-        TemplateFile(*std::find_if(GetKindNames().begin(), GetKindNames().end(),
-                                   [](const SKindNames& _Kind) { return _Kind.m_strKind == "BarneyGear"; }))
-            .c_str()));
+    const Engine::CResourceHandle handle = LoadBarneyGearTemplate();
     const Maths::CFloat2 vAt = pMap->GetTileCenter(1, 2);
     // Pressed while both spring out, and once both lie still.
     for (const int iSteps : {4, 64})
@@ -143,10 +149,7 @@ TEST_F(GearPickUpTest, APressPassesOverAGearOnItsWayOut)
     TD::CMap* pMap = m_pSim->GetMap();
     ASSERT_NE(pMap, nullptr);
     const TD::CPointer& hand = *m_pSim->Game().GetPlayer()->GetPlayerHand();
-    const Engine::CResourceHandle handle = m_pSim->Manager().LoadResource(Base::CFileName(
-        TemplateFile(*std::find_if(GetKindNames().begin(), GetKindNames().end(),
-                                   [](const SKindNames& _Kind) { return _Kind.m_strKind == "BarneyGear"; }))
-            .c_str()));
+    const Engine::CResourceHandle handle = LoadBarneyGearTemplate();
     const Maths::CFloat2 vAt = pMap->GetTileCenter(1, 2);
     auto drop = [&]()
     {

@@ -55,6 +55,22 @@ Engine::CTypedResourceHandle<Engine::CMaterial> DeckActorOverlayMaterial()
         return Engine::CTypedResourceHandle<Engine::CMaterial>();
     return Engine::CTypedResourceHandle<Engine::CMaterial>(handle);
 }
+
+// Runs _Draw(material) in world coordinates with the overlay material, its
+// flags set to _uFlags for the call; nothing without the material.
+template <typename TDraw>
+void DrawOverlay(Engine::CRenderer& _Renderer, uint32_t _uFlags, TDraw _Draw)
+{
+    const Engine::CTypedResourceHandle<Engine::CMaterial> material = DeckActorOverlayMaterial();
+    if (!material.IsValid())
+        return;
+    _Renderer.PushModelMatrix();
+    _Renderer.SetModelMatrix(Maths::CMatrix4x4::GetIdentity());
+    material->SetFlags(_uFlags);
+    _Draw(material);
+    material->SetFlags(0);
+    _Renderer.PopModelMatrix();
+}
 } // namespace
 
 CTDActorFromDeck::CTDActorFromDeck(const DeckTemplateHandle& _Template)
@@ -139,24 +155,21 @@ void CTDActorFromDeck::RenderRangeOverlay(Engine::CRenderer& _Renderer)
     CMap* pMap = GetMap();
     if (uRange == 0 || !pMap)
         return;
-    const Engine::CTypedResourceHandle<Engine::CMaterial> material = DeckActorOverlayMaterial();
-    if (!material.IsValid())
-        return;
-    _Renderer.PushModelMatrix();
-    _Renderer.SetModelMatrix(Maths::CMatrix4x4::GetIdentity());
-    material->SetFlags(1);
     const Maths::CFloat2 vHalfTile(pMap->GetTileWidth() * 0.5f, pMap->GetTileHeight() * 0.5f);
     const Maths::CColor color(0.2f, 0.2f, 0.3f, 0.2f);
-    // The rows and columns are walked in signed arithmetic, clipped to the grid.
-    pMap->ForEachTileInRadius(GetPosition(), float(uRange),
-                              [&](uint8_t _uColumn, uint8_t _uRow)
-                              {
-                                  const Maths::CFloat2 vCenter = pMap->GetTileCenter(_uRow, _uColumn);
-                                  _Renderer.DrawQuad(Maths::CRect(vCenter - vHalfTile, vCenter + vHalfTile),
-                                                     material, color);
-                              });
-    material->SetFlags(0);
-    _Renderer.PopModelMatrix();
+    DrawOverlay(_Renderer, 1,
+                [&](const Engine::CTypedResourceHandle<Engine::CMaterial>& _Material)
+                {
+                    // The rows and columns are walked in signed arithmetic, clipped to the grid.
+                    pMap->ForEachTileInRadius(GetPosition(), float(uRange),
+                                              [&](uint8_t _uColumn, uint8_t _uRow)
+                                              {
+                                                  const Maths::CFloat2 vCenter = pMap->GetTileCenter(_uRow, _uColumn);
+                                                  _Renderer.DrawQuad(
+                                                      Maths::CRect(vCenter - vHalfTile, vCenter + vHalfTile),
+                                                      _Material, color);
+                                              });
+                });
 }
 
 void CTDActorFromDeck::RenderRefusal(Engine::CRenderer& _Renderer)
@@ -167,15 +180,10 @@ void CTDActorFromDeck::RenderRefusal(Engine::CRenderer& _Renderer)
     const CMapData::TileCoordinates tile = pMap->GetTileCoordinates(GetPosition(), false);
     if (!pMap->IsInside(tile))
         return;
-    const Engine::CTypedResourceHandle<Engine::CMaterial> material = DeckActorOverlayMaterial();
-    if (!material.IsValid())
-        return;
-    _Renderer.PushModelMatrix();
-    _Renderer.SetModelMatrix(Maths::CMatrix4x4::GetIdentity());
-    material->SetFlags(0);
     const Maths::CColor red(0.9f, 0.1f, 0.1f, 0.45f);
-    _Renderer.DrawQuad(pMap->GetTileRect(tile.second, tile.first), material, red);
-    _Renderer.PopModelMatrix();
+    DrawOverlay(_Renderer, 0,
+                [&](const Engine::CTypedResourceHandle<Engine::CMaterial>& _Material)
+                { _Renderer.DrawQuad(pMap->GetTileRect(tile.second, tile.first), _Material, red); });
 }
 
 const Base::CString& CTDActorFromDeck::GetName() const
