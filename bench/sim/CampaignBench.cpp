@@ -29,7 +29,7 @@
 #include "tests/support/CheckFailure.h"
 
 #include "towerdefense/actors/TDActorScriptedState.h"
-#include "towerdefense/kinds/Barney.h"
+#include "towerdefense/kinds/farm/Barney.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/TD.h"

@@ -23,7 +23,7 @@
 #include "towerdefense/field/MapEntrance.h"
 #include "towerdefense/field/TileFlag.h"
 #include "towerdefense/formats/CreepWaveInfo.h"
-#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/creeps/Creep.h"
 #include "towerdefense/level/CreepAssault.h"
 
 #include "engine/render/Renderer.h"

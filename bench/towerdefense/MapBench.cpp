@@ -5,7 +5,7 @@
 // tiles) and without (the one tile under the actor).
 
 #include "towerdefense/field/Map.h"
-#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/creeps/Creep.h"
 
 #include "engine/app/EngineResourceRows.h"
 #include "engine/resources/ResourceManager.h"

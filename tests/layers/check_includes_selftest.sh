@@ -60,9 +60,9 @@ unplant
 
 # The order inside towerdefense/: the field may not see the kinds on it.
 lines=$(line_count towerdefense/field/Map.cpp)
-plant towerdefense/field/Map.cpp '#include "towerdefense/kinds/Creep.h"'
+plant towerdefense/field/Map.cpp '#include "towerdefense/kinds/creeps/Creep.h"'
 fails "a wrong-way include inside towerdefense/" \
-  "^towerdefense/field/Map.cpp:$((lines + 1)): includes towerdefense/kinds/Creep.h (towerdefense/kinds/Creep.h), but towerdefense/field/ may not use towerdefense/kinds/"
+  "^towerdefense/field/Map.cpp:$((lines + 1)): includes towerdefense/kinds/creeps/Creep.h (towerdefense/kinds/creeps/Creep.h), but towerdefense/field/ may not use towerdefense/kinds/"
 unplant
 
 # An exception for one header covers that header only.

@@ -9,7 +9,7 @@
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/field/Map.h"
 #include "towerdefense/formats/DeckObjectTemplate.h"
-#include "towerdefense/kinds/Decoy.h"
+#include "towerdefense/kinds/objects/Decoy.h"
 #include "towerdefense/level/Level.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "towerdefense/actors/Grabbable.h"
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/field/Map.h"
-#include "towerdefense/kinds/Pointer.h"
-#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/player/Pointer.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
 
 #include <gtest/gtest.h>
 

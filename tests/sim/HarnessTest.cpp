@@ -12,12 +12,12 @@
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/field/Map.h"
 #include "towerdefense/formats/DeckObjectTemplate.h"
-#include "towerdefense/kinds/AlienObject.h"
-#include "towerdefense/kinds/Bomb.h"
-#include "towerdefense/kinds/Cow.h"
-#include "towerdefense/kinds/Creep.h"
-#include "towerdefense/kinds/Tower.h"
-#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/farm/AlienObject.h"
+#include "towerdefense/kinds/objects/Bomb.h"
+#include "towerdefense/kinds/farm/Cow.h"
+#include "towerdefense/kinds/creeps/Creep.h"
+#include "towerdefense/kinds/towers/Tower.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "tests/sim/LevelSim.h"
 
 #include "towerdefense/field/Map.h"
-#include "towerdefense/kinds/Tower.h"
+#include "towerdefense/kinds/towers/Tower.h"
 
 #include "engine/animation/Joint.h"
 #include "engine/animation/Skeleton.h"

@@ -10,9 +10,9 @@
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/TDActor.h"
 #include "towerdefense/field/Map.h"
-#include "towerdefense/kinds/AlienObject.h"
-#include "towerdefense/kinds/Cow.h"
-#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/farm/AlienObject.h"
+#include "towerdefense/kinds/farm/Cow.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
 
 #include <gtest/gtest.h>
 

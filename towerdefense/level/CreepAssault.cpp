@@ -1,8 +1,8 @@
 #include "towerdefense/level/CreepAssault.h"
 
 #include "towerdefense/field/Map.h"
-#include "towerdefense/kinds/AlienObject.h"
-#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/farm/AlienObject.h"
+#include "towerdefense/kinds/creeps/Creep.h"
 #include "towerdefense/level/AssaultStates.h"
 #include "towerdefense/level/CreepWave.h"
 #include "towerdefense/level/Level.h"

@@ -2,7 +2,7 @@
 
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/formats/CreepWaveInfo.h"
-#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/creeps/Creep.h"
 #include "towerdefense/level/AssaultStates.h"
 #include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/Level.h"

@@ -1,6 +1,6 @@
 #include "towerdefense/level/DebugCreepForm.h"
 
-#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/creeps/Creep.h"
 
 #include "ui/Gauge.h"
 #include "ui/Text.h"

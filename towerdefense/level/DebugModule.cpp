@@ -1,8 +1,8 @@
 #include "towerdefense/level/DebugModule.h"
 
 #include "towerdefense/field/Map.h"
-#include "towerdefense/kinds/Creep.h"
-#include "towerdefense/kinds/Tower.h"
+#include "towerdefense/kinds/creeps/Creep.h"
+#include "towerdefense/kinds/towers/Tower.h"
 #include "towerdefense/level/DebugCreepForm.h"
 #include "towerdefense/level/DebugTowerForm.h"
 #include "towerdefense/level/Level.h"

@@ -1,6 +1,6 @@
 #include "towerdefense/level/DebugTowerForm.h"
 
-#include "towerdefense/kinds/Tower.h"
+#include "towerdefense/kinds/towers/Tower.h"
 
 #include "ui/Gauge.h"
 

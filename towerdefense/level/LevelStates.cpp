@@ -1,8 +1,8 @@
 #include "towerdefense/level/LevelStates.h"
 
 #include "towerdefense/field/Map.h"
-#include "towerdefense/kinds/Pointer.h"
-#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/player/Pointer.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/Level.h"

@@ -4,7 +4,7 @@
 #include "towerdefense/formats/CreepTemplate.h"
 #include "towerdefense/formats/CreepWaveInfo.h"
 #include "towerdefense/formats/LevelData.h"
-#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/creeps/Creep.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/PreviewScene.h"
 #include "towerdefense/level/TD.h"

@@ -9,7 +9,7 @@
 #include "towerdefense/actors/TDActorFactory.h"
 #include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/kinds/ActorFactoryRows.h"
-#include "towerdefense/kinds/Mortar.h"
+#include "towerdefense/kinds/towers/Mortar.h"
 
 namespace
 {

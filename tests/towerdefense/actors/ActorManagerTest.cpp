@@ -17,7 +17,7 @@
 #include "towerdefense/formats/TowerProjectileTemplate.h"
 #include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/kinds/ActorFactoryRows.h"
-#include "towerdefense/kinds/Obstacle.h"
+#include "towerdefense/kinds/farm/Obstacle.h"
 
 #include "game/ResourceRows.h"
 

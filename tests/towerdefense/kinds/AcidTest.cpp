@@ -6,8 +6,8 @@
 
 #include "towerdefense/actors/VunVfx.h"
 #include "towerdefense/formats/DeckObjectTemplate.h"
-#include "towerdefense/kinds/AcidTrap.h"
-#include "towerdefense/kinds/AcidZone.h"
+#include "towerdefense/kinds/objects/AcidTrap.h"
+#include "towerdefense/kinds/objects/AcidZone.h"
 
 #include "game/Modifier.h"
 #include "game/ModifierData.h"

@@ -5,7 +5,7 @@
 
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearStates.h"
-#include "towerdefense/kinds/Barney.h"
+#include "towerdefense/kinds/farm/Barney.h"
 
 #include "tests/support/FakeScriptProgram.h"
 

@@ -8,9 +8,9 @@
 #include "towerdefense/field/TileFlag.h"
 #include "towerdefense/formats/DeckObjectTemplate.h"
 #include "towerdefense/formats/ObstacleTemplate.h"
-#include "towerdefense/kinds/ExplosiveBarrel.h"
-#include "towerdefense/kinds/Obstacle.h"
-#include "towerdefense/kinds/ShockWave.h"
+#include "towerdefense/kinds/objects/ExplosiveBarrel.h"
+#include "towerdefense/kinds/farm/Obstacle.h"
+#include "towerdefense/kinds/objects/ShockWave.h"
 
 #include "foundation/WeakPtr.h"
 

@@ -5,8 +5,8 @@
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
 #include "towerdefense/formats/DeckObjectTemplate.h"
-#include "towerdefense/kinds/Bomb.h"
-#include "towerdefense/kinds/Mine.h"
+#include "towerdefense/kinds/objects/Bomb.h"
+#include "towerdefense/kinds/objects/Mine.h"
 
 #include "foundation/WeakPtr.h"
 

@@ -7,10 +7,10 @@
 
 #include "tests/towerdefense/kinds/CreepKindsTestSupport.h"
 
-#include "towerdefense/kinds/Boss.h"
-#include "towerdefense/kinds/Defiler.h"
-#include "towerdefense/kinds/Machinist.h"
-#include "towerdefense/kinds/Portal.h"
+#include "towerdefense/kinds/creeps/Boss.h"
+#include "towerdefense/kinds/creeps/Defiler.h"
+#include "towerdefense/kinds/creeps/Machinist.h"
+#include "towerdefense/kinds/farm/Portal.h"
 
 #include "foundation/WeakPtr.h"
 

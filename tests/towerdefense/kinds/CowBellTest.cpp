@@ -4,7 +4,7 @@
 
 #include "tests/towerdefense/actors/ToolTestSupport.h"
 
-#include "towerdefense/kinds/Cow.h"
+#include "towerdefense/kinds/farm/Cow.h"
 #include "towerdefense/level/TD.h"
 
 #include <set>

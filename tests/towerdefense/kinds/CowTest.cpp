@@ -1,9 +1,9 @@
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
 #include "towerdefense/actors/TDObject.h"
-#include "towerdefense/kinds/CowStates.h"
-#include "towerdefense/kinds/Creep.h"
-#include "towerdefense/kinds/CreepStates.h"
+#include "towerdefense/kinds/farm/CowStates.h"
+#include "towerdefense/kinds/creeps/Creep.h"
+#include "towerdefense/kinds/creeps/CreepStates.h"
 
 #include "game/ModifierData.h"
 

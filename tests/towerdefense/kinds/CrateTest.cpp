@@ -5,13 +5,13 @@
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
 #include "towerdefense/formats/CrateTemplate.h"
-#include "towerdefense/kinds/BombDispenser.h"
-#include "towerdefense/kinds/BuildTower.h"
-#include "towerdefense/kinds/Crate.h"
-#include "towerdefense/kinds/CrateStates.h"
-#include "towerdefense/kinds/Pointer.h"
-#include "towerdefense/kinds/VUNPlayer.h"
-#include "towerdefense/kinds/Zapper.h"
+#include "towerdefense/kinds/towers/BombDispenser.h"
+#include "towerdefense/kinds/player/BuildTower.h"
+#include "towerdefense/kinds/towers/Crate.h"
+#include "towerdefense/kinds/towers/CrateStates.h"
+#include "towerdefense/kinds/player/Pointer.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
+#include "towerdefense/kinds/player/Zapper.h"
 
 #include "foundation/WeakPtr.h"
 

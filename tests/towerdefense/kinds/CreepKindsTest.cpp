@@ -5,11 +5,11 @@
 
 #include "tests/towerdefense/kinds/CreepKindsTestSupport.h"
 
-#include "towerdefense/kinds/Boss.h"
-#include "towerdefense/kinds/CreepKinds.h"
-#include "towerdefense/kinds/CreepSkill.h"
-#include "towerdefense/kinds/Defiler.h"
-#include "towerdefense/kinds/Machinist.h"
+#include "towerdefense/kinds/creeps/Boss.h"
+#include "towerdefense/kinds/creeps/CreepKinds.h"
+#include "towerdefense/kinds/creeps/CreepSkill.h"
+#include "towerdefense/kinds/creeps/Defiler.h"
+#include "towerdefense/kinds/creeps/Machinist.h"
 
 #include "game/ModifierData.h"
 

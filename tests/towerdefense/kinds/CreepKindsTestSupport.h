@@ -13,11 +13,11 @@
 #include "towerdefense/formats/GearTemplate.h"
 #include "towerdefense/formats/ObstacleTemplate.h"
 #include "towerdefense/formats/TowerTemplate.h"
-#include "towerdefense/kinds/Creep.h"
-#include "towerdefense/kinds/CreepStates.h"
-#include "towerdefense/kinds/DeckObject.h"
-#include "towerdefense/kinds/Portal.h"
-#include "towerdefense/kinds/Tower.h"
+#include "towerdefense/kinds/creeps/Creep.h"
+#include "towerdefense/kinds/creeps/CreepStates.h"
+#include "towerdefense/kinds/objects/DeckObject.h"
+#include "towerdefense/kinds/farm/Portal.h"
+#include "towerdefense/kinds/towers/Tower.h"
 
 namespace KindsTest
 {

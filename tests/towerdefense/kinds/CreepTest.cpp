@@ -1,16 +1,16 @@
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
-#include "towerdefense/kinds/CowStates.h"
-#include "towerdefense/kinds/CreepStates.h"
+#include "towerdefense/kinds/farm/CowStates.h"
+#include "towerdefense/kinds/creeps/CreepStates.h"
 
 #include "towerdefense/formats/ObstacleTemplate.h"
-#include "towerdefense/kinds/AlienObject.h"
-#include "towerdefense/kinds/BlueNinja.h"
-#include "towerdefense/kinds/Grunt.h"
-#include "towerdefense/kinds/Mook.h"
-#include "towerdefense/kinds/Portal.h"
-#include "towerdefense/kinds/Skeleton.h"
-#include "towerdefense/kinds/Zombie.h"
+#include "towerdefense/kinds/farm/AlienObject.h"
+#include "towerdefense/kinds/creeps/BlueNinja.h"
+#include "towerdefense/kinds/creeps/Grunt.h"
+#include "towerdefense/kinds/creeps/Mook.h"
+#include "towerdefense/kinds/farm/Portal.h"
+#include "towerdefense/kinds/creeps/Skeleton.h"
+#include "towerdefense/kinds/creeps/Zombie.h"
 
 #include "engine/animation/Skin.h"
 

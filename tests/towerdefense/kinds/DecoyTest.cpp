@@ -5,8 +5,8 @@
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
 #include "towerdefense/formats/DeckObjectTemplate.h"
-#include "towerdefense/kinds/CreepStates.h"
-#include "towerdefense/kinds/Decoy.h"
+#include "towerdefense/kinds/creeps/CreepStates.h"
+#include "towerdefense/kinds/objects/Decoy.h"
 
 #include "foundation/WeakPtr.h"
 

@@ -7,12 +7,12 @@
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearStates.h"
 #include "towerdefense/formats/CrateTemplate.h"
-#include "towerdefense/kinds/BombDispenser.h"
-#include "towerdefense/kinds/Crate.h"
-#include "towerdefense/kinds/CrateStates.h"
-#include "towerdefense/kinds/Generator.h"
-#include "towerdefense/kinds/Tower.h"
-#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/towers/BombDispenser.h"
+#include "towerdefense/kinds/towers/Crate.h"
+#include "towerdefense/kinds/towers/CrateStates.h"
+#include "towerdefense/kinds/towers/Generator.h"
+#include "towerdefense/kinds/towers/Tower.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
 
 #include "foundation/WeakPtr.h"
 

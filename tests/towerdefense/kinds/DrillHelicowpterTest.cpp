@@ -7,10 +7,10 @@
 
 #include "towerdefense/formats/DeckObjectTemplate.h"
 #include "towerdefense/formats/ObstacleTemplate.h"
-#include "towerdefense/kinds/Drill.h"
-#include "towerdefense/kinds/Helicowpter.h"
-#include "towerdefense/kinds/Obstacle.h"
-#include "towerdefense/kinds/ObstacleStates.h"
+#include "towerdefense/kinds/objects/Drill.h"
+#include "towerdefense/kinds/objects/Helicowpter.h"
+#include "towerdefense/kinds/farm/Obstacle.h"
+#include "towerdefense/kinds/farm/ObstacleStates.h"
 
 #include "foundation/WeakPtr.h"
 

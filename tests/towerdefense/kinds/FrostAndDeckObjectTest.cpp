@@ -3,8 +3,8 @@
 
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
-#include "towerdefense/kinds/DeckObject.h"
-#include "towerdefense/kinds/Frost.h"
+#include "towerdefense/kinds/objects/DeckObject.h"
+#include "towerdefense/kinds/towers/Frost.h"
 
 #include "foundation/WeakPtr.h"
 

@@ -6,7 +6,7 @@
 
 #include "towerdefense/actors/Gear.h"
 #include "towerdefense/actors/GearStates.h"
-#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
 
 #include "engine/render/Material.h"
 

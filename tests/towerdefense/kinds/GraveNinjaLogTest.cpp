@@ -5,9 +5,9 @@
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
 #include "towerdefense/formats/GraveTemplate.h"
-#include "towerdefense/kinds/Grave.h"
-#include "towerdefense/kinds/NinjaLog.h"
-#include "towerdefense/kinds/ObstacleStates.h"
+#include "towerdefense/kinds/farm/Grave.h"
+#include "towerdefense/kinds/farm/NinjaLog.h"
+#include "towerdefense/kinds/farm/ObstacleStates.h"
 
 #include "foundation/WeakPtr.h"
 

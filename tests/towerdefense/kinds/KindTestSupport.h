@@ -12,9 +12,9 @@
 #include "towerdefense/formats/CreepTemplate.h"
 #include "towerdefense/formats/GearTemplate.h"
 #include "towerdefense/formats/TowerTemplate.h"
-#include "towerdefense/kinds/Creep.h"
-#include "towerdefense/kinds/Tower.h"
-#include "towerdefense/kinds/TowerStates.h"
+#include "towerdefense/kinds/creeps/Creep.h"
+#include "towerdefense/kinds/towers/Tower.h"
+#include "towerdefense/kinds/towers/TowerStates.h"
 
 #include <map>
 #include <memory>

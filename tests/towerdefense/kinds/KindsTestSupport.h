@@ -17,8 +17,8 @@
 #include "towerdefense/field/TileFlag.h"
 #include "towerdefense/formats/CowTemplate.h"
 #include "towerdefense/formats/CreepTemplate.h"
-#include "towerdefense/kinds/Cow.h"
-#include "towerdefense/kinds/Creep.h"
+#include "towerdefense/kinds/farm/Cow.h"
+#include "towerdefense/kinds/creeps/Creep.h"
 
 #include <string>
 #include <vector>

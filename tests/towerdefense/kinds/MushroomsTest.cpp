@@ -7,8 +7,8 @@
 
 #include "towerdefense/formats/LevelData.h"
 #include "towerdefense/formats/ObstacleTemplate.h"
-#include "towerdefense/kinds/Mushrooms.h"
-#include "towerdefense/kinds/ObstacleStates.h"
+#include "towerdefense/kinds/farm/Mushrooms.h"
+#include "towerdefense/kinds/farm/ObstacleStates.h"
 
 #include "engine/animation/Animation.h"
 

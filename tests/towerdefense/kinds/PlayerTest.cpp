@@ -6,12 +6,12 @@
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/Slot.h"
 #include "towerdefense/actors/TDActorState.h"
-#include "towerdefense/kinds/BuildTower.h"
-#include "towerdefense/kinds/CowBell.h"
-#include "towerdefense/kinds/Pointer.h"
-#include "towerdefense/kinds/VUNPlayer.h"
-#include "towerdefense/kinds/Wrench.h"
-#include "towerdefense/kinds/Zapper.h"
+#include "towerdefense/kinds/player/BuildTower.h"
+#include "towerdefense/kinds/player/CowBell.h"
+#include "towerdefense/kinds/player/Pointer.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
+#include "towerdefense/kinds/player/Wrench.h"
+#include "towerdefense/kinds/player/Zapper.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
 #include "towerdefense/formats/ObstacleTemplate.h"
-#include "towerdefense/kinds/AlienObject.h"
-#include "towerdefense/kinds/CowStates.h"
-#include "towerdefense/kinds/CreepStates.h"
-#include "towerdefense/kinds/Obstacle.h"
-#include "towerdefense/kinds/ObstacleStates.h"
-#include "towerdefense/kinds/Portal.h"
+#include "towerdefense/kinds/farm/AlienObject.h"
+#include "towerdefense/kinds/farm/CowStates.h"
+#include "towerdefense/kinds/creeps/CreepStates.h"
+#include "towerdefense/kinds/farm/Obstacle.h"
+#include "towerdefense/kinds/farm/ObstacleStates.h"
+#include "towerdefense/kinds/farm/Portal.h"
 
 #include "foundation/WeakPtr.h"
 

@@ -5,13 +5,13 @@
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
 #include "towerdefense/formats/TowerProjectileTemplate.h"
-#include "towerdefense/kinds/Cannon.h"
-#include "towerdefense/kinds/CannonPlus.h"
-#include "towerdefense/kinds/Fridge.h"
-#include "towerdefense/kinds/Grill.h"
-#include "towerdefense/kinds/Mortar.h"
-#include "towerdefense/kinds/PoisonThrower.h"
-#include "towerdefense/kinds/TowerProjectile.h"
+#include "towerdefense/kinds/towers/Cannon.h"
+#include "towerdefense/kinds/towers/CannonPlus.h"
+#include "towerdefense/kinds/towers/Fridge.h"
+#include "towerdefense/kinds/towers/Grill.h"
+#include "towerdefense/kinds/towers/Mortar.h"
+#include "towerdefense/kinds/towers/PoisonThrower.h"
+#include "towerdefense/kinds/towers/TowerProjectile.h"
 
 #include "game/Modifier.h"
 

@@ -1,9 +1,9 @@
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
-#include "towerdefense/kinds/CowStates.h"
-#include "towerdefense/kinds/CreepStates.h"
-#include "towerdefense/kinds/Shield.h"
-#include "towerdefense/kinds/ShieldModifier.h"
+#include "towerdefense/kinds/farm/CowStates.h"
+#include "towerdefense/kinds/creeps/CreepStates.h"
+#include "towerdefense/kinds/creeps/Shield.h"
+#include "towerdefense/kinds/creeps/ShieldModifier.h"
 
 #include "game/ModifierData.h"
 

@@ -3,10 +3,10 @@
 
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
-#include "towerdefense/kinds/FlameThrower.h"
-#include "towerdefense/kinds/Stove.h"
-#include "towerdefense/kinds/Tesla.h"
-#include "towerdefense/kinds/WaterTank.h"
+#include "towerdefense/kinds/towers/FlameThrower.h"
+#include "towerdefense/kinds/towers/Stove.h"
+#include "towerdefense/kinds/towers/Tesla.h"
+#include "towerdefense/kinds/towers/WaterTank.h"
 
 #include <cmath>
 

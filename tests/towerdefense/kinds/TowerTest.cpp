@@ -5,7 +5,7 @@
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
 #include "towerdefense/formats/LevelData.h"
-#include "towerdefense/kinds/Frost.h"
+#include "towerdefense/kinds/towers/Frost.h"
 
 #include "foundation/WeakPtr.h"
 

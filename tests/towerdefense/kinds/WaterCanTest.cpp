@@ -5,7 +5,7 @@
 #include "tests/towerdefense/kinds/KindTestSupport.h"
 
 #include "towerdefense/formats/DeckObjectTemplate.h"
-#include "towerdefense/kinds/WaterCan.h"
+#include "towerdefense/kinds/objects/WaterCan.h"
 
 #include "foundation/WeakPtr.h"
 

@@ -5,8 +5,8 @@
 
 #include "towerdefense/actors/VunVfx.h"
 #include "towerdefense/field/CreepObjective.h"
-#include "towerdefense/kinds/Zapper.h"
-#include "towerdefense/kinds/ZapperStates.h"
+#include "towerdefense/kinds/player/Zapper.h"
+#include "towerdefense/kinds/player/ZapperStates.h"
 
 #include "engine/platform/Mouse.h"
 #include "engine/sound/Sound.h"

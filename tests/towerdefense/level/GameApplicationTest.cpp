@@ -5,9 +5,9 @@
 #include "tests/towerdefense/level/LevelTestSupport.h"
 
 #include "towerdefense/formats/ResourceRows.h"
-#include "towerdefense/kinds/Barney.h"
-#include "towerdefense/kinds/Pointer.h"
-#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/farm/Barney.h"
+#include "towerdefense/kinds/player/Pointer.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
 #include "towerdefense/level/LevelStates.h"
 
 #include "ui/Form.h"

@@ -5,8 +5,8 @@
 #include "tests/towerdefense/level/LevelTestSupport.h"
 
 #include "towerdefense/actors/Deck.h"
-#include "towerdefense/kinds/Barney.h"
-#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/farm/Barney.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
 #include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/LevelStates.h"
 

@@ -6,7 +6,7 @@
 
 #include "towerdefense/formats/BarnData.h"
 #include "towerdefense/formats/ShipData.h"
-#include "towerdefense/kinds/Barney.h"
+#include "towerdefense/kinds/farm/Barney.h"
 #include "towerdefense/level/AssaultStates.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/CreepAssault.h"

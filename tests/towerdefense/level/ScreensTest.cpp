@@ -6,9 +6,9 @@
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
-#include "towerdefense/kinds/Boss.h"
-#include "towerdefense/kinds/Creep.h"
-#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/creeps/Boss.h"
+#include "towerdefense/kinds/creeps/Creep.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"

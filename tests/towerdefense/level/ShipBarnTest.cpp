@@ -7,7 +7,7 @@
 #include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/formats/BarnData.h"
 #include "towerdefense/formats/ShipData.h"
-#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
 #include "towerdefense/level/Barn.h"
 #include "towerdefense/level/Ship.h"
 

@@ -6,8 +6,8 @@
 #include "tests/towerdefense/level/LevelTestSupport.h"
 
 #include "towerdefense/field/Map.h"
-#include "towerdefense/kinds/CowBell.h"
-#include "towerdefense/kinds/VUNPlayer.h"
+#include "towerdefense/kinds/player/CowBell.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/SaveManager.h"

@@ -9,12 +9,12 @@
 #include "tests/support/HeadlessGame.h"
 
 #include "towerdefense/actors/DeckSlotCreationCommand.h"
-#include "towerdefense/kinds/BuildTower.h"
-#include "towerdefense/kinds/CowBell.h"
-#include "towerdefense/kinds/Pointer.h"
-#include "towerdefense/kinds/VUNPlayer.h"
-#include "towerdefense/kinds/Wrench.h"
-#include "towerdefense/kinds/Zapper.h"
+#include "towerdefense/kinds/player/BuildTower.h"
+#include "towerdefense/kinds/player/CowBell.h"
+#include "towerdefense/kinds/player/Pointer.h"
+#include "towerdefense/kinds/player/VUNPlayer.h"
+#include "towerdefense/kinds/player/Wrench.h"
+#include "towerdefense/kinds/player/Zapper.h"
 #include "towerdefense/level/TD.h"
 #include "towerdefense/level/TDScriptAPI.h"
 
