@@ -15,7 +15,7 @@ namespace TD
 {
 namespace
 {
-GUI::CCursor* Cursor()
+GUI::CCursor* BellCursor()
 {
     GUI::CGuiManager* pGui = GUI::GetGuiManager();
     return pGui ? pGui->GetCursor() : nullptr;
@@ -47,7 +47,7 @@ bool CCowBell::OnMouseButtonDown(const Engine::CMouse& _Mouse, Engine::MouseButt
         m_fRingTime = 0.0f;
         FollowMouse(_Mouse);
         m_RingingAnimation = LoadGameResourcePath(RingingAnimationPath);
-        if (GUI::CCursor* pCursor = Cursor())
+        if (GUI::CCursor* pCursor = BellCursor())
             pCursor->SetAnimation(m_RingingAnimation);
     }
     return IsRinging();
@@ -66,7 +66,7 @@ bool CCowBell::OnMouseButtonUp(const Engine::CMouse& /*_Mouse*/, Engine::MouseBu
     if (_eButton != Engine::MouseButton::LeftButton)
         return false;
     m_fRingTime = -1.0f;
-    if (GUI::CCursor* pCursor = Cursor())
+    if (GUI::CCursor* pCursor = BellCursor())
         pCursor->SetAnimation(m_IdleAnimation);
     return true;
 }
@@ -78,7 +78,7 @@ void CCowBell::OnGrabbed()
         return;
     m_CursorSkin = LoadGameResourcePath(CursorSkinPath);
     m_IdleAnimation = LoadGameResourcePath(IdleAnimationPath);
-    if (GUI::CCursor* pCursor = Cursor())
+    if (GUI::CCursor* pCursor = BellCursor())
     {
         pCursor->SetSkin(m_CursorSkin);
         pCursor->SetAnimation(m_IdleAnimation);

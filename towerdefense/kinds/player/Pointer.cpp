@@ -23,7 +23,7 @@ namespace TD
 {
 namespace
 {
-GUI::CCursor* Cursor()
+GUI::CCursor* PointerCursor()
 {
     GUI::CGuiManager* pGui = GUI::GetGuiManager();
     return pGui ? pGui->GetCursor() : nullptr;
@@ -114,7 +114,7 @@ void CPointer::RestoreDefaultCursor()
 {
     if (!m_DefaultSkin.IsValid())
         return;
-    if (GUI::CCursor* pCursor = Cursor())
+    if (GUI::CCursor* pCursor = PointerCursor())
     {
         pCursor->SetSkin(m_DefaultSkin);
         pCursor->SetAnimation(m_DefaultAnimation);
@@ -215,7 +215,7 @@ void CPointer::SetAsideCurrentTool()
 void CPointer::SetDefaultCursor(const Base::CFileName& _File)
 {
     m_DefaultSkin = Load(_File);
-    GUI::CCursor* pCursor = Cursor();
+    GUI::CCursor* pCursor = PointerCursor();
     if (!pCursor)
         return;
     pCursor->SetSkin(m_DefaultSkin);
@@ -228,7 +228,7 @@ void CPointer::SetDefaultCursorAnim(const Base::CFileName& _File)
     m_DefaultAnimation = Load(_File);
     if (!m_DefaultSkin.IsValid())
         return;
-    if (GUI::CCursor* pCursor = Cursor())
+    if (GUI::CCursor* pCursor = PointerCursor())
         pCursor->SetAnimation(m_DefaultAnimation);
 }
 
