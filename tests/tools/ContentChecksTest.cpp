@@ -113,6 +113,10 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
         uCell = strMap.find('\n', uCell) + 1;
     std::string strNoPlot = strMap;
     strNoPlot[uCell + size_t(iColumn)] = '.';
+    const std::string Mortar =
+        "\t\tData/Actors/Towers/Mortar.tvktowertemplate Data/Actors/Towers/Mortar.tvktowertemplate\n";
+    const std::string GruntName = "\t\t\tIdentifier KIND_Grunt_NAME\n\t\t\tValue Troufion\n\t\t}\n";
+    const std::string StepL03 = "\t\tStep Data/Levels/L03/L03.tvklevelinfo\n";
     const SMistake Mistakes[] = {
         {"a misspelt key in a kinds' table", "Kinds/Creeps.txt", "\t\tHitPoints ", "\t\tHitPonts ",
          "HitPonts is no key of a creep's row (is it HitPoints?)"},
@@ -121,7 +125,7 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
         {"a value that is not a number", "Kinds/Creeps.txt", "\t\tHitPoints ", "\t\tHitPoints 1O",
          "\" is not a number"},
         {"a range out of the readers' range", "Kinds/Towers.txt", "\t\tRange ", "\t\tRange 200",
-         "\" is not from 0 to 100"},
+         "\" is not from 1 to 100"},
         {"a key set twice", "Kinds/Towers.txt", "\t\tCost ", "\t\tCost 5\n\t\tCost ",
          "sets Cost a second time", "\t\tCost ", ""},
         {"an unknown key in a wave's entry", "Data/Levels/L01/L01.tvklevel", "\t\t\t\tTime ",
@@ -190,6 +194,51 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
          "\tCannonShell\n"},
         {"a new tower's row", "Kinds/Towers.txt", "\tCannonTowerPlus\n", "\tLaserTower\n\t{\n\t\tParts Base\n\t}\n\tCannonTowerPlus\n",
          "LaserTower is no kind of the game: a new kind or shell is also written in the game's code"},
+        // Mistakes that built and then played wrong, or stopped the game.
+        {"a deck that names an element twice", "Data/Levels/L01/L01.tvklevel", Mortar, Mortar + Mortar,
+         "sets Data/Actors/Towers/Mortar.tvktowertemplate a second time", Mortar.substr(0, Mortar.size() - 1)},
+        {"a deck of no slot", "Data/Levels/L01/L01.tvklevel", "\tDeckSize 5\n", "\tDeckSize 0\n",
+         "DeckSize (the slots of the deck bar) \"0\" is not a whole number from 1 to 6"},
+        {"a deck wider than the deck bar", "Data/Levels/L01/L01.tvklevel", "\tDeckSize 5\n", "\tDeckSize 50\n",
+         "DeckSize (the slots of the deck bar) \"50\" is not a whole number from 1 to 6"},
+        {"more elements than the deck's slots without a barn", "Data/Levels/L01/L01.tvklevel", "\tDeckSize 5\n",
+         "\tDeckSize 4\n", "the level offers 5 elements for a deck of 4 slots and has no barn"},
+        {"a tower that reaches no tile", "Kinds/Towers.txt", "\t\tRange 2\n", "\t\tRange 0\n",
+         "CannonTower's Range \"0\" is not from 1 to 100"},
+        {"a cannon without impact power", "Kinds/Towers.txt", "\t\tImpactPower 4\n", "\t\tImpactPower 0\n",
+         "CannonTower's ImpactPower \"0\" is not from 1 to 1000000: its shots hurt creeps by it alone"},
+        {"a tower that shoots every frame", "Kinds/Towers.txt", "\t\tShootingDelay 0.75\n",
+         "\t\tShootingDelay 0\n", "CannonTower's ShootingDelay \"0\" is not from 0.1 to"},
+        {"a text written twice in one language", "Data/Texts/Game.tvklocalizedtexts", GruntName,
+         GruntName + "\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier KIND_Grunt_NAME\n\t\t\tValue Bidasse\n\t\t}\n",
+         "the text KIND_Grunt_NAME is written a second time in French", "Identifier KIND_Grunt_NAME"},
+        {"an empty text", "Data/Texts/Game.tvklocalizedtexts", "\t\t\tValue Troufion\n", "\t\t\tValue\n",
+         "the text KIND_Grunt_NAME is empty in French"},
+        {"a sound's volume in percent", "Data/Sounds/Game.tvksoundmixdata", "\t\tVolume 0.48\n",
+         "\t\tVolume 48\n", "Volume \"48\" is not a number from 0 to 1"},
+        {"a negative volume", "Data/Sounds/Game.tvksoundmixdata", "\t\tVolume 0.48\n", "\t\tVolume -0.48\n",
+         "Volume \"-0.48\" is not a number from 0 to 1"},
+        {"a fill with a misspelt gradient", "Art/Creeps.svg", "fill=\"url(#gMook)\"", "fill=\"url(#gMok)\"",
+         "fill \"url(#gMok)\" names no gradient of the file (is it gMook?)"},
+        {"a second motion block for a kind's motion", "Kinds/Motions/Towers.txt", "\nRadiator Idle 1\n",
+         "\nGenerator Idle 2\n    Barrel.deg = 90 * u\n\nRadiator Idle 1\n",
+         "Generator's Idle is made by the block at line", "Generator Idle 2"},
+        {"the story listing a level twice", "Data/Levels/StoryLine.tvkprogression", StepL03, StepL03 + StepL03,
+         "steps through Data/Levels/L03/L03.tvklevelinfo a second time", StepL03.substr(0, StepL03.size() - 1)},
+        {"a wave's creep hours after the others", "Data/Levels/L05/L05.tvklevel", "Send Grunt at 23 from",
+         "Send Grunt at 23000 from", "sends Grunt at 23000 s, 6 h 22 min after the wave's creep before it (at 22.5 s)"},
+        {"two projects of one name", "Data/Levels/L04/L04.pvkproj", "Name Level04", "Name Level03",
+         "the project's Name Level03 is the name of Data/Levels/L03/L03.pvkproj too"},
+        {"a string a script leaves open", "Data/Levels/L05/L05.zkass", "(\"HINT_L05_BOSS\",", "(\"HINT_L05_BOSS,",
+         "a string of this line is not closed"},
+        // Messages that had no line: a renamed group or part is told at the
+        // row that asks for it, with the id it was renamed to.
+        {"a renamed kind's group", "Art/Creeps.svg", "<g id=\"Mook\"", "<g id=\"Mok\"",
+         "Mook: Art/Creeps.svg has no element with the id Mook, its picture's group (is it Mok, at ", "\tMook\n",
+         "Kinds/Creeps.txt"},
+        {"a renamed part", "Art/Creeps.svg", "id=\"Grunt.Head\"", "id=\"Grunt.Haed\"",
+         "Grunt: Art/Creeps.svg has no element with the id Grunt.Head, a part of its Parts (is it Grunt.Haed, at ",
+         "\t\tParts LegL,LegR,ArmL,Body,Head,ArmR", "Kinds/Creeps.txt"},
     };
     for (const SMistake& mistake : Mistakes)
     {
@@ -390,7 +439,8 @@ TEST_F(ContentChecksTest, TheLintChecksAgainOnlyWhatReadsTheChangedFile)
 
 // The lint's findings against the whole built set, each one message at its
 // source line: a level info's cow count, a resource a level loads during
-// play, a hint longer than its pop-up. Each mistake is planted in a copy of
+// play, a hint longer than its pop-up, a file a script names, a script's
+// compiler message. Each mistake is planted in a copy of
 // the built set (stamped from the planted source, as the build stamps it)
 // and in the sources the messages point into.
 TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
@@ -412,6 +462,13 @@ TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
          "the hint HINT_L01_GEARS (French) is longer than its panel (348 x 46 with the font Body): it shows "
          "\"... sur les engrenages. \xC3\x89t\"",
          strGears},
+        // The game would stop when the line runs.
+        {"a misspelt picture in a hint", "Data/Levels/L05/L05.zkass", "LikeABossPreview", "LikeABosPreview",
+         "names the missing file Data/Actors/Creeps/LikeABosPreview.tvkmaterial (is it "
+         "Data/Actors/Creeps/LikeABossPreview.tvkmaterial?)"},
+        // The compiler's message at the script's own line, not the project's.
+        {"a script calling what is not there", "Data/Levels/L05/L05.zkass", "    LevelStart();",
+         "    LevelStrat();", "ERROR: "},
     };
     StopApplication();
     for (const SMistake& mistake : Mistakes)
@@ -432,7 +489,11 @@ TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
         {
             CWorkingFolder folder(built);
             StartApplication();
-            EXPECT_TRUE(_strText.empty() || Tools::StampText(Manager(), mistake.m_strFile, _strText));
+            // A script is copied as it is written.
+            if (fs::path(mistake.m_strFile).extension() == ".zkass")
+                WriteFile(mistake.m_strFile, _strText.empty() ? strOriginal : _strText);
+            else
+                EXPECT_TRUE(_strText.empty() || Tools::StampText(Manager(), mistake.m_strFile, _strText));
             EXPECT_TRUE(Tools::WriteMasterFile(Tools::SContentBuild{m_Dir / "Sources", &Manager()}));
             StopApplication();
         };
@@ -441,7 +502,7 @@ TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
         bool bClean = true;
         {
             CWorkingFolder folder(built);
-            bClean = Tools::LintBuiltSet(m_Dir / "Sources", {"Levels", "HintLength"});
+            bClean = Tools::LintBuiltSet(m_Dir / "Sources", {"Levels", "HintLength", "Scripts"});
         }
         const std::vector<std::string> messages = Messages(testing::internal::GetCapturedStderr());
         WriteFile(file, strOriginal);

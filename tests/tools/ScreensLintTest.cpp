@@ -8,6 +8,7 @@
 #include "tools/core/ContentSteps.h"
 #include "tools/lint/Lint.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,12 +24,14 @@ namespace
 class CScreensLintTest : public ::testing::Test
 {
 protected:
+    static constexpr const char* LeftOut[] = {"Data/Gui/Ui.png", "Data/Gui/Ui", "Data/Music"};
+
     void SetUp() override
     {
         m_Dir = TestSupport::MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::copy(std::string(QM_CONTENT_DIR) + "/Data", m_Dir / "Data",
                               std::filesystem::copy_options::recursive);
-        for (const char* pLarge : {"Data/Gui/Ui.png", "Data/Gui/Ui", "Data/Music"})
+        for (const char* pLarge : LeftOut)
             std::filesystem::remove_all(m_Dir / pLarge);
     }
     void TearDown() override
@@ -71,14 +74,17 @@ protected:
         Tools::CContentApplication::Stop();
     }
 
-    // The report of the checks that look for the planted fault.
+    // The report of the checks that look for the planted fault, without the
+    // lines about the files the copy leaves out.
     std::string Report(const std::vector<std::string>& _Checks)
     {
         Tools::Lint::CReport report;
         EXPECT_FALSE(Tools::Lint::Run(m_Dir, report, _Checks));
         std::string strReport;
         for (const std::string& strLine : report.GetLines())
-            strReport += strLine + "\n";
+            if (std::none_of(std::begin(LeftOut), std::end(LeftOut),
+                             [&](const char* _pFile) { return strLine.find(_pFile) != std::string::npos; }))
+                strReport += strLine + "\n";
         return strReport;
     }
 

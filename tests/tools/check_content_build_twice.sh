@@ -29,7 +29,7 @@ cp -r "$sources" "$work/original"
 
 # A file and the sed script that changes it.
 changes=(
-  "Art/Creeps.svg" '0,/#[0-9a-fA-F]\{6\}/s//#123457/'
+  "Art/Creeps.svg" '0,/stop-color="#\([0-9a-fA-F]\{5\}\)[0-9a-eA-E]"/s//stop-color="#\1f"/'
   "Kinds/Motions/Creeps.txt" '0,/\(\.s[xy] = .*\)$/s//\1 * 0.9/'
   "Kinds/Sounds/Creeps.txt" '0,/\bsine\b/s//triangle/'
   "Data/Texts/Game.tvklocalizedtexts" '0,/^\(\s*Value .*\)$/s//\1 !/'
@@ -68,7 +68,7 @@ fi
 mistakes=(
   "Kinds/Field.txt" '0,/DestructingObject Drill/s//DestructingObject Drll/'
   "Data/Params.tvkgameparams" '0,/{/s//{ {/'
-  "Art/Creeps.svg" '0,/id="Grunt\.Pivot"/s//id="Grunt.Pivit"/'
+  "Art/Creeps.svg" '0,/id="Grunt\.DUMMY_DAMAGE_0"/s//id="Grunt.DUMMY_DAMAGE_O"/'
   "Kinds/Sounds/Music.txt" '0,/lead pluck/s//lead plock/'
   "Kinds/Motions/Towers.txt" '0,/sound 0 Towers\/IceForm/s//sound 0 Towers\/IceFrom/'
   "Maps/L01.txt" '/^Scenery/s/Deco\.Bush/Deco.Bosh/'

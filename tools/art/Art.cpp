@@ -2,6 +2,7 @@
 #include "tools/art/XmlCheck.h"
 #include "tools/core/ContentSteps.h"
 #include "tools/core/SourcePlace.h"
+#include "tools/core/Spelling.h"
 
 #include "engine/animation/2DCollisionData.h"
 #include "engine/animation/SkinData.h"
@@ -64,7 +65,7 @@ public:
         m_fScale = _fScale;
         // Not well-formed: told at the line to mend, not where the parser
         // gave up.
-        std::string strText;
+        std::string& strText = m_strText;
         int iLine = 0;
         if (!ReadBytes(_Path, strText))
             return Fail("cannot be read");
@@ -111,7 +112,17 @@ public:
         {
             if (pError)
                 g_error_free(pError);
-            return Fail(m_strName + ": no element with the id " + _strId);
+            // A renamed element: the nearest id the file has, at its line.
+            std::vector<std::string> ids;
+            for (size_t uAt = m_strText.find("id=\""); uAt != std::string::npos; uAt = m_strText.find("id=\"", uAt + 1))
+                ids.push_back(m_strText.substr(uAt + 4, m_strText.find('"', uAt + 4) - uAt - 4));
+            const std::string strNearest = ClosestName(_strId, ids);
+            if (strNearest.empty())
+                return Fail(m_strName + ": no element with the id " + _strId);
+            const size_t uNearest = m_strText.find("id=\"" + strNearest + "\"");
+            const int iLine = 1 + int(std::count(m_strText.begin(), m_strText.begin() + long(uNearest), '\n'));
+            return Fail(m_strName + ": no element with the id " + _strId + " (is it " + strNearest + ", at line " +
+                        std::to_string(iLine) + "?)");
         }
         // librsvg gives the geometry in user units whatever the viewport,
         // while it draws at the viewport's scale.
@@ -171,6 +182,8 @@ private:
     RsvgHandle* m_pHandle = nullptr;
     RsvgRectangle m_Viewport{};
     std::string m_strName;
+    // The file's text, for the ids of its messages.
+    std::string m_strText;
     double m_fScale = 1.0;
 };
 

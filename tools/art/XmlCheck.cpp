@@ -1,5 +1,7 @@
 #include "tools/art/XmlCheck.h"
 
+#include "tools/core/Spelling.h"
+
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -245,12 +247,31 @@ std::string XmlFault(const std::string& _strText, int& _iLine)
 }
 std::vector<std::pair<int, std::string>> PaintFaults(const std::string& _strText)
 {
+    // The ids of the file's elements, for the paints that name one.
+    std::vector<std::string> ids;
+    for (size_t uAt = _strText.find("id=\""); uAt != std::string::npos; uAt = _strText.find("id=\"", uAt + 1))
+        if (uAt > 0 && std::isspace(static_cast<unsigned char>(_strText[uAt - 1])))
+            ids.push_back(_strText.substr(uAt + 4, _strText.find('"', uAt + 4) - uAt - 4));
+    std::sort(ids.begin(), ids.end());
     std::vector<std::pair<int, std::string>> faults;
-    const auto check = [&faults](int _iLine, const std::string& _strName, const std::string& _strValue)
+    const auto check = [&](int _iLine, const std::string& _strName, const std::string& _strValue)
     {
-        if (IsPaint(_strName) && !IsColour(Trimmed(_strValue)))
-            faults.emplace_back(_iLine, _strName + " \"" + Trimmed(_strValue) +
+        const std::string strValue = Trimmed(_strValue);
+        // A reference to another element: a gradient's template.
+        if ((_strName == "href" || _strName == "xlink:href") && strValue.rfind('#', 0) == 0 &&
+            !std::binary_search(ids.begin(), ids.end(), strValue.substr(1)))
+            faults.emplace_back(_iLine, _strName + " \"" + strValue + "\" names no element of the file" +
+                                            IsItHint(strValue.substr(1), ids));
+        if (!IsPaint(_strName))
+            return;
+        if (!IsColour(strValue))
+            faults.emplace_back(_iLine, _strName + " \"" + strValue +
                                             "\" is not a colour (#rrggbb, #rgb, none, url(#id) or a colour's name)");
+        // The renderer paints nothing with a gradient that is not there.
+        else if (strValue.rfind("url(#", 0) == 0 &&
+                 !std::binary_search(ids.begin(), ids.end(), strValue.substr(5, strValue.size() - 6)))
+            faults.emplace_back(_iLine, _strName + " \"" + strValue + "\" names no gradient of the file" +
+                                            IsItHint(strValue.substr(5, strValue.size() - 6), ids));
     };
     int iLine = 1;
     for (size_t uAt = 0; uAt < _strText.size(); ++uAt)

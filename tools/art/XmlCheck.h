@@ -19,6 +19,8 @@ std::string XmlFault(const std::string& _strText, int& _iLine);
 // line: the values of fill, stroke, stop-color, flood-color and
 // lighting-color, as attributes or in a style, are "#rgb", "#rrggbb", "none",
 // "url(#id)", "currentColor" or a colour's name ("white"); the renderer
-// would paint anything else black.
+// would paint anything else black. And each paint "url(#id)" or reference
+// href="#id" names an element of the file (a gradient renamed or misspelt
+// would leave its shapes unpainted).
 std::vector<std::pair<int, std::string>> PaintFaults(const std::string& _strText);
 } // namespace Tools::Art

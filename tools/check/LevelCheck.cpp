@@ -9,13 +9,26 @@
 //   "Wave" of blocks "Entry" holding "Time", "EntranceID" and "TemplateID",
 //   each once, and of groups of creeps, "Send" lines, read as the stamp step
 //   expands them, WaveSource.h);
-// - "DeckSize" and "StartingCogsCount" are whole numbers the game's 32-bit
-//   counts hold, flags are true or false, a time is a number of seconds from
-//   0 to 1e6, an entrance -1 (the main entrance) or the number of one of the
-//   secondary entrances of the level's map (Maps/<level>.txt), a
-//   "TemplateID" one of "AlienTemplates";
+// - "StartingCogsCount" is a whole number the game's 32-bit counts hold,
+//   "DeckSize" one of the slots the deck bar shows (1 to 6), flags are true
+//   or false, a time is a number of seconds from 0 to 1e6, an entrance -1
+//   (the main entrance) or the number of one of the secondary entrances of
+//   the level's map (Maps/<level>.txt), a "TemplateID" one of
+//   "AlienTemplates";
+// - the deck: "AvailableElements" names each element once, and a level
+//   without a barn offers no more elements than its deck has slots (the
+//   deck would start empty: it takes the elements only when it holds them
+//   all);
+// - a wave's creeps come at most two minutes apart, the first at most two
+//   minutes after the wave starts (a slip, "at 23000" for "at 23", would
+//   keep the level waiting for hours);
 // - a level info's keys are the level info's, and its "CowCount" a whole
 //   number;
+// - a progression (the story line, a challenge category) steps through each
+//   level once, and no level is a step of two progressions;
+// - each script project (*.pvkproj) has a name of its own (the game keeps
+//   one program per name: a copied project that keeps its name runs the
+//   other level's script);
 // - every map source (Maps/<level>.txt) reads and follows the map rules
 //   (MapSource.h), its fault named at its line before anything is built.
 
@@ -46,6 +59,12 @@ namespace
 {
 constexpr double MaxSeconds = 1.0e6;
 constexpr double MaxCount = 2147483647.0;
+// The slots the HUD's deck bar shows (Data/Scripts/Level/Hud.zkass: from
+// DeckSlotLeft to ToolSlotLeft, a SlotStep each).
+constexpr double MaxDeckSlots = 6.0;
+// The longest a wave's creep comes after the one before it (or after the
+// wave's start), in seconds.
+constexpr double MaxWaveGap = 120.0;
 
 const std::vector<std::string> LevelKeys = {"Barn",
                                             "BarnIdentifier",
@@ -151,17 +170,20 @@ private:
     bool m_bClean = true;
 };
 
-// A group's last creep comes within the seconds the game reads ("Send 4
-// Grunt at 10 every 3": at 19 s). The rest of the line the stamp step reads.
-void CheckSendEnd(CFileCheck& _Check, const SSourceNode& _Send)
+// The times of a group's creeps ("Send 4 Grunt at 10 every 3": 10, 13, 16
+// and 19 s) as far as the line reads (the stamp step tells a line that does
+// not), its kind in _strKind; the first past MaxSeconds ends them.
+std::vector<double> SendTimes(const SSourceNode& _Send, std::string& _strKind)
 {
     std::istringstream words(_Send.m_strValue);
     std::vector<std::string> line;
     for (std::string strWord; words >> strWord;)
         line.push_back(strWord);
     double fCount = 1.0, fAt = 0.0, fEvery = 0.0;
-    if (!line.empty())
-        ReadNumber(line[0], fCount);
+    size_t uKind = 0;
+    if (!line.empty() && ReadNumber(line[0], fCount))
+        uKind = 1;
+    _strKind = uKind < line.size() ? line[uKind] : std::string();
     for (size_t i = 0; i + 1 < line.size(); ++i)
     {
         std::string strWord = line[i];
@@ -172,10 +194,67 @@ void CheckSendEnd(CFileCheck& _Check, const SSourceNode& _Send)
         else if (strWord == "every")
             ReadNumber(line[i + 1], fEvery);
     }
-    const double fLast = fAt + fEvery * std::max(fCount - 1.0, 0.0);
-    if (std::isfinite(fLast) && fLast > MaxSeconds)
-        _Check.Fail(_Send, "sends its last creep at " + std::to_string(int64_t(std::min(fLast, 1.0e18))) +
-                               " seconds, past the 1000000 the game reads");
+    std::vector<double> times;
+    if (!std::isfinite(fCount) || !std::isfinite(fAt) || !std::isfinite(fEvery) || fCount < 1.0 || fAt < 0.0 ||
+        fEvery < 0.0)
+        return times;
+    for (double i = 0.0; i < fCount && times.size() < 100000; i += 1.0)
+    {
+        const double fTime = fAt + fEvery * i;
+        times.push_back(fTime);
+        if (fTime > MaxSeconds)
+            break;
+    }
+    return times;
+}
+
+// "6 h 23 min", "12 min", "50 s".
+std::string WaitText(double _fSeconds)
+{
+    const int64_t iSeconds = int64_t(std::min(_fSeconds, MaxSeconds));
+    if (iSeconds >= 3600)
+        return std::to_string(iSeconds / 3600) + " h " + std::to_string(iSeconds % 3600 / 60) + " min";
+    if (iSeconds >= 60)
+        return std::to_string(iSeconds / 60) + " min";
+    return std::to_string(iSeconds) + " s";
+}
+
+std::string SecondsText(double _fSeconds)
+{
+    char szText[32];
+    std::snprintf(szText, sizeof(szText), "%g", _fSeconds);
+    return szText;
+}
+
+// A creep of the wave: when it comes, the line that sends it and its kind.
+struct SWaveCreep
+{
+    double m_fTime = 0.0;
+    const SSourceNode* m_pLine = nullptr;
+    std::string m_strKind;
+};
+
+// The wave's creeps come at most MaxWaveGap seconds apart, the first at most
+// that long after the wave starts: a line that sends one later is told once.
+void CheckWaveGaps(CFileCheck& _Check, std::vector<SWaveCreep> _Creeps)
+{
+    std::stable_sort(_Creeps.begin(), _Creeps.end(),
+                     [](const SWaveCreep& _A, const SWaveCreep& _B) { return _A.m_fTime < _B.m_fTime; });
+    std::set<const SSourceNode*> told;
+    double fBefore = 0.0;
+    for (const SWaveCreep& creep : _Creeps)
+    {
+        const double fGap = creep.m_fTime - fBefore;
+        if (fGap > MaxWaveGap && told.insert(creep.m_pLine).second)
+            _Check.Fail(*creep.m_pLine,
+                        "sends " + (creep.m_strKind.empty() ? std::string("a creep") : creep.m_strKind) + " at " +
+                            SecondsText(creep.m_fTime) + " s, " + WaitText(fGap) + " after " +
+                            (fBefore > 0.0 ? "the wave's creep before it (at " + SecondsText(fBefore) + " s)"
+                                           : std::string("the wave starts")) +
+                            ": the level would wait that long for it; a wave's creeps come at most " +
+                            SecondsText(MaxWaveGap) + " s apart (is the time a slip?)");
+        fBefore = creep.m_fTime;
+    }
 }
 
 void CheckWaves(CFileCheck& _Check, const SSourceNode& _Waves, size_t _uTemplates, int _iSecondaries)
@@ -186,13 +265,16 @@ void CheckWaves(CFileCheck& _Check, const SSourceNode& _Waves, size_t _uTemplate
             continue;
         if (!pWave->Find("Entry") && !pWave->Find("Send"))
             _Check.Fail(*pWave, "the wave sends no creep: give it a Send line (Send 3 Grunt at 2 every 2)");
+        std::vector<SWaveCreep> creeps;
         for (const auto& pEntry : pWave->m_Children)
         {
             // A group of creeps (WaveSource.h) reads as the stamp step expands it.
             if (pEntry->m_strName == "Send")
             {
+                std::string strKind;
                 if (_Check.Shape(*pEntry, false))
-                    CheckSendEnd(_Check, *pEntry);
+                    for (const double fTime : SendTimes(*pEntry, strKind))
+                        creeps.push_back({fTime, pEntry.get(), strKind});
                 continue;
             }
             if (!_Check.Known(*pEntry, {"Entry", "Send"}, "a wave") || !_Check.Shape(*pEntry, true))
@@ -202,8 +284,10 @@ void CheckWaves(CFileCheck& _Check, const SSourceNode& _Waves, size_t _uTemplate
             {
                 if (!_Check.Known(*pKey, EntryKeys, "a wave's entry") || !_Check.Shape(*pKey, false))
                     continue;
-                if (pKey->m_strName == "Time")
-                    _Check.Number(*pKey, 0.0, MaxSeconds, false, "the entry's Time");
+                double fTime = 0.0;
+                if (pKey->m_strName == "Time" && _Check.Number(*pKey, 0.0, MaxSeconds, false, "the entry's Time") &&
+                    ReadNumber(pKey->m_strValue, fTime))
+                    creeps.push_back({fTime, pKey.get(), std::string()});
                 else if (pKey->m_strName == "EntranceID" && pKey->m_strValue != "-1" && _iSecondaries == 0)
                     _Check.Fail(*pKey, "the entry's EntranceID \"" + pKey->m_strValue +
                                            "\" is not -1, the main entrance, and the map has no other");
@@ -222,7 +306,30 @@ void CheckWaves(CFileCheck& _Check, const SSourceNode& _Waves, size_t _uTemplate
                 if (!pEntry->Find(strKey))
                     _Check.Fail(*pEntry, "the entry has no " + strKey);
         }
+        CheckWaveGaps(_Check, creeps);
     }
+}
+
+// A level without a barn offers no more elements than its deck has slots:
+// the deck takes the elements only when it holds them all, else it starts
+// empty and waits for a barn's choice that never comes. (A faulty DeckSize
+// or a repeated element is told by itself.)
+void CheckDeck(CFileCheck& _Check, const SSourceNode& _Root)
+{
+    const SSourceNode* pElements = _Root.Find("AvailableElements");
+    const SSourceNode* pSize = _Root.Find("DeckSize");
+    if (!_Check.IsClean() || !pElements || _Root.Find("Barn"))
+        return;
+    // The game's default deck when the level sets none.
+    double fSize = 4.0;
+    if (pSize)
+        ReadNumber(pSize->m_strValue, fSize);
+    const size_t uOffered = pElements->m_Children.size();
+    if (double(uOffered) > fSize)
+        _Check.Fail(pSize ? *pSize : *pElements,
+                    "the level offers " + std::to_string(uOffered) + " elements for a deck of " +
+                        SecondsText(fSize) + " slots and has no barn to choose them in: its deck would start empty "
+                        "(DeckSize " + std::to_string(uOffered) + ", or fewer elements)");
 }
 
 // The secondary entrances of the level's map source (Maps/<level>.txt);
@@ -262,8 +369,12 @@ bool CheckLevel(const SContentBuild& _Build, const std::string& _strFile, const 
             !check.Shape(*pKey, LevelBlocks.count(pKey->m_strName) != 0))
             continue;
         const std::string& strKey = pKey->m_strName;
-        if (strKey == "DeckSize" || strKey == "StartingCogsCount")
+        if (strKey == "StartingCogsCount")
             check.Number(*pKey, 0.0, MaxCount, true, strKey);
+        else if (strKey == "DeckSize")
+            check.Number(*pKey, 1.0, MaxDeckSlots, true, "DeckSize (the slots of the deck bar)");
+        else if (strKey == "AvailableElements")
+            check.Once(*pKey, "\"AvailableElements\"");
         else if (strKey == "FrostEnabled")
             check.Flag(*pKey);
         else if (strKey == "Skills")
@@ -279,6 +390,7 @@ bool CheckLevel(const SContentBuild& _Build, const std::string& _strFile, const 
             for (const auto& pResource : pKey->m_Children)
                 check.Known(*pResource, {"Resource"}, "\"AdditionalResource\"");
     }
+    CheckDeck(check, _Root);
     return check.IsClean();
 }
 
@@ -313,6 +425,49 @@ bool CheckLevelInfo(const SContentBuild& _Build, const std::string& _strFile, co
                                       IsItHint(pKey->m_strValue, categories));
         }
     }
+    return check.IsClean();
+}
+// "Data/Levels/L05/L05.tvklevelinfo:3".
+std::string PlaceText(const SSourcePlace& _Place)
+{
+    return _Place.m_strFile + ":" + std::to_string(_Place.m_iLine);
+}
+
+// Each step of the progression ("Steps" { "Step <level info>" ... }) is a
+// level no progression steps through already (a level twice in the story
+// would show twice in the level list and be played twice).
+bool CheckProgression(const std::string& _strFile, const SSourceNode& _Root,
+                      std::map<std::string, SSourcePlace>& _Steps)
+{
+    CFileCheck check(_strFile);
+    const SSourceNode* pSteps = _Root.Find("Steps");
+    if (!pSteps)
+        return true;
+    for (const auto& pStep : pSteps->m_Children)
+    {
+        if (pStep->m_strName != "Step")
+            continue;
+        const auto [it, bNew] = _Steps.emplace(pStep->m_strValue, SSourcePlace{_strFile, pStep->m_iLine});
+        if (!bNew)
+            check.Fail(*pStep, "steps through " + pStep->m_strValue + " a second time (first at " +
+                                   PlaceText(it->second) + "): each level is one step of one progression");
+    }
+    return check.IsClean();
+}
+
+// Each project's name is its own: the game compiles one program per name,
+// and a level whose project has another's name runs the other's script.
+bool CheckProjectName(const std::string& _strFile, const SSourceNode& _Root,
+                      std::map<std::string, SSourcePlace>& _Projects)
+{
+    CFileCheck check(_strFile);
+    const SSourceNode* pName = _Root.Find("Name");
+    if (!pName)
+        return true;
+    const auto [it, bNew] = _Projects.emplace(pName->m_strValue, SSourcePlace{_strFile, pName->m_iLine});
+    if (!bNew)
+        check.Fail(*pName, "the project's Name " + pName->m_strValue + " is the name of " + it->second.m_strFile +
+                               " too: each project has a name of its own");
     return check.IsClean();
 }
 } // namespace
@@ -359,12 +514,18 @@ bool CheckDataSources(const SContentBuild& _Build, std::initializer_list<std::st
 
 bool CheckLevelSources(const SContentBuild& _Build)
 {
+    // Where each level info is a step, and each project's name given.
+    std::map<std::string, SSourcePlace> steps, projects;
     return CheckDataSources(
-        _Build, {".tvklevel", ".tvklevelinfo"},
-        [&_Build](const std::string& _strFile, const std::string& _strExtension, const CSourceTree& _Tree)
+        _Build, {".tvklevel", ".tvklevelinfo", ".tvkprogression", ".pvkproj"},
+        [&](const std::string& _strFile, const std::string& _strExtension, const CSourceTree& _Tree)
         {
             if (_strExtension == ".tvklevelinfo")
                 return CheckLevelInfo(_Build, _strFile, _Tree.GetRoot());
+            if (_strExtension == ".tvkprogression")
+                return CheckProgression(_strFile, _Tree.GetRoot(), steps);
+            if (_strExtension == ".pvkproj")
+                return CheckProjectName(_strFile, _Tree.GetRoot(), projects);
             // The groups of creeps read first: a line that does not read is
             // told once, as the stamp step would.
             std::string strExpanded;

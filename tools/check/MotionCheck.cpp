@@ -48,6 +48,40 @@ bool KindsOf(const CMotionSource& _Source, const SMotionBlock& _Block, EFamily _
     return true;
 }
 
+// The block makes something: a kind and a motion it names are not made by a
+// block above it (the first block that names a kind and a motion makes
+// it, and a later one would never play), nor is a motion of a "*" block
+// made by a "*" block above it.
+bool CheckBlockIsUsed(const CMotionSource& _Source, const SMotionBlock& _Block)
+{
+    CSourceScope scope(_Block.m_strFile, _Block.m_iLine);
+    for (const std::string& strMotion : _Block.m_Motions)
+    {
+        if (_Block.m_Kinds.empty())
+        {
+            for (const auto& pOther : _Source.GetBlocks())
+            {
+                if (pOther.get() == &_Block)
+                    break;
+                if (pOther->m_Kinds.empty() && pOther->IsFor(std::string(), strMotion))
+                    return Fail("every kind's " + strMotion + " is made by the block at line " +
+                                std::to_string(pOther->m_iLine) + " already: this block would never play");
+            }
+            continue;
+        }
+        for (const std::string& strKind : _Block.m_Kinds)
+        {
+            const std::shared_ptr<const SMotionBlock> pFirst = _Source.Find(strKind, strMotion);
+            if (pFirst && pFirst.get() != &_Block)
+                return Fail(strKind + "'s " + strMotion + " is made by the block at line " +
+                            std::to_string(pFirst->m_iLine) +
+                            " already (the first block naming a kind and a motion makes it): this one would never "
+                            "play for " + strKind);
+        }
+    }
+    return true;
+}
+
 // The block's sounds are recipes of Kinds/Sounds, each told at its line.
 bool CheckBlockSounds(const SMotionBlock& _Block, const std::vector<SSoundFile>& _Recipes)
 {
@@ -137,7 +171,7 @@ bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables, const st
             return Fail(strError);
         bool bClean = true;
         for (const auto& pBlock : source.GetBlocks())
-            bClean = CheckBlockNumbers(pBlock) && bClean;
+            bClean = CheckBlockIsUsed(source, *pBlock) && CheckBlockNumbers(pBlock) && bClean;
         return bClean;
     }
     if (pFamily == std::end(Families) || _Path.extension() != ".txt")
@@ -153,7 +187,8 @@ bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables, const st
         return Fail(strError);
     bool bClean = true;
     for (const auto& pBlock : source.GetBlocks())
-        bClean = CheckBlock(source, *pBlock, *pFamily, _Tables) && CheckBlockNumbers(pBlock) &&
+        bClean = CheckBlock(source, *pBlock, *pFamily, _Tables) && CheckBlockIsUsed(source, *pBlock) &&
+                 CheckBlockNumbers(pBlock) &&
                  (!_pRecipes || CheckBlockSounds(*pBlock, *_pRecipes)) && bClean;
     return bClean;
 }

@@ -33,11 +33,18 @@ bool CheckDataSources(const SContentBuild& _Build, std::initializer_list<std::st
 // The kinds' tables against the kinds, their keys and their pictures, and
 // the motion sources (StepCheck.cpp).
 bool CheckKindTables(const SContentBuild& _Build);
-// The levels and the level infos, and the maps' sources (LevelCheck.cpp).
+// The levels, the level infos, the progressions and the script projects'
+// names, and the maps' sources (LevelCheck.cpp).
 bool CheckLevelSources(const SContentBuild& _Build);
 bool CheckMapSources(const SContentBuild& _Build);
 // The instruction sets and the style sheets (GuiCheck.cpp).
 bool CheckGuiSources(const SContentBuild& _Build);
+// The texts: each identifier once a language, no empty text (TextCheck.cpp).
+bool CheckTextSources(const SContentBuild& _Build);
+// The sound mix: entries, keys and values the game reads (SoundMixCheck.cpp).
+bool CheckSoundMixSources(const SContentBuild& _Build);
+// The scripts: every string closed on its line (ScriptCheck.cpp).
+bool CheckScriptSources(const SContentBuild& _Build);
 // The play files of the build's m_Plays against the maps and the kinds
 // (PlayCheck.cpp).
 bool CheckPlays(const SContentBuild& _Build);

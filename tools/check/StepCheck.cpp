@@ -17,6 +17,9 @@
 //   to follow, and the message says so;
 // - each kind's picture owns its gradients: a gradient two kinds' groups
 //   paint with would recolour both (give each kind a copy of its own);
+// - every row's picture is in its family's SVG: its group, a group and a
+//   hinge marker per part and its Pivot, told at the row (a renamed group or
+//   part, with the nearest id of the SVG);
 // - the motion sources read and name kinds, motions and parts that exist
 //   (MotionCheck.h).
 
@@ -279,6 +282,70 @@ bool CheckSounds(const SKindRow& _Row, const std::vector<SSoundFile>& _Recipes)
     return bClean;
 }
 
+// The line of the element with the id in the SVG (0: none).
+int IdLine(const std::string& _strSvg, const std::string& _strId)
+{
+    const size_t uAt = _strSvg.find("id=\"" + _strId + "\"");
+    return uAt == std::string::npos ? 0 : 1 + int(std::count(_strSvg.begin(), _strSvg.begin() + long(uAt), '\n'));
+}
+
+// The elements a row's pictures are drawn from are in its family's SVG: its
+// group (the kind's or its Art's), a group per part, a hinge marker per part
+// and its Pivot (a shell's row: its group). A renamed group or part is told
+// at the row that asks for it, with the nearest id the SVG has; an id several
+// rows ask for (a borrowed Art) is told once.
+bool CheckPictureIds(const SKindRow& _Row, const std::string& _strSvg, const std::string& _strSvgFile,
+                     std::set<std::string>& _Told)
+{
+    bool bShell = false;
+    for (const auto& [strTower, strProjectile] : GetProjectiles())
+        bShell = bShell || strProjectile == _Row.m_strKind;
+    // A row of no kind is told by itself.
+    if ((_Row.m_Parts.empty() || !FindKindNames(_Row.m_strKind)) && !bShell)
+        return true;
+    // The ids of the drawn elements and markers (not of the paint: a
+    // gradient "gMook" is no renamed group "Mook").
+    std::vector<std::string> ids;
+    for (size_t uAt = _strSvg.find("id=\""); uAt != std::string::npos; uAt = _strSvg.find("id=\"", uAt + 1))
+    {
+        const size_t uTag = _strSvg.rfind('<', uAt);
+        const std::string strTag = uTag == std::string::npos ? std::string() : _strSvg.substr(uTag + 1, 6);
+        if (strTag != "linear" && strTag != "radial" && strTag != "patter" && strTag != "filter")
+            ids.push_back(_strSvg.substr(uAt + 4, _strSvg.find('"', uAt + 4) - uAt - 4));
+    }
+    // The ids the row needs, each with the row's line that asks for it.
+    std::vector<std::pair<std::string, int>> needed = {{_Row.m_strArt, _Row.m_iLine}};
+    if (!_Row.m_Parts.empty())
+        needed.emplace_back(_Row.m_strArt + ".Pivot", _Row.m_iLine);
+    const int iPartsLine = CKindTables::KeyLine(_Row, "Parts");
+    for (const std::string& strPart : _Row.m_Parts)
+    {
+        needed.emplace_back(_Row.m_strArt + "." + strPart, iPartsLine);
+        needed.emplace_back(_Row.m_strArt + "." + strPart + "Hinge", iPartsLine);
+    }
+    bool bClean = true;
+    for (const auto& [strId, iLine] : needed)
+    {
+        if (std::find(ids.begin(), ids.end(), strId) != ids.end() || !_Told.insert(strId).second)
+            continue;
+        const std::string strNearest = ClosestName(strId, ids);
+        const std::string strWhat = strId == _Row.m_strArt ? "its picture's group"
+                                    : strId.size() > 5 && strId.compare(strId.size() - 5, 5, "Hinge") == 0
+                                        ? "the hinge marker of a part of its Parts"
+                                    : strId == _Row.m_strArt + ".Pivot" ? "the marker its picture turns about"
+                                                                        : "a part of its Parts";
+        CSourceScope scope(_Row.m_strSource, iLine);
+        bClean = Fail(_Row.m_strKind + ": Art/" + _strSvgFile + " has no element with the id " + strId + ", " +
+                      strWhat +
+                      (strNearest.empty() ? std::string()
+                                          : " (is it " + strNearest + ", at " +
+                                                SourceText(SSourcePlace{"Art/" + _strSvgFile,
+                                                                        IdLine(_strSvg, strNearest)}) +
+                                                "?)")) &&
+                 bClean;
+    }
+    return bClean;
+}
 } // namespace
 
 // The gradients (and patterns) the element paints with, by id, following
@@ -364,13 +431,15 @@ bool CheckKindTables(const SContentBuild& _Build)
             CSourceScope scope("Kinds/" + FamilyName(kind.m_eFamily) + ".txt");
             bClean = Fail("the kind " + kind.m_strKind + " has no row") && bClean;
         }
+    std::set<std::string> toldIds;
     for (const SKindRow& row : tables.GetRows())
     {
         const std::string strSvgFile = ArtFileOf(row.m_eFamily);
         std::string strSvg;
         int iLine = 0;
         if (ReadBytes(_Build.m_Sources / "Art" / strSvgFile, strSvg) && Art::XmlFault(strSvg, iLine).empty())
-            bClean = CheckColour(row, strSvg, strSvgFile) && bClean;
+            bClean = CheckPictureIds(row, strSvg, strSvgFile, toldIds) && CheckColour(row, strSvg, strSvgFile) &&
+                     bClean;
     }
     bClean = CheckOwnPaint(tables, _Build) && bClean;
     // The sounds of the rows whose keys read (a misspelt "Sound." key is told
@@ -431,6 +500,9 @@ bool CheckSources(const SContentBuild& _Build)
                               bSources = CheckKindTables(_Build) && bSources;
                               bSources = CheckMapSources(_Build) && bSources;
                               bSources = CheckLevelSources(_Build) && bSources;
+                              bSources = CheckTextSources(_Build) && bSources;
+                              bSources = CheckSoundMixSources(_Build) && bSources;
+                              bSources = CheckScriptSources(_Build) && bSources;
                               return CheckGuiSources(_Build) && bSources;
                           });
     if (!_Build.m_Plays.empty())

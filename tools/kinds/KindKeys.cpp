@@ -26,8 +26,14 @@ namespace
 constexpr double Big = TD::TemplateFormat::MaxMagnitude;
 constexpr double Tiles = TD::TemplateFormat::MaxRangeTiles;
 // A creep or a cow that walks slower than this (tiles a second) never gets
-// anywhere in a level; one without hit points dies as it comes.
+// anywhere in a level; one without hit points dies as it comes. Below the
+// least the other stats allow, a kind cannot play either: a tower that
+// reaches no tile or shoots every frame, a shell that never flies, a gear
+// worth nothing or gone before it can be clicked, Barney dropping a gear
+// every frame, a zapper that burns nothing or overheats at once.
 constexpr double MinWalk = 0.1;
+// The shortest wait between two shots or two gears, in seconds.
+constexpr double MinDelay = 0.1;
 
 // The keys of each part of a template, in the guide's order.
 const SKindKey PictureKeys[] = {
@@ -58,11 +64,11 @@ const SKindKey ObjectDeckKeys[] = {
 const SKindKey TowerKeys[] = {
     {"ImpactPower", EKeyValue::Whole, -Big, Big, nullptr},
     {"AOEPower", EKeyValue::Whole, -Big, Big, "1"},
-    {"Range", EKeyValue::Whole, 0, Tiles, nullptr},
+    {"Range", EKeyValue::Whole, 1, Tiles, nullptr},
     {"DamageRange", EKeyValue::Number, 0, Tiles, nullptr},
     {"OverclockDuration", EKeyValue::Number, 0, Big, nullptr},
     {"DownDuration", EKeyValue::Number, 0, Big, "10"},
-    {"ShootingDelay", EKeyValue::Number, 0, Big, nullptr},
+    {"ShootingDelay", EKeyValue::Number, MinDelay, Big, nullptr},
     {"GeneratedObject", EKeyValue::Kind, 0, 0, "", "none"},
     {"FiredObject", EKeyValue::Projectile, 0, 0, "", "none"},
 };
@@ -89,31 +95,31 @@ const SKindKey CowKeys[] = {
     {"Speed", EKeyValue::Number, MinWalk, Big, nullptr},
 };
 const SKindKey GearKeys[] = {
-    {"GearValue", EKeyValue::Whole, 0, Big, nullptr},
-    {"LifeTime", EKeyValue::Number, 0, Big, nullptr},
-    {"GrabRange", EKeyValue::Number, 0, Tiles, nullptr},
+    {"GearValue", EKeyValue::Whole, 1, Big, nullptr},
+    {"LifeTime", EKeyValue::Number, 1, Big, nullptr},
+    {"GrabRange", EKeyValue::Number, 0.1, Tiles, nullptr},
     {"AlertTime", EKeyValue::Number, -1, Big, "-1", "-1, never"},
 };
 const SKindKey BarneyKeys[] = {
-    {"GenerationDelay", EKeyValue::Number, 0, Big, nullptr},
-    {"CogLimit", EKeyValue::Whole, 0, Big, nullptr},
+    {"GenerationDelay", EKeyValue::Number, 1, Big, nullptr},
+    {"CogLimit", EKeyValue::Whole, 1, Big, nullptr},
     {"GeneratedCog", EKeyValue::Kind, 0, 0, nullptr},
 };
 const SKindKey CrateKeys[] = {
     {"ObjectTemplate", EKeyValue::Kind, 0, 0, nullptr},
 };
 const SKindKey ProjectileKeys[] = {
-    {"MaxLifeTime", EKeyValue::Number, 0, Big, nullptr},
-    {"Speed", EKeyValue::Number, 0, Big, nullptr},
+    {"MaxLifeTime", EKeyValue::Number, MinDelay, Big, nullptr},
+    {"Speed", EKeyValue::Number, 1, Big, nullptr},
     {"Size", EKeyValue::Size, 0, Big, "8 8"},
     {"VfxOnImpact", EKeyValue::Effect, 0, 0, "", "none"},
 };
 const SKindKey ZapperKeys[] = {
     {"HandCoolDownTime", EKeyValue::Number, 0, Big, nullptr},
     {"GUICoolDownTime", EKeyValue::Number, 0, Big, nullptr},
-    {"OverheatTime", EKeyValue::Number, 0, Big, nullptr},
+    {"OverheatTime", EKeyValue::Number, MinDelay, Big, nullptr},
     {"DownTime", EKeyValue::Number, 0, Big, nullptr},
-    {"DPS", EKeyValue::Number, 0, Big, nullptr},
+    {"DPS", EKeyValue::Number, 1, Big, nullptr},
 };
 
 template <size_t N> void Append(std::vector<const SKindKey*>& _Keys, const SKindKey (&_Part)[N])
@@ -339,6 +345,22 @@ std::string ValueFault(const SKindKey& _Key, const std::string& _strValue, const
     }
     return std::string();
 }
+// A tower whose shots hurt creeps (it plays an impact, or burns with a
+// charged beam) and that carries no modifier (a slow, a burn) does nothing
+// without impact power: why, or empty when the value will do.
+std::string StrikesWithoutPower(const SKindRow& _Row, const std::string& _strValue)
+{
+    const SKindNames* pKind = FindKindNames(_Row.m_strKind);
+    double fValue = 0.0;
+    if (!pKind || _Row.Has("Modifiers") || !ReadNumber(_strValue, fValue) || fValue >= 1.0)
+        return std::string();
+    const bool bStrikes = std::any_of(pKind->m_Sounds.begin(), pKind->m_Sounds.end(),
+                                      [](const SSoundName& _Sound)
+                                      { return _Sound.m_strName == "Impact" || _Sound.m_strName == "ShootCharge1"; });
+    return bStrikes ? "is not from 1 to " + NumberText(Big) +
+                          ": its shots hurt creeps by it alone (a tower with Modifiers may strike for 0)"
+                    : std::string();
+}
 } // namespace
 
 std::string TemplateWord(const SKindRow& _Row)
@@ -428,6 +450,10 @@ bool CheckRowKeys(const SKindRow& _Row, const std::string& _strSources)
         const std::string strFault = ValueFault(*pKey, strValue, _strSources);
         if (!strFault.empty())
             bClean = Fail(_Row.m_strKind + "'s " + strKey + " \"" + strValue + "\" " + strFault) && bClean;
+        else if (strKey == "ImpactPower" && !StrikesWithoutPower(_Row, strValue).empty())
+            bClean = Fail(_Row.m_strKind + "'s ImpactPower \"" + strValue + "\" " +
+                          StrikesWithoutPower(_Row, strValue)) &&
+                     bClean;
     }
     for (const SKindKey* pKey : keys)
         if (!pKey->m_pDefault && !_Row.Has(pKey->m_pName) &&

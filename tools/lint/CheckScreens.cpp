@@ -12,7 +12,10 @@
 //   classes given to SetStyleClassName, and the text identifiers (given to
 //   LocalizeText, or any string literal written as one: capital words
 //   joined by "_", "HINT_L01_BUILD"), in the texts (a text of one language
-//   only is the Texts check's finding).
+//   only is the Texts check's finding), and the files of Data its string
+//   literals name ("Data/Actors/Creeps/GruntPreview.tvkmaterial", a picture
+//   a hint shows), which the game would fail on only when the line runs.
+//   A compiler message is told at the script's own line.
 // - TextCharacters: every localized text holds only characters that every
 //   font of the style sheet has.
 
@@ -38,6 +41,7 @@
 #include "foundation/String.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -415,6 +419,52 @@ std::vector<std::pair<std::string, std::string>> NamesOf(const std::string& _str
     return names;
 }
 
+// The files of Data the source's string literals name: a literal that
+// starts with "Data/" (or "Data\\") and ends in a file name with an
+// extension ("Data/Levels/" + name + ".tvklevel" names none whole).
+std::vector<std::string> FilesOf(const std::string& _strText)
+{
+    std::vector<std::string> files;
+    for (size_t uAt = _strText.find('"'); uAt != std::string::npos; uAt = _strText.find('"', uAt + 1))
+    {
+        std::string strLiteral;
+        size_t uEnd = 0;
+        if (!LiteralAt(_strText, uAt, strLiteral, uEnd))
+            continue;
+        uAt = uEnd - 1;
+        std::replace(strLiteral.begin(), strLiteral.end(), '\\', '/');
+        const size_t uSlash = strLiteral.rfind('/');
+        if (strLiteral.rfind("Data/", 0) == 0 && strLiteral.find_first_of(" \t") == std::string::npos &&
+            strLiteral.find('.', uSlash) != std::string::npos)
+            files.push_back(strLiteral);
+    }
+    return files;
+}
+
+// "L05.zkass (9, 91): ERROR: Expected ';'" as its section, line and the rest
+// ("ERROR: Expected ';' (column 91)"); false for another form.
+bool ReadCompileMessage(const std::string& _strMessage, std::string& _strSection, int& _iLine,
+                        std::string& _strRest)
+{
+    const size_t uOpen = _strMessage.rfind(" (", _strMessage.find("): "));
+    const size_t uClose = _strMessage.find("): ");
+    if (uOpen == std::string::npos || uClose == std::string::npos || uClose < uOpen)
+        return false;
+    int iColumn = 0;
+    if (std::sscanf(_strMessage.c_str() + uOpen, " (%d, %d)", &_iLine, &iColumn) != 2 || _iLine <= 0)
+        return false;
+    _strSection = _strMessage.substr(0, uOpen);
+    _strRest = _strMessage.substr(uClose + 3) + " (column " + std::to_string(iColumn) + ")";
+    return true;
+}
+
+std::string UpperCased(std::string _strText)
+{
+    std::transform(_strText.begin(), _strText.end(), _strText.begin(),
+                   [](unsigned char _c) { return char(std::toupper(_c)); });
+    return _strText;
+}
+
 // Collects the messages of the compiler.
 class CCompileMessages : public Scripting::CAngelScriptCompiler::CompileMessageSubscriber
 {
@@ -473,6 +523,13 @@ QM_LINT_CHECK(Scripts, 60)
     CCompileMessages messages;
     pCompiler->RegisterToEventCompileMessage(&messages);
 
+    // Every file of Data by its upper-cased name: the game finds a file in
+    // any letter case.
+    std::set<std::string> dataFiles;
+    for (const std::string& strFile : _Context.m_Files)
+        dataFiles.insert(UpperCased(strFile));
+    // A source several projects share (the HUD) is told once.
+    std::set<std::string> missingTold;
     std::map<std::string, std::string> projectNames;
     for (const std::string& strFile : projects)
     {
@@ -496,8 +553,14 @@ QM_LINT_CHECK(Scripts, 60)
                     CollectSource(strSource, sources);
             }
         for (const auto& [strSource, strText] : sources)
+        {
             for (const auto& [strKind, strNameGiven] : NamesOf(strText))
                 checkName(strSource, strKind, strNameGiven);
+            for (const std::string& strNamed : FilesOf(strText))
+                if (!dataFiles.count(UpperCased(strNamed)) && missingTold.insert(strSource + " " + strNamed).second)
+                    _Context.Add(strSource, "names the missing file " + strNamed + Tools::IsItHint(strNamed, _Context.m_Files),
+                                 "\"" + strNamed + "\"");
+        }
 
         messages.m_Messages.clear();
         Engine::CResourceHandle handle;
@@ -505,11 +568,31 @@ QM_LINT_CHECK(Scripts, 60)
             continue;
         const Engine::CTypedResourceHandle<Engine::CScriptProject> project(handle);
         Engine::CProgram* pProgram = project.IsValid() ? pCompiler->GetProgram(project) : nullptr;
+        size_t uTold = 0;
         for (const std::string& strMessage : messages.m_Messages)
-            if (strMessage.find("): ERROR: ") != std::string::npos ||
-                strMessage.find("): WARNING: ") != std::string::npos)
+        {
+            if (strMessage.find("): ERROR: ") == std::string::npos &&
+                strMessage.find("): WARNING: ") == std::string::npos)
+                continue;
+            ++uTold;
+            // At the script's own line when the section is one of its files.
+            std::string strSection, strRest;
+            int iLine = 0;
+            const auto source =
+                std::find_if(sources.begin(), sources.end(),
+                             [&](const auto& _Source)
+                             {
+                                 return ReadCompileMessage(strMessage, strSection, iLine, strRest) &&
+                                        (_Source.first == strSection ||
+                                          std::filesystem::path(_Source.first).filename() == strSection);
+                             });
+            if (source != sources.end())
+                _Context.Add(source->first, strRest, std::string(), iLine);
+            else
                 _Context.Add(strFile, strMessage);
-        if (!pProgram || !pProgram->IsCompiled())
+        }
+        // Told by its messages when it has any.
+        if ((!pProgram || !pProgram->IsCompiled()) && uTold == 0)
             _Context.Add(strFile, "does not compile");
         if (pProgram)
             pCompiler->ReleaseProgram(pProgram);

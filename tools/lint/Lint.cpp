@@ -181,10 +181,12 @@ void NoteWithNamed(SLoadedFiles& _Loaded, const std::string& _strFile)
 }
 } // namespace
 
-void CReport::Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey)
+void CReport::Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey,
+                  int _iLine)
 {
-    m_Lines.push_back(_strFile + ": " + OneLine(_strProblem));
-    m_Findings.push_back(SFinding{_strFile, OneLine(_strProblem), _strKey});
+    m_Lines.push_back(_strFile + (_iLine > 0 ? ":" + std::to_string(_iLine) : std::string()) + ": " +
+                      OneLine(_strProblem));
+    m_Findings.push_back(SFinding{_strFile, OneLine(_strProblem), _strKey, _iLine});
 }
 
 bool SContext::HasFile(const std::string& _strFile) const

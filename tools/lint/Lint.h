@@ -55,13 +55,17 @@ struct SFinding
     // "TemplateID 7"), which content_build looks for to name the source's
     // line; empty when the finding has none.
     std::string m_strKey;
+    // The file's own 1-based line at fault when the check knows it (a
+    // script's compiler message); 0 when not.
+    int m_iLine = 0;
 };
 
 class CReport
 {
 public:
-    // "<file>: <problem>".
-    void Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey = {});
+    // "<file>: <problem>" ("<file>:<line>: <problem>" with a line).
+    void Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey = {},
+             int _iLine = 0);
     const std::vector<std::string>& GetLines() const { return m_Lines; }
     const std::vector<SFinding>& GetFindings() const { return m_Findings; }
     bool IsEmpty() const { return m_Lines.empty(); }
@@ -83,10 +87,10 @@ struct SContext
     CReport* m_pReport = nullptr;
     SLoadedFiles* m_pLoaded = nullptr;
 
-    void Add(const std::string& _strFile, const std::string& _strProblem,
-             const std::string& _strKey = {}) const
+    void Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey = {},
+             int _iLine = 0) const
     {
-        m_pReport->Add(_strFile, _strProblem, _strKey);
+        m_pReport->Add(_strFile, _strProblem, _strKey, _iLine);
     }
     // True when the file exists under Data with exactly that name.
     bool HasFile(const std::string& _strFile) const;

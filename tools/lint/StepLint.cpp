@@ -110,7 +110,11 @@ bool LintBuiltSet(const std::filesystem::path& _Sources, const std::vector<std::
         if (SaidBetter(finding, report.GetFindings()))
             continue;
         ++uTold;
-        const SSourcePlace place = PlaceOfFinding(finding.m_strFile, finding.m_strKey, finding.m_strProblem);
+        SSourcePlace place = PlaceOfFinding(finding.m_strFile, finding.m_strKey, finding.m_strProblem);
+        // A line of the file itself holds in its source when the file is a
+        // copy of it (a script).
+        if (finding.m_iLine > 0 && place.m_strFile == finding.m_strFile)
+            place.m_iLine = finding.m_iLine;
         if (!place.IsKnown())
         {
             Fail(finding.m_strFile + ": " + finding.m_strProblem);

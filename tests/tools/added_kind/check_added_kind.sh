@@ -6,8 +6,9 @@
 # own, its name in the mortar's motions, its texts in both languages, a
 # level that offers it); its
 # row of the game's factory table is the one C++ change, and the tool given
-# is built with it (AddedKindRow.cpp). The copy must build with the lint,
-# the tower's template and its shell's files made.
+# is built with it (AddedKindRow.cpp, the guide's row word for word). The
+# copy must build with the lint, the tower's template and its shell's files
+# made.
 #
 #     check_added_kind.sh <content_build with the row> <sources>
 set -euo pipefail
@@ -17,6 +18,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 content=$work/content
 cp -r "$sources" "$content"
+
+# The row the tool is built with is the guide's, as a designer copies it:
+# step 1's code block, blanks aside.
+here=$(cd "$(dirname "$0")" && pwd)
+guide_row=$(awk '/^1\. \*\*Its row of the table\*\*/ { step = 1; next }
+                 step && /^        / { print; next }
+                 step && /^[0-9]\. / { exit }' "$sources/README.md" | tr -d ' \n')
+test_row=$(awk '/push_back\(/ { inside = 1 } inside { print } inside && /\);/ { exit }' "$here/AddedKindRow.cpp" |
+           tr -d ' \n' | sed -e 's/^rows\.push_back(//' -e 's/);$/,/')
+if [[ -z $guide_row || $guide_row != "$test_row" ]]; then
+  echo "the guide's row (tools/content/README.md, \"A new kind\", step 1) is not the one this test builds with:" >&2
+  echo "  guide: $guide_row" >&2
+  echo "  test:  $test_row" >&2
+  exit 1
+fi
 
 # Prints each block (from a line matching first to the next matching last)
 # and after it a copy with "from" replaced by "to" (several, "|"-separated).
@@ -48,7 +64,7 @@ copy_blocks '<g id="Mortar"' '^  </g>$' 'id="Mortar|url\\(#gOlive\\)|url\\(#gOli
   'id="Longshot|url(#gOliveLongshot)|url(#gOliveDarkLongshot)' "$art"
 copy_blocks '<g id="MortarShell"' '</g>' 'id="MortarShell"|url\\(#gShell\\)' 'id="LongshotShell"|url(#gShellLongshot)' "$art"
 
-sed -i 's/,Mortar,/,Mortar,Longshot,/g' "$content/Kinds/Motions/Towers.txt"
+sed -i -E 's/(^|,)Mortar,/\1Mortar,Longshot,/g' "$content/Kinds/Motions/Towers.txt"
 
 texts=$content/Data/Texts/Game.tvklocalizedtexts
 awk '
