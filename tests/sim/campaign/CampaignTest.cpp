@@ -33,8 +33,10 @@
 #include "tests/support/CheckFailure.h"
 
 #include "towerdefense/field/Map.h"
+#include "towerdefense/formats/KindNames.h"
 #include "towerdefense/formats/PvkSaveLoader.h"
 #include "towerdefense/formats/TDSaveData.h"
+#include "towerdefense/kinds/ActorFactoryRows.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/TD.h"
@@ -241,10 +243,34 @@ const SRow* FindRow(const SLevel& _Level)
     return nullptr;
 }
 
+// The bounds a row gives: one for each player of Players, in its order. A
+// row written with fewer (a column added to the table since) compiles with
+// the rest left null: what is wrong with it, or empty.
+std::string RowFault(const SRow& _Row)
+{
+    size_t uGiven = 0;
+    while (uGiven < std::size(Players) && _Row.m_Bounds[uGiven])
+        ++uGiven;
+    if (uGiven == std::size(Players))
+        return std::string();
+    std::string strColumns, strMissing;
+    for (size_t i = 0; i < std::size(Players); ++i)
+    {
+        strColumns += std::string(i == 0 ? "" : ", ") + Players[i].m_strName;
+        if (i >= uGiven)
+            strMissing += std::string(i == uGiven ? "" : ", ") + Players[i].m_strName;
+    }
+    return std::string(_Row.m_pLevel) + "'s row in Table of tests/sim/campaign/CampaignTest.cpp gives " +
+           std::to_string(uGiven) + " bounds for the table's " + std::to_string(std::size(Players)) +
+           " players, one each in the columns' order (" + strColumns + "): it lacks " + strMissing;
+}
+
+// The level's row; a level without one, or whose row lacks a bound, is held
+// to Unlisted's bounds (its table test fails, saying why).
 const SRow& RowOf(const SLevel& _Level)
 {
     const SRow* pRow = FindRow(_Level);
-    return pRow ? *pRow : Unlisted;
+    return pRow && RowFault(*pRow).empty() ? *pRow : Unlisted;
 }
 
 // Whether the result (cows kept, 0 for a loss) keeps to the bound.
@@ -649,15 +675,21 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
     // Every creep class came, every element was built, every tool had its effect.
     const std::string strLog = m_pSim->GetLog().Text();
     std::ofstream(CampaignFolder() / "campaign.log", std::ios::binary) << strLog;
-    for (const char* pCreep : {"Grunt", "Mook", "Skeleton", "Zombie", "NinjaBlue", "Clown", "Maid", "NinjaRed",
-                               "Freeze", "MetalHead", "Professor", "Incognito", "Roadie", "Soldier", "TeleportUser",
-                               "Machinist", "Saboteur", "LikeABoss"})
-        EXPECT_NE(strLog.find(std::string(" AlienCreated ") + pCreep + "#"), std::string::npos) << pCreep;
-    for (const char* pElement : {"CannonTower", "CannonTowerPlus", "Mortar", "Barbecue", "PoisonSplasher", "Fridge",
-                                 "Radiator", "Sprinkler", "Generator", "BombGenerator", "FlameThrower", "Tesla",
-                                 "Bomb", "Mine", "ExplosiveBarrel", "Decoy", "AcidTrap", "Drill", "Helicowpter",
-                                 "WaterCan"})
-        EXPECT_NE(strLog.find(std::string(" ElementBuilt ") + pElement + "\n"), std::string::npos) << pElement;
+    // The creep classes and the deck elements are those of the game's factory
+    // table, as the content lint takes them: a kind added there is played.
+    std::set<std::string> creeps, elements;
+    for (const TD::SActorFactoryRow& row : TD::GetActorFactoryRows())
+        for (const TD::SKindNames& kind : row.m_Kinds)
+            if (kind.m_bDeckElement)
+                elements.insert(row.m_pName);
+            else if (kind.m_strExtension == "tvkalientemplate")
+                creeps.insert(row.m_pName);
+    EXPECT_FALSE(creeps.empty() || elements.empty());
+    for (const std::string& strCreep : creeps)
+        EXPECT_NE(strLog.find(" AlienCreated " + strCreep + "#"), std::string::npos) << "no " << strCreep << " came";
+    for (const std::string& strElement : elements)
+        EXPECT_NE(strLog.find(" ElementBuilt " + strElement + "\n"), std::string::npos)
+            << "no " << strElement << " was built";
     for (const char* pSeen : {" CogGenerated", " Seen Shield\n", " Seen ShockWave\n", " Seen Frost\n",
                               " Seen Crate\n", " Overclocked ", " ObjectCreated Mushrooms#"})
         EXPECT_NE(strLog.find(pSeen), std::string::npos) << pSeen;
@@ -705,6 +737,11 @@ protected:
             << level.m_strName << " has no row in Table of tests/sim/campaign/CampaignTest.cpp: add one, {\""
             << level.m_strName << "\", <the element its new creeps ask for, or nullptr>, {<each player's bounds>}}"
             << " (see the plays in tools/content/README.md)";
+        if (pRow && !RowFault(*pRow).empty())
+        {
+            ADD_FAILURE() << RowFault(*pRow);
+            return nullptr;
+        }
         return pRow;
     }
 
@@ -1036,6 +1073,46 @@ TEST_F(CCampaignTest, DISABLED_TheStoryGoesOnToAnAddedLevel)
     EXPECT_EQ(PlayToTheEnd(added), TD::LevelEnding::Lose) << m_pSim->Dump();
     std::error_code ignored;
     fs::remove_all(beforeAdded, ignored);
+}
+
+// The content guide's step for a new level's plays and row
+// (tools/content/README.md, "A new level after the last", step 6), followed
+// as written, fits the table: its example row gives one bound for each
+// player of Players, the columns it lists are the table's, and it names the
+// play of each player that has no Any.play, as the added level's files
+// (tests/data/campaign/AddedLevel) hold them.
+TEST(CCampaignGuideTest, TheGuidesNewLevelRowAndPlaysFitTheTable)
+{
+    const fs::path source = QM_SOURCE_DIR;
+    std::ifstream file(source / "tools/content/README.md", std::ios::binary);
+    const std::string strGuide((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t uStep = strGuide.find("6. **Its plays and its row**");
+    ASSERT_NE(uStep, std::string::npos) << "the guide has no step \"Its plays and its row\"";
+    const std::string strStep = strGuide.substr(uStep, strGuide.find('\n', uStep) - uStep);
+
+    const size_t uRow = strStep.find("{\"L06\", ");
+    ASSERT_NE(uRow, std::string::npos) << strStep;
+    const size_t uBounds = strStep.find('{', uRow + 1);
+    const std::string strBounds = strStep.substr(uBounds, strStep.find('}', uBounds) - uBounds);
+    const auto uQuotes = std::count(strBounds.begin(), strBounds.end(), '"');
+    std::string strColumns;
+    for (const SPlayer& player : Players)
+        strColumns += (strColumns.empty() ? "" : ", ") + std::string(player.m_strName);
+    EXPECT_EQ(size_t(uQuotes / 2), std::size(Players))
+        << "the guide's example row " << strBounds << "} gives " << uQuotes / 2 << " bounds for the table's "
+        << std::size(Players) << " players (" << strColumns << ")";
+    EXPECT_NE(strStep.find("(" + strColumns + ")"), std::string::npos)
+        << "the guide's step does not list the table's columns in order: (" << strColumns << ")";
+
+    for (const SPlayer& player : Players)
+    {
+        if (!player.m_pFolder || fs::exists(fs::path(QM_PLAYS_DIR) / player.m_pFolder / "Any.play"))
+            continue;
+        const std::string strPlay = std::string("tests/sim/plays/") + player.m_pFolder + "/L06.play";
+        EXPECT_NE(strStep.find("`" + strPlay + "`"), std::string::npos) << "the guide's step does not name " << strPlay;
+        EXPECT_TRUE(fs::exists(source / "tests/data/campaign/AddedLevel/plays" / player.m_pFolder / "L06.play"))
+            << "the added level (tests/data/campaign/AddedLevel) has no play " << strPlay;
+    }
 }
 
 // A tool for writing play files and tuning levels, not run by ctest: plays

@@ -2,9 +2,11 @@
 # A level added after the story's last one, as tools/content/README.md tells a
 # designer to add it, on a copy of the content sources and of the plays: its
 # map, its folder (waves written as groups), its step in the story line, its
-# texts in both languages, its song and the song's mix entry, its play. The
-# copy is built with the lint, then the campaign program plays the story's
-# end on it (CCampaignTest.DISABLED_TheStoryGoesOnToAnAddedLevel).
+# texts in both languages, its song and the song's mix entry, its plays (each
+# player's the guide names). The copy is built with the lint and its plays
+# checked against the maps, as the build of the content target does, then
+# the campaign program plays the story's end on it
+# (CCampaignTest.DISABLED_TheStoryGoesOnToAnAddedLevel).
 #
 #     check_added_level.sh <content_build> <campaign_tests> <sources> <plays> <added level>
 #
@@ -79,7 +81,7 @@ mv "$work/mix" "$mix"
 
 # A failed build shows the tool's own messages (its file and line), else the
 # log's end.
-if ! "$tool" "$content" "$work/out" > "$work/build.log" 2>&1; then
+if ! "$tool" --plays "$work/plays" "$content" "$work/out" > "$work/build.log" 2>&1; then
   echo "the content with the added level $name does not build:" >&2
   grep -E '^content_build: ' "$work/build.log" >&2 || tail -n 30 "$work/build.log" >&2
   exit 1
