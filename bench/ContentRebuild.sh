@@ -14,7 +14,8 @@
 # content_lint alone over the built set, the same way. CPU time is the figure
 # to compare on a shared machine; wall time shows what a designer waits.
 #
-# The cases: "nothing" (no file changed), "svg" (a colour of Art/Creeps.svg),
+# The cases: "nothing" (no file changed), "svg" (a colour the creeps' pictures
+# use: the first stop of a gradient in Art/Creeps.svg, the grunt's),
 # "motion" (a scale of Kinds/Motions/Creeps.txt), "sound" (a wave of
 # Kinds/Sounds/Creeps.txt) and "text" (a text of
 # Data/Texts/Game.tvklocalizedtexts), the changes
@@ -78,7 +79,7 @@ declare -A files=(
     [text]=Data/Texts/Game.tvklocalizedtexts
 )
 declare -A edits=(
-    [svg]='0,/#[0-9a-fA-F]\{6\}/s//#123457/'
+    [svg]='0,/stop-color="#\([0-9a-fA-F]\{5\}\)[0-9a-eA-E]"/s//stop-color="#\1f"/'
     [motion]='0,/\(\.s[xy] = .*\)$/s//\1 * 0.9/'
     [sound]='0,/\bsine\b/s//triangle/'
     [text]='0,/^\(\s*Value .*\)$/s//\1 !/'
