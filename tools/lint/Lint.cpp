@@ -184,8 +184,10 @@ void NoteWithNamed(SLoadedFiles& _Loaded, const std::string& _strFile)
 void CReport::Add(const std::string& _strFile, const std::string& _strProblem, const std::string& _strKey,
                   int _iLine)
 {
-    m_Lines.push_back(_strFile + (_iLine > 0 ? ":" + std::to_string(_iLine) : std::string()) + ": " +
-                      OneLine(_strProblem));
+    std::string strLine = _strFile;
+    if (_iLine > 0)
+        strLine.append(1, ':').append(std::to_string(_iLine));
+    m_Lines.push_back(strLine.append(": ").append(OneLine(_strProblem)));
     m_Findings.push_back(SFinding{_strFile, OneLine(_strProblem), _strKey, _iLine});
 }
 
