@@ -159,6 +159,9 @@ qm_plain_commit_plan() {
 qm_plain_commit_lines() {
   local plan=$1 commands=$2 work=$3 top commit file command tree previous=''
   top=$(pwd)
+  # Absolute: the runner compiles from the build folder.
+  mkdir -p "$work"
+  work=$(cd "$work" && pwd)
   while IFS=$'\t' read -r commit file; do
     tree=$work/$commit
     if [ "$commit" != "$previous" ]; then

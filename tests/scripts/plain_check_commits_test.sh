@@ -47,14 +47,15 @@ commands() {
     printf '%s\t%s -std=c++20 -I%s\t0\n' "$file" "$compiler" "$(pwd)"
   done > "$work/commands.tsv"
 }
-# Compiles the plan's files, from a folder outside the tree as the build's
-# is; the runner's status.
+# Compiles the plan's files, their trees named from the top as the plain
+# check names them and compiled from a folder outside the tree as the
+# build's is; the runner's status.
 run() {
   rm -rf "$work/trees" "$work/lines"
-  mkdir -p "$work/build"
+  mkdir -p "$work/build/plain"
   commands
-  qm_plain_commit_lines "$work/plan" "$work/commands.tsv" "$work/trees" > "$work/lines"
-  qm_plain_compile_alone "$work/lines" 2 "$work/build" > "$work/out" 2>&1
+  qm_plain_commit_lines "$work/plan" "$work/commands.tsv" ../trees > "$work/lines"
+  qm_plain_compile_alone "$work/lines" 2 "$work/build/plain" > "$work/out" 2>&1
 }
 declare -A number
 
