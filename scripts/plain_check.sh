@@ -15,7 +15,12 @@
 #      one beside it): the tests' sources, which the asan build compiles in
 #      batches after precompiled headers, and the headers that no source of
 #      their own includes first (a header its own source includes first
-#      compiled on its own in 1). With --all, every such file;
+#      compiled on its own in 1). With --all, every such file. Then, as the
+#      tip's files alone would miss a fault a later commit mends, each commit
+#      since the base that touches sources has the files it changed and their
+#      includers compiled on their own in its own tree, but for those that
+#      compile there as at the tip (scripts/plain_check_commits.sh: a cap,
+#      QM_PLAIN_CHECK_COMMIT_FILES, bounds a long push);
 #   3. the libraries of 1 call nothing a higher folder defines
 #      (tests/layers/check_calls.sh);
 #   4. the fuzz replays, built that way, pass without the sanitizers, and
@@ -45,6 +50,7 @@ fi
 jobs=${QM_JOBS:-$(nproc)}
 build=build/plain-check
 source scripts/plain_check_base.sh
+source scripts/plain_check_commits.sh
 qm_plain_check_base "$record" "${1:-}" || exit 2
 if [ "$base" = --all ] && [ -z "${1:-}" ] && [ "${QM_PLAIN_CHECK_BUILD_ONLY:-0}" != 1 ]; then
   echo "No commit of .ci/plain-checked is in HEAD's history: every file is checked"
@@ -93,29 +99,10 @@ if [ -n "$base" ]; then
                     sub(top, "", f)
                     print f "\t" c "\t" ((system("test -f \"" build o "\"") == 0) ? 1 : 0) }
   ' "$build/compile_commands.json" > "$build/commands.tsv"
-  # The project's includes, "<includer> <tab> <included>", each resolved as
-  # the compiler does: beside the includer first, then from the top.
+  # The project's includes, "<includer> <tab> <included>".
   git ls-files '*.h' '*.cpp' > "$build/tracked.txt"
   tr '\n' '\0' < "$build/tracked.txt" | xargs -0 grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
-    awk -F: '
-      function norm(p,   n, i, parts, out, k) {
-        n = split(p, parts, "/"); k = 0
-        for (i = 1; i <= n; i++) {
-          if (parts[i] == "." || parts[i] == "") continue
-          if (parts[i] == ".." && k > 0 && out[k] != "..") { k--; continue }
-          out[++k] = parts[i]
-        }
-        p = ""
-        for (i = 1; i <= k; i++) p = p (i > 1 ? "/" : "") out[i]
-        return p
-      }
-      FILENAME ~ /tracked.txt$/ { tracked[$0] = 1; next }
-      { file = $1; name = substr($0, length($1) + 2)
-        sub(/^[^"]*"/, "", name); sub(/".*/, "", name)
-        dir = file; sub(/[^\/]*$/, "", dir)
-        to = norm(dir name)
-        if (!(to in tracked)) to = norm(name)
-        if (to in tracked) print file "\t" to }' "$build/tracked.txt" - > "$build/includes.tsv" || true
+    qm_plain_includes "$build/tracked.txt" > "$build/includes.tsv" || true
   if [ "$base" = --all ]; then
     mapfile -t changed < "$build/tracked.txt"
     echo "Compiling all ${#changed[@]} sources and headers on their own"
@@ -148,41 +135,23 @@ if [ -n "$base" ]; then
          [ "$(grep -m1 '^[[:space:]]*#[[:space:]]*include' "$own")" = "#include \"$file\"" ]; }; then
       continue
     fi
-    if [[ $file == *.cpp ]]; then
-      command=$(awk -F'\t' -v f="$file" '$1 == f { print $2; exit }' "$build/commands.tsv")
-    else
-      # A header with the flags of its source, else of a source that includes
-      # it, of a source beside it, or of one in the folders below.
-      command=$(awk -F'\t' -v h="$file" -v d="$(dirname "$file")/" '
-          FILENAME ~ /includes.tsv$/ { if ($2 == h) includer[$1] = 1; next }
-          { rest = substr($1, length(d) + 1); inside = index($1, d) == 1 }
-          $1 == substr(h, 1, length(h) - 2) ".cpp" { own = $2 }
-          ($1 in includer) && by == "" { by = $2 }
-          inside && rest !~ /\// && beside == "" { beside = $2 }
-          inside && below == "" { below = $2 }
-          END { print own != "" ? own : by != "" ? by : beside != "" ? beside : below }
-        ' "$build/includes.tsv" "$build/commands.tsv")
-    fi
+    command=$(qm_plain_alone_command "$file" "$build/includes.tsv" "$build/commands.tsv")
     [ -z "$command" ] && { echo "  $file: no source of its folder is built here, not checked" >&2; continue; }
-    if [[ $file == *.h ]]; then
-      # Included from a file of its own, as a source includes it.
-      printf '%s\t%s\n' "$file" "printf '#include \"$file\"\\n' | $command -fsyntax-only -x c++ -"
-    else
-      printf '%s\t%s\n' "$file" "$command -fsyntax-only $(pwd)/$file"
-    fi
+    qm_plain_alone_line "$(pwd)" "$file" "$command" "$file"
   done > "$build/alone.tsv"
-  export QM_BUILD_DIR=$build
-  compile_alone() {
-    local file=${1%%$'\t'*} command=${1#*$'\t'} out
-    if ! out=$(cd "$QM_BUILD_DIR" && sh -c "$command" 2>&1); then
-      printf '%s does not compile on its own:\n%s\n' "$file" "$out"
-      return 1
+  # Each commit since the base, in its own tree (scripts/plain_check_commits.sh).
+  if [ "$base" != --all ]; then
+    # shellcheck disable=SC2086
+    qm_plain_commit_plan $base > "$build/commit-plan.tsv"
+    rm -rf "$build/commits"
+    if [ -s "$build/commit-plan.tsv" ]; then
+      echo "Compiling on their own, each in the commit that changed it, $(wc -l < "$build/commit-plan.tsv")" \
+           "files of $(cut -f1 "$build/commit-plan.tsv" | sort -u | wc -l) commits since the base that the tip does not cover"
+      qm_plain_commit_lines "$build/commit-plan.tsv" "$build/commands.tsv" "$build/commits" >> "$build/alone.tsv"
     fi
-  }
-  export -f compile_alone
-  if [ -s "$build/alone.tsv" ]; then
-    tr '\n' '\0' < "$build/alone.tsv" | xargs -0 -P "$jobs" -n 1 bash -c 'compile_alone "$0"' || failed=1
   fi
+  qm_plain_compile_alone "$build/alone.tsv" "$jobs" "$build" || failed=1
+  rm -rf "$build/commits"
 else
   echo "No base commit: no file is compiled on its own"
 fi

@@ -54,7 +54,6 @@ protected:
     void TearDown() override
     {
         Tools::SetSourceRoot(fs::path());
-        Tools::Kinds::SetSourcesFolder(fs::path());
         CContentToolTest::TearDown();
     }
 
@@ -62,7 +61,6 @@ protected:
     std::vector<std::string> Check(bool& _bClean)
     {
         Tools::SetSourceRoot(m_Dir / "Sources");
-        Tools::Kinds::SetSourcesFolder(m_Dir / "Sources");
         testing::internal::CaptureStderr();
         _bClean = Tools::CheckSources(Tools::SContentBuild{m_Dir / "Sources", &Manager(), nullptr, m_Dir / "Plays"});
         return Messages(testing::internal::GetCapturedStderr());

@@ -2,6 +2,7 @@
 // one shape share one file, so a level opens each shape once, and every
 // kind's template still names data of its own shape.
 
+#include "tools/core/SourcePlace.h"
 #include "tools/kinds/KindFiles.h"
 #include "tools/kinds/KindTables.h"
 
@@ -29,17 +30,17 @@ using namespace Tools::Kinds;
 // current folder (its files are named from there); both restored after.
 struct SSources
 {
-    std::filesystem::path m_Before = GetSourcesFolder();
+    std::filesystem::path m_Before = Tools::GetSourceRoot();
     std::filesystem::path m_Folder = std::filesystem::current_path();
     SSources()
     {
-        SetSourcesFolder(QM_CONTENT_SOURCES);
+        Tools::SetSourceRoot(QM_CONTENT_SOURCES);
         std::filesystem::current_path(QM_CONTENT_DIR);
     }
     ~SSources()
     {
         std::filesystem::current_path(m_Folder);
-        SetSourcesFolder(m_Before);
+        Tools::SetSourceRoot(m_Before);
     }
 };
 

@@ -20,7 +20,6 @@ TEST(KindSoundNamesTest, AWrongSoundInARowFailsNamingItsLine)
 {
     const std::filesystem::path real = QM_CONTENT_SOURCES;
     const std::filesystem::path previousRoot = Tools::GetSourceRoot();
-    const std::filesystem::path previousSources = Tools::Kinds::GetSourcesFolder();
     const std::filesystem::path dir = TestSupport::MakeTempDir("KindSoundNamesTest");
     std::filesystem::copy(real / "Kinds", dir / "Kinds", std::filesystem::copy_options::recursive);
     // The modifiers the towers' rows name.
@@ -28,7 +27,6 @@ TEST(KindSoundNamesTest, AWrongSoundInARowFailsNamingItsLine)
     std::filesystem::copy(real / "Data" / "Modifiers", dir / "Data" / "Modifiers",
                           std::filesystem::copy_options::recursive);
     Tools::SetSourceRoot(dir);
-    Tools::Kinds::SetSourcesFolder(dir);
     const std::string strTowers = ReadFile(real / "Kinds" / "Towers.txt");
     const std::string strFile = (dir / "Kinds" / "Towers.txt").generic_string() + ":";
 
@@ -68,7 +66,6 @@ TEST(KindSoundNamesTest, AWrongSoundInARowFailsNamingItsLine)
         EXPECT_NE(strError.find(strExpected), std::string::npos) << strExpected << " in\n" << strError;
         EXPECT_EQ(std::count(strError.begin(), strError.end(), '\n'), 1) << strError;
     }
-    Tools::Kinds::SetSourcesFolder(previousSources);
     Tools::SetSourceRoot(previousRoot);
     std::filesystem::remove_all(dir);
 }

@@ -101,6 +101,15 @@ TEST_F(KindsLintTest, EachKindCheckNamesItsPlantedFault)
                               "ShieldTemplate Data/Anims/Creeps/ShieldIdle.tvkanimation"));
          },
          "path 8 names \"Data/Anims/Creeps/ShieldIdle.tvkanimation\", no file of type tvkactortemplate"},
+        {"a resource path under another name",
+         [&]
+         {
+             // Over the fault above, in the same file.
+             rewrite(
+                 "Data/ResourcePaths.tvkgameresourcepaths",
+                 Replaced(BuiltText("Data/ResourcePaths.tvkgameresourcepaths"), "TeslaArcVfx ", "TeslaArc "));
+         },
+         "path 16 is named \"TeslaArc\", not \"TeslaArcVfx\" as the game asks for it"},
         {"a modifier of a type the game does not make",
          [&]
          {

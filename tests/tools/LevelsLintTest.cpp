@@ -1,7 +1,8 @@
 // The content lint naming the map faults that keep a level from ending: a
 // pasture out of the creeps' reach (its cow is never taken) and portals that
 // send creeps round for as long as they are open. The lint runs over a small
-// set: the built content's top files and one level, its map planted.
+// set: the built content's top files and one level, its map planted. And
+// what a level's kinds load during play, over the whole built set.
 
 #include "tests/tools/ContentToolTestSupport.h"
 
@@ -67,6 +68,51 @@ TEST(LevelsLintTest, AMapThatKeepsItsLevelFromEndingIsNamed)
           "are open (back to (5, 5))"})
         EXPECT_NE(strReport.find(pExpected), std::string::npos) << pExpected << " in\n" << strReport;
     EXPECT_EQ(strReport.find("FromMainEntrance round"), std::string::npos) << strReport;
+
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+// What a kind loads during play comes from its factory row: the cannon's
+// flash and burst are in its template's extra data, so a level offering the
+// cannon needs neither in its own "AdditionalResource"; without the flash
+// there, the level is told. The whole built set, the cannon's template
+// planted.
+TEST(LevelsLintTest, WhatAKindLoadsDuringPlayIsLoadedWithItsLevel)
+{
+    const fs::path dir = TestSupport::MakeTempDir("LevelsLintExtras");
+    fs::copy(fs::path(QM_CONTENT_DIR) / "Data", dir / "Data", fs::copy_options::recursive);
+    {
+        CWorkingFolder folder(dir);
+        Tools::CContentApplication* pApplication =
+            Tools::CContentApplication::Start(Engine::ResourceCheck::None);
+        ASSERT_NE(pApplication, nullptr);
+        const std::string strFile = "Data/Actors/Towers/CannonTower.tvktowertemplate";
+        std::string strTemplate = ReadFile(strFile);
+        strTemplate = strTemplate.substr(strTemplate.find("ROOT"));
+        const std::string strFlash = "\t\tResource Data\\Vfx\\CannonFlash.tvkvfx\r\n";
+        const size_t uFlash = strTemplate.find(strFlash);
+        ASSERT_NE(uFlash, std::string::npos) << strTemplate;
+        strTemplate.erase(uFlash, strFlash.size());
+        EXPECT_TRUE(Tools::StampText(*pApplication->GetResourceManager(), strFile, strTemplate));
+        EXPECT_TRUE(Tools::WriteMasterFile(Tools::SContentBuild{dir, pApplication->GetResourceManager()}));
+        Tools::CContentApplication::Stop();
+    }
+
+    Tools::Lint::CReport report;
+    EXPECT_FALSE(Tools::Lint::Run(dir, report, {"Levels"}));
+    std::string strReport;
+    for (const std::string& strLine : report.GetLines())
+        strReport += strLine + "\n";
+    EXPECT_NE(
+        strReport.find("L01.tvklevel: loads Data/Vfx/CannonFlash.tvkvfx during play (element:CannonTower) "
+                       "without it in \"AdditionalResource\""),
+        std::string::npos)
+        << strReport;
+    // The burst is still in the template, and the other kinds' files in
+    // theirs or in the levels'.
+    EXPECT_EQ(strReport.find("Impact.tvkvfx"), std::string::npos) << strReport;
+    EXPECT_EQ(strReport.find("during play (element:Tesla)"), std::string::npos) << strReport;
 
     std::error_code ignored;
     fs::remove_all(dir, ignored);

@@ -267,7 +267,7 @@ bool ReadMotions(EFamily _eFamily, CMotionSource& _Motions)
 {
     const std::string strName = "Kinds/Motions/" + FamilyName(_eFamily) + ".txt";
     std::string strError;
-    return _Motions.Read(GetSourcesFolder() / strName, strName, strError) || Tools::Fail(strError);
+    return _Motions.Read(Tools::GetSourceRoot() / strName, strName, strError) || Tools::Fail(strError);
 }
 
 // A family whose motions are all text.
@@ -286,7 +286,7 @@ QM_ANIMATION_SET(Effects, 10)
     CMotionSource motions;
     const std::string strName = "Kinds/Motions/Effects.txt";
     std::string strError;
-    if (!motions.Read(GetSourcesFolder() / strName, strName, strError))
+    if (!motions.Read(Tools::GetSourceRoot() / strName, strName, strError))
         return Tools::Fail(strError);
     for (const SEffect& effect : GetEffects())
     {

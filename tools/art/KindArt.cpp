@@ -147,27 +147,12 @@ QM_ART_FAMILY(Effects)
     Tools::Art::CFamily family("Effects.svg", EffectsAtlasFile());
     family.SetScale(TexelsPerUnit);
     // Each effect's parts, back to front.
-    const std::vector<std::pair<std::string, std::vector<std::string>>> effects = {
-        {"AcidZone", {"Pool", "Bubbles"}},
-        {"CannonFlash", {"Flash"}},
-        {"Explosion", {"Smoke", "Fire"}},
-        {"Flame0", {"Jet"}},
-        {"Flame1", {"Jet"}},
-        {"Flame2", {"Jet"}},
-        {"Impact", {"Burst"}},
-        {"Puff", {"Cloud"}},
-        {"TeslaArc", {"Arc"}},
-        {"TeslaBolt1", {"Bolt"}},
-        {"TeslaBolt2", {"Bolt"}},
-        {"ZapperInteraction", {"Glow", "Sparks"}},
-        {"ZapperNoInteraction", {"Fizz"}},
-    };
-    for (const auto& [strEffect, parts] : effects)
+    for (const SEffect& effect : GetEffects())
     {
-        Tools::Art::CSkinSpec& skin = family.AddSkin(EffectSkinFile(strEffect));
-        for (const std::string& strPart : parts)
-            skin.Part(strEffect + "." + strPart, strEffect + "." + strPart + "Hinge");
-        skin.Marker(strEffect + ".Pivot");
+        Tools::Art::CSkinSpec& skin = family.AddSkin(EffectSkinFile(effect.m_strName));
+        for (const std::string& strPart : effect.m_Parts)
+            skin.Part(effect.m_strName + "." + strPart, effect.m_strName + "." + strPart + "Hinge");
+        skin.Marker(effect.m_strName + ".Pivot");
     }
     family.AddPicture("ZapperTrail", TrailMaterial());
     // The weather's pieces, for the levels' weather effects.

@@ -2,7 +2,6 @@
 
 #include "tools/core/PartRecord.h"
 #include "tools/core/SourcePlace.h"
-#include "tools/kinds/KindTables.h"
 
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceLoaderManager.h"
@@ -100,9 +99,7 @@ bool Build(const SContentBuild& _Build)
     if (pRecord && !pRecord->Start() && bKeep && !emptyData())
         return false;
 
-    // The kinds' tables are read from these sources by the art, anims and
-    // kinds steps.
-    Kinds::SetSourcesFolder(_Build.m_Sources);
+    // The steps read these sources (the kinds' tables among them).
     SetSourceRoot(_Build.m_Sources);
 
     // In order; the master file last.

@@ -115,19 +115,19 @@ std::vector<std::string> DamageMaterials()
 const std::vector<SEffect>& GetEffects()
 {
     static const std::vector<SEffect> s_Effects = {
-        {"AcidZone", true},
-        {"CannonFlash", false},
-        {"Explosion", false},
-        {"Flame0", true},
-        {"Flame1", true},
-        {"Flame2", true},
-        {"Impact", false},
-        {"Puff", false},
-        {"TeslaArc", true},
-        {"TeslaBolt1", false},
-        {"TeslaBolt2", false},
-        {"ZapperInteraction", true},
-        {"ZapperNoInteraction", true},
+        {"AcidZone", true, {"Pool", "Bubbles"}},
+        {"CannonFlash", false, {"Flash"}},
+        {"Explosion", false, {"Smoke", "Fire"}},
+        {"Flame0", true, {"Jet"}},
+        {"Flame1", true, {"Jet"}},
+        {"Flame2", true, {"Jet"}},
+        {"Impact", false, {"Burst"}},
+        {"Puff", false, {"Cloud"}},
+        {"TeslaArc", true, {"Arc"}},
+        {"TeslaBolt1", false, {"Bolt"}},
+        {"TeslaBolt2", false, {"Bolt"}},
+        {"ZapperInteraction", true, {"Glow", "Sparks"}},
+        {"ZapperNoInteraction", true, {"Fizz"}},
     };
     return s_Effects;
 }

@@ -44,11 +44,13 @@ std::string AnimationFile(const SKindNames& _Kind, const std::string& _strName);
 // The three crack overlays every creep's "Damages" lists.
 std::vector<std::string> DamageMaterials();
 
-// The effects: name, and whether it loops.
+// The effects: name, whether it loops, and its parts back to front (the
+// pictures "<effect>.<part>" of Art/Effects.svg).
 struct SEffect
 {
     std::string m_strName;
     bool m_bLoop = false;
+    std::vector<std::string> m_Parts;
 };
 const std::vector<SEffect>& GetEffects();
 std::string EffectFile(const std::string& _strEffect);

@@ -28,8 +28,6 @@ constexpr std::pair<const char*, EFamily> TableFiles[] = {{"Towers.txt", EFamily
                                                           {"Field.txt", EFamily::Field},
                                                           {"Tools.txt", EFamily::Tools}};
 
-std::filesystem::path g_Sources;
-
 std::vector<std::string> Split(const std::string& _strText)
 {
     std::vector<std::string> items;
@@ -206,35 +204,26 @@ int CKindTables::KeyLine(const SKindRow& _Row, const std::string& _strKey)
     return it == _Row.m_KeyLines.end() ? _Row.m_iLine : it->second;
 }
 
-void SetSourcesFolder(const std::filesystem::path& _Sources)
-{
-    g_Sources = _Sources;
-}
-
-const std::filesystem::path& GetSourcesFolder()
-{
-    return g_Sources;
-}
-
 const CKindTables& GetKindTables()
 {
     // Read again when the sources change (the tests build several sets).
     static CKindTables s_Tables;
     static std::filesystem::path s_Read;
     static bool s_bRead = false;
-    if (!s_bRead || s_Read != g_Sources)
+    const std::filesystem::path& sources = GetSourceRoot();
+    if (!s_bRead || s_Read != sources)
     {
         s_bRead = true;
-        s_Read = g_Sources;
+        s_Read = sources;
         s_Tables = CKindTables();
         std::string strError;
-        if (std::filesystem::is_directory(g_Sources / "Kinds") &&
-            !s_Tables.Read(g_Sources / "Kinds", strError))
+        if (std::filesystem::is_directory(sources / "Kinds") &&
+            !s_Tables.Read(sources / "Kinds", strError))
             std::fprintf(stderr, "content_build: %s\n", strError.c_str());
     }
     // Read once a run: each part of the build that uses them names them.
     for (const auto& [pFile, eFamily] : TableFiles)
-        NoteInput(g_Sources / "Kinds" / pFile);
+        NoteInput(sources / "Kinds" / pFile);
     return s_Tables;
 }
 } // namespace Tools::Kinds

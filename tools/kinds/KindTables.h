@@ -88,13 +88,10 @@ private:
 // ("Data/Sounds/Towers/CannonImpact.wav"); empty when the row names none.
 std::string SoundFile(const SKindRow& _Row, const std::string& _strName);
 
-// The tables of the content sources being built (tools/content/Kinds), read
-// once the sources are known. The content tool sets the source folder before
-// its steps run.
-void SetSourcesFolder(const std::filesystem::path& _Sources);
-const std::filesystem::path& GetSourcesFolder();
-// The tables under <sources>/Kinds, read at the first call after the sources
-// are set; a failure to read them is reported on stderr and leaves them
+// The tables of the content sources being built (tools/content/Kinds): those
+// under <sources>/Kinds, <sources> being the sources' root the content tool
+// sets before its steps run (SetSourceRoot, tools/core/SourcePlace.h), read
+// at the first call after it is set; a failure to read them is reported on stderr and leaves them
 // empty, as do sources without Kinds.
 const CKindTables& GetKindTables();
 } // namespace Tools::Kinds

@@ -26,11 +26,13 @@
 #include "towerdefense/formats/GearTemplate.h"
 #include "towerdefense/formats/GraveTemplate.h"
 #include "towerdefense/formats/ObstacleTemplate.h"
+#include "towerdefense/formats/ResourcePath.h"
 #include "towerdefense/formats/TemplateFormat.h"
 #include "towerdefense/formats/TowerProjectileTemplate.h"
 #include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/formats/ZapperTemplate.h"
 
+#include "game/GameParamsData.h"
 #include "game/ModifierData.h"
 
 #include "engine/animation/2DCollisionData.h"
@@ -41,6 +43,7 @@
 
 #include "foundation/FileName.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -51,6 +54,8 @@ namespace Tools
 namespace
 {
 using namespace Kinds;
+
+const std::string ResourcePathsFile = "Data/ResourcePaths.tvkgameresourcepaths";
 
 // A failure while filling a template, naming the file at fault.
 // A kind that cannot be made; the message starts with the source place of
@@ -96,7 +101,11 @@ private:
     Engine::CResourceHandle MakeGrave(const SKindNames& _Kind, const SKindRow& _Row);
     Engine::CResourceHandle MakeGear(const SKindNames& _Kind, const SKindRow& _Row);
 
+    // The file of the game resource path (ResourcePaths.tvkgameresourcepaths).
+    std::string ResourcePathFile(TD::ResourcePath::Value _ePath);
+
     Engine::CResourceManager& m_Manager;
+    Engine::CTypedResourceHandle<Game::CGameResourcePathsData> m_Paths;
     std::map<std::string, Engine::CResourceHandle> m_Templates;
     std::set<std::string> m_InProgress;
     std::vector<Engine::CResourceHandle> m_Saved;
@@ -171,9 +180,13 @@ void CKindsBuilder::FillActor(TD::CTDActorTemplate& _Template, const SKindNames&
     if (_Row.Has("GeneratedActorTemplate"))
         _Template.SetGeneratedActorTemplate(
             Engine::CTypedResourceHandle<TD::CTDActorTemplate>(Template(_Row.Get("GeneratedActorTemplate"))));
-    // The extra resources its code asks for while it plays (game resource
-    // path targets), kept loaded with the template.
-    const std::vector<std::string>& extras = _Kind.m_ExtraResources;
+    // The files of the game resource paths its code loads while it plays,
+    // kept loaded with the template (but its own: the ice block's template
+    // is what the towers make by its path).
+    std::vector<std::string> extras;
+    for (const TD::ResourcePath::Value eExtra : _Kind.m_ExtraResources)
+        if (const std::string strExtra = ResourcePathFile(eExtra); strExtra != TemplateFile(_Kind))
+            extras.push_back(strExtra);
     if (!extras.empty())
     {
         Engine::CTypedResourceHandle<Engine::CResourcePack> pack =
@@ -188,6 +201,19 @@ void CKindsBuilder::FillActor(TD::CTDActorTemplate& _Template, const SKindNames&
         }
         _Template.SetExtraData(pack);
     }
+}
+
+std::string CKindsBuilder::ResourcePathFile(TD::ResourcePath::Value _ePath)
+{
+    if (!m_Paths.IsValid())
+        m_Paths = Load<Game::CGameResourcePathsData>(ResourcePathsFile);
+    const std::string strName = TD::ResourcePathRows[_ePath].m_pName;
+    if (_ePath >= m_Paths->GetCount() || !m_Paths->GetPath(_ePath).IsValid())
+        throw SKindError(ResourcePathsFile + " has no path " + std::to_string(uint32_t(_ePath)) + " (" +
+                         strName + ")");
+    std::string strFile = m_Paths->GetPath(_ePath).GetFullFileName().c_str();
+    std::replace(strFile.begin(), strFile.end(), '\\', '/');
+    return strFile;
 }
 
 void CKindsBuilder::FillDeck(TD::CTDActorFromDeckTemplate& _Template, const SKindNames& _Kind,

@@ -6,8 +6,9 @@
 // pivot (the ice block's rises 80 over the tile above); every file an
 // animation message names exists with the right extension and every sound
 // has its mix entry; the chains of generated
-// templates end; the 21 resource paths name files of the types their ids
-// need; every modifier's Type is one the game makes; every identifier a
+// templates end; the 21 resource paths are named as the game asks for them
+// and name files of the types their ids need (TD::ResourcePathRows); every
+// modifier's Type is one the game makes; every identifier a
 // template names has its English and French texts.
 
 #include "tools/lint/Lint.h"
@@ -17,6 +18,7 @@
 #include "towerdefense/formats/CrateTemplate.h"
 #include "towerdefense/formats/CreepTemplate.h"
 #include "towerdefense/formats/GraveTemplate.h"
+#include "towerdefense/formats/ResourcePath.h"
 #include "towerdefense/formats/TDActorFromDeckTemplate.h"
 #include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/formats/ZapperTemplate.h"
@@ -208,7 +210,7 @@ std::set<std::string> TranslatedTexts(const Tools::Lint::SContext& _Context)
     return both;
 }
 
-// The file game resource path 9 names (the ice block's template).
+// The file of the ice block's template (game resource path FrostTemplate).
 std::string FrostPath(const Tools::Lint::SContext& _Context)
 {
     Engine::CResourceHandle handle;
@@ -216,9 +218,10 @@ std::string FrostPath(const Tools::Lint::SContext& _Context)
         !_Context.Load("Data/ResourcePaths.tvkgameresourcepaths", &handle))
         return "";
     const auto* pPaths = Base::DynamicCast<Game::CGameResourcePathsData>(handle.Get(), false);
-    if (!pPaths || pPaths->GetCount() <= 9 || !pPaths->GetPath(9).IsValid())
+    constexpr uint32_t uFrost = TD::ResourcePath::FrostTemplate;
+    if (!pPaths || pPaths->GetCount() <= uFrost || !pPaths->GetPath(uFrost).IsValid())
         return "";
-    return Slashed(pPaths->GetPath(9).GetFullFileName().c_str());
+    return Slashed(pPaths->GetPath(uFrost).GetFullFileName().c_str());
 }
 
 void CheckTemplate(const Tools::Lint::SContext& _Context, const SKindNames& _Kind,
@@ -398,29 +401,8 @@ QM_LINT_CHECK(ResourcePaths, 51)
     if (!HasKinds(_Context))
         return;
     const std::string strFile = "Data/ResourcePaths.tvkgameresourcepaths";
-    // The extension each id's file must have ("" for id 0, which stays empty).
-    const char* const Extensions[] = {"",
-                                        "tvkskin",
-                                        "tvkanimation",
-                                        "tvkanimation",
-                                        "tvkmodifier",
-                                        "tvkskin",
-                                        "tvkanimation",
-                                        "tvkgeartemplate",
-                                        "tvkactortemplate",
-                                        "tvkactortemplate",
-                                        "tvkvfx",
-                                        "tvkmodifier",
-                                        "tvkactortemplate",
-                                        "tvkvfx",
-                                        "tvkvfx",
-                                        "tvkvfx",
-                                        "tvkvfx",
-                                        "tvkvfx",
-                                        "tvkvfx",
-                                        "tvkvfx",
-                                        "tvkvfx"};
-    const uint32_t uCount = uint32_t(std::size(Extensions));
+    // Each id's name and the extension of its file (TD::ResourcePathRows).
+    const uint32_t uCount = TD::ResourcePath::Count;
     Engine::CResourceHandle handle;
     if (!_Context.HasFile(strFile) || !_Context.Load(strFile, &handle))
         return;
@@ -430,19 +412,23 @@ QM_LINT_CHECK(ResourcePaths, 51)
         _Context.Add(strFile, "does not hold " + std::to_string(uCount) + " paths");
         return;
     }
-    for (uint32_t uId = 0; uId < uCount; ++uId)
+    for (const TD::SResourcePathRow& row : TD::ResourcePathRows)
     {
+        const uint32_t uId = row.m_eId;
         const bool bValid = pPaths->GetPath(uId).IsValid();
         const std::string strPath = bValid ? Slashed(pPaths->GetPath(uId).GetFullFileName().c_str()) : "";
         const std::string strId = "path " + std::to_string(uId);
+        if (pPaths->GetName(uId) != row.m_pName)
+            _Context.Add(strFile, strId + " is named \"" + pPaths->GetName(uId).c_str() + "\", not \"" +
+                                      row.m_pName + "\" as the game asks for it");
         if (uId == 0)
         {
             if (bValid)
                 _Context.Add(strFile, strId + " names a file; it stays empty");
             continue;
         }
-        if (ExtensionOf(strPath) != Extensions[uId] || !_Context.HasFile(strPath))
-            _Context.Add(strFile, strId + " names \"" + strPath + "\", no file of type " + Extensions[uId]);
+        if (ExtensionOf(strPath) != row.m_pExtension || !_Context.HasFile(strPath))
+            _Context.Add(strFile, strId + " names \"" + strPath + "\", no file of type " + row.m_pExtension);
     }
 }
 

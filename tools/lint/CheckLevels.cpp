@@ -11,6 +11,7 @@
 #include "towerdefense/field/MapData.h"
 #include "towerdefense/field/Tile.h"
 #include "towerdefense/field/TileFlag.h"
+#include "towerdefense/formats/ResourcePath.h"
 
 #include "engine/animation/Joint.h"
 #include "engine/animation/Skeleton.h"
@@ -35,21 +36,6 @@ using Tools::Lint::SContext;
 // field ends above the HUD.
 constexpr float BarneyPoints[2][2] = {{975.0f, 118.0f}, {930.0f, 170.0f}};
 constexpr float FieldBottom = 660.0f;
-
-// The resource paths a level's kinds and tools read during play, by id: what
-// needs them.
-struct SPathRule
-{
-    int m_iFirst;
-    int m_iLast;
-    const char* m_pNeed;
-};
-// "skill:" a skill of the level, "creep:" a creep class of its waves,
-// "element:" a class of its elements, "frost": FrostEnabled or a freezer.
-const SPathRule PathRules[] = {{1, 4, "skill:UseCowBell"},   {5, 7, "skill:UseScrapper"},
-                               {8, 8, "creep:Professor"},     {9, 9, "frost"},
-                               {10, 11, "element:AcidTrap"},  {12, 12, "element:ExplosiveBarrel"},
-                               {13, 15, "element:FlameThrower"}, {16, 18, "element:Tesla"}};
 
 std::string ForwardSlashed(std::string _strPath)
 {
@@ -361,11 +347,16 @@ void CheckMap(const SContext& _Context, const std::string& _strLevel, const std:
     CheckPaths(view);
 }
 
-// The resources a level's kinds and tools read during play are in its
-// "AdditionalResource" (told at the block, or at the top of the level when
-// it has none).
-void CheckExtraResources(const SContext& _Context, const std::string& _strLevel, const Engine::CTvkNode& _Root,
-                         const std::vector<std::string>& _Paths, const SLevelFacts& _Facts)
+// The files a level's kinds and tools read during play (the game resource
+// paths of their rows' Extras) are loaded with it: in its
+// "AdditionalResource", or in the extra data of a template it names (told at
+// the block, or at the top of the level when it has none). Which kinds it
+// holds: "skill:" a tool of its skills, "creep:" a creep class of its waves,
+// "element:" a class of its elements, "frost" the ice block on a level with
+// ice.
+void CheckExtraResources(const SContext& _Context, CTrees& _Trees, const std::string& _strLevel,
+                         const Engine::CTvkNode& _Root, const std::vector<std::string>& _Paths,
+                         const SLevelFacts& _Facts)
 {
     const Engine::CTvkNode* pSkills = _Root.FindNode("Skills");
     const auto skill = [&](const std::string& _strName)
@@ -373,29 +364,57 @@ void CheckExtraResources(const SContext& _Context, const std::string& _strLevel,
         const Engine::CTvkNode* pNode = pSkills ? pSkills->FindChild(_strName.c_str()) : nullptr;
         return pNode && Base::ConvertToBool(pNode->GetValue());
     };
-    std::set<std::string> extra;
-    if (const Engine::CTvkNode* pExtra = _Root.FindNode("AdditionalResource"))
-        for (const Engine::CTvkNode* pNode = pExtra->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
-            extra.insert(Value(pNode));
-    const std::string strExtraKey = _Root.FindNode("AdditionalResource") ? "AdditionalResource" : "Map";
-    for (const SPathRule& rule : PathRules)
+    std::set<std::string> loaded;
+    const auto addPack = [&](const Engine::CTvkNode* _pPack)
     {
-        const std::string strNeed = rule.m_pNeed;
-        bool bNeeded = false;
-        if (strNeed.rfind("skill:", 0) == 0)
-            bNeeded = skill(strNeed.substr(6));
-        else if (strNeed.rfind("creep:", 0) == 0)
-            bNeeded = _Facts.m_Creeps.count(strNeed.substr(6)) != 0;
-        else if (strNeed.rfind("element:", 0) == 0)
-            bNeeded = _Facts.m_Elements.count(strNeed.substr(8)) != 0;
-        else
-            bNeeded = _Facts.m_bFrost || _Facts.m_Creeps.count("Freeze");
-        for (int i = rule.m_iFirst; bNeeded && i <= rule.m_iLast && i < int(_Paths.size()); ++i)
-            if (!_Paths[size_t(i)].empty() && !extra.count(_Paths[size_t(i)]))
+        for (const Engine::CTvkNode* pNode = _pPack ? _pPack->GetFirstChild() : nullptr; pNode;
+             pNode = pNode->GetNextSibling())
+            loaded.insert(Value(pNode));
+    };
+    addPack(_Root.FindNode("AdditionalResource"));
+    if (const Engine::CTvkNode* pCreeps = _Root.FindNode("AlienTemplates"))
+        for (const Engine::CTvkNode* pNode = pCreeps->GetFirstChild(); pNode; pNode = pNode->GetNextSibling())
+            if (const Engine::CTvkNode* pTemplate = _Trees.Root(Value(pNode)))
+                addPack(pTemplate->FindNode("AdditionalResource"));
+    if (const Engine::CTvkNode* pElements = _Root.FindNode("AvailableElements"))
+        for (const Engine::CTvkNode* pNode = pElements->GetFirstChild(); pNode;
+             pNode = pNode->GetNextSibling())
+            if (const Engine::CTvkNode* pTemplate = _Trees.Root(ForwardSlashed(pNode->GetName().c_str())))
+                addPack(pTemplate->FindNode("AdditionalResource"));
+    const std::string strExtraKey = _Root.FindNode("AdditionalResource") ? "AdditionalResource" : "Map";
+    for (const Tools::Kinds::SKindNames& kind : Tools::Kinds::GetKindNames())
+    {
+        std::string strNeed;
+        bool bHeld = false;
+        if (kind.m_eFamily == Tools::Kinds::EFamily::Tools)
+        {
+            strNeed = "skill:Use" + kind.m_strKind;
+            bHeld = skill("Use" + kind.m_strKind);
+        }
+        else if (kind.m_strClassName == "Frost")
+        {
+            strNeed = "frost";
+            bHeld = _Facts.m_bFrost;
+        }
+        else if (kind.m_strExtension == "tvkalientemplate")
+        {
+            strNeed = "creep:" + kind.m_strClassName;
+            bHeld = _Facts.m_Creeps.count(kind.m_strClassName) != 0;
+        }
+        else if (kind.m_bDeckElement)
+        {
+            strNeed = "element:" + kind.m_strClassName;
+            bHeld = _Facts.m_Elements.count(kind.m_strClassName) != 0;
+        }
+        for (const TD::ResourcePath::Value ePath : kind.m_ExtraResources)
+        {
+            const std::string strPath = ePath < _Paths.size() ? _Paths[ePath] : std::string();
+            if (bHeld && !strPath.empty() && !loaded.count(strPath))
                 _Context.Add(_strLevel,
-                             "loads " + _Paths[size_t(i)] + " during play (" + strNeed +
+                             "loads " + strPath + " during play (" + strNeed +
                                  ") without it in \"AdditionalResource\"",
                              strExtraKey);
+        }
     }
 }
 
@@ -469,7 +488,7 @@ void CheckLevel(const SContext& _Context, CTrees& _Trees, const std::string& _st
             ++uElements;
         }
 
-    CheckExtraResources(_Context, _strLevel, *pRoot, _Paths, _Facts);
+    CheckExtraResources(_Context, _Trees, _strLevel, *pRoot, _Paths, _Facts);
 
     // The scenes' markers.
     const std::string strShip = Value(pRoot->FindNode("Ship"));

@@ -725,7 +725,7 @@ bool MakeKindSounds()
                                    {
                                        std::vector<SSoundRecipe> recipes;
                                        std::string strError;
-                                       if (!ReadSoundRecipes(GetSourcesFolder() / strName, strName, Functions(),
+                                       if (!ReadSoundRecipes(GetSourceRoot() / strName, strName, Functions(),
                                                              recipes, strError))
                                            return Fail(strError);
                                        return MakeRecipeSounds(recipes);
@@ -738,7 +738,7 @@ bool MakeKindSounds()
                    {
                        std::vector<SSong> songs;
                        std::string strError;
-                       if (!ReadSongs(GetSourcesFolder() / MusicFile, MusicFile, songs, strError))
+                       if (!ReadSongs(GetSourceRoot() / MusicFile, MusicFile, songs, strError))
                            return Fail(strError);
                        std::error_code error;
                        int iSerial = 100;

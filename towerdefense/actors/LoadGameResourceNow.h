@@ -7,7 +7,8 @@
 // an invalid handle; callers skip it. An id the paths do not hold fails the
 // game layer's check naming it.
 //
-//     const Engine::CTypedResourceHandle<CTDActorTemplate> shield = LoadGameResourceNow(8);
+//     const Engine::CTypedResourceHandle<CTDActorTemplate> shield =
+//         LoadGameResourceNow(ResourcePath::ShieldTemplate);  // formats/ResourcePath.h
 //     if (shield.IsValid())
 //         ...
 //

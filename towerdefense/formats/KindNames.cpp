@@ -58,9 +58,9 @@ SKindNames& SKindNames::Sound(const std::string& _strName, bool _bLoop, bool _bO
     return *this;
 }
 
-SKindNames& SKindNames::Extras(std::initializer_list<std::string> _Files)
+SKindNames& SKindNames::Extras(std::initializer_list<ResourcePath::Value> _Paths)
 {
-    m_ExtraResources.insert(m_ExtraResources.end(), _Files.begin(), _Files.end());
+    m_ExtraResources.insert(m_ExtraResources.end(), _Paths.begin(), _Paths.end());
     return *this;
 }
 

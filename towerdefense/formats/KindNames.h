@@ -14,7 +14,9 @@
 // of the kind plays is not listed. Rows are written with the makers below:
 //
 //     TowerKind("Mortar", true).Shell("MortarShell")
-//     CreepKind("Freeze").Plain({"Skill"}, true)
+//     CreepKind("Freeze").Plain({"Skill"}, true).Extras({ResourcePath::FrostTemplate})
+
+#include "towerdefense/formats/ResourcePath.h"
 
 #include <initializer_list>
 #include <string>
@@ -90,10 +92,12 @@ struct SKindNames
     std::vector<std::string> m_Effects;
     // A deck element (tower or deck object): the deck's animations too.
     bool m_bDeckElement = false;
-    // The files its code loads during play ("Data/Vfx/Flame0.tvkvfx", a
-    // template "Data/Actors/Creeps/Shield.tvkactortemplate"): the template's
-    // extra data, so that a level holding the kind loads them.
-    std::vector<std::string> m_ExtraResources;
+    // The game resource paths its code loads during play (ResourcePath.h):
+    // the content tool puts their files in the template's extra data, so that
+    // a level holding the kind loads them, and the lint checks that a level
+    // holding a kind without one of its own (a tool, the ice block) lists
+    // them in its "AdditionalResource".
+    std::vector<ResourcePath::Value> m_ExtraResources;
     // The shell a tower fires (its "FiredObject"): a row of Kinds/Towers.txt
     // and a picture of Art/Towers.svg of that name. Empty: none.
     std::string m_strShell;
@@ -107,7 +111,7 @@ struct SKindNames
     // Marks the name as carrying a "DoEvent".
     SKindNames& DoEvent(const std::string& _strName);
     SKindNames& Sound(const std::string& _strName, bool _bLoop = false, bool _bOptional = false);
-    SKindNames& Extras(std::initializer_list<std::string> _Files);
+    SKindNames& Extras(std::initializer_list<ResourcePath::Value> _Paths);
     SKindNames& Shell(const std::string& _strShell);
 };
 

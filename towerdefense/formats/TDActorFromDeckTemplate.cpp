@@ -1,5 +1,7 @@
 #include "towerdefense/formats/TDActorFromDeckTemplate.h"
 
+#include "towerdefense/formats/ResourcePath.h"
+
 #include "game/Game.h"
 #include "game/GameParamsManager.h"
 
@@ -11,9 +13,6 @@ namespace TD
 {
 namespace
 {
-// Game resource path of the gear a scrapped element gives back.
-constexpr uint32_t GearTemplatePathId = 7;
-
 // Set while a deck template asks for its gear: content whose gear path names
 // a deck template again does not recurse.
 bool g_bLoadingGearTemplate = false;
@@ -36,10 +35,10 @@ CTDActorFromDeckTemplate::CTDActorFromDeckTemplate()
     Game::CGame* pGame = Game::CGame::GetInstance();
     const Game::CGameResourcePathManager* pPaths = pGame ? pGame->GetGameResourcePathManager() : nullptr;
     Engine::CResourceManager* pManager = Engine::CResourceManager::GetInstance();
-    if (!pPaths || !pManager || pPaths->GetCount() <= GearTemplatePathId)
+    if (!pPaths || !pManager || pPaths->GetCount() <= ResourcePath::RefundGear)
         return;
     // A content set without the gear's file yet (an empty path) has no gear.
-    if (!pPaths->GetPath(GearTemplatePathId).IsValid())
+    if (!pPaths->GetPath(ResourcePath::RefundGear).IsValid())
         return;
     // The manager is re-entered from the creation of this resource: the gear
     // is requested (queued while loading is deferred) and mapped first.
@@ -48,6 +47,6 @@ CTDActorFromDeckTemplate::CTDActorFromDeckTemplate()
     {
         ~SReset() { g_bLoadingGearTemplate = false; }
     } reset;
-    m_GearTemplate = pManager->LoadResource(pPaths->GetPath(GearTemplatePathId));
+    m_GearTemplate = pManager->LoadResource(pPaths->GetPath(ResourcePath::RefundGear));
 }
 } // namespace TD

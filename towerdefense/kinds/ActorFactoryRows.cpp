@@ -54,11 +54,6 @@ namespace TD
 {
 namespace
 {
-std::string Vfx(const std::string& _strEffect)
-{
-    return "Data/Vfx/" + _strEffect + ".tvkvfx";
-}
-
 // The cow, also in the boss's hands: the carry slot + 1.
 SKindNames CowKind()
 {
@@ -123,12 +118,32 @@ SKindNames ZapperKind()
     return zapper;
 }
 
+SKindNames CowBellKind()
+{
+    SKindNames bell = ActorKind("CowBell", EFamily::Tools, "");
+    bell.Plain({"CursorIdle", "CursorRing"})
+        .Extras({ResourcePath::CowBellCursorSkin, ResourcePath::CowBellCursorIdle,
+                 ResourcePath::CowBellCursorRing, ResourcePath::CowBellModifier});
+    return bell;
+}
+
+// The scrapper's cursor, and the gear a scrapped element gives back.
+SKindNames ScrapperKind()
+{
+    SKindNames scrapper = ActorKind("Scrapper", EFamily::Tools, "");
+    scrapper.Plain({"Cursor"})
+        .Extras({ResourcePath::ScrapperCursorSkin, ResourcePath::ScrapperCursorAnim, ResourcePath::RefundGear});
+    return scrapper;
+}
+
 SKindNames FrostKind()
 {
     const KindNameList names = {"Create", "Idle", "Freeze", "Destroy"};
     SKindNames frost = ActorKind("Frost", EFamily::Towers, "tvkactortemplate");
     frost.m_strClassName = "Frost";
     frost.Plain(names).Variant(names, "2", EVariant::Thick, 2);
+    // The towers make it by its game resource path on a level with ice.
+    frost.Extras({ResourcePath::FrostTemplate});
     return frost;
 }
 } // namespace
@@ -151,9 +166,9 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Crate", &MakeActorFactory<CTDActorFactoryOf<CCrate, CTDActorTemplate, CCrateTemplate>>,
          {ActorKind("Crate", EFamily::Field, "tvkcratetemplate").Plain({"Idle", "IdleGrabbed"})}},
         {"CannonTower", &MakeActorFactory<CTDActorFactoryOf<CCannon, CTowerTemplate>>,
-         {TowerKind("CannonTower", true).Extras({Vfx("CannonFlash"), Vfx("Impact")})}},
+         {TowerKind("CannonTower", true).Extras({ResourcePath::ShotFlashVfx, ResourcePath::ShotHitVfx})}},
         {"CannonTowerPlus", &MakeActorFactory<CTDActorFactoryOf<CCannonPlus, CTowerTemplate>>,
-         {TowerKind("CannonTowerPlus", true).Extras({Vfx("CannonFlash"), Vfx("Impact")})}},
+         {TowerKind("CannonTowerPlus", true).Extras({ResourcePath::ShotFlashVfx, ResourcePath::ShotHitVfx})}},
         {"BombGenerator", &MakeActorFactory<CTDActorFactoryOf<CBombDispenser, CTowerTemplate>>,
          {MakerTowerKind("BombGenerator")}},
         {"Mortar", &MakeActorFactory<CTDActorFactoryOf<CMortar, CTowerTemplate>>,
@@ -167,9 +182,11 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Radiator", &MakeActorFactory<CTDActorFactoryOf<CStove, CTowerTemplate>>, {TowerKind("Radiator", false, true)}},
         {"Sprinkler", &MakeActorFactory<CTDActorFactoryOf<CWaterTank, CTowerTemplate>>, {TowerKind("Sprinkler", false)}},
         {"FlameThrower", &MakeActorFactory<CTDActorFactoryOf<CFlameThrower, CTowerTemplate>>,
-         {ChargedTowerKind("FlameThrower").Extras({Vfx("Flame0"), Vfx("Flame1"), Vfx("Flame2")})}},
+         {ChargedTowerKind("FlameThrower")
+              .Extras({ResourcePath::FlameVfx0, ResourcePath::FlameVfx1, ResourcePath::FlameVfx2})}},
         {"Tesla", &MakeActorFactory<CTDActorFactoryOf<CTesla, CTowerTemplate>>,
-         {ChargedTowerKind("Tesla").Extras({Vfx("TeslaArc"), Vfx("TeslaBolt1"), Vfx("TeslaBolt2")})}},
+         {ChargedTowerKind("Tesla")
+              .Extras({ResourcePath::TeslaArcVfx, ResourcePath::TeslaBolt1, ResourcePath::TeslaBolt2})}},
         {"LikeABoss", &MakeActorFactory<CBossFactory>,
          {ActorKind("LikeABoss", EFamily::Creeps, "tvkalientemplate").Plain({"Spawn", "GoToCow", "Escape", "Die", "Idle"})}},
         {"Machinist", &MakeActorFactory<CMachinistFactory>,
@@ -184,12 +201,12 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
          {DeckObjectKind("Bomb", {"Setup", "Ticking", "Explosion"})}},
         {"ExplosiveBarrel", &MakeActorFactory<CTDActorFactoryOf<CExplosiveBarrel, CDeckObjectTemplate>>,
          {DeckObjectKind("ExplosiveBarrel", {"Setup", "Idle", "Zapped", "Explosion", "Destruction"})
-              .Extras({"Data/Actors/Objects/ShockWave.tvkactortemplate"})}},
+              .Extras({ResourcePath::ShockWaveTemplate})}},
         {"Mine", &MakeActorFactory<CTDActorFactoryOf<CMine, CDeckObjectTemplate>>,
          {DeckObjectKind("Mine", {"Setup", "Activating", "Rising", "Activated", "Explosion"})}},
         {"AcidTrap", &MakeActorFactory<CAcidTrapFactory>,
          {DeckObjectKind("AcidTrap", {"Setup", "Idle", "Explosion"})
-              .Extras({Vfx("AcidZone"), "Data/Modifiers/Acid.tvkmodifier"})}},
+              .Extras({ResourcePath::AcidZoneVfx, ResourcePath::AcidModifier})}},
         {"Decoy", &MakeActorFactory<CDecoyFactory>, {DecoyKind()}},
         {"Drill", &MakeActorFactory<CDrillFactory>, {DeckObjectKind("Drill", {"Setup", "Drilling"})}},
         {"Helicowpter", &MakeActorFactory<CHelicowpterFactory>,
@@ -207,7 +224,9 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
               .Plain({"Spawn", "Idle", "BeingDestroyed", "Destruction"})
               .Plain({"RespawnNinja"}, true)}},
         {"Clown", &MakeActorFactory<CClownFactory>, {CreepKind("Clown")}},
-        {"Freeze", &MakeActorFactory<CFreezerFactory>, {CreepKind("Freeze").Plain({"Skill"}, true)}},
+        // The freezer ices towers: the ice block's template.
+        {"Freeze", &MakeActorFactory<CFreezerFactory>,
+         {CreepKind("Freeze").Plain({"Skill"}, true).Extras({ResourcePath::FrostTemplate})}},
         // Under cover every name has its "UnderCover" variant; the first zap
         // uncovers it and it plays the plain "Skill".
         {"Incognito", &MakeActorFactory<CIncognitoFactory>,
@@ -215,7 +234,7 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
         {"Maid", &MakeActorFactory<CMaidFactory>, {CreepKind("Maid")}},
         {"MetalHead", &MakeActorFactory<CMetalGuitaristFactory>, {CreepKind("MetalHead").Plain({"Skill"}, true)}},
         {"Professor", &MakeActorFactory<CProfessorFactory>,
-         {CreepKind("Professor").Plain({"Skill"}, true).Extras({"Data/Actors/Creeps/Shield.tvkactortemplate"})}},
+         {CreepKind("Professor").Plain({"Skill"}, true).Extras({ResourcePath::ShieldTemplate})}},
         // The red ninja leaves a mook behind in a puff of smoke as it falls.
         {"NinjaRed", &MakeActorFactory<CRedNinjaFactory>, {CreepKind("NinjaRed").DoEvent("Die")}},
         // A riff sends it berserk: its skill and every name from then on end
@@ -253,8 +272,8 @@ const std::vector<SKindNames>& GetKindsWithoutFactory()
     static const std::vector<SKindNames> s_Kinds = {
         FrostKind(),
         ZapperKind(),
-        ActorKind("CowBell", EFamily::Tools, "").Plain({"CursorIdle", "CursorRing"}),
-        ActorKind("Scrapper", EFamily::Tools, "").Plain({"Cursor"}),
+        CowBellKind(),
+        ScrapperKind(),
     };
     return s_Kinds;
 }

@@ -7,10 +7,11 @@
 #include "towerdefense/field/CreepObjective.h"
 #include "towerdefense/field/Map.h"
 #include "towerdefense/field/Tile.h"
+#include "towerdefense/formats/ResourcePath.h"
 #include "towerdefense/kinds/creeps/CreepSkill.h"
 #include "towerdefense/kinds/creeps/CreepStates.h"
-#include "towerdefense/kinds/farm/Portal.h"
 #include "towerdefense/kinds/creeps/Shield.h"
+#include "towerdefense/kinds/farm/Portal.h"
 
 #include "game/Game.h"
 
@@ -559,12 +560,13 @@ void CCreep::RaiseShield()
                                          Base::LogLevel::Warning);
         return;
     }
-    const Engine::CResourceHandle shieldTemplate = LoadGameResourceNow(8);
+    const Engine::CResourceHandle shieldTemplate = LoadGameResourceNow(ResourcePath::ShieldTemplate);
     if (!shieldTemplate.IsValid())
     {
-        Base::CLogger::GetInstance().Log("No shield template (game resource 8): the creep of \"" +
-                                             CreepTemplateName(*this) + "\" gets no shield",
-                                         Base::LogLevel::Error);
+        Base::CLogger::GetInstance().Log(
+            "No shield template (game resource path ShieldTemplate): the creep of \"" +
+                CreepTemplateName(*this) + "\" gets no shield",
+            Base::LogLevel::Error);
         return;
     }
     CTDActor* pActor = pManager->CreateActor(shieldTemplate);
@@ -572,7 +574,7 @@ void CCreep::RaiseShield()
     if (!pShield)
     {
         Base::CLogger::GetInstance().Log(
-            "The shield template (game resource 8) makes no shield: the creep of \"" +
+            "The shield template (game resource path ShieldTemplate) makes no shield: the creep of \"" +
                 CreepTemplateName(*this) + "\" gets no shield",
             Base::LogLevel::Error);
         if (pActor)

@@ -2,6 +2,7 @@
 
 #include "towerdefense/actors/VunVfx.h"
 #include "towerdefense/field/Map.h"
+#include "towerdefense/formats/ResourcePath.h"
 #include "towerdefense/kinds/creeps/Creep.h"
 
 #include "game/Game.h"
@@ -18,8 +19,6 @@ namespace
 {
 constexpr uint32_t AcidRadiusParam = 41;
 constexpr uint32_t AcidLifetimeParam = 42;
-constexpr uint32_t AcidEffectPath = 10;
-constexpr uint32_t AcidModifierPath = 11;
 constexpr int32_t AcidEffectLayer = 5;
 
 // The resource of the game resource path when it is a T; an invalid handle
@@ -45,8 +44,8 @@ template <class T> Engine::CTypedResourceHandle<T> LoadAcidResource(uint32_t _uP
 
 CAcidZone::CAcidZone(const Maths::CFloat2& _vPosition, CMap* _pMap)
     : m_pMap(_pMap), m_vPosition(_vPosition),
-      m_EffectData(LoadAcidResource<Engine::CVfxData>(AcidEffectPath)),
-      m_ModifierData(LoadAcidResource<Game::CModifierData>(AcidModifierPath))
+      m_EffectData(LoadAcidResource<Engine::CVfxData>(ResourcePath::AcidZoneVfx)),
+      m_ModifierData(LoadAcidResource<Game::CModifierData>(ResourcePath::AcidModifier))
 {
     if (m_pMap)
         m_pMap->AddZone(this);

@@ -3,6 +3,7 @@
 #include "towerdefense/actors/LoadGameResourceNow.h"
 #include "towerdefense/field/Map.h"
 #include "towerdefense/field/Tile.h"
+#include "towerdefense/formats/ResourcePath.h"
 #include "towerdefense/formats/TDActorTemplate.h"
 #include "towerdefense/kinds/creeps/Creep.h"
 #include "towerdefense/kinds/objects/ShockWave.h"
@@ -26,7 +27,6 @@ const char* const ExplosiveBarrelExplosionAnimation = "Explosion";
 namespace
 {
 constexpr uint32_t BarrelFlashTimeParam = 58;
-constexpr uint32_t ShockWaveTemplatePath = 12;
 constexpr float BarrelKnockStunTime = 0.2f;
 } // namespace
 
@@ -144,7 +144,8 @@ void CExplosiveBarrel::LaunchShockWave(uint8_t _uColumn, uint8_t _uRow, uint32_t
                                          Base::LogLevel::Warning);
         return;
     }
-    const Engine::CTypedResourceHandle<CTDActorTemplate> waveTemplate = LoadGameResourceNow(ShockWaveTemplatePath);
+    const Engine::CTypedResourceHandle<CTDActorTemplate> waveTemplate =
+        LoadGameResourceNow(ResourcePath::ShockWaveTemplate);
     if (!waveTemplate.IsValid())
         return;
     const Maths::CFloat2 vDirection(float(int(_uColumn) - int(m_Tile.first)), float(int(_uRow) - int(m_Tile.second)));

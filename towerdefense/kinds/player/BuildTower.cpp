@@ -18,7 +18,7 @@ namespace TD
 {
 namespace
 {
-GUI::CCursor* Cursor()
+GUI::CCursor* BuilderCursor()
 {
     GUI::CGuiManager* pGui = GUI::GetGuiManager();
     return pGui ? pGui->GetCursor() : nullptr;
@@ -87,7 +87,7 @@ void CBuildTower::OnGrabbed()
 
 void CBuildTower::CreatePreview()
 {
-    if (GUI::CCursor* pCursor = Cursor())
+    if (GUI::CCursor* pCursor = BuilderCursor())
     {
         pCursor->SetSkin(m_Template->GetSkin());
         pCursor->SetAnimation(m_Template->GetAnimation(Base::CString(CTDActorFromDeck::CursorAnimation)));

@@ -2,6 +2,7 @@
 
 #include "towerdefense/actors/LoadGameResourceNow.h"
 #include "towerdefense/field/Map.h"
+#include "towerdefense/formats/ResourcePath.h"
 #include "towerdefense/kinds/farm/Cow.h"
 
 #include "ui/Cursor.h"
@@ -46,7 +47,7 @@ bool CCowBell::OnMouseButtonDown(const Engine::CMouse& _Mouse, Engine::MouseButt
     {
         m_fRingTime = 0.0f;
         FollowMouse(_Mouse);
-        m_RingingAnimation = LoadGameResourcePath(RingingAnimationPath);
+        m_RingingAnimation = LoadGameResourcePath(ResourcePath::CowBellCursorRing);
         if (GUI::CCursor* pCursor = BellCursor())
             pCursor->SetAnimation(m_RingingAnimation);
     }
@@ -76,8 +77,8 @@ void CCowBell::OnGrabbed()
     CPlayerSkill::OnGrabbed();
     if (IsLocked())
         return;
-    m_CursorSkin = LoadGameResourcePath(CursorSkinPath);
-    m_IdleAnimation = LoadGameResourcePath(IdleAnimationPath);
+    m_CursorSkin = LoadGameResourcePath(ResourcePath::CowBellCursorSkin);
+    m_IdleAnimation = LoadGameResourcePath(ResourcePath::CowBellCursorIdle);
     if (GUI::CCursor* pCursor = BellCursor())
     {
         pCursor->SetSkin(m_CursorSkin);
@@ -87,7 +88,7 @@ void CCowBell::OnGrabbed()
 
 void CCowBell::OnAction()
 {
-    m_ModifierData = LoadGameResourcePath(ModifierPath);
+    m_ModifierData = LoadGameResourcePath(ResourcePath::CowBellModifier);
     const CMap* pMap = GetLevelMap();
     if (!pMap || !pMap->IsInside(m_PointerTile))
         return;

@@ -28,11 +28,7 @@ class CCowBell : public CPlayerSkill
 {
     ZK_DECLARE_TYPE(CCowBell, CPlayerSkill)
 
-    // Game resource paths and parameter of the bell.
-    static constexpr uint32_t CursorSkinPath = 1;
-    static constexpr uint32_t IdleAnimationPath = 2;
-    static constexpr uint32_t RingingAnimationPath = 3;
-    static constexpr uint32_t ModifierPath = 4;
+    // The game parameter of the bell's reach.
     static constexpr uint32_t RadiusParam = 29;
 
     CCowBell() = default;

@@ -2,6 +2,7 @@
 
 #include "towerdefense/actors/LoadGameResourceNow.h"
 #include "towerdefense/field/Map.h"
+#include "towerdefense/formats/ResourcePath.h"
 #include "towerdefense/kinds/objects/DeckObject.h"
 #include "towerdefense/kinds/towers/Tower.h"
 
@@ -33,8 +34,8 @@ void CWrench::OnGrabbed()
     CPlayerSkill::OnGrabbed();
     if (IsLocked())
         return;
-    m_CursorSkin = LoadGameResourcePath(CursorSkinPath);
-    m_CursorAnimation = LoadGameResourcePath(CursorAnimationPath);
+    m_CursorSkin = LoadGameResourcePath(ResourcePath::ScrapperCursorSkin);
+    m_CursorAnimation = LoadGameResourcePath(ResourcePath::ScrapperCursorAnim);
     GUI::CGuiManager* pGui = GUI::GetGuiManager();
     if (GUI::CCursor* pCursor = pGui ? pGui->GetCursor() : nullptr)
     {

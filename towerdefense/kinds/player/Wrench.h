@@ -27,10 +27,6 @@ class CWrench : public CPlayerSkill
     using ScrappedSignature = void(CWrench*);
     using ScrappedSubscriber = Base::CEventSubscriber<ScrappedSignature>;
 
-    // The game resource paths of the cursor's skin and animation.
-    static constexpr uint32_t CursorSkinPath = 5;
-    static constexpr uint32_t CursorAnimationPath = 6;
-
     CWrench() = default;
     ~CWrench() override = default;
 

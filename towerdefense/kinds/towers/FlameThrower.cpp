@@ -1,5 +1,6 @@
 #include "towerdefense/kinds/towers/FlameThrower.h"
 
+#include "towerdefense/formats/ResourcePath.h"
 #include "towerdefense/kinds/creeps/Creep.h"
 #include "towerdefense/kinds/towers/TowerStates.h"
 
@@ -16,7 +17,6 @@ constexpr uint32_t FlameCoolingTimeParam = 33;
 constexpr uint32_t FlameLevel1FactorParam = 34;
 constexpr uint32_t FlameLevel2FactorParam = 35;
 // Game resource path of the level-0 flame effect (levels 1 and 2 follow).
-constexpr uint32_t FlameEffectPath = 13;
 // Render layer of the flame effect.
 constexpr int32_t FlameEffectLayer = 4;
 } // namespace
@@ -129,7 +129,7 @@ void CFlameThrower::StartFlame()
 {
     if (m_pVfx.Get())
         return;
-    m_pVfx = PlayEffect(FlameEffectPath + uint32_t(m_iLevel), FlameEffectLayer, true);
+    m_pVfx = PlayEffect(ResourcePath::FlameVfx0 + uint32_t(m_iLevel), FlameEffectLayer, true);
 }
 
 void CFlameThrower::AimFlame()

@@ -1,5 +1,6 @@
 #include "towerdefense/kinds/towers/Tesla.h"
 
+#include "towerdefense/formats/ResourcePath.h"
 #include "towerdefense/kinds/creeps/Creep.h"
 
 #include "game/Game.h"
@@ -14,9 +15,6 @@ constexpr uint32_t TeslaLevel2BoltParam = 51;
 constexpr uint32_t TeslaLevel1TimeParam = 52;
 constexpr uint32_t TeslaNextLevelTimeParam = 53;
 constexpr uint32_t TeslaArcLengthParam = 63;
-// Game resource paths of the arc and of the level-1 bolt (level 2 follows).
-constexpr uint32_t TeslaArcPath = 16;
-constexpr uint32_t TeslaBoltPath = 17;
 // Render layer of the arc and the bolts.
 constexpr int32_t TeslaEffectLayer = 6;
 } // namespace
@@ -67,14 +65,15 @@ void CTesla::Shoot()
         if (GetTarget())
         {
             if (!m_pVfx.Get())
-                m_pVfx = PlayEffect(TeslaArcPath, TeslaEffectLayer, true);
+                m_pVfx = PlayEffect(ResourcePath::TeslaArcVfx, TeslaEffectLayer, true);
             if (CVunVfx* pArc = m_pVfx.Get())
                 AimAndStretch(*pArc);
         }
         if (GetTarget() && (m_iLevel == 1 || m_iLevel == 2))
         {
             // The bolt is the effects manager's once played.
-            if (CVunVfx* pBolt = PlayEffect(TeslaBoltPath + uint32_t(m_iLevel - 1), TeslaEffectLayer, false))
+            if (CVunVfx* pBolt =
+                    PlayEffect(ResourcePath::TeslaBolt1 + uint32_t(m_iLevel - 1), TeslaEffectLayer, false))
                 AimAndStretch(*pBolt);
             GetTarget()->TakeDamage(
                 fPower * GetGameParam(m_iLevel == 1 ? TeslaLevel1BoltParam : TeslaLevel2BoltParam));

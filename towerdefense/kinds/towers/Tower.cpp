@@ -5,6 +5,7 @@
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/actors/VunVfx.h"
 #include "towerdefense/field/Map.h"
+#include "towerdefense/formats/ResourcePath.h"
 #include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/kinds/creeps/Creep.h"
 #include "towerdefense/kinds/towers/Frost.h"
@@ -38,8 +39,6 @@ constexpr uint32_t TowerBreakIceZapParam = 10;
 constexpr uint32_t TowerDismantleParam = 11;
 constexpr uint32_t TowerIceShowsParam = 12;
 constexpr uint32_t TowerFreezeParam = 13;
-// Game resource path of the ice block's template.
-constexpr uint32_t TowerIceTemplatePath = 9;
 // A shot's flash and burst draw over the field's actors, as the arcs do.
 constexpr int32_t ShotEffectLayer = 6;
 
@@ -491,7 +490,7 @@ bool CTower::CreateFrost(uint8_t _uLevel)
     Engine::CTypedResourceHandle<CTDActorTemplate> iceTemplate;
     if (pParent)
     {
-        const Engine::CResourceHandle handle = LoadGameResourceNow(TowerIceTemplatePath);
+        const Engine::CResourceHandle handle = LoadGameResourceNow(ResourcePath::FrostTemplate);
         if (handle.IsValid() && handle.Get()->IsKindOf(CTDActorTemplate::StaticTypeId()))
             iceTemplate = handle;
     }
@@ -606,8 +605,8 @@ CVunVfx* CTower::PlayLoadedEffect(uint32_t _uResourcePath, int32_t _iLayer, bool
 
 void CTower::PlayShotEffects(const Maths::CFloat2& _vHit)
 {
-    PlayLoadedEffect(ShotFlashPath, ShotEffectLayer, true);
-    if (CVunVfx* pHit = PlayLoadedEffect(ShotHitPath, ShotEffectLayer, false))
+    PlayLoadedEffect(ResourcePath::ShotFlashVfx, ShotEffectLayer, true);
+    if (CVunVfx* pHit = PlayLoadedEffect(ResourcePath::ShotHitVfx, ShotEffectLayer, false))
         pHit->SetPosition(_vHit);
 }
 

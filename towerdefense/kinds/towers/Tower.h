@@ -213,11 +213,9 @@ protected:
     // such id or its data is not loaded.
     CVunVfx* PlayLoadedEffect(uint32_t _uResourcePath, int32_t _iLayer, bool _bInFront);
     // What a shot that flies too fast to see looks like: a flash at the
-    // muzzle (game resource path ShotFlashPath) and a burst where it lands
-    // (ShotHitPath), both in front of what they cover.
+    // muzzle (game resource path ShotFlashVfx) and a burst where it lands
+    // (ShotHitVfx), both in front of what they cover.
     void PlayShotEffects(const Maths::CFloat2& _vHit);
-    static constexpr uint32_t ShotFlashPath = 19;
-    static constexpr uint32_t ShotHitPath = 20;
 
 private:
     void OnAlienDestroyed(CCreep* _pCreep);
