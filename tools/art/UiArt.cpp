@@ -21,6 +21,7 @@ const char* const Pictures[] = {
     // Buttons and their states.
     "ButtonNormal", "ButtonOver", "ButtonDown", "ButtonDisabled", "ButtonLocked",
     "DialogButtonNormal", "DialogButtonOver", "DialogButtonDown", "DialogButtonDisabled", "DialogButtonLocked",
+    "DialogButtonDefault", "DialogButtonDefaultOver",
     // The HUD.
     "GaugeBack", "GaugeBar", "SlotFrame", "SlotFrameOver", "SlotFrameDown", "SlotFrameLocked",
     "SlotFrameDisabled", "Flash", "CogIcon", "CostBadge", "HeatIcon",
