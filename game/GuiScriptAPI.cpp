@@ -505,6 +505,7 @@ void RegisterAll(AS::asIScriptEngine* _pEngine)
 
     RegisterWindowSet(scrollableFrame);
     scrollableFrame.RegisterMethod("void DestroyAllComponents()", &CFrame::DestroyAllComponents);
+    scrollableFrame.RegisterMethod("void ScrollIntoView(CWindow@)", &CScrollableFrame::ScrollIntoView);
     RegisterCreation<CScrollableFrame>(
         _pEngine, "CScrollableFrame@ CreateScrollableFrame(const CString&in, const CString&in)",
         "void DestroyComponent(CScrollableFrame@)");

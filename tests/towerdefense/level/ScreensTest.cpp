@@ -845,6 +845,44 @@ TEST_F(CScreensTest, ANameTypedAfterARefusalIsTakenAndACutNameIsTold)
     ASSERT_GT(strCaption.size(), 3u);
     EXPECT_EQ(strCaption.substr(strCaption.size() - 3), "...");
     EXPECT_EQ(strCaption.rfind("Player: AnnaWW", 0), 0u) << strCaption;
+
+    // Its row in Profiles ends with "..." too; a new current profile past
+    // the foot of a long list is scrolled into view.
+    auto* pSaves = Base::DynamicCast<TD::CSaveManager>(m_pGame->GetProfileManager(), true);
+    ASSERT_NE(pSaves, nullptr);
+    for (int i = 0; i < 11; ++i)
+        ASSERT_NE(pSaves->CreateNewSave(Base::CString(("Extra " + std::to_string(i)).c_str())), nullptr);
+    pSaves->SetAsCurrentSave(Base::CString(strName.c_str()));
+    Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
+    ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
+    GUI::CWindow& list = Child(Menu("ProfilesForm"), "List");
+    const auto rowOf = [&list](const std::string& _strStart) -> GUI::CWindow*
+    {
+        for (GUI::CWindow* pRow = list.GetFirstChild(); pRow; pRow = pRow->GetNextSibling())
+        {
+            const auto* pText = dynamic_cast<const GUI::CText*>(pRow->GetChild(Base::CCRCString("Text")));
+            if (pText && std::string(pText->GetText().c_str()).rfind(_strStart, 0) == 0)
+                return pRow;
+        }
+        return nullptr;
+    };
+    GUI::CWindow* pRow = rowOf("AnnaWW");
+    ASSERT_NE(pRow, nullptr);
+    const auto& rowText = static_cast<const GUI::CText&>(*pRow->GetChild(Base::CCRCString("Text")));
+    const std::string strRow = rowText.GetText().c_str();
+    EXPECT_TRUE(rowText.ShowsWholeText()) << strRow;
+    EXPECT_EQ(strRow.substr(strRow.size() - 3), "...") << strRow;
+    Driver().Click(Child(Menu("ProfilesForm"), "New"));
+    ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
+    AnswerNameBox("Zed");
+    ASSERT_TRUE(Driver().WaitFor("Profile Zed"));
+    m_pGame->RunFrame();
+    pRow = rowOf("Zed");
+    ASSERT_NE(pRow, nullptr);
+    const Maths::CRect shown = list.GetRect();
+    const Maths::CRect row = pRow->GetRect();
+    EXPECT_GE(row.m_Min.y, shown.m_Min.y);
+    EXPECT_LE(row.m_Max.y, shown.m_Max.y) << "the new profile's row in view";
 }
 
 // The results after a win, in English and in French, with four-digit
