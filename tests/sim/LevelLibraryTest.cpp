@@ -27,6 +27,8 @@
 #include "towerdefense/formats/PvkSaveLoader.h"
 #include "towerdefense/formats/TDSaveData.h"
 #include "towerdefense/kinds/farm/Barney.h"
+#include "towerdefense/kinds/player/BuildTower.h"
+#include "towerdefense/kinds/player/Pointer.h"
 #include "towerdefense/kinds/player/VUNPlayer.h"
 #include "towerdefense/kinds/player/Zapper.h"
 #include "towerdefense/level/Barn.h"
@@ -807,4 +809,43 @@ TEST_F(CLevelLibraryTest, SavesThatFailAreToldOnceWithTheirFolder)
     EXPECT_EQ(Engine::CApplication::GetExitCode(), 0);
     Engine::CApplication::ResetQuit();
     fs::remove(strSaves);
+}
+
+// The previews' Start answers Return, as the button does: not while the
+// barn waits for a first choice, and at once on the ship after one.
+TEST_F(CLevelLibraryTest, ReturnStartsThePreviewsLevel)
+{
+    TD::CLevel* pLevel = Play(Preview);
+    ASSERT_NE(pLevel, nullptr);
+    GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
+    ASSERT_NE(pPreview, nullptr);
+    ASSERT_TRUE(RunSeconds(
+        [&] { return pPreview->IsVisible() && pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); },
+        5));
+    m_pDriver->Key(Engine::KeyScanCode::Return);
+    ASSERT_TRUE(m_pDriver->Flush());
+    m_pGame->RunFrames(FramesPerSecond);
+    EXPECT_FALSE(pLevel->IsStarted()) << "the barn's choice is still to make";
+
+    // The tesla chosen in the barn, then back to the ship: Return starts.
+    ClickOn(CScreenDriver::Child(pPreview, "Barn"));
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 5));
+    m_pGame->RunFrames(FramesPerSecond / 2);
+    TD::CBarn* pBarn = pLevel->GetBarn();
+    std::optional<Maths::CFloat2> tesla;
+    for (float fY = 4.0f; fY < 768.0f && !tesla; fY += 8.0f)
+        for (float fX = 4.0f; fX < 1024.0f && !tesla; fX += 8.0f)
+            if (pBarn->GetDeckElementIndexForPosition(Maths::CFloat2(fX, fY)) == 1)
+                tesla = Maths::CFloat2(fX, fY);
+    ASSERT_TRUE(tesla.has_value());
+    ClickAt(tesla->x, tesla->y);
+    ClickOn(CScreenDriver::Child(pPreview, "Ship"));
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 5));
+    // A hint clicked away on the way keeps Return for the previews.
+    if (GUI::CForm* pHint = CScreenDriver::Dialog("LevelHint0"); pHint && pHint->IsVisible())
+        ClickOn(pHint);
+    m_pDriver->Key(Engine::KeyScanCode::Return);
+    ASSERT_TRUE(m_pDriver->Flush());
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 10));
+    EXPECT_EQ(m_pGame->GetPlayer()->GetDeck()->GetSlotCount(), 1u);
 }

@@ -426,3 +426,52 @@ TEST_F(GuiManagerTest, EscapeClicksTheFormsBackOrCancelButton)
     pCancel->UnregisterFromEventClick(&Cancels);
     CComponentFactory::DestroyComponent(pForm);
 }
+
+// A form told its keys' buttons by name (a results panel: Return its first
+// choice, Escape its Menu) clicks those, found at any depth; a hidden one is
+// not pressed, and Alt+Return stays the full-screen switch's.
+TEST_F(GuiManagerTest, AFormToldItsKeysButtonsClicksThoseByName)
+{
+    CGuiModule* pMenu = m_pGui->CreateModule("Menu");
+    pMenu->ActivateInputHandle();
+    auto* pForm = new CForm(Base::CCRCString("Results"));
+    auto* pRow = new CFrame(Base::CCRCString("Row"));
+    auto* pNext = new CButton(Base::CCRCString("Next"));
+    auto* pMenuButton = new CButton(Base::CCRCString("Menu"));
+    auto* pBack = new CButton(Base::CCRCString("Back"));
+    pForm->AddChild(pRow);
+    pRow->AddChild(pNext);
+    pForm->AddChild(pMenuButton);
+    pForm->AddChild(pBack);
+    pMenu->AddForm(pForm);
+    pForm->Show();
+    pForm->SetReturnButton("Next");
+    pForm->SetEscapeButton("Menu");
+    CClickCount Nexts;
+    CClickCount Menus;
+    CClickCount Backs;
+    pNext->RegisterToEventClick(&Nexts);
+    pMenuButton->RegisterToEventClick(&Menus);
+    pBack->RegisterToEventClick(&Backs);
+
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Escape));
+    EXPECT_EQ(Nexts.m_iClicks, 1);
+    EXPECT_EQ(Menus.m_iClicks, 1);
+    EXPECT_EQ(Backs.m_iClicks, 0) << "the Escape button named replaces Back";
+    m_Keyboard.Press(Engine::KeyScanCode::LeftAlt);
+    EXPECT_FALSE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    m_Keyboard.Release(Engine::KeyScanCode::LeftAlt);
+    pNext->Hide();
+    EXPECT_FALSE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    EXPECT_EQ(Nexts.m_iClicks, 1);
+    // An empty name brings the plain form's rule back.
+    pForm->SetEscapeButton("");
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Escape));
+    EXPECT_EQ(Backs.m_iClicks, 1);
+
+    pNext->UnregisterFromEventClick(&Nexts);
+    pMenuButton->UnregisterFromEventClick(&Menus);
+    pBack->UnregisterFromEventClick(&Backs);
+    CComponentFactory::DestroyComponent(pForm);
+}
