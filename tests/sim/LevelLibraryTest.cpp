@@ -811,6 +811,38 @@ TEST_F(CLevelLibraryTest, SavesThatFailAreToldOnceWithTheirFolder)
     fs::remove(strSaves);
 }
 
+// The element in hand is drawn above the interface (the GUI draws it after
+// the hints, under the cursor); once built it is the field's again.
+TEST_F(CLevelLibraryTest, TheElementInHandIsDrawnAboveThePanels)
+{
+    TD::CLevel* pLevel = Play(Hold);
+    ASSERT_NE(pLevel, nullptr);
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 2));
+    GUI::CGuiManager* pGui = GUI::GetGuiManager();
+    TD::CBuildTower* pBuilder = m_pGame->GetPlayer()->GetBuildTowerTool();
+    EXPECT_EQ(pGui->GetHeldDrawing(), nullptr);
+    TD::CMap* pMap = pLevel->GetMap();
+    const uint32_t uTowers = pMap->GetTowerCount();
+    ClickOn(DeckSlot(0));
+    m_pDriver->Move(BuildableX, BuildableY);
+    ASSERT_TRUE(m_pDriver->Flush());
+    TD::CTDActorFromDeck* pElement = pBuilder->GetPreview();
+    ASSERT_NE(pElement, nullptr);
+    EXPECT_TRUE(pElement->IsHeld());
+    EXPECT_NE(pGui->GetHeldDrawing(), nullptr);
+    // Built: nothing is drawn above the panels any more.
+    ClickAt(BuildableX, BuildableY);
+    ASSERT_TRUE(RunSeconds([&] { return !pBuilder->GetPreview() && pMap->GetTowerCount() == uTowers + 1; }, 2));
+    EXPECT_EQ(pGui->GetHeldDrawing(), nullptr);
+    EXPECT_FALSE(pElement->IsHeld()) << "built, it is the field's";
+    // Taken and put back (its slot again): nothing held either.
+    m_pGame->RunFrames(3 * FramesPerSecond);
+    ClickOn(DeckSlot(0));
+    EXPECT_NE(pGui->GetHeldDrawing(), nullptr);
+    ClickOn(DeckSlot(0));
+    EXPECT_EQ(pGui->GetHeldDrawing(), nullptr);
+}
+
 // The previews' Start answers Return, as the button does: not while the
 // barn waits for a first choice, and at once on the ship after one.
 TEST_F(CLevelLibraryTest, ReturnStartsThePreviewsLevel)
