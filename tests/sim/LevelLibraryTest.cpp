@@ -811,6 +811,56 @@ TEST_F(CLevelLibraryTest, SavesThatFailAreToldOnceWithTheirFolder)
     fs::remove(strSaves);
 }
 
+// Pausing keeps the hand: the element taken from a deck slot (or the
+// zapper) is in hand again after Resume, under the pointer, and builds.
+TEST_F(CLevelLibraryTest, APauseKeepsWhatTheHandHolds)
+{
+    TD::CLevel* pLevel = Play(Zap);
+    ASSERT_NE(pLevel, nullptr);
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 2));
+    TD::CPointer* pHand = m_pGame->GetPlayer()->GetPlayerHand();
+    TD::CBuildTower* pBuilder = m_pGame->GetPlayer()->GetBuildTowerTool();
+    const auto pauseAndResume = [&]
+    {
+        m_pDriver->Key(Engine::KeyScanCode::Escape);
+        ASSERT_TRUE(m_pDriver->WaitFor("Screen PauseForm"));
+        ASSERT_TRUE(m_pGame->IsPaused());
+        EXPECT_FALSE(pHand->IsUsingTool()) << "nothing in hand over the pause panel";
+        ClickOn(CScreenDriver::Child(CScreenDriver::Dialog("PauseForm"), "Resume"));
+        ASSERT_TRUE(RunSeconds([&] { return !m_pGame->IsPaused(); }, 1));
+    };
+
+    TD::CMap* pMap = pLevel->GetMap();
+    const uint32_t uTowers = pMap->GetTowerCount();
+    ClickOn(DeckSlot(0));
+    m_pDriver->Move(BuildableX, BuildableY);
+    ASSERT_TRUE(m_pDriver->Flush());
+    ASSERT_EQ(pHand->GetToolInHand(), pBuilder);
+    const auto element = pBuilder->GetTemplate();
+    pauseAndResume();
+    EXPECT_EQ(pHand->GetToolInHand(), pBuilder);
+    EXPECT_EQ(pBuilder->GetTemplate(), element);
+    ASSERT_NE(pBuilder->GetPreview(), nullptr);
+    // It follows the pointer where it rests (the Resume button), off the field.
+    m_pGame->RunFrame();
+    EXPECT_FALSE(pBuilder->CanBuild());
+    ClickAt(BuildableX, BuildableY);
+    ASSERT_TRUE(RunSeconds([&] { return !pBuilder->GetPreview() && pMap->GetTowerCount() == uTowers + 1; }, 2));
+
+    ClickOn(Hud("Zapper"));
+    ASSERT_EQ(pHand->GetToolInHand(), m_pGame->GetPlayer()->GetZapperTool());
+    pauseAndResume();
+    EXPECT_EQ(pHand->GetToolInHand(), m_pGame->GetPlayer()->GetZapperTool());
+
+    // Restart from the pause: the new play starts with an empty hand.
+    m_pDriver->Key(Engine::KeyScanCode::Escape);
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen PauseForm"));
+    ClickOn(CScreenDriver::Child(CScreenDriver::Dialog("PauseForm"), "Restart"));
+    ASSERT_TRUE(RunSeconds([&] { return m_Lines.Count("LibraryTest main") == 2; }, 10));
+    ASSERT_TRUE(RunSeconds([&] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }, 2));
+    EXPECT_FALSE(pHand->IsUsingTool());
+}
+
 // The element in hand is drawn above the interface (the GUI draws it after
 // the hints, under the cursor); once built it is the field's again.
 TEST_F(CLevelLibraryTest, TheElementInHandIsDrawnAboveThePanels)
