@@ -811,6 +811,66 @@ TEST_F(CLevelLibraryTest, SavesThatFailAreToldOnceWithTheirFolder)
     fs::remove(strSaves);
 }
 
+// Broken, the zapper says so until it works again, in English and in
+// French: the gauge turns to ice blue as it empties with the heat, its label
+// reads that it is broken and cooling (whole in its place), and its slot
+// wears a crack; once repaired, the heat's label and look come back.
+TEST_F(CLevelLibraryTest, TheZapperShowsItIsBrokenUntilItWorksAgain)
+{
+    for (const char* pLanguage : {"en_GB.UTF-8", "fr_FR.UTF-8"})
+    {
+        SCOPED_TRACE(pLanguage);
+        StopGame();
+        TestSupport::CScopedEnv lang("LANG", pLanguage);
+        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
+        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
+        StartGame();
+        TD::CLevel* pLevel = Play(Zap);
+        ASSERT_NE(pLevel, nullptr);
+        ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 2));
+        auto* pGauge = dynamic_cast<GUI::CGauge*>(Hud("Heat"));
+        auto* pLabel = dynamic_cast<GUI::CText*>(Hud("HeatLabel"));
+        ASSERT_TRUE(pGauge && pLabel);
+        GUI::CWindow* pBar = pGauge->GetChild(Base::CCRCString("Image"));
+        GUI::CWindow* pCrack = Hud("Zapper")->GetChild(Base::CCRCString("Broken"));
+        ASSERT_TRUE(pBar && pCrack);
+        const auto barLook = [pBar] { return pBar->GetStyleClassName(); };
+        EXPECT_EQ(barLook(), Base::CCRCString("GaugeBar"));
+        EXPECT_EQ(pLabel->GetText(), Localized("HUD_HEAT").c_str());
+        EXPECT_FALSE(pCrack->IsVisible());
+
+        TD::CMap* pMap = pLevel->GetMap();
+        const uint32_t uTowers = pMap->GetTowerCount();
+        ClickOn(DeckSlot(0));
+        ClickAt(BuildableX, BuildableY);
+        ASSERT_TRUE(RunSeconds([&] { return pMap->GetTowerCount() == uTowers + 1; }, 2));
+        TD::CZapper* pZapper = m_pGame->GetPlayer()->GetZapperTool();
+        ClickOn(Hud("Zapper"));
+        ASSERT_TRUE(RunSeconds([&] { return pZapper->IsGrabbed() && pZapper->GetTimeInHand() > 0.5f; }, 2));
+        m_pDriver->Press(BuildableX, BuildableY);
+        ASSERT_TRUE(m_pDriver->Flush());
+        ASSERT_TRUE(RunSeconds([&] { return pZapper->IsBroken(); }, 12));
+        m_pDriver->Release();
+        ASSERT_TRUE(m_pDriver->Flush());
+
+        // Half-way through its repair: still told broken, the gauge half full.
+        ASSERT_TRUE(RunSeconds([&] { return pZapper->GetHeatLevel() < 1.5f; }, 4));
+        EXPECT_TRUE(pZapper->IsBroken());
+        EXPECT_GT(pGauge->GetValue(), 1.3f) << "cooling, not empty at once";
+        EXPECT_EQ(barLook(), Base::CCRCString("GaugeBarBroken"));
+        EXPECT_EQ(pLabel->GetText(), Localized("HUD_BROKEN").c_str());
+        EXPECT_TRUE(pLabel->ShowsWholeText()) << pLabel->GetText().c_str();
+        EXPECT_TRUE(pCrack->IsVisible());
+
+        ASSERT_TRUE(RunSeconds([&] { return !pZapper->IsBroken(); }, 4));
+        m_pGame->RunFrame();
+        EXPECT_EQ(pGauge->GetValue(), 0.0f);
+        EXPECT_EQ(barLook(), Base::CCRCString("GaugeBar"));
+        EXPECT_EQ(pLabel->GetText(), Localized("HUD_HEAT").c_str());
+        EXPECT_FALSE(pCrack->IsVisible());
+    }
+}
+
 // Pausing keeps the hand: the element taken from a deck slot (or the
 // zapper) is in hand again after Resume, under the pointer, and builds.
 TEST_F(CLevelLibraryTest, APauseKeepsWhatTheHandHolds)

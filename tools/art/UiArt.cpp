@@ -24,7 +24,7 @@ const char* const Pictures[] = {
     "DialogButtonDefault", "DialogButtonDefaultOver",
     // The HUD.
     "GaugeBack", "GaugeBar", "SlotFrame", "SlotFrameOver", "SlotFrameDown", "SlotFrameLocked",
-    "SlotFrameDisabled", "Flash", "CogIcon", "CostBadge", "HeatIcon",
+    "SlotFrameDisabled", "Flash", "CogIcon", "CostBadge", "HeatIcon", "GaugeBarBroken", "SlotBroken",
     // The barn's and the ship's information panel, the barn's chosen marks.
     "ChosenFrame", "ChosenTick",
     // Tool icons and the trophy.
