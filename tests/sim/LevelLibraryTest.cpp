@@ -991,3 +991,37 @@ TEST_F(CLevelLibraryTest, ReturnStartsThePreviewsLevel)
     ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 10));
     EXPECT_EQ(m_pGame->GetPlayer()->GetDeck()->GetSlotCount(), 1u);
 }
+
+// Two achievements earned at once (a flawless first win) come one after the
+// other, in the order earned: the first for its time, the screen clear of it
+// for a moment, then the second.
+TEST_F(CLevelLibraryTest, AchievementsEarnedTogetherShowOneAfterTheOther)
+{
+    ASSERT_NE(Play(Quick), nullptr);
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen ResultsForm", 5 * FramesPerSecond));
+    EXPECT_EQ(m_Lines.Count("Achievement FirstWin"), 1);
+    EXPECT_EQ(m_Lines.Count("Achievement Flawless"), 1);
+    std::vector<std::string> shown;
+    int iClearFrames = 0;
+    ASSERT_TRUE(RunSeconds(
+        [&]
+        {
+            auto* pPopup = dynamic_cast<GUI::CPopupForm*>(CScreenDriver::Dialog("AchievementPopup"));
+            if (!pPopup)
+                return false;
+            if (!pPopup->IsVisible())
+            {
+                iClearFrames += shown.size() == 1 ? 1 : 0;
+                return false;
+            }
+            const std::string strText = pPopup->GetTextWindow()->GetText().c_str();
+            if (shown.empty() || shown.back() != strText)
+                shown.push_back(strText);
+            return shown.size() == 2;
+        },
+        10));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find(Localized("ACH_FirstWin_NAME")), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find(Localized("ACH_Flawless_NAME")), std::string::npos) << shown[1];
+    EXPECT_GE(iClearFrames, FramesPerSecond / 3) << "a moment between the two";
+}
