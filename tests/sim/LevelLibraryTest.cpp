@@ -21,6 +21,7 @@
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/DeckSlot.h"
 #include "towerdefense/actors/Gear.h"
+#include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorScriptedState.h"
 #include "towerdefense/field/Map.h"
 #include "towerdefense/field/TileFlag.h"
