@@ -128,11 +128,14 @@ void RegisterCreation(AS::asIScriptEngine* _pEngine, const char* _pCreateDeclara
     Scripting::RegisterFunction(_pEngine, _pDestroyDeclaration, &DestroyWindow<T>);
 }
 
-// Form set (5 methods), then the cast pair between T and CForm (explicit first).
+// Form set (5 methods and the keys' buttons), then the cast pair between T
+// and CForm (explicit first).
 template <class T> void RegisterFormSet(CScriptTypeRegistrar<T>& _Type)
 {
     using GUI::CForm;
     _Type.RegisterMethod("void DestroyAllComponents()", &GUI::CFrame::DestroyAllComponents);
+    _Type.RegisterMethod("void SetReturnButton(const CString&in)", &CForm::SetReturnButton);
+    _Type.RegisterMethod("void SetEscapeButton(const CString&in)", &CForm::SetEscapeButton);
     _Type.RegisterObjectFunction(
         "void RegisterToEventMouseButtonDown(CMouseButtonEventHandler@+)",
         &CallWithHandler<T, MouseButtonEvent, &CForm::RegisterToEventMouseButtonDown>);
@@ -505,6 +508,7 @@ void RegisterAll(AS::asIScriptEngine* _pEngine)
 
     RegisterWindowSet(scrollableFrame);
     scrollableFrame.RegisterMethod("void DestroyAllComponents()", &CFrame::DestroyAllComponents);
+    scrollableFrame.RegisterMethod("void ScrollIntoView(CWindow@)", &CScrollableFrame::ScrollIntoView);
     RegisterCreation<CScrollableFrame>(
         _pEngine, "CScrollableFrame@ CreateScrollableFrame(const CString&in, const CString&in)",
         "void DestroyComponent(CScrollableFrame@)");

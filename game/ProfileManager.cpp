@@ -132,21 +132,26 @@ void CProfileManager::DeleteSave(uint32_t _uIndex)
     }
 }
 
-IProfile* CProfileManager::AddProfile(const Base::CFileName& _FileName, const Base::CString& _strName)
+IProfile* CProfileManager::AddProfile(const Base::CFileName& _FileName, const Base::CString& _strName,
+                                      bool _bKeepUnwritten)
 {
     IProfile* pProfile = CreateProfile(_FileName, _strName);
     if (!pProfile)
         return nullptr;
     // Written before it is listed: a profile whose first save failed would be
-    // gone at the next start, so it is not kept at all.
+    // gone at the next start, so it is not kept unless asked.
     pProfile->SaveAs(_FileName);
     if (pProfile->GetFileName() != _FileName || Base::GetFileSystem().GetFile(_FileName).GetTime() == 0)
     {
         Log("The profile " + _strName + " could not be saved to " +
-                Base::ToNativePath(_FileName.GetFullFileName()) + ": it is not kept",
+                Base::ToNativePath(_FileName.GetFullFileName()) +
+                (_bKeepUnwritten ? ": it is kept until a save works" : ": it is not kept"),
             Base::LogLevel::Error);
-        delete pProfile;
-        return nullptr;
+        if (!_bKeepUnwritten)
+        {
+            delete pProfile;
+            return nullptr;
+        }
     }
     m_Profiles.push_back(pProfile);
     SetCurrent(pProfile);

@@ -54,8 +54,11 @@ class CProfileManager : public Base::IUncopyable
     void DeleteSave(uint32_t _uIndex);
     // Creates the profile (CreateProfile), writes it at once to the file, then
     // appends it and makes it current (without applying it). A profile that
-    // could not be written is deleted: null, with an error in the log.
-    IProfile* AddProfile(const Base::CFileName& _FileName, const Base::CString& _strName);
+    // could not be written is deleted: null, with an error in the log; with
+    // _bKeepUnwritten it is kept all the same (an error says so), and the
+    // next save that works writes its file.
+    IProfile* AddProfile(const Base::CFileName& _FileName, const Base::CString& _strName,
+                         bool _bKeepUnwritten = false);
     // Lists the folder's files "*.<extension>", newest first (equal times in
     // listing order), and appends the profile of each (LoadProfile, with
     // deferred loading off). A file already held by a profile (same upper-cased

@@ -99,6 +99,21 @@ CButton* CDialogForm::GetAnswerButton(int32_t _iResult) const
     return nullptr;
 }
 
+void CDialogForm::OnShow()
+{
+    CForm::OnShow();
+    const CButton* pDefault = GetReturnButton();
+    for (const SAnswerSlot& Slot : m_Answers)
+    {
+        if (!Slot.m_pButton)
+            continue;
+        if (Slot.m_pButton == pDefault)
+            Slot.m_pButton->AddState(WindowState::Selected);
+        else
+            Slot.m_pButton->RemoveState(WindowState::Selected);
+    }
+}
+
 void CDialogForm::OnHide()
 {
     CForm::OnHide();

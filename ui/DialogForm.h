@@ -16,6 +16,11 @@
 //
 // The Show functions build a box with Create, fill it and hand it to Present.
 //
+// The default answer: as the box shows, the button its Return key clicks
+// (GetReturnButton) takes the state Selected and every other answer button
+// loses it, so that the style draws the default apart from the button the
+// pointer lights (Over).
+//
 // Fitting: a box shows its title and text whole. As it is presented, or at
 // its first update with their fonts ready after the texts were set (or after
 // RequestFit), a word wider than its window is broken (after a folder's '/'
@@ -48,6 +53,8 @@ class CDialogForm : public CForm
 
     void OnChildAdded(CWindow* _pChild) override;
     void OnChildRemoved(CWindow* _pChild) override;
+    // Takes the focus and marks the default answer (see the file comment).
+    void OnShow() override;
     // Gives up the focus, reports the result once and goes.
     void OnHide() override;
 

@@ -61,10 +61,32 @@ CButton* FindEscapeButton(const CWindow& _Window, const std::function<bool(const
     }
     return nullptr;
 }
+
+CButton* FindButton(const CWindow& _Window, const Base::CCRCString& _Name)
+{
+    for (CWindow* pChild = _Window.GetFirstChild(); pChild; pChild = pChild->GetNextSibling())
+    {
+        if (pChild->GetName() == _Name)
+        {
+            if (auto* pButton = Base::DynamicCast<CButton>(pChild, false))
+                return pButton;
+        }
+        if (CButton* pFound = FindButton(*pChild, _Name))
+            return pFound;
+    }
+    return nullptr;
+}
 } // namespace
+
+CButton* CForm::GetReturnButton() const
+{
+    return m_ReturnButtonName == Base::CCRCString::Null() ? nullptr : FindButton(*this, m_ReturnButtonName);
+}
 
 CButton* CForm::GetEscapeButton() const
 {
+    if (m_EscapeButtonName != Base::CCRCString::Null())
+        return FindButton(*this, m_EscapeButtonName);
     return FindEscapeButton(*this, [this](const CButton* _pButton) { return CanPress(_pButton); });
 }
 

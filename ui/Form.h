@@ -29,13 +29,16 @@
 // Escape button, when there is one, visible and enabled; the key is then
 // taken and KeyDown is not raised. A plain form has no Return button; its
 // Escape button is its first visible, enabled button named "Back" or
-// "Cancel" (depth first). Dialogs choose their own.
+// "Cancel" (depth first). Dialogs choose their own. A form given the name of
+// a button for a key (SetReturnButton, SetEscapeButton) clicks its first
+// descendant button of that name instead (an empty name: the rule above).
 //
 // A form belongs to at most one module (GetModule; set and cleared by the
 // module). A form deleted while a module holds it leaves the module first.
 
 #include "ui/Frame.h"
 
+#include "foundation/CRCString.h"
 #include "foundation/Event.h"
 
 namespace GUI
@@ -67,8 +70,11 @@ class CForm : public CFrame
     void OnHide() override;
 
     // The buttons Return and Escape click (see the file comment), or null.
-    virtual CButton* GetReturnButton() const { return nullptr; }
+    virtual CButton* GetReturnButton() const;
     virtual CButton* GetEscapeButton() const;
+    // The name of the button the key clicks (see the file comment).
+    void SetReturnButton(const Base::CString& _strName) { m_ReturnButtonName = Base::CCRCString(_strName); }
+    void SetEscapeButton(const Base::CString& _strName) { m_EscapeButtonName = Base::CCRCString(_strName); }
 
     // Hooks for forms with behaviour of their own; they run after the
     // children and before the event, and their results are ignored.
@@ -144,6 +150,8 @@ private:
     MouseMoveEvent m_EventMouseMove;
     MouseWheelEvent m_EventMouseWheel;
     FocusEvent m_EventFocusChanged;
+    Base::CCRCString m_ReturnButtonName;
+    Base::CCRCString m_EscapeButtonName;
     bool m_bFocus = false;
     CGuiModule* m_pModule = nullptr;
 };

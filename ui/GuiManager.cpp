@@ -194,6 +194,8 @@ void CGuiManager::Render(Engine::CRenderer& _Renderer)
             pModule->Render(_Renderer);
         if (m_pSystemModule)
             m_pSystemModule->Render(_Renderer);
+        if (m_pHeldDrawing)
+            m_pHeldDrawing->Render(_Renderer);
     }
     if (m_pCursor)
         m_pCursor->Render(_Renderer);

@@ -28,9 +28,9 @@
 //
 // Update: the manager's actor update (its modules, in creation order), then
 // the system module. Render: the modules in creation order, the system
-// module, the cursor; while the fade form hides the whole screen, the renderer
-// clears to its colour instead and only the system forms over it and the
-// cursor are drawn. Input: a mouse move first moves the cursor; then the
+// module, what the pointer holds (SetHeldDrawing), the cursor; while the fade
+// form hides the whole screen, the renderer clears to its colour instead and
+// only the system forms over it and the cursor are drawn. Input: a mouse move first moves the cursor; then the
 // system module is asked, then the modules from the last created to the
 // first, until one takes the input (after a move taken by a focused form,
 // the forms below it forget the pointer: nothing covered stays hovered). While it routes input or updates,
@@ -55,6 +55,7 @@
 #include "engine/animation/SkinData.h"
 #include "engine/app/IGuiManager.h"
 #include "engine/render/Font.h"
+#include "engine/render/Renderable.h"
 #include "engine/resources/ResourceHandle.h"
 #include "foundation/2DVector.h"
 #include "foundation/Actor.h"
@@ -153,6 +154,11 @@ class CGuiManager : public Base::CActor, public Engine::IGuiManager
     CGuiCommandInterpreter* GetGuiCommandInterpreter() const { return m_pInterpreter; }
     CDefaultStyleManager* GetDefaultStyleManager() const { return m_pDefaultStyleManager; }
     CCursor* GetCursor() const { return m_pCursor; }
+    // What the pointer holds over the scene (an element to place), drawn
+    // above every form and under the cursor, so that no panel hides it; not
+    // owned, null for nothing. Its owner clears it before it goes.
+    void SetHeldDrawing(Engine::IRenderable* _pDrawing) { m_pHeldDrawing = _pDrawing; }
+    Engine::IRenderable* GetHeldDrawing() const { return m_pHeldDrawing; }
     CFocusManager* GetFocusManager() const { return m_pFocusManager; }
 
     // Load the resource and give it to the cursor.
@@ -193,6 +199,7 @@ private:
     CDefaultStyleManager* m_pDefaultStyleManager = nullptr;
     Maths::CSize2f m_ReferenceSize;
     CCursor* m_pCursor = nullptr;
+    Engine::IRenderable* m_pHeldDrawing = nullptr;
     CFocusManager* m_pFocusManager = nullptr;
     Engine::CTypedResourceHandle<CStyle> m_Style;
     std::vector<Engine::CTypedResourceHandle<Engine::CFont>> m_Fonts;

@@ -14,7 +14,12 @@ CMessageBox::CMessageBox(const Base::CCRCString& _Name)
 
 CButton* CMessageBox::GetReturnButton() const
 {
-    return CanPress(GetOkButton()) ? GetOkButton() : GetYesButton();
+    for (CButton* pButton : {GetOkButton(), GetCancelButton(), GetNoButton()})
+    {
+        if (CanPress(pButton))
+            return pButton;
+    }
+    return GetYesButton();
 }
 
 CButton* CMessageBox::GetEscapeButton() const

@@ -13,8 +13,12 @@
 // (deleted at the end of that module's next update; a box that no module
 // holds is left to its owner).
 //
-// Keys: Return clicks the default button, Ok (else Yes); Escape clicks
-// Cancel (else No; a box whose only button is Ok closes with Ok).
+// Keys: Return clicks the default button: Ok, else the safe answer to a
+// question, Cancel (else No), and Yes only in a box that offers nothing else,
+// so that a question (Delete this profile?) is never answered Yes by a key
+// pressed out of habit. Escape clicks Cancel (else No; a box whose only
+// button is Ok closes with Ok). The default button is drawn as such (the
+// dialog's Selected state, see DialogForm.h).
 //
 // ShowMessageBox builds a fresh box from an instruction set (the built-in
 // "MessageBox" when the name is empty), named "MessageBox", sets the texts,

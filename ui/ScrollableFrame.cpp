@@ -154,6 +154,22 @@ void CScrollableFrame::UpdateScrollBars()
         UpdateBar(m_pVScroll, GetAbsoluteHeight(), Far.y, m_fLastVerticalValue, fOverflowY);
 }
 
+void CScrollableFrame::ScrollIntoView(const CWindow* _pChild)
+{
+    if (!_pChild || !m_pVScroll || _pChild->GetParent() != this || !IsContent(_pChild))
+        return;
+    UpdateScrollBars();
+    const Maths::CRect Frame = GetRect();
+    const Maths::CRect Child = _pChild->GetRect();
+    float fShift = 0.0f;
+    if (Child.m_Max.y > Frame.m_Max.y)
+        fShift = Child.m_Max.y - Frame.m_Max.y;
+    if (Child.m_Min.y - fShift < Frame.m_Min.y)
+        fShift = Child.m_Min.y - Frame.m_Min.y;
+    if (fShift != 0.0f)
+        m_pVScroll->SetValue(m_pVScroll->GetValue() + fShift);
+}
+
 void CScrollableFrame::UpdateBar(CScrollBar* _pBar, float _fFrameSize, float _fFar, float _fLastValue,
                                  float _fOverflow)
 {

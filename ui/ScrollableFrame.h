@@ -54,6 +54,11 @@ class CScrollableFrame : public CFrame
     CScrollBar* GetVScroll() const { return m_pVScroll; }
     // Measures the content and shows, hides and bounds the bars.
     void UpdateScrollBars();
+    // Scrolls the vertical bar by the least that shows the whole height of
+    // the content child (its top when it is taller than the frame); nothing
+    // without a vertical bar, for a window that is not a content child, or
+    // for one already in view.
+    void ScrollIntoView(const CWindow* _pChild);
 
 private:
     void OnScrollChanged(CScrollBar* _pScrollBar);

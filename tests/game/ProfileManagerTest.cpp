@@ -151,3 +151,20 @@ TEST_F(ProfileManagerTest, TheNewestSaveIsTheLastWrittenFile)
     std::filesystem::remove(Base::ToNativePath(FileOf("c.pvkvunsave").GetFullFileName()));
     EXPECT_EQ(manager.GetNewestSave(), nullptr) << "no file left";
 }
+
+// A first profile the disk refuses is kept when asked (the player plays on):
+// listed and current, its file written by the next save that works.
+TEST_F(ProfileManagerTest, AProfileKeptUnwrittenIsWrittenByTheNextSaveThatWorks)
+{
+    CFakeProfileManager manager;
+    Game::IProfile* pCid = manager.AddProfile(FileOf("missing/c.pvkvunsave"), "Cid", true);
+    ASSERT_NE(pCid, nullptr);
+    EXPECT_TRUE(LoggedAt("The profile Cid could not be saved to " + m_strDir +
+                             "/missing/c.pvkvunsave: it is kept until a save works",
+                         "Error"));
+    EXPECT_EQ(Names(manager), (std::vector<std::string>{"Cid"}));
+    EXPECT_EQ(manager.GetCurrentProfile(), pCid);
+    std::filesystem::create_directories(m_strDir + "/missing");
+    manager.SaveCurrentSave();
+    EXPECT_TRUE(std::filesystem::exists(m_strDir + "/missing/c.pvkvunsave"));
+}

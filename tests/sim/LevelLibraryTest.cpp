@@ -21,12 +21,15 @@
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/DeckSlot.h"
 #include "towerdefense/actors/Gear.h"
+#include "towerdefense/actors/TDActorFromDeck.h"
 #include "towerdefense/actors/TDActorScriptedState.h"
 #include "towerdefense/field/Map.h"
 #include "towerdefense/field/TileFlag.h"
 #include "towerdefense/formats/PvkSaveLoader.h"
 #include "towerdefense/formats/TDSaveData.h"
 #include "towerdefense/kinds/farm/Barney.h"
+#include "towerdefense/kinds/player/BuildTower.h"
+#include "towerdefense/kinds/player/Pointer.h"
 #include "towerdefense/kinds/player/VUNPlayer.h"
 #include "towerdefense/kinds/player/Zapper.h"
 #include "towerdefense/level/Barn.h"
@@ -807,4 +810,219 @@ TEST_F(CLevelLibraryTest, SavesThatFailAreToldOnceWithTheirFolder)
     EXPECT_EQ(Engine::CApplication::GetExitCode(), 0);
     Engine::CApplication::ResetQuit();
     fs::remove(strSaves);
+}
+
+// Broken, the zapper says so until it works again, in English and in
+// French: the gauge turns to ice blue as it empties with the heat, its label
+// reads that it is broken and cooling (whole in its place), and its slot
+// wears a crack; once repaired, the heat's label and look come back.
+TEST_F(CLevelLibraryTest, TheZapperShowsItIsBrokenUntilItWorksAgain)
+{
+    for (const char* pLanguage : {"en_GB.UTF-8", "fr_FR.UTF-8"})
+    {
+        SCOPED_TRACE(pLanguage);
+        StopGame();
+        TestSupport::CScopedEnv lang("LANG", pLanguage);
+        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
+        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
+        StartGame();
+        TD::CLevel* pLevel = Play(Zap);
+        ASSERT_NE(pLevel, nullptr);
+        ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 2));
+        auto* pGauge = dynamic_cast<GUI::CGauge*>(Hud("Heat"));
+        auto* pLabel = dynamic_cast<GUI::CText*>(Hud("HeatLabel"));
+        ASSERT_TRUE(pGauge && pLabel);
+        GUI::CWindow* pBar = pGauge->GetChild(Base::CCRCString("Image"));
+        GUI::CWindow* pCrack = Hud("Zapper")->GetChild(Base::CCRCString("Broken"));
+        ASSERT_TRUE(pBar && pCrack);
+        const auto barLook = [pBar] { return pBar->GetStyleClassName(); };
+        EXPECT_EQ(barLook(), Base::CCRCString("GaugeBar"));
+        EXPECT_EQ(pLabel->GetText(), Localized("HUD_HEAT").c_str());
+        EXPECT_FALSE(pCrack->IsVisible());
+
+        TD::CMap* pMap = pLevel->GetMap();
+        const uint32_t uTowers = pMap->GetTowerCount();
+        ClickOn(DeckSlot(0));
+        ClickAt(BuildableX, BuildableY);
+        ASSERT_TRUE(RunSeconds([&] { return pMap->GetTowerCount() == uTowers + 1; }, 2));
+        TD::CZapper* pZapper = m_pGame->GetPlayer()->GetZapperTool();
+        ClickOn(Hud("Zapper"));
+        ASSERT_TRUE(RunSeconds([&] { return pZapper->IsGrabbed() && pZapper->GetTimeInHand() > 0.5f; }, 2));
+        m_pDriver->Press(BuildableX, BuildableY);
+        ASSERT_TRUE(m_pDriver->Flush());
+        ASSERT_TRUE(RunSeconds([&] { return pZapper->IsBroken(); }, 12));
+        m_pDriver->Release();
+        ASSERT_TRUE(m_pDriver->Flush());
+
+        // Half-way through its repair: still told broken, the gauge half full.
+        ASSERT_TRUE(RunSeconds([&] { return pZapper->GetHeatLevel() < 1.5f; }, 4));
+        EXPECT_TRUE(pZapper->IsBroken());
+        EXPECT_GT(pGauge->GetValue(), 1.3f) << "cooling, not empty at once";
+        EXPECT_EQ(barLook(), Base::CCRCString("GaugeBarBroken"));
+        EXPECT_EQ(pLabel->GetText(), Localized("HUD_BROKEN").c_str());
+        EXPECT_TRUE(pLabel->ShowsWholeText()) << pLabel->GetText().c_str();
+        EXPECT_TRUE(pCrack->IsVisible());
+
+        ASSERT_TRUE(RunSeconds([&] { return !pZapper->IsBroken(); }, 4));
+        m_pGame->RunFrame();
+        EXPECT_EQ(pGauge->GetValue(), 0.0f);
+        EXPECT_EQ(barLook(), Base::CCRCString("GaugeBar"));
+        EXPECT_EQ(pLabel->GetText(), Localized("HUD_HEAT").c_str());
+        EXPECT_FALSE(pCrack->IsVisible());
+    }
+}
+
+// Pausing keeps the hand: the element taken from a deck slot (or the
+// zapper) is in hand again after Resume, under the pointer, and builds.
+TEST_F(CLevelLibraryTest, APauseKeepsWhatTheHandHolds)
+{
+    TD::CLevel* pLevel = Play(Zap);
+    ASSERT_NE(pLevel, nullptr);
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 2));
+    TD::CPointer* pHand = m_pGame->GetPlayer()->GetPlayerHand();
+    TD::CBuildTower* pBuilder = m_pGame->GetPlayer()->GetBuildTowerTool();
+    const auto pauseAndResume = [&]
+    {
+        m_pDriver->Key(Engine::KeyScanCode::Escape);
+        ASSERT_TRUE(m_pDriver->WaitFor("Screen PauseForm"));
+        ASSERT_TRUE(m_pGame->IsPaused());
+        EXPECT_FALSE(pHand->IsUsingTool()) << "nothing in hand over the pause panel";
+        ClickOn(CScreenDriver::Child(CScreenDriver::Dialog("PauseForm"), "Resume"));
+        ASSERT_TRUE(RunSeconds([&] { return !m_pGame->IsPaused(); }, 1));
+    };
+
+    TD::CMap* pMap = pLevel->GetMap();
+    const uint32_t uTowers = pMap->GetTowerCount();
+    ClickOn(DeckSlot(0));
+    m_pDriver->Move(BuildableX, BuildableY);
+    ASSERT_TRUE(m_pDriver->Flush());
+    ASSERT_EQ(pHand->GetToolInHand(), pBuilder);
+    const auto element = pBuilder->GetTemplate();
+    pauseAndResume();
+    EXPECT_EQ(pHand->GetToolInHand(), pBuilder);
+    EXPECT_EQ(pBuilder->GetTemplate(), element);
+    ASSERT_NE(pBuilder->GetPreview(), nullptr);
+    // It follows the pointer where it rests (the Resume button), off the field.
+    m_pGame->RunFrame();
+    EXPECT_FALSE(pBuilder->CanBuild());
+    ClickAt(BuildableX, BuildableY);
+    ASSERT_TRUE(RunSeconds([&] { return !pBuilder->GetPreview() && pMap->GetTowerCount() == uTowers + 1; }, 2));
+
+    ClickOn(Hud("Zapper"));
+    ASSERT_EQ(pHand->GetToolInHand(), m_pGame->GetPlayer()->GetZapperTool());
+    pauseAndResume();
+    EXPECT_EQ(pHand->GetToolInHand(), m_pGame->GetPlayer()->GetZapperTool());
+
+    // Restart from the pause: the new play starts with an empty hand.
+    m_pDriver->Key(Engine::KeyScanCode::Escape);
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen PauseForm"));
+    ClickOn(CScreenDriver::Child(CScreenDriver::Dialog("PauseForm"), "Restart"));
+    ASSERT_TRUE(RunSeconds([&] { return m_Lines.Count("LibraryTest main") == 2; }, 10));
+    ASSERT_TRUE(RunSeconds([&] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }, 2));
+    EXPECT_FALSE(pHand->IsUsingTool());
+}
+
+// The element in hand is drawn above the interface (the GUI draws it after
+// the hints, under the cursor); once built it is the field's again.
+TEST_F(CLevelLibraryTest, TheElementInHandIsDrawnAboveThePanels)
+{
+    TD::CLevel* pLevel = Play(Hold);
+    ASSERT_NE(pLevel, nullptr);
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 2));
+    GUI::CGuiManager* pGui = GUI::GetGuiManager();
+    TD::CBuildTower* pBuilder = m_pGame->GetPlayer()->GetBuildTowerTool();
+    EXPECT_EQ(pGui->GetHeldDrawing(), nullptr);
+    TD::CMap* pMap = pLevel->GetMap();
+    const uint32_t uTowers = pMap->GetTowerCount();
+    ClickOn(DeckSlot(0));
+    m_pDriver->Move(BuildableX, BuildableY);
+    ASSERT_TRUE(m_pDriver->Flush());
+    TD::CTDActorFromDeck* pElement = pBuilder->GetPreview();
+    ASSERT_NE(pElement, nullptr);
+    EXPECT_TRUE(pElement->IsHeld());
+    EXPECT_NE(pGui->GetHeldDrawing(), nullptr);
+    // Built: nothing is drawn above the panels any more.
+    ClickAt(BuildableX, BuildableY);
+    ASSERT_TRUE(RunSeconds([&] { return !pBuilder->GetPreview() && pMap->GetTowerCount() == uTowers + 1; }, 2));
+    EXPECT_EQ(pGui->GetHeldDrawing(), nullptr);
+    EXPECT_FALSE(pElement->IsHeld()) << "built, it is the field's";
+    // Taken and put back (its slot again): nothing held either.
+    m_pGame->RunFrames(3 * FramesPerSecond);
+    ClickOn(DeckSlot(0));
+    EXPECT_NE(pGui->GetHeldDrawing(), nullptr);
+    ClickOn(DeckSlot(0));
+    EXPECT_EQ(pGui->GetHeldDrawing(), nullptr);
+}
+
+// The previews' Start answers Return, as the button does: not while the
+// barn waits for a first choice, and at once on the ship after one.
+TEST_F(CLevelLibraryTest, ReturnStartsThePreviewsLevel)
+{
+    TD::CLevel* pLevel = Play(Preview);
+    ASSERT_NE(pLevel, nullptr);
+    GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
+    ASSERT_NE(pPreview, nullptr);
+    ASSERT_TRUE(RunSeconds(
+        [&] { return pPreview->IsVisible() && pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); },
+        5));
+    m_pDriver->Key(Engine::KeyScanCode::Return);
+    ASSERT_TRUE(m_pDriver->Flush());
+    m_pGame->RunFrames(FramesPerSecond);
+    EXPECT_FALSE(pLevel->IsStarted()) << "the barn's choice is still to make";
+
+    // The tesla chosen in the barn, then back to the ship: Return starts.
+    ClickOn(CScreenDriver::Child(pPreview, "Barn"));
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 5));
+    m_pGame->RunFrames(FramesPerSecond / 2);
+    TD::CBarn* pBarn = pLevel->GetBarn();
+    std::optional<Maths::CFloat2> tesla;
+    for (float fY = 4.0f; fY < 768.0f && !tesla; fY += 8.0f)
+        for (float fX = 4.0f; fX < 1024.0f && !tesla; fX += 8.0f)
+            if (pBarn->GetDeckElementIndexForPosition(Maths::CFloat2(fX, fY)) == 1)
+                tesla = Maths::CFloat2(fX, fY);
+    ASSERT_TRUE(tesla.has_value());
+    ClickAt(tesla->x, tesla->y);
+    ClickOn(CScreenDriver::Child(pPreview, "Ship"));
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->GetShip()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 5));
+    // A hint clicked away on the way keeps Return for the previews.
+    if (GUI::CForm* pHint = CScreenDriver::Dialog("LevelHint0"); pHint && pHint->IsVisible())
+        ClickOn(pHint);
+    m_pDriver->Key(Engine::KeyScanCode::Return);
+    ASSERT_TRUE(m_pDriver->Flush());
+    ASSERT_TRUE(RunSeconds([&] { return pLevel->IsStarted(); }, 10));
+    EXPECT_EQ(m_pGame->GetPlayer()->GetDeck()->GetSlotCount(), 1u);
+}
+
+// Two achievements earned at once (a flawless first win) come one after the
+// other, in the order earned: the first for its time, the screen clear of it
+// for a moment, then the second.
+TEST_F(CLevelLibraryTest, AchievementsEarnedTogetherShowOneAfterTheOther)
+{
+    ASSERT_NE(Play(Quick), nullptr);
+    ASSERT_TRUE(m_pDriver->WaitFor("Screen ResultsForm", 5 * FramesPerSecond));
+    EXPECT_EQ(m_Lines.Count("Achievement FirstWin"), 1);
+    EXPECT_EQ(m_Lines.Count("Achievement Flawless"), 1);
+    std::vector<std::string> shown;
+    int iClearFrames = 0;
+    ASSERT_TRUE(RunSeconds(
+        [&]
+        {
+            auto* pPopup = dynamic_cast<GUI::CPopupForm*>(CScreenDriver::Dialog("AchievementPopup"));
+            if (!pPopup)
+                return false;
+            if (!pPopup->IsVisible())
+            {
+                iClearFrames += shown.size() == 1 ? 1 : 0;
+                return false;
+            }
+            const std::string strText = pPopup->GetTextWindow()->GetText().c_str();
+            if (shown.empty() || shown.back() != strText)
+                shown.push_back(strText);
+            return shown.size() == 2;
+        },
+        10));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find(Localized("ACH_FirstWin_NAME")), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find(Localized("ACH_Flawless_NAME")), std::string::npos) << shown[1];
+    EXPECT_GE(iClearFrames, FramesPerSecond / 3) << "a moment between the two";
 }

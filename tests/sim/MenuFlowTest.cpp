@@ -1,9 +1,9 @@
 // The main program's flow from the name box through a level and back, on a
 // copy of the built content set with the farm's level in its story line,
 // headless at check level 2: the name box, Play and the loading screen,
-// pause and resume, the pause's Menu, the results' Retry and Menu, Play once
-// the story is won (the level selection, also at the next start), and a
-// clean quit.
+// pause and resume, the pause's Menu, the results' Retry and Menu (and their
+// keys, Return and Escape), Play once the story is won (the level selection,
+// also at the next start), and a clean quit.
 
 #include "tests/sim/FarmBuilder.h"
 
@@ -181,14 +181,22 @@ TEST_F(CMenuFlowTest, FromTheNameBoxThroughTheFarmAndBack)
     ASSERT_TRUE(driver.WaitFor("Screen LoadingForm"));
     ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() != nullptr; }, 300));
     ASSERT_TRUE(driver.WaitFor("Screen ResultsForm", 1200));
-    driver.Click(Child("ResultsForm", "Menu"));
+    // The keys: Return takes the first choice shown (Retry, as no Next
+    // shows), Escape the menu.
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() == nullptr; }, 60));
+    driver.Key(Engine::KeyScanCode::Return);
+    ASSERT_TRUE(driver.WaitFor("Screen LoadingForm"));
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() != nullptr; }, 300));
+    ASSERT_TRUE(driver.WaitFor("Screen ResultsForm", 1200));
+    driver.Key(Engine::KeyScanCode::Escape);
     ASSERT_TRUE(driver.WaitFor("Screen MainMenuForm"));
     EXPECT_EQ(m_pGame->GetLevel(), nullptr);
+    EXPECT_FALSE(m_pGame->IsPaused()) << "the results' Escape pauses nothing";
 
     // The story's one level is won: Play opens the level selection.
     driver.Click(Child("MainMenuForm", "Play"));
     ASSERT_TRUE(driver.WaitFor("Screen LevelSelectForm"));
-    EXPECT_EQ(driver.Count("Screen LoadingForm"), 3) << "no level started";
+    EXPECT_EQ(driver.Count("Screen LoadingForm"), 4) << "no level started";
     driver.Click(Child("LevelSelectForm", "Back"));
     ASSERT_TRUE(driver.WaitFor("Screen MainMenuForm"));
 

@@ -360,13 +360,16 @@ TEST_F(DialogTest, ReturnAndEscapeAnswerTheBoxes)
         const char *m_pOk, *m_pYes, *m_pNo, *m_pCancel;
         int m_iReturn, m_iEscape;
     };
-    // Ok 0, Yes 1, No 2, Cancel 3.
+    // Ok 0, Yes 1, No 2, Cancel 3. A question takes Return as its safe
+    // answer: a key pressed out of habit never answers Yes.
     const SCase Cases[] = {
         {"Ok", "", "", "Cancel", 0, 3},
-        {"", "Yes", "No", "", 1, 2},
-        {"", "Save", "Discard", "Back", 1, 3},
+        {"", "Yes", "No", "", 2, 2},
+        {"", "Save", "Discard", "Back", 3, 3},
+        {"", "Yes", "", "", 1, -1},
         {"Close", "", "", "", 0, 0},
     };
+    const char* const Names[] = {"Ok", "Yes", "No", "Cancel"};
     for (const SCase& Case : Cases)
     {
         SCOPED_TRACE(std::string(Case.m_pOk) + Case.m_pYes + Case.m_pNo + Case.m_pCancel);
@@ -374,6 +377,25 @@ TEST_F(DialogTest, ReturnAndEscapeAnswerTheBoxes)
         {
             ShowMessageBox("TestMessageBox", "T", "X", Case.m_pOk, Case.m_pYes, Case.m_pNo, Case.m_pCancel,
                            &m_Messages);
+            // The button drawn as the default (Selected) is the one Return clicks.
+            CMessageBox* pBox = LastMessageBox();
+            ASSERT_NE(pBox, nullptr);
+            for (int i = 0; i < 4; ++i)
+            {
+                const CWindow* pButton = pBox->GetChild(Base::CCRCString(Names[i]));
+                ASSERT_NE(pButton, nullptr) << Names[i];
+                EXPECT_EQ(pButton->HasState(WindowState::Selected), i == Case.m_iReturn) << Names[i];
+            }
+            if (eKey == Engine::KeyScanCode::Escape && Case.m_iEscape < 0)
+            {
+                // Nothing to escape to: the box stays.
+                EXPECT_FALSE(m_pGui->OnKeyDown(m_Keyboard, eKey));
+                EXPECT_TRUE(m_Messages.m_Results.empty());
+                pBox->Hide();
+                m_pGui->Update(0.016f);
+                m_Messages.m_Results.clear();
+                continue;
+            }
             EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, eKey));
             ASSERT_FALSE(m_Messages.m_Results.empty());
             EXPECT_EQ(m_Messages.m_Results.back(),

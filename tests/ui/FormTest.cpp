@@ -399,6 +399,39 @@ TEST_F(ScrollableFrameTest, DestroyAllComponentsKeepsTheBarsAtZero)
     EXPECT_FLOAT_EQ(pHBar->GetValue(), 0.0f);
 }
 
+// Rows of 40 below the content: a row past the bottom comes up to the
+// frame's foot, one above the top down to its head, one in view stays.
+TEST_F(ScrollableFrameTest, ScrollIntoViewShowsAWholeRowByTheLeastScroll)
+{
+    for (float fY : {0.0f, 300.0f})
+    {
+        SCOPED_TRACE("frame at y " + std::to_string(fY));
+        Build(fY, 100);
+        std::vector<CWindow*> rows;
+        for (int i = 0; i < 10; ++i)
+        {
+            auto* pRow = new CWindow(Base::CCRCString("Row"));
+            pRow->SetResizeWithParent(false);
+            m_pFrame->AddChildOnEnd(pRow);
+            pRow->SetAbsolutePosition(Maths::CFloat2(0, 100.0f + 40.0f * float(i)));
+            pRow->SetAbsoluteSize(Maths::CSize2f(100, 40));
+            rows.push_back(pRow);
+        }
+        m_pFrame->ScrollIntoView(rows[1]);
+        EXPECT_FLOAT_EQ(m_pBar->GetValue(), 0.0f) << "in view already";
+        m_pFrame->ScrollIntoView(rows[7]);
+        EXPECT_FLOAT_EQ(m_pBar->GetValue(), 220.0f);
+        EXPECT_FLOAT_EQ(rows[7]->GetRect().m_Max.y, fY + 200.0f);
+        m_pFrame->ScrollIntoView(rows[2]);
+        EXPECT_FLOAT_EQ(m_pBar->GetValue(), 180.0f);
+        EXPECT_FLOAT_EQ(rows[2]->GetRect().m_Min.y, fY);
+        CWindow Stranger(Base::CCRCString("Stranger"));
+        m_pFrame->ScrollIntoView(&Stranger);
+        m_pFrame->ScrollIntoView(m_pBar);
+        EXPECT_FLOAT_EQ(m_pBar->GetValue(), 180.0f) << "not a row of the list";
+    }
+}
+
 TEST_F(ScrollableFrameTest, AScrollBarNameOnAnotherClassFailsTheCast)
 {
     Build(0, 500);

@@ -15,6 +15,7 @@
 #include "ui/Text.h"
 #include "ui/Window.h"
 
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceLoaderManager.h"
 #include "tests/engine/render/RecordedDraws.h"
@@ -252,6 +253,53 @@ TEST_F(GuiManagerTest, RightAfterStartTheScreenIsClearedBlack)
     EXPECT_FALSE(m_Renderer.IsViewportCovered());
 }
 
+// What the pointer holds over the scene (a tower to place) is drawn after
+// every form, the system module's too (a hint over the field), and not while
+// a fade covers the screen.
+TEST_F(GuiManagerTest, TheHeldDrawingComesAboveEveryForm)
+{
+    const UiTest::SGuiFiles Files = UiTest::WriteGuiFiles(m_Manager);
+    m_pGui->ChangeStyleFromFile(Base::CFileName(Files.m_strStyle));
+    CGuiModule* pMenu = m_pGui->CreateModule("Menu");
+    for (CGuiModule* pModule : {pMenu, m_pGui->GetSystemModule()})
+    {
+        CForm* pForm = Factory().CreateComponentAs<CForm>("TestForm", "Form");
+        ASSERT_NE(pForm, nullptr);
+        pModule->AddForm(pForm);
+        pForm->Show();
+    }
+    class CHeld : public Engine::IRenderable
+    {
+    public:
+        void Render(Engine::CRenderer& _Renderer) override
+        {
+            _Renderer.DrawQuad(Maths::CRect(1, 2, 3, 4), m_Material, Maths::colorWhite());
+        }
+        Engine::CTypedResourceHandle<Engine::CMaterial> m_Material;
+    } held;
+    held.m_Material = m_Manager.LoadResource(Base::CFileName(Files.m_strButtonMaterial));
+    ASSERT_TRUE(held.m_Material.IsValid());
+    const std::string strButton = Base::CFileName(Files.m_strButtonMaterial).GetFullFileName();
+    const auto heldAt = [&](const std::vector<RenderTest::CRecordedDraw>& _Draws)
+    {
+        int iButtons = 0;
+        for (const RenderTest::CRecordedDraw& draw : _Draws)
+        {
+            if (draw.GetBounds().m_Min.x == 1.0f && draw.GetBounds().m_Max.y == 4.0f)
+                return iButtons;
+            iButtons += draw.m_strMaterialName == strButton ? 1 : 0;
+        }
+        return -1;
+    };
+    m_pGui->FadeOut(0.0f, nullptr);
+    m_pGui->SetHeldDrawing(&held);
+    EXPECT_EQ(m_pGui->GetHeldDrawing(), &held);
+    EXPECT_EQ(heldAt(Draw()), 2) << "after both forms' buttons";
+    m_pGui->FadeIn(Maths::colorBlack(), 0.0f, nullptr, nullptr);
+    EXPECT_EQ(heldAt(Draw()), -1) << "hidden by the fade";
+    m_pGui->SetHeldDrawing(nullptr);
+}
+
 TEST_F(GuiManagerTest, AFormFromFilesIsClickedAndDrawn)
 {
     const UiTest::SGuiFiles Files = UiTest::WriteGuiFiles(m_Manager);
@@ -424,5 +472,54 @@ TEST_F(GuiManagerTest, EscapeClicksTheFormsBackOrCancelButton)
 
     pBack->UnregisterFromEventClick(&Backs);
     pCancel->UnregisterFromEventClick(&Cancels);
+    CComponentFactory::DestroyComponent(pForm);
+}
+
+// A form told its keys' buttons by name (a results panel: Return its first
+// choice, Escape its Menu) clicks those, found at any depth; a hidden one is
+// not pressed, and Alt+Return stays the full-screen switch's.
+TEST_F(GuiManagerTest, AFormToldItsKeysButtonsClicksThoseByName)
+{
+    CGuiModule* pMenu = m_pGui->CreateModule("Menu");
+    pMenu->ActivateInputHandle();
+    auto* pForm = new CForm(Base::CCRCString("Results"));
+    auto* pRow = new CFrame(Base::CCRCString("Row"));
+    auto* pNext = new CButton(Base::CCRCString("Next"));
+    auto* pMenuButton = new CButton(Base::CCRCString("Menu"));
+    auto* pBack = new CButton(Base::CCRCString("Back"));
+    pForm->AddChild(pRow);
+    pRow->AddChild(pNext);
+    pForm->AddChild(pMenuButton);
+    pForm->AddChild(pBack);
+    pMenu->AddForm(pForm);
+    pForm->Show();
+    pForm->SetReturnButton("Next");
+    pForm->SetEscapeButton("Menu");
+    CClickCount Nexts;
+    CClickCount Menus;
+    CClickCount Backs;
+    pNext->RegisterToEventClick(&Nexts);
+    pMenuButton->RegisterToEventClick(&Menus);
+    pBack->RegisterToEventClick(&Backs);
+
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Escape));
+    EXPECT_EQ(Nexts.m_iClicks, 1);
+    EXPECT_EQ(Menus.m_iClicks, 1);
+    EXPECT_EQ(Backs.m_iClicks, 0) << "the Escape button named replaces Back";
+    m_Keyboard.Press(Engine::KeyScanCode::LeftAlt);
+    EXPECT_FALSE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    m_Keyboard.Release(Engine::KeyScanCode::LeftAlt);
+    pNext->Hide();
+    EXPECT_FALSE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Return));
+    EXPECT_EQ(Nexts.m_iClicks, 1);
+    // An empty name brings the plain form's rule back.
+    pForm->SetEscapeButton("");
+    EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Escape));
+    EXPECT_EQ(Backs.m_iClicks, 1);
+
+    pNext->UnregisterFromEventClick(&Nexts);
+    pMenuButton->UnregisterFromEventClick(&Menus);
+    pBack->UnregisterFromEventClick(&Backs);
     CComponentFactory::DestroyComponent(pForm);
 }

@@ -21,9 +21,10 @@ const char* const Pictures[] = {
     // Buttons and their states.
     "ButtonNormal", "ButtonOver", "ButtonDown", "ButtonDisabled", "ButtonLocked",
     "DialogButtonNormal", "DialogButtonOver", "DialogButtonDown", "DialogButtonDisabled", "DialogButtonLocked",
+    "DialogButtonDefault", "DialogButtonDefaultOver",
     // The HUD.
     "GaugeBack", "GaugeBar", "SlotFrame", "SlotFrameOver", "SlotFrameDown", "SlotFrameLocked",
-    "SlotFrameDisabled", "Flash", "CogIcon", "CostBadge", "HeatIcon",
+    "SlotFrameDisabled", "Flash", "CogIcon", "CostBadge", "HeatIcon", "GaugeBarBroken", "SlotBroken",
     // The barn's and the ship's information panel, the barn's chosen marks.
     "ChosenFrame", "ChosenTick",
     // Tool icons and the trophy.

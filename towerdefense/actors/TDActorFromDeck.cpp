@@ -91,11 +91,39 @@ bool CTDActorFromDeck::Update(float _fDt)
 
 void CTDActorFromDeck::Render(Engine::CRenderer& _Renderer)
 {
+    if (m_bHeld)
+    {
+        // The field's pass: the range, under what covers the field; the
+        // element and its tile come above it all (RenderHeld).
+        if (!m_bRenderingHeld)
+        {
+            if (m_fRangeTimer >= 0.0f)
+                RenderRangeOverlay(_Renderer);
+            return;
+        }
+        if (m_bRefusalShown)
+            RenderRefusal(_Renderer);
+        CTDActor::Render(_Renderer);
+        return;
+    }
     if (m_bRefusalShown)
         RenderRefusal(_Renderer);
     if (m_fRangeTimer >= 0.0f)
         RenderRangeOverlay(_Renderer);
     CTDActor::Render(_Renderer);
+}
+
+void CTDActorFromDeck::RenderHeld(Engine::CRenderer& _Renderer)
+{
+    if (!m_bHeld || m_bRenderingHeld)
+        return;
+    _Renderer.PushModelMatrix();
+    if (const CMap* pMap = GetMap())
+        _Renderer.SetModelMatrix(_Renderer.GetModelMatrix() * pMap->GetTransform());
+    m_bRenderingHeld = true;
+    Render(_Renderer);
+    m_bRenderingHeld = false;
+    _Renderer.PopModelMatrix();
 }
 
 bool CTDActorFromDeck::CanBePlacedOnTile(const CMapData::TileCoordinates& /*_Tile*/, uint8_t /*_uFlags*/) const

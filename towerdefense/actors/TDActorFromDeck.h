@@ -19,6 +19,11 @@
 // tint alone leaves a dark element dark). No map or no "DefaultMaterial", or
 // a position off the grid, draws none.
 //
+// Held (SetHeld, the builder's element in hand): the field's pass draws only
+// the range overlay; the element with its refusal is drawn by RenderHeld,
+// which its holder calls above the interface, so that no panel over the
+// field hides where it would go.
+//
 // GenerateCog (the scrapper, the boss): with a valid gear template, an
 // element that answers CanGenerateCog, an active state machine (a builder's
 // preview takes no part in play) and a parent, a gear is made at the
@@ -61,6 +66,11 @@ class CTDActorFromDeck : public CTDActor
     // The builder's refusal on or off (see the file comment).
     void ShowRefusal(bool _bShown) { m_bRefusalShown = _bShown; }
     bool IsRefusalShown() const { return m_bRefusalShown; }
+    void SetHeld(bool _bHeld) { m_bHeld = _bHeld; }
+    bool IsHeld() const { return m_bHeld; }
+    // A held element's drawing, through its map's transformation (nothing
+    // when it is not held).
+    void RenderHeld(Engine::CRenderer& _Renderer);
     // The kind's own rule for the tile the builder places it on; true here.
     virtual bool CanBePlacedOnTile(const CMapData::TileCoordinates& _Tile, uint8_t _uFlags) const;
     // Range in tiles.
@@ -117,6 +127,8 @@ private:
     bool m_bBeingDestroyed = false;
     float m_fRangeTimer = -1.0f;
     bool m_bRefusalShown = false;
+    bool m_bHeld = false;
+    bool m_bRenderingHeld = false;
     DeckTemplateHandle m_DeckTemplate;
 };
 } // namespace TD

@@ -301,6 +301,9 @@ Game::IProfile* CSaveManager::CreateProfile(const Base::CFileName& _FileName, co
         return nullptr;
     CTDSave::DataHandle handle = pResources->GetResource<CTDSaveData>(_FileName.GetFullFileName());
     handle->m_Name = _strName;
+    // Its file from the start: a profile whose first write failed is written
+    // there by the next save that works.
+    handle->SetFileName(_FileName);
     // Made in memory: a later request for the file answers this data.
     pResources->SetLoaded(handle);
     return new CTDSave(handle);
@@ -397,7 +400,7 @@ void CSaveManager::ParseDirForSaves()
     LoadAll(GetSaveFolder(), Extension);
 }
 
-Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName)
+Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName, bool _bKeepUnwritten)
 {
     m_strSaveFailure = Base::CString();
     m_eNameRefusal = NameRefusal::None;
@@ -457,8 +460,8 @@ Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName)
             Base::LogLevel::Warning);
         return nullptr;
     }
-    Game::IProfile* pProfile = AddProfile(fileName, strName);
-    if (!pProfile)
+    Game::IProfile* pProfile = AddProfile(fileName, strName, _bKeepUnwritten);
+    if (!pProfile || Base::GetFileSystem().GetFile(fileName).GetTime() == 0)
         m_strSaveFailure = Base::ToNativePath(folder.GetString());
     return pProfile;
 }

@@ -62,6 +62,7 @@ class CSaveManager : public Game::CProfileManager
     ~CSaveManager() override = default;
 
     // A new, empty save data registered under the file's full name, with the name.
+    // The data knows its file from the start (written or not).
     Game::IProfile* CreateProfile(const Base::CFileName& _FileName, const Base::CString& _strName) override;
     // The file is checked first (readable, a save's header with its CRCs, a
     // chunk tree inside the file that holds NAME): a file that fails gives null
@@ -87,7 +88,11 @@ class CSaveManager : public Game::CProfileManager
     // MaxNameLength bytes, a name a listed profile has in any letter case
     // (every Latin-1 letter: "\xE9" and "\xC9" are one), or one whose file (in
     // any letter case) is a listed profile's or already lies in the folder.
-    Game::IProfile* CreateNewSave(const Base::CString& _strName);
+    // A profile whose file cannot be written is null too (GetSaveFailure
+    // says where), unless _bKeepUnwritten: a first profile is then kept,
+    // current, for the player to play on; GetSaveFailure says where all the
+    // same, and the next save that works writes it.
+    Game::IProfile* CreateNewSave(const Base::CString& _strName, bool _bKeepUnwritten = false);
     // The current profile stored from the game and written; false when it
     // could not be written (nothing in memory is lost: the next save that
     // works writes it all). True without a current profile.

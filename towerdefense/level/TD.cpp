@@ -31,6 +31,8 @@
 #include "engine/animation/RtcPlayer.h"
 #include "engine/app/InitAction.h"
 #include "engine/app/InitActions.h"
+#include "engine/platform/InputManager.h"
+#include "engine/platform/Mouse.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DisplayTree.h"
 #include "engine/resources/Program.h"
@@ -353,9 +355,10 @@ void CTD::ApplyPause()
     m_bPauseToggleRequested = false;
     if (!m_pLevel || m_bPaused)
         return;
+    // The hand puts down what it holds and takes it back at the resume.
     if (m_pPlayer && m_pPlayer->GetPlayerHand())
     {
-        m_pPlayer->GetPlayerHand()->DropCurrentTool();
+        m_pPlayer->GetPlayerHand()->PutDownForPause();
         m_pPlayer->GetPlayerHand()->UnregisterFromEvents();
     }
     m_pLevel->Deactivate();
@@ -383,6 +386,14 @@ void CTD::ApplyResume()
         pMap->Activate();
     if (m_pAnimationPlayer)
         m_pAnimationPlayer->Activate();
+    if (m_pPlayer && m_pPlayer->GetPlayerHand())
+    {
+        // The element or tool back under the pointer where it rests now.
+        Engine::CMouse* pMouse = GetInputManager() ? GetInputManager()->GetMouse() : nullptr;
+        if (pMouse)
+            ConvertMousePosition(*pMouse, nullptr);
+        m_pPlayer->GetPlayerHand()->PickUpAfterPause(pMouse);
+    }
     m_EventGameResumed.Raise();
     m_bPaused = false;
 }

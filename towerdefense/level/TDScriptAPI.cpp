@@ -251,6 +251,10 @@ CTDSave* SaveManagerCreateNewSave(CSaveManager* _pManager, const Base::CString& 
 {
     return AsSave(_pManager->CreateNewSave(_strName));
 }
+CTDSave* SaveManagerCreateNewSaveKept(CSaveManager* _pManager, const Base::CString& _strName, bool _bKeepUnwritten)
+{
+    return AsSave(_pManager->CreateNewSave(_strName, _bKeepUnwritten));
+}
 void SaveManagerSetAsCurrentSave(CSaveManager* _pManager, CTDSave* _pSave)
 {
     _pManager->SetAsCurrentSave(static_cast<Game::IProfile*>(_pSave));
@@ -582,6 +586,7 @@ void RegisterSaves(CPass& _Pass)
         .Function("CSave@ GetNewestSave() const", &SaveManagerGetNewestSave)
         .Method("bool DoesSaveExist(const CString&in) const", &Profiles::DoesProfileExist)
         .Function("CSave@ CreateNewSave(const CString&in)", &SaveManagerCreateNewSave)
+        .Function("CSave@ CreateNewSave(const CString&in, bool)", &SaveManagerCreateNewSaveKept)
         .Method("void ParseDirForSaves()", &CSaveManager::ParseDirForSaves);
 }
 

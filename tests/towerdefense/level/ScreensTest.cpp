@@ -321,6 +321,125 @@ TEST_F(CScreensTest, ANewProfileWithATakenNameIsRefusedAndAskedAgain)
     EXPECT_EQ(m_pGame->GetProfileManager()->GetProfileCount(), 2u);
 }
 
+// The delete box asks a question: Return and Escape both answer No, and No
+// is the button drawn as the default (the pointer rests on it as the box
+// opens); Yes alone deletes.
+TEST_F(CScreensTest, TheDeleteBoxTakesReturnAndEscapeAsNo)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Eve");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
+    ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
+    const auto openBox = [this]() -> GUI::CForm*
+    {
+        GUI::CWindow* pCross = Child(Menu("ProfilesForm"), "List").GetChild(Base::CCRCString("Delete"));
+        if (!pCross)
+            return nullptr;
+        Driver().Click(*pCross);
+        if (!Driver().WaitFor("Screen VunMessageBox"))
+            return nullptr;
+        m_pGame->RunFrame();
+        return CScreenDriver::Dialog("MessageBox");
+    };
+    for (const uint32_t uKey : {uint32_t(Engine::KeyScanCode::Return), uint32_t(Engine::KeyScanCode::Escape)})
+    {
+        SCOPED_TRACE(uKey);
+        GUI::CForm* pBox = openBox();
+        ASSERT_NE(pBox, nullptr);
+        EXPECT_TRUE(Child(pBox, "No").HasState(GUI::WindowState::Selected)) << "No is drawn as the default";
+        EXPECT_FALSE(Child(pBox, "Yes").HasState(GUI::WindowState::Selected));
+        Driver().Key(uKey);
+        ASSERT_TRUE(Driver().Flush());
+        m_pGame->RunFrames(2);
+        EXPECT_EQ(CScreenDriver::Dialog("MessageBox"), nullptr) << "the box answered";
+        EXPECT_EQ(Driver().Count("Profile deleted"), 0);
+        EXPECT_TRUE(std::filesystem::exists(SaveFile("Eve")));
+    }
+    GUI::CForm* pBox = openBox();
+    ASSERT_NE(pBox, nullptr);
+    Driver().Click(Child(pBox, "Yes"));
+    ASSERT_TRUE(Driver().WaitFor("Profile deleted Eve"));
+    EXPECT_FALSE(std::filesystem::exists(SaveFile("Eve")));
+    ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox")) << "the current profile went: a new name";
+}
+
+// A file named Saves where the save folder should be, at the first start:
+// the name box (Ok or Cancel) leads to the main menu with the profile made
+// in memory, the failure told once with its folder; the next save tries
+// again and writes it once the folder can be made.
+TEST_F(CScreensTest, AnUnwritableSaveFolderAtTheFirstStartLetsThePlayerPlayUnsaved)
+{
+    struct SCase
+    {
+        const char* m_pTyped;
+        const char* m_pButton;
+        const char* m_pName;
+    };
+    const std::string strSaves = m_strUserFolder + "/Saves";
+    for (const SCase& testCase : {SCase{"Ann", "Ok", "Ann"}, SCase{"Bob", "Cancel", "Player"}})
+    {
+        SCOPED_TRACE(testCase.m_pButton);
+        std::filesystem::remove_all(strSaves);
+        std::ofstream(strSaves) << "not a folder";
+        Start("Screen VunInputBox");
+        AnswerNameBox(testCase.m_pTyped, testCase.m_pButton);
+        ASSERT_TRUE(Driver().WaitFor("Screen VunMessageBox"));
+        m_pGame->RunFrame();
+        // The folder as the box shows it, without the breaks of its lines.
+        std::string strText =
+            static_cast<GUI::CText&>(Child(CScreenDriver::Dialog("MessageBox"), "Text")).GetText().c_str();
+        strText.erase(std::remove(strText.begin(), strText.end(), '\n'), strText.end());
+        EXPECT_NE(strText.find(std::filesystem::path(strSaves).string()), std::string::npos) << strText;
+        Driver().Click(Child(CScreenDriver::Dialog("MessageBox"), "Ok"));
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        m_pGame->RunFrames(4);
+        EXPECT_EQ(CScreenDriver::Dialog("MessageBox"), nullptr);
+        EXPECT_EQ(Driver().Count("Screen VunInputBox"), 1) << "the name box is not asked again";
+        EXPECT_EQ(Driver().Count("Screen VunMessageBox"), 1) << "told once";
+        EXPECT_EQ(static_cast<GUI::CText&>(Child(Menu("MainMenuForm"), "Profile")).GetText(),
+                  std::string("Player: ") + testCase.m_pName);
+
+        // Still refused: not told again. Then the folder can be made.
+        Driver().Click(Child(Menu("MainMenuForm"), "Options"));
+        ASSERT_TRUE(Driver().WaitFor("Screen OptionsForm"));
+        Driver().Click(Child(Menu("OptionsForm"), "Back"));
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        m_pGame->RunFrames(4);
+        EXPECT_EQ(Driver().Count("Screen VunMessageBox"), 1);
+        std::filesystem::remove(strSaves);
+        Driver().Click(Child(Menu("MainMenuForm"), "Options"));
+        ASSERT_TRUE(Driver().WaitFor("Screen OptionsForm"));
+        Driver().Click(Child(Menu("OptionsForm"), "Back"));
+        ASSERT_TRUE(Driver().WaitFor("Profile saved"));
+        EXPECT_TRUE(std::filesystem::exists(SaveFile(testCase.m_pName)));
+        Stop();
+    }
+}
+
+// New with no name, or blanks, while "Player" exists makes the first free
+// "Player <n>", as the first start's box does, instead of refusing a name
+// the player never typed.
+TEST_F(CScreensTest, ANewProfileWithoutANameTakesTheFirstFreePlayerName)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("", "Cancel");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
+    ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
+    for (const auto& [strTyped, strName] :
+         {std::pair<std::string, std::string>{"", "Player 2"}, {"   ", "Player 3"}})
+    {
+        Driver().Click(Child(Menu("ProfilesForm"), "New"));
+        ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
+        AnswerNameBox(strTyped);
+        ASSERT_TRUE(Driver().WaitFor("Profile " + strName));
+        EXPECT_TRUE(std::filesystem::exists(SaveFile(strName)));
+    }
+    EXPECT_EQ(Driver().Count("Screen VunMessageBox"), 0) << "no name refused";
+    EXPECT_EQ(m_pGame->GetProfileManager()->GetProfileCount(), 3u);
+}
+
 TEST_F(CScreensTest, OptionsSetOnTheirScreenStayWithTheProfile)
 {
     Start("Screen VunInputBox");
@@ -726,6 +845,44 @@ TEST_F(CScreensTest, ANameTypedAfterARefusalIsTakenAndACutNameIsTold)
     ASSERT_GT(strCaption.size(), 3u);
     EXPECT_EQ(strCaption.substr(strCaption.size() - 3), "...");
     EXPECT_EQ(strCaption.rfind("Player: AnnaWW", 0), 0u) << strCaption;
+
+    // Its row in Profiles ends with "..." too; a new current profile past
+    // the foot of a long list is scrolled into view.
+    auto* pSaves = Base::DynamicCast<TD::CSaveManager>(m_pGame->GetProfileManager(), true);
+    ASSERT_NE(pSaves, nullptr);
+    for (int i = 0; i < 11; ++i)
+        ASSERT_NE(pSaves->CreateNewSave(Base::CString(("Extra " + std::to_string(i)).c_str())), nullptr);
+    pSaves->SetAsCurrentSave(Base::CString(strName.c_str()));
+    Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
+    ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
+    GUI::CWindow& list = Child(Menu("ProfilesForm"), "List");
+    const auto rowOf = [&list](const std::string& _strStart) -> GUI::CWindow*
+    {
+        for (GUI::CWindow* pRow = list.GetFirstChild(); pRow; pRow = pRow->GetNextSibling())
+        {
+            const auto* pText = dynamic_cast<const GUI::CText*>(pRow->GetChild(Base::CCRCString("Text")));
+            if (pText && std::string(pText->GetText().c_str()).rfind(_strStart, 0) == 0)
+                return pRow;
+        }
+        return nullptr;
+    };
+    GUI::CWindow* pRow = rowOf("AnnaWW");
+    ASSERT_NE(pRow, nullptr);
+    const auto& rowText = static_cast<const GUI::CText&>(*pRow->GetChild(Base::CCRCString("Text")));
+    const std::string strRow = rowText.GetText().c_str();
+    EXPECT_TRUE(rowText.ShowsWholeText()) << strRow;
+    EXPECT_EQ(strRow.substr(strRow.size() - 3), "...") << strRow;
+    Driver().Click(Child(Menu("ProfilesForm"), "New"));
+    ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
+    AnswerNameBox("Zed");
+    ASSERT_TRUE(Driver().WaitFor("Profile Zed"));
+    m_pGame->RunFrame();
+    pRow = rowOf("Zed");
+    ASSERT_NE(pRow, nullptr);
+    const Maths::CRect shown = list.GetRect();
+    const Maths::CRect row = pRow->GetRect();
+    EXPECT_GE(row.m_Min.y, shown.m_Min.y);
+    EXPECT_LE(row.m_Max.y, shown.m_Max.y) << "the new profile's row in view";
 }
 
 // The results after a win, in English and in French, with four-digit

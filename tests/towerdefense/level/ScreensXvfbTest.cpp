@@ -14,6 +14,8 @@
 #include "towerdefense/kinds/creeps/Creep.h"
 #include "towerdefense/kinds/farm/Portal.h"
 #include "towerdefense/kinds/towers/Tower.h"
+#include "towerdefense/kinds/player/BuildTower.h"
+#include "towerdefense/kinds/player/Pointer.h"
 #include "towerdefense/kinds/player/VUNPlayer.h"
 #include "towerdefense/kinds/player/Zapper.h"
 #include "towerdefense/level/Barn.h"
@@ -733,6 +735,239 @@ TEST_F(CScreensXvfbTest, PlayStartsTheFirstLevelWhereADeckSlotBuildsATowerAndThe
     EXPECT_TRUE(TickUntil([&] { return pGame->GetLevel() == nullptr; }, 10));
 }
 
+
+// What a player meets at the edges, in English and in French, each screen
+// written out (QM_SCREENSHOT_DIR) for a person to look at: a long name in
+// Profiles; the delete box, No drawn as its default and Return answering No;
+// an element held over a hint drawn above it, and kept across a pause; the
+// zapper broken; the results' two achievements one after the other, Return
+// for Next, Return on the alien ship, and Escape on a loss's results.
+TEST_F(CScreensXvfbTest, TheBoxesTheKeysAndTheHandAsAPlayerMeetsThemInEnglishAndFrench)
+{
+    const auto gold = [](const uint8_t* _p) { return _p[0] > 200 && _p[1] > 150 && _p[2] < 190 && _p[0] > _p[2] + 40; };
+    for (const char* pLanguage : {"en_GB.UTF-8", "fr_FR.UTF-8"})
+    {
+        SCOPED_TRACE(pLanguage);
+        const std::string strLanguage = std::string(pLanguage).substr(0, 2);
+        TestSupport::CScopedEnv language("LANG", pLanguage);
+        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
+        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
+        fs::remove_all(m_strUserFolder + "/Saves");
+        ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+        TD::CTD* pGame = m_pGame;
+        Type("Eve");
+        Input({"key", "Return"});
+        ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+
+        // Profiles: a name as long as the box takes ends with "..." in its row.
+        Click(Child("MainMenuForm", "Profiles"));
+        ASSERT_TRUE(WaitFor("Screen ProfilesForm"));
+        Click(Child("ProfilesForm", "New"));
+        ASSERT_TRUE(WaitFor("Screen VunInputBox"));
+        Type(std::string(23, 'W'));
+        Input({"key", "Return"});
+        ASSERT_TRUE(WaitFor("Profile WWW"));
+        MoveTo(20, 740);
+        Screenshot("ProfilesLongName-" + strLanguage);
+        GUI::CWindow* pCross = nullptr;
+        for (GUI::CWindow* pChild = Child("ProfilesForm", "List").GetFirstChild(); pChild;
+             pChild = pChild->GetNextSibling())
+        {
+            auto* pText = dynamic_cast<GUI::CText*>(pChild->GetChild(Base::CCRCString("Text")));
+            if (pText && std::string(pText->GetText().c_str()).rfind("WWW", 0) == 0)
+            {
+                EXPECT_TRUE(pText->ShowsWholeText());
+                EXPECT_EQ(std::string(pText->GetText().c_str()).substr(pText->GetText().GetLength() - 3), "...");
+            }
+            if (!pCross && pChild->GetName() == Base::CCRCString("Delete"))
+                pCross = pChild;
+        }
+
+        // The delete box opens with No under the pointer, drawn as the
+        // default; the pointer on Yes lights Yes, and Return answers No.
+        ASSERT_NE(pCross, nullptr);
+        Click(*pCross);
+        ASSERT_TRUE(WaitFor("Screen VunMessageBox"));
+        for (int i = 0; i < 4; ++i)
+            Frame();
+        Screenshot("DeleteBox-" + strLanguage);
+        GUI::CWindow& yes = DialogChild("MessageBox", "Yes");
+        GUI::CWindow& no = DialogChild("MessageBox", "No");
+        MoveTo(Centre(yes).first, Centre(yes).second);
+        const SFrame box = Screenshot("DeleteBoxYesPointed-" + strLanguage);
+        const auto rim = [](const Maths::CRect& _Button)
+        { return Maths::CRect(_Button.m_Min.x + 3, _Button.m_Min.y + 2, _Button.m_Max.x - 3, _Button.m_Min.y + 6); };
+        EXPECT_GT(box.Share(rim(no.GetRect()), gold), box.Share(rim(yes.GetRect()), gold) + 0.2)
+            << "No wears the default's gold rim, not the pointed Yes";
+        Input({"key", "Return"});
+        ASSERT_TRUE(TickUntil([] { return !GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("MessageBox")); }, 5));
+        EXPECT_EQ(m_Lines.Count("Profile deleted"), 0);
+        EXPECT_EQ(pGame->GetProfileManager()->GetProfileCount(), 2u);
+        Click(Child("ProfilesForm", "Back"));
+        ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+
+        // The meadow: its hints over the field's foot.
+        Click(Child("MainMenuForm", "Play"));
+        ASSERT_TRUE(TickUntil([&] { return pGame->GetLevel() && pGame->GetLevel()->IsStarted(); }, 60));
+        ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+        TD::CLevel* pLevel = pGame->GetLevel();
+        TD::CMap* pMap = pLevel->GetMap();
+        GUI::CForm* pHud =
+            GUI::GetGuiManager()->GetModule(Base::CCRCString("Hud"))->GetForm(Base::CCRCString("HudForm"));
+        ASSERT_NE(pHud, nullptr);
+        const auto hud = [pHud](const char* _pName) -> GUI::CWindow& { return *pHud->GetChild(Base::CCRCString(_pName)); };
+        // A tile half under a hint, at least, and the part of it covered.
+        std::optional<Maths::CFloat2> underHint;
+        Maths::CRect covered;
+        // The hints come down to the field's foot once it starts.
+        TickUntil(
+            []
+            {
+                GUI::CForm* pHint =
+                    GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("LevelHint0"));
+                return pHint && pHint->IsVisible() && pHint->GetRect().m_Max.y < 660.0f;
+            },
+            10);
+        for (int i = 0; i < 4 && !underHint; ++i)
+        {
+            GUI::CForm* pHint = GUI::GetGuiManager()->GetSystemModule()->GetForm(
+                Base::CCRCString(("LevelHint" + std::to_string(i)).c_str()));
+            if (!pHint || !pHint->IsVisible())
+                continue;
+            const Maths::CRect hint = Inset(pHint->GetRect(), 10);
+            for (uint8_t uRow = 0; uRow < pMap->GetHeight() && !underHint; ++uRow)
+                for (uint8_t uColumn = 0; uColumn < pMap->GetWidth() && !underHint; ++uColumn)
+                {
+                    const Maths::CRect tile = pMap->GetTileRect(uRow, uColumn);
+                    if (Maths::CRect::Intersect(tile, hint, covered) &&
+                        (covered.m_Max.x - covered.m_Min.x) * (covered.m_Max.y - covered.m_Min.y) >
+                            0.5f * (tile.m_Max.x - tile.m_Min.x) * (tile.m_Max.y - tile.m_Min.y))
+                        underHint = pMap->GetTileCenter(uRow, uColumn);
+                }
+        }
+        // Without a hint over the field's tiles (they may lie elsewhere),
+        // the element is held over the field's lowest row all the same.
+        const Maths::CFloat2 heldAt =
+            underHint ? *underHint : pMap->GetTileCenter(uint8_t(pMap->GetHeight() - 1), 1);
+        MoveTo(heldAt.x, heldAt.y);
+        const SFrame bare = Screenshot("HintBare-" + strLanguage);
+        Click(hud("Deck0"));
+        MoveTo(heldAt.x, heldAt.y);
+        for (int i = 0; i < 4; ++i)
+            Frame();
+        const SFrame held = Screenshot("HeldOverHint-" + strLanguage);
+        if (underHint)
+        {
+            int iChanged = 0;
+            int iAll = 0;
+            for (int y = int(covered.m_Min.y); y < int(covered.m_Max.y); ++y)
+                for (int x = int(covered.m_Min.x); x < int(covered.m_Max.x); ++x, ++iAll)
+                    iChanged += std::abs(int(bare.At(x, y)[0]) - int(held.At(x, y)[0])) +
+                                            std::abs(int(bare.At(x, y)[1]) - int(held.At(x, y)[1])) +
+                                            std::abs(int(bare.At(x, y)[2]) - int(held.At(x, y)[2])) >
+                                        60
+                                    ? 1
+                                    : 0;
+            EXPECT_GT(double(iChanged) / iAll, 0.15) << "the element over the hint";
+        }
+
+        // A pause keeps it in hand.
+        Input({"key", "Escape"});
+        ASSERT_TRUE(WaitFor("Screen PauseForm"));
+        Screenshot("PauseHolding-" + strLanguage);
+        Click(Child("PauseForm", "Resume"));
+        ASSERT_TRUE(TickUntil([&] { return !pGame->IsPaused(); }, 5));
+        MoveTo(heldAt.x, heldAt.y - 77.0f);
+        for (int i = 0; i < 4; ++i)
+            Frame();
+        Screenshot("ResumedHolding-" + strLanguage);
+        EXPECT_EQ(pGame->GetPlayer()->GetPlayerHand()->GetToolInHand(), pGame->GetPlayer()->GetBuildTowerTool());
+        Input({"click", "3"});
+
+        // A flawless win (the story moved on as a won level's end does):
+        // both achievements, one pop-up after the other.
+        pGame->GetStoryLine()->Progress();
+        pLevel->Win();
+        ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+        GUI::CForm* pPopup = nullptr;
+        ASSERT_TRUE(TickUntil(
+            [&]
+            {
+                pPopup = GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("AchievementPopup"));
+                return pPopup && pPopup->IsVisible();
+            },
+            5));
+        MoveTo(20, 740);
+        Screenshot("Achievement1-" + strLanguage);
+        const std::string strFirst =
+            static_cast<GUI::CText&>(*pPopup->GetChild(Base::CCRCString("Text"))).GetText().c_str();
+        ASSERT_TRUE(TickUntil(
+            [&]
+            {
+                return static_cast<GUI::CText&>(*pPopup->GetChild(Base::CCRCString("Text"))).GetText().c_str() !=
+                           strFirst &&
+                       pPopup->IsVisible();
+            },
+            8));
+        Screenshot("Achievement2-" + strLanguage);
+
+        // Return: Next, to the orchard's alien ship; Return there starts it.
+        ASSERT_TRUE(Child("ResultsForm", "Next").IsVisible());
+        Input({"key", "Return"});
+        ASSERT_TRUE(WaitFor("Screen PreviewForm", 60));
+        ASSERT_TRUE(TickUntil(
+            []
+            {
+                return !GUI::GetGuiManager()
+                            ->GetModule(Base::CCRCString("MainMenu"))
+                            ->GetForm(Base::CCRCString("LoadingForm"))
+                            ->IsVisible() &&
+                       !GUI::GetFadeForm()->IsVisible();
+            },
+            30));
+        for (int i = 0; i < 8; ++i)
+            Frame();
+        Screenshot("Ship-" + strLanguage);
+        Input({"key", "Return"});
+        ASSERT_TRUE(TickUntil([&] { return pGame->GetLevel() && pGame->GetLevel()->IsStarted(); }, 30));
+
+        // The orchard's zapper, given at once for the walk, broken.
+        GUI::CForm* pOrchardHud =
+            GUI::GetGuiManager()->GetModule(Base::CCRCString("Hud"))->GetForm(Base::CCRCString("HudForm"));
+        ASSERT_NE(pOrchardHud, nullptr);
+        const auto orchard = [pOrchardHud](const char* _pName) -> GUI::CWindow&
+        { return *pOrchardHud->GetChild(Base::CCRCString(_pName)); };
+        pGame->GetLevel()->UnlockZapper();
+        for (int i = 0; i < 4; ++i)
+            Frame();
+        Click(orchard("Zapper"));
+        TD::CZapper* pZapper = pGame->GetPlayer()->GetZapperTool();
+        ASSERT_TRUE(TickUntil([&] { return pZapper->IsGrabbed(); }, 5));
+        pZapper->AddHeat(3.2f * 2.5f);
+        ASSERT_TRUE(TickUntil([&] { return pZapper->IsBroken(); }, 5));
+        MoveTo(20, 560);
+        for (int i = 0; i < 8; ++i)
+            Frame();
+        const SFrame broken = Screenshot("ZapperBroken-" + strLanguage);
+        EXPECT_TRUE(static_cast<GUI::CText&>(orchard("HeatLabel")).ShowsWholeText());
+        EXPECT_GT(broken.Share(Inset(orchard("Zapper").GetRect(), 10),
+                               [](const uint8_t* _p) { return _p[0] > 170 && _p[1] < 90 && _p[2] < 90; }),
+                  0.01)
+            << "the crack's red";
+        EXPECT_GT(broken.Share(orchard("Heat").GetRect(), [](const uint8_t* _p) { return _p[2] > _p[0] + 40; }), 0.1)
+            << "the gauge's ice blue";
+        Input({"click", "3"});
+
+        // A loss: Escape on its results goes to the menu.
+        pGame->GetLevel()->Lose();
+        ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+        Screenshot("ResultsLost-" + strLanguage);
+        Input({"key", "Escape"});
+        ASSERT_TRUE(WaitFor("Screen MainMenuForm", 20));
+        EXPECT_FALSE(pGame->IsPaused());
+        Stop();
+    }
+}
 
 // On an X server without a window manager, on a desktop larger than the game:
 // full screen covers the whole desktop (the window takes the desktop's size,

@@ -11,6 +11,7 @@
 #include "ui/GuiManager.h"
 
 #include "engine/platform/Mouse.h"
+#include "engine/render/Renderable.h"
 
 #include "foundation/Assert.h"
 
@@ -25,7 +26,45 @@ GUI::CCursor* BuilderCursor()
 }
 } // namespace
 
-CBuildTower::~CBuildTower() = default;
+// The builder's element in hand, as the GUI draws it above its panels.
+class CHeldElementDrawing : public Engine::IRenderable
+{
+    ZK_DECLARE_TYPE(CHeldElementDrawing, Engine::IRenderable)
+
+    explicit CHeldElementDrawing(const CBuildTower& _Builder) : m_Builder(_Builder) {}
+    void Render(Engine::CRenderer& _Renderer) override
+    {
+        if (CTDActorFromDeck* pPreview = m_Builder.GetPreview())
+            pPreview->RenderHeld(_Renderer);
+    }
+
+private:
+    const CBuildTower& m_Builder;
+};
+
+CBuildTower::CBuildTower() = default;
+
+CBuildTower::~CBuildTower()
+{
+    StopHeldDrawing();
+}
+
+void CBuildTower::ShowHeldAbovePanels()
+{
+    if (!m_pHeldDrawing)
+        m_pHeldDrawing = std::make_unique<CHeldElementDrawing>(*this);
+    if (GUI::CGuiManager* pGui = GUI::GetGuiManager())
+        pGui->SetHeldDrawing(m_pHeldDrawing.get());
+}
+
+void CBuildTower::StopHeldDrawing()
+{
+    if (!m_pHeldDrawing)
+        return;
+    GUI::CGuiManager* pGui = GUI::GetGuiManager();
+    if (pGui && pGui->GetHeldDrawing() == m_pHeldDrawing.get())
+        pGui->SetHeldDrawing(nullptr);
+}
 
 CTDActorFromDeck* CBuildTower::GetPreview() const
 {
@@ -43,6 +82,7 @@ bool CBuildTower::Update(float _fDt)
 void CBuildTower::Reset()
 {
     CPlayerSkill::Reset();
+    StopHeldDrawing();
     m_pPreview.Reset();
     m_bCanBuild = false;
     m_PointerTile = {NoTile, NoTile};
@@ -104,8 +144,10 @@ void CBuildTower::CreatePreview()
                               ? pMap->GetTileCenter(m_PointerTile.second, m_PointerTile.first)
                               : Maths::CFloat2(OffMapCoordinate, OffMapCoordinate));
     pPreview->SetMap(pMap);
+    pPreview->SetHeld(true);
     pLevel->AddActor(pPreview);
     m_pPreview = pPreview;
+    ShowHeldAbovePanels();
 }
 
 bool CBuildTower::IsTileAllowed(const CMap& _Map, const CMapData::TileCoordinates& _Tile) const
@@ -167,6 +209,7 @@ void CBuildTower::CheckPlacement()
 
 void CBuildTower::ForgetPlacement()
 {
+    StopHeldDrawing();
     m_pPreview.Reset();
     m_bCanBuild = false;
     m_PointerTile = {NoTile, NoTile};
@@ -223,6 +266,7 @@ void CBuildTower::VisitTile(CTile* /*_pTile*/)
     CTDActorFromDeck* pElement = m_pPreview.Get();
     if (!m_bCanBuild || !pElement)
         return;
+    pElement->SetHeld(false);
     pElement->Activate();
     pElement->ChangeToDefaultState();
     ILevelServices* pLevel = GetLevelServices();

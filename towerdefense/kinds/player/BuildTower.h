@@ -21,6 +21,11 @@
 // (an actor on the tile's edge stands inside); last, the element's own rule
 // for the tile (CTDActorFromDeck::CanBePlacedOnTile) must agree.
 //
+// The preview is the element in hand: it is held (CTDActorFromDeck::SetHeld)
+// and the builder has the GUI draw it above every panel and under the cursor
+// (GUI::CGuiManager::SetHeldDrawing), so that a hint over the lower rows of
+// the field never hides where it would go; a built element is no longer held.
+//
 // Grabbing the builder without a template fails the check "Tower template have
 // to be set before using BuildTowerSkill". Deactivate (Lock calls it) forgets
 // the preview, which stays with the level, and empties the template.
@@ -35,10 +40,13 @@
 #include "foundation/Event.h"
 #include "foundation/WeakPtr.h"
 
+#include <memory>
+
 namespace TD
 {
 class CMap;
 class CTDActorFromDeck;
+class CHeldElementDrawing;
 
 class CBuildTower : public CPlayerSkill
 {
@@ -53,7 +61,7 @@ class CBuildTower : public CPlayerSkill
     // The pointer tile when there is none.
     static constexpr uint8_t NoTile = 255;
 
-    CBuildTower() = default;
+    CBuildTower();
     ~CBuildTower() override;
 
     // The base update; while it answers true, the placement check.
@@ -93,6 +101,9 @@ private:
     // The preview leaves the level and is destroyed.
     void DestroyPreview();
     void ForgetPlacement();
+    // The GUI draws the preview above the panels / no longer.
+    void ShowHeldAbovePanels();
+    void StopHeldDrawing();
 
     Base::CEvent<ElementBuiltSignature> m_EventElementBuilt;
     DeckTemplateHandle m_Template;
@@ -100,6 +111,7 @@ private:
     CMapData::TileCoordinates m_PointerTile{NoTile, NoTile};
     // The element lives with the level; it may go before the builder hears of it.
     Base::CWeakPtr<CTDActorFromDeck> m_pPreview;
+    std::unique_ptr<CHeldElementDrawing> m_pHeldDrawing;
     bool m_bCanBuild = false;
 };
 } // namespace TD

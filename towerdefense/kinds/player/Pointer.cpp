@@ -123,6 +123,8 @@ void CPointer::RestoreDefaultCursor()
 
 void CPointer::DropCurrentTool()
 {
+    m_pPutDownTool = nullptr;
+    m_PutDownElement.Release();
     // Forgotten first: a Dropped handler may ask the hand again.
     CPlayerSkill* pInHand = m_pToolInHand;
     CPlayerSkill* pSetAside = m_pSetAsideTool;
@@ -210,6 +212,38 @@ void CPointer::SetAsideCurrentTool()
     m_pToolInHand = nullptr;
     pTool->Use();
     RestoreDefaultCursor();
+}
+
+void CPointer::PutDownForPause()
+{
+    CPlayerSkill* pTool = m_pToolInHand ? m_pToolInHand : m_pSetAsideTool;
+    TemplateHandle element;
+    CBuildTower* pBuilder = m_pPlayer ? m_pPlayer->GetBuildTowerTool() : nullptr;
+    if (pTool && pTool == pBuilder)
+        element = TemplateHandle(pBuilder->GetTemplate());
+    DropCurrentTool();
+    m_pPutDownTool = pTool;
+    m_PutDownElement = element;
+}
+
+void CPointer::PickUpAfterPause(const Engine::CMouse* _pMouse)
+{
+    CPlayerSkill* pTool = m_pPutDownTool;
+    const TemplateHandle element = m_PutDownElement;
+    m_pPutDownTool = nullptr;
+    m_PutDownElement.Release();
+    if (!pTool || IsUsingTool() || !m_pPlayer || pTool->IsLocked())
+        return;
+    if (pTool == m_pPlayer->GetBuildTowerTool())
+    {
+        if (!element.IsValid())
+            return;
+        ToggleBuildTower(element);
+    }
+    else
+        ToggleTool(pTool);
+    if (_pMouse)
+        OnMouseMove(*_pMouse, Maths::C2DVector<float>(0.0f, 0.0f), false);
 }
 
 void CPointer::SetDefaultCursor(const Base::CFileName& _File)

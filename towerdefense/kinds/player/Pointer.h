@@ -91,6 +91,13 @@ class CPointer : public Base::IUncopyable
     void RetakePreviousTool();
     // The tool in hand is used and set aside; the default cursor comes back.
     void SetAsideCurrentTool();
+    // A pause: the hand drops what it holds (in hand or set aside) and keeps
+    // which tool it was, and the tower builder's element; PickUpAfterPause
+    // takes it back in hand as the player left it (a tool locked meanwhile
+    // stays down) and follows the mouse at once from _pMouse when given.
+    // DropCurrentTool forgets it.
+    void PutDownForPause();
+    void PickUpAfterPause(const Engine::CMouse* _pMouse);
 
     // The default cursor skin (set on the cursor at once) and animation.
     void SetDefaultCursor(const Base::CFileName& _File);
@@ -138,6 +145,9 @@ private:
     CPlayerSkill* m_pToolInHand = nullptr;
     CPlayerSkill* m_pSetAsideTool = nullptr;
     CVUNPlayer* m_pPlayer;
+    // What PutDownForPause put down, for PickUpAfterPause.
+    CPlayerSkill* m_pPutDownTool = nullptr;
+    TemplateHandle m_PutDownElement;
     Engine::CTypedResourceHandle<Engine::CSkinData> m_DefaultSkin;
     Engine::CTypedResourceHandle<Engine::CAnimation> m_DefaultAnimation;
     Maths::CFloat2 m_vPointerPosition;
