@@ -227,9 +227,9 @@ bool ReadPlayPlan(const std::string& _strFile, SPlayPlan& _Plan, std::string& _s
     if (const Engine::CTvkNode* pAuto = pRoot->FindChild("Auto"))
     {
         _Plan.m_strAuto = pAuto->GetValue().c_str();
-        if (_Plan.m_strAuto != "cheapest" && _Plan.m_strAuto != "greedy")
+        if (_Plan.m_strAuto != "cheapest" && _Plan.m_strAuto != "greedy" && _Plan.m_strAuto != "thoughtless")
         {
-            _strError = _strFile + ": Auto " + _Plan.m_strAuto + " is no policy (cheapest, greedy)";
+            _strError = _strFile + ": Auto " + _Plan.m_strAuto + " is no policy (cheapest, greedy, thoughtless)";
             return false;
         }
     }
@@ -1025,6 +1025,18 @@ std::vector<std::string> CScriptedPlayer::AutoBarnChoice(TD::CLevel& _Level) con
     std::vector<std::string> barn;
     if (!pBarn || pBarn->GetElementCount() == 0)
         return barn;
+    // Thoughtless: the barn's first elements, as many as the deck holds.
+    if (m_pPlan && m_pPlan->m_strAuto == "thoughtless")
+    {
+        const int32_t iDeckSize = _Level.GetLevelData().IsValid() ? _Level.GetLevelData()->GetDeckSize() : 0;
+        for (uint32_t i = 0; i < pBarn->GetElementCount() && int32_t(barn.size()) < iDeckSize; ++i)
+        {
+            const TD::CTDActorFromDeck* pElement = pBarn->GetDeckElementForIndex(i);
+            if (pElement && pElement->GetDeckTemplate().IsValid())
+                barn.push_back(pElement->GetDeckTemplate()->GetClassName().c_str());
+        }
+        return barn;
+    }
     const TD::CTDActorFromDeckTemplate* pBest = nullptr;
     bool bMend = false;
     for (uint32_t i = 0; i < pBarn->GetElementCount(); ++i)
@@ -1062,6 +1074,18 @@ std::string CScriptedPlayer::AutoElement() const
     TD::CDeck* pDeck = pPlayer ? pPlayer->GetDeck() : nullptr;
     if (!pDeck || m_pPlan->m_strAuto.empty())
         return {};
+    // Thoughtless: the deck's towers in the deck's order, round and round.
+    if (m_pPlan->m_strAuto == "thoughtless")
+    {
+        std::vector<std::string> towers;
+        for (uint32_t i = 0; i < pDeck->GetSlotCount(); ++i)
+        {
+            const auto& element = pDeck->GetSlot(i).GetTemplate();
+            if (element.IsValid() && Base::DynamicCast<TD::CTowerTemplate>(element.Get(), false))
+                towers.push_back(element->GetClassName().c_str());
+        }
+        return towers.empty() ? std::string() : towers[m_uSpent % towers.size()];
+    }
     const TD::CTDActorFromDeckTemplate* pBest = nullptr;
     for (uint32_t i = 0; i < pDeck->GetSlotCount(); ++i)
     {
@@ -1106,6 +1130,8 @@ bool CScriptedPlayer::AutoPlot(TD::CMap& _Map, const std::string& _strElement, i
         const Maths::CFloat2 vOffset = _vA - _vB;
         return std::sqrt(vOffset.x * vOffset.x + vOffset.y * vOffset.y) / fTile;
     };
+    const bool bNearest =
+        (m_pPlan->m_strAuto == "cheapest" || m_pPlan->m_strAuto == "thoughtless") && m_pPlan->m_Spend.empty();
     bool bFound = false;
     float fBestKey = 0.0f, fBestCows = 0.0f;
     for (uint8_t uRow = 0; uRow < _Map.GetHeight(); ++uRow)
@@ -1129,10 +1155,11 @@ bool CScriptedPlayer::AutoPlot(TD::CMap& _Map, const std::string& _strElement, i
                             }))
                 continue;
             const Maths::CFloat2 vCentre = _Map.GetTileCenter(uRow, uColumn);
-            // Cheapest: the nearest to the road; greedy: the most road in
-            // reach (as a smaller key). Then the nearest to the cows.
+            // Cheapest and thoughtless: the nearest to the road; greedy and
+            // Spend: the most road in reach (as a smaller key). Then the
+            // nearest to the cows.
             float fKey = 0.0f;
-            if (m_pPlan->m_strAuto == "cheapest" && m_pPlan->m_Spend.empty())
+            if (bNearest)
             {
                 fKey = 1e9f;
                 for (const Maths::CFloat2& vRoad : road)
@@ -1146,7 +1173,7 @@ bool CScriptedPlayer::AutoPlot(TD::CMap& _Map, const std::string& _strElement, i
                                              if (pCovered && pCovered->IsPath())
                                                  fKey -= 1.0f;
                                          });
-            if (fKey > -0.5f && (m_pPlan->m_strAuto != "cheapest" || !m_pPlan->m_Spend.empty()))
+            if (fKey > -0.5f && !bNearest)
                 continue;
             const float fCows = distance(vCentre, vCows);
             if (!bFound || fKey < fBestKey - 1e-3f || (fKey < fBestKey + 1e-3f && fCows < fBestCows - 1e-3f))
@@ -1172,7 +1199,12 @@ bool CScriptedPlayer::PlanAutoBuild(TD::CMap& _Map)
         return false;
     int iColumn = -1, iRow = -1;
     if (!AutoPlot(_Map, strElement, iColumn, iRow))
+    {
+        // The thoughtless player goes on to the next element in turn.
+        if (m_pPlan->m_strAuto == "thoughtless" && m_pPlan->m_Spend.empty())
+            ++m_uSpent;
         return false;
+    }
     // Not taken: that plot is left alone from then on.
     m_uAutoTried = m_uSpent;
     ++m_uSpent;

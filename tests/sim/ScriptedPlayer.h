@@ -27,8 +27,15 @@
 //                                   road; "greedy" the tower with the most
 //                                   damage per gear on the free plots that
 //                                   cover the most road (both nearest the
-//                                   cows first); in the barn they choose that
-//                                   tower and the Mend element
+//                                   cows first); "thoughtless" the deck's
+//                                   towers in the deck's order, one after
+//                                   the other and round again, each on the
+//                                   free plot nearest the road (waiting for
+//                                   the next one's price, skipping one no
+//                                   plot takes); in the barn they choose that
+//                                   tower and the Mend element, thoughtless
+//                                   the barn's first elements, as many as
+//                                   the deck holds
 //   Spend Tesla,FlameThrower        once every action is done, build these
 //                                   in turn whenever it can pay, on the
 //                                   plots greedy would choose
@@ -277,7 +284,7 @@ private:
     double m_dAutoRetryAt = 0.0;
     // Plots that did not take the policy's build (column, row).
     std::vector<std::pair<int, int>> m_RefusedPlots;
-    // The builds of the Spend order made.
+    // The builds of the Spend order (or the thoughtless turns) made.
     size_t m_uSpent = 0;
     // The policy's build tried last (m_uSpent then; a retry does not wait
     // the reaction delay again).

@@ -15,9 +15,9 @@
 //   vary what changes a play (Variations) play only those: the sensible
 //   player at 30, 60 and 144 frames a second and reacting 3 and 5 s late,
 //   every action of its play done, the careful player 3 and 5 s late, and the
-//   careless players at 30 and 144, each within its player's bounds; the
-//   sensible player's results at 30 and 144 agree. Each play prints its line
-//   of the table;
+//   careless and thoughtless players at 30 and 144, each within its player's
+//   bounds; the sensible player's results at 30 and 144 agree. Each play
+//   prints its line of the table;
 // - the repeat: the first level's won run again gives the same log, byte for
 //   byte; and a play of the first level with its read-only data kept loaded
 //   (as the table's plays after a level's first keep it) is the same, line
@@ -164,17 +164,21 @@ const SPlayer Players[] = {{"idle", nullptr, true, false},
                            {"cheapest", "cheapest", true, false},
                            {"greedy", "greedy", true, false},
                            {"greedy without tools", "greedy", false, false},
+                           {"thoughtless", "thoughtless", true, false},
                            {"sensible", "sensible", true, false},
                            {"sensible without the element", "sensible", true, true},
                            {"careful", "careful", true, false}};
 constexpr size_t Weak = 1;
 constexpr size_t Cheapest = 2;
 constexpr size_t Greedy = 3;
-constexpr size_t Sensible = 5;
+// The barn's (or the deck's) first elements built in turn on the plots
+// nearest the road, no tools (Auto thoughtless).
+constexpr size_t Thoughtless = 5;
+constexpr size_t Sensible = 6;
 // A second play of each level, written from its map, its hints and the
 // README alone, held to its bounds as a person plays: 3 and 5 s late
 // (Variations).
-constexpr size_t Careful = 7;
+constexpr size_t Careful = 8;
 
 // The runs that vary what changes a play: the frame rate of the machine
 // that plays it and how late the player reacts (the game draws no random
@@ -197,6 +201,8 @@ const SVariation Variations[] = {{"sensible at 30 fps", Sensible, 30, 0.0f},
                                  {"cheapest at 144 fps", Cheapest, 144, 0.0f},
                                  {"greedy at 30 fps", Greedy, 30, 0.0f},
                                  {"greedy at 144 fps", Greedy, 144, 0.0f},
+                                 {"thoughtless at 30 fps", Thoughtless, 30, 0.0f},
+                                 {"thoughtless at 144 fps", Thoughtless, 144, 0.0f},
                                  {"careful 3 s late", Careful, 64, 3.0f},
                                  {"careful 5 s late", Careful, 64, 5.0f}};
 
@@ -225,22 +231,24 @@ bool IsPending(const char* _pPending, const std::string& _strRun)
     return false;
 }
 const SRow Table[] = {
-    //        idle  weak cheapest greedy  no tools sensible without careful; the
+    //        idle  weak cheapest greedy  no tools thoughtless sensible without careful; the
     //        runs of Variations (frame rates, a late player) pending the level's retune
-    {"L01", nullptr, {"L", "W", "W", "W", "W", "W5-5", "-", "W"}},
-    {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-", "W"}},
-    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
-    {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
-    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
-    // The challenges: a step above the mothership.
-    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
-    {"C02", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
+    {"L01", nullptr, {"L", "W", "W", "W", "W", "W", "W5-5", "-", "W"}},
+    {"L02", nullptr, {"L", "W", "W", "W", "W", "W", "W3-5", "-", "W"}},
+    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
+    {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
+    // The challenges: a step above the mothership. Two Roads' thoughtless
+    // deck (its first six, the fridge among them) keeps three or four cows
+    // at most frame rates until the level is tuned for it.
+    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W1-3", "L", "W"}, "thoughtless at 30 fps"},
+    {"C02", "Drill", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
 };
 
 // A level the table does not list (one added after the story's last): the
 // idle player loses it and the sensible player wins it. The table's own run
 // of such a level fails, asking for its row.
-const SRow Unlisted = {"", nullptr, {"L", "*", "*", "*", "*", "W", "-", "-"}};
+const SRow Unlisted = {"", nullptr, {"L", "*", "*", "*", "*", "*", "W", "-", "-"}};
 
 const SRow* FindRow(const SLevel& _Level)
 {
