@@ -233,16 +233,16 @@ bool IsPending(const char* _pPending, const std::string& _strRun)
 const SRow Table[] = {
     //        idle  weak cheapest greedy  no tools thoughtless sensible without careful; the
     //        runs of Variations (frame rates, a late player) pending the level's retune
-    {"L01", nullptr, {"L", "W", "W", "W", "W", "W", "W5-5", "-", "W"}},
-    {"L02", nullptr, {"L", "W", "W", "W", "W", "W", "W3-5", "-", "W"}},
-    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
-    {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
-    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
+    {"L01", nullptr, {"L", "W", "W", "W", "W", "W", "W5-5", "-", "W5-5"}},
+    {"L02", nullptr, {"L", "W", "W", "W", "W", "W", "W3-5", "-", "W4-5"}},
+    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W3-5"}},
+    {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W4-5"}},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W4-5"}},
     // The challenges: a step above the mothership. Two Roads' thoughtless
     // deck (its first six, the fridge among them) keeps three or four cows
     // at most frame rates until the level is tuned for it.
-    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W1-3", "L", "W"}, "thoughtless at 30 fps"},
-    {"C02", "Drill", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
+    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W1-3", "L", "W4-5"}, "thoughtless at 30 fps"},
+    {"C02", "Drill", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W1-3", "L", "W4-5"}},
 };
 
 // A level the table does not list (one added after the story's last): the
