@@ -65,6 +65,9 @@ constexpr double ZapRepeatSeconds = 8.0;
 constexpr float PreviewRestSeconds = 0.25f;
 // A late player's wait for a gear, in seconds.
 constexpr float LateGearSeconds = 5.0f;
+// A player reacting late still presses a gear this long before its life
+// ends, in seconds.
+constexpr double GearReachSeconds = 1.5;
 
 std::vector<std::string> SplitList(const std::string& _strText)
 {
@@ -224,9 +227,9 @@ bool ReadPlayPlan(const std::string& _strFile, SPlayPlan& _Plan, std::string& _s
     if (const Engine::CTvkNode* pAuto = pRoot->FindChild("Auto"))
     {
         _Plan.m_strAuto = pAuto->GetValue().c_str();
-        if (_Plan.m_strAuto != "cheapest" && _Plan.m_strAuto != "greedy")
+        if (_Plan.m_strAuto != "cheapest" && _Plan.m_strAuto != "greedy" && _Plan.m_strAuto != "thoughtless")
         {
-            _strError = _strFile + ": Auto " + _Plan.m_strAuto + " is no policy (cheapest, greedy)";
+            _strError = _strFile + ": Auto " + _Plan.m_strAuto + " is no policy (cheapest, greedy, thoughtless)";
             return false;
         }
     }
@@ -527,37 +530,26 @@ bool CScriptedPlayer::Reacted(const std::string& _strKey) const
     return found != m_Seen.end() && Reached(found->second + double(m_fReactionDelay));
 }
 
-bool CScriptedPlayer::ReactedTo(const SPlayAction& _Action) const
+bool CScriptedPlayer::SlotReady(const std::string& _strElement) const
 {
-    if (m_fReactionDelay <= 0.0f)
-        return true;
-    double dTrigger = m_dStart + double(_Action.m_fAt);
-    if (_Action.m_uWave > 0)
-    {
-        if (_Action.m_uWave > m_WaveTimes.size())
-            return false;
-        dTrigger = std::max(dTrigger, m_WaveTimes[_Action.m_uWave - 1]);
-    }
-    if (_Action.m_bDown)
-    {
-        const auto found = m_Seen.find("DownAt " + CellText(_Action.m_iColumn, _Action.m_iRow));
-        if (found == m_Seen.end())
-            return false;
-        dTrigger = std::max(dTrigger, found->second);
-    }
-    return Reached(dTrigger + double(m_fReactionDelay));
+    GUI::CWindow* pSlot = DeckSlotOf(m_Sim, _strElement);
+    return pSlot && IsShown(pSlot) && TakesPress(pSlot);
+}
+
+bool CScriptedPlayer::ActionPossible(const SPlayAction& _Action) const
+{
+    return PlaySeconds() >= _Action.m_fAt && WavesCome() >= _Action.m_uWave && Cogs() >= _Action.m_uCogs &&
+           (_Action.m_strKind != "Build" || SlotReady(_Action.m_strElement)) &&
+           (!_Action.m_bDown || TowerDownAt(_Action.m_iColumn, _Action.m_iRow));
 }
 
 void CScriptedPlayer::Watch(TD::CMap& _Map)
 {
     const double dNow = m_Sim.GetTime();
-    const uint32_t uWaves = WavesCome();
-    // ~0: the assault is over (no wave comes any more).
-    while (uWaves != ~0u && m_WaveTimes.size() < uWaves)
-        m_WaveTimes.push_back(dNow);
     std::set<std::string> seen;
     const auto& zap = m_pPlan->m_ZapClasses;
     const bool bIce = std::find(zap.begin(), zap.end(), "Frost") != zap.end();
+    const bool bMend = !m_pPlan->m_strMend.empty() && SlotReady(m_pPlan->m_strMend);
     for (TD::CTDActor* pActor : _Map.GetActors())
     {
         if (!pActor || !pActor->GetTemplate().IsValid() || pActor->GetPosition() == Maths::CFloat2(0.0f, 0.0f))
@@ -566,17 +558,26 @@ void CScriptedPlayer::Watch(TD::CMap& _Map)
         {
             if (bIce && pTower->IsFrozen())
                 seen.insert("Frost " + m_Sim.NameOf(pActor));
-            if (pTower->IsDown())
-            {
-                const TD::CMap::TileCoordinates cell = _Map.GetTileCoordinates(pTower->GetPosition(), true);
-                seen.insert("Down " + m_Sim.NameOf(pActor));
-                seen.insert("DownAt " + CellText(cell.first, cell.second));
-            }
+            if (bMend && pTower->IsDown() && !m_MendedTowers.count(m_Sim.NameOf(pActor)))
+                seen.insert("Mend " + m_Sim.NameOf(pActor));
         }
         const char* pClass = pActor->GetTemplate()->GetClassName().c_str();
         const TD::CPortal* pPortal = Base::DynamicCast<TD::CPortal>(pActor, false);
         if (std::find(zap.begin(), zap.end(), pClass) != zap.end() && (!pPortal || pPortal->IsOpen()))
             seen.insert(m_Sim.NameOf(pActor));
+    }
+    // What the player could do now: the list's next action, or once the
+    // list is done the policy's next build.
+    if (m_uNextAction < m_pPlan->m_Actions.size())
+    {
+        if (ActionPossible(m_pPlan->m_Actions[m_uNextAction]))
+            seen.insert("Action " + std::to_string(m_uNextAction));
+    }
+    else if (!m_pPlan->m_strAuto.empty() || !m_pPlan->m_Spend.empty())
+    {
+        const std::string strElement = AutoElement();
+        if (!strElement.empty() && SlotReady(strElement))
+            seen.insert("Auto " + std::to_string(m_uSpent));
     }
     std::erase_if(m_Seen, [&seen](const auto& _Entry) { return !seen.count(_Entry.first); });
     for (const std::string& strKey : seen)
@@ -640,7 +641,6 @@ void CScriptedPlayer::FollowLevel()
     m_uTriedAction = ~size_t(0);
     m_dFirstTry = -1.0;
     m_dStart = -1.0;
-    m_WaveTimes.clear();
     m_Seen.clear();
     m_bPreviewDone = false;
     m_PressedGears.clear();
@@ -651,6 +651,7 @@ void CScriptedPlayer::FollowLevel()
     m_dAutoRetryAt = 0.0;
     m_RefusedPlots.clear();
     m_uSpent = 0;
+    m_uAutoTried = ~size_t(0);
     m_pPlan = nullptr;
     if (pLevel && pLevel->GetLevelInfo())
     {
@@ -827,15 +828,13 @@ bool CScriptedPlayer::PlanAction()
         return false;
     const SPlayAction& action = m_pPlan->m_Actions[m_uNextAction];
     // A build waits for its slot to take the press (cogs enough, reuse
-    // over): gears are collected meanwhile.
-    GUI::CWindow* pSlot = action.m_strKind == "Build" ? DeckSlotOf(m_Sim, action.m_strElement) : nullptr;
-    const bool bSlotReady = action.m_strKind != "Build" || (pSlot && IsShown(pSlot) && TakesPress(pSlot));
-    // A zap waits for the broken zapper's gauge, as a person does.
+    // over): gears are collected meanwhile. A zap waits for the broken
+    // zapper's gauge, as a person does. A late player waits its delay from
+    // the moment the action became possible, except for a second try.
     if (action.m_strKind == "Zap" && ZapperBroken())
         return false;
-    if (!(Reached(m_dRetryAt) && PlaySeconds() >= action.m_fAt && WavesCome() >= action.m_uWave &&
-          Cogs() >= action.m_uCogs && bSlotReady &&
-          (!action.m_bDown || TowerDownAt(action.m_iColumn, action.m_iRow)) && ReactedTo(action)))
+    if (!(Reached(m_dRetryAt) && ActionPossible(action) &&
+          (m_uNextAction == m_uTriedAction || Reacted("Action " + std::to_string(m_uNextAction)))))
         return false;
     const size_t uAction = m_uNextAction++;
     if (uAction != m_uTriedAction)
@@ -965,7 +964,7 @@ bool CScriptedPlayer::PlanMends(TD::CMap& _Map)
             continue;
         const std::string strName = m_Sim.NameOf(pTower);
         down.insert(strName);
-        if (!pMend && !m_MendedTowers.count(strName) && Reacted("Down " + strName))
+        if (!pMend && !m_MendedTowers.count(strName) && Reacted("Mend " + strName))
             pMend = pTower;
     }
     // A tower up again may be mended at its next breakdown.
@@ -1026,6 +1025,18 @@ std::vector<std::string> CScriptedPlayer::AutoBarnChoice(TD::CLevel& _Level) con
     std::vector<std::string> barn;
     if (!pBarn || pBarn->GetElementCount() == 0)
         return barn;
+    // Thoughtless: the barn's first elements, as many as the deck holds.
+    if (m_pPlan && m_pPlan->m_strAuto == "thoughtless")
+    {
+        const int32_t iDeckSize = _Level.GetLevelData().IsValid() ? _Level.GetLevelData()->GetDeckSize() : 0;
+        for (uint32_t i = 0; i < pBarn->GetElementCount() && int32_t(barn.size()) < iDeckSize; ++i)
+        {
+            const TD::CTDActorFromDeck* pElement = pBarn->GetDeckElementForIndex(i);
+            if (pElement && pElement->GetDeckTemplate().IsValid())
+                barn.push_back(pElement->GetDeckTemplate()->GetClassName().c_str());
+        }
+        return barn;
+    }
     const TD::CTDActorFromDeckTemplate* pBest = nullptr;
     bool bMend = false;
     for (uint32_t i = 0; i < pBarn->GetElementCount(); ++i)
@@ -1063,6 +1074,18 @@ std::string CScriptedPlayer::AutoElement() const
     TD::CDeck* pDeck = pPlayer ? pPlayer->GetDeck() : nullptr;
     if (!pDeck || m_pPlan->m_strAuto.empty())
         return {};
+    // Thoughtless: the deck's towers in the deck's order, round and round.
+    if (m_pPlan->m_strAuto == "thoughtless")
+    {
+        std::vector<std::string> towers;
+        for (uint32_t i = 0; i < pDeck->GetSlotCount(); ++i)
+        {
+            const auto& element = pDeck->GetSlot(i).GetTemplate();
+            if (element.IsValid() && Base::DynamicCast<TD::CTowerTemplate>(element.Get(), false))
+                towers.push_back(element->GetClassName().c_str());
+        }
+        return towers.empty() ? std::string() : towers[m_uSpent % towers.size()];
+    }
     const TD::CTDActorFromDeckTemplate* pBest = nullptr;
     for (uint32_t i = 0; i < pDeck->GetSlotCount(); ++i)
     {
@@ -1107,6 +1130,8 @@ bool CScriptedPlayer::AutoPlot(TD::CMap& _Map, const std::string& _strElement, i
         const Maths::CFloat2 vOffset = _vA - _vB;
         return std::sqrt(vOffset.x * vOffset.x + vOffset.y * vOffset.y) / fTile;
     };
+    const bool bNearest =
+        (m_pPlan->m_strAuto == "cheapest" || m_pPlan->m_strAuto == "thoughtless") && m_pPlan->m_Spend.empty();
     bool bFound = false;
     float fBestKey = 0.0f, fBestCows = 0.0f;
     for (uint8_t uRow = 0; uRow < _Map.GetHeight(); ++uRow)
@@ -1130,10 +1155,11 @@ bool CScriptedPlayer::AutoPlot(TD::CMap& _Map, const std::string& _strElement, i
                             }))
                 continue;
             const Maths::CFloat2 vCentre = _Map.GetTileCenter(uRow, uColumn);
-            // Cheapest: the nearest to the road; greedy: the most road in
-            // reach (as a smaller key). Then the nearest to the cows.
+            // Cheapest and thoughtless: the nearest to the road; greedy and
+            // Spend: the most road in reach (as a smaller key). Then the
+            // nearest to the cows.
             float fKey = 0.0f;
-            if (m_pPlan->m_strAuto == "cheapest" && m_pPlan->m_Spend.empty())
+            if (bNearest)
             {
                 fKey = 1e9f;
                 for (const Maths::CFloat2& vRoad : road)
@@ -1147,7 +1173,7 @@ bool CScriptedPlayer::AutoPlot(TD::CMap& _Map, const std::string& _strElement, i
                                              if (pCovered && pCovered->IsPath())
                                                  fKey -= 1.0f;
                                          });
-            if (fKey > -0.5f && (m_pPlan->m_strAuto != "cheapest" || !m_pPlan->m_Spend.empty()))
+            if (fKey > -0.5f && !bNearest)
                 continue;
             const float fCows = distance(vCentre, vCows);
             if (!bFound || fKey < fBestKey - 1e-3f || (fKey < fBestKey + 1e-3f && fCows < fBestCows - 1e-3f))
@@ -1165,16 +1191,22 @@ bool CScriptedPlayer::AutoPlot(TD::CMap& _Map, const std::string& _strElement, i
 bool CScriptedPlayer::PlanAutoBuild(TD::CMap& _Map)
 {
     if ((m_pPlan->m_strAuto.empty() && m_pPlan->m_Spend.empty()) || !Reached(m_dAutoRetryAt) ||
-        m_uNextAction < m_pPlan->m_Actions.size() || !Reached(m_dStart + double(m_fReactionDelay)))
+        m_uNextAction < m_pPlan->m_Actions.size())
         return false;
     const std::string strElement = AutoElement();
-    GUI::CWindow* pSlot = strElement.empty() ? nullptr : DeckSlotOf(m_Sim, strElement);
-    if (!pSlot || !IsShown(pSlot) || !TakesPress(pSlot))
+    if (strElement.empty() || !SlotReady(strElement) ||
+        (m_uSpent != m_uAutoTried && !Reacted("Auto " + std::to_string(m_uSpent))))
         return false;
     int iColumn = -1, iRow = -1;
     if (!AutoPlot(_Map, strElement, iColumn, iRow))
+    {
+        // The thoughtless player goes on to the next element in turn.
+        if (m_pPlan->m_strAuto == "thoughtless" && m_pPlan->m_Spend.empty())
+            ++m_uSpent;
         return false;
+    }
     // Not taken: that plot is left alone from then on.
+    m_uAutoTried = m_uSpent;
     ++m_uSpent;
     QueueBuild(strElement, iColumn, iRow,
                [this, iColumn, iRow]
@@ -1219,8 +1251,13 @@ bool CScriptedPlayer::PlanGears(TD::CMap& _Map)
             m_GearStill[strName] = m_Sim.GetTime();
             continue;
         }
+        // A late player's delay, but pressed before the gear's life ends.
+        const double dLate = std::min(double(m_fReactionDelay),
+                                      m_Sim.GetTime() - m_GearStill[strName] +
+                                          double(pGear->GetParams().GetLifeTime() - pGear->GetAge()) -
+                                          GearReachSeconds);
         if (!Reached(m_GearStill[strName] +
-                     std::max({GearStillSeconds, double(m_pPlan->m_fGearDelay), double(m_fReactionDelay)})))
+                     std::max({GearStillSeconds, double(m_pPlan->m_fGearDelay), dLate})))
             continue;
         m_PressedGears.insert(strName);
         const float fX = position.first;

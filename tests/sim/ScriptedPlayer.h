@@ -27,8 +27,15 @@
 //                                   road; "greedy" the tower with the most
 //                                   damage per gear on the free plots that
 //                                   cover the most road (both nearest the
-//                                   cows first); in the barn they choose that
-//                                   tower and the Mend element
+//                                   cows first); "thoughtless" the deck's
+//                                   towers in the deck's order, one after
+//                                   the other and round again, each on the
+//                                   free plot nearest the road (waiting for
+//                                   the next one's price, skipping one no
+//                                   plot takes); in the barn they choose that
+//                                   tower and the Mend element, thoughtless
+//                                   the barn's first elements, as many as
+//                                   the deck holds
 //   Spend Tesla,FlameThrower        once every action is done, build these
 //                                   in turn whenever it can pay, on the
 //                                   plots greedy would choose
@@ -55,13 +62,18 @@
 // whatever the harness's step.
 //
 // A person is not instant: with a reaction delay (SetReactionDelay, in
-// seconds; 0, the default, acts on the frame), each action waits that long
-// after what sets it off: an action of the list after the level's start, its
-// wave's coming, its "At" and, with "Down", the moment its tower was seen
-// down; a zap after its actor (or a tower's ice) was first seen, a mend
-// after the tower was seen down, a gear after it came to lie, the policy's
-// builds after the level's start. A second try (a build not taken, a zap
-// repeated) does not wait again. No zap (an action or a standing one) starts
+// seconds; 0, the default, acts on the frame), everything the player does
+// waits that long from the moment it became possible, as the player sees
+// it: an action of the list from the first frame its conditions all hold
+// (its turn come, its wave, its "At", its cogs, its slot taking the press,
+// its tower down), a policy's build from the frame its turn came with the
+// element's slot taking the press, a mend from the frame the tower was down
+// with the slot taking the press, a zap from the frame its actor (or a
+// tower's ice) was first seen; a condition that stops holding starts the
+// wait again. A gear is pressed the delay after it came to lie, but never
+// later than 1.5 s before its life ends (a person reaches for what is about
+// to go). A second try (a build not taken, a zap repeated) does not wait
+// again. No zap (an action or a standing one) starts
 // while the zapper is broken: it waits until the gauge lets it zap again.
 // Without a plan (the idle player) it
 // presses the preview form's Start when it shows, choosing nothing, and gives
@@ -217,14 +229,18 @@ private:
     float PlaySeconds() const;
     // The harness's game time has come to the time (a hair's rounding aside).
     bool Reached(double _dTime) const;
-    // With a reaction delay: the waves' coming and what the player has seen
-    // (zap targets, ice, towers down), looked at every frame of play.
+    // With a reaction delay: what the player has seen (zap targets, ice,
+    // towers down) and what it could do (the list's next action, the
+    // policy's next build, a mend), looked at every frame of play.
     void Watch(TD::CMap& _Map);
     // The reaction delay has passed since the thing of the key was first
-    // seen (never seen: false).
+    // seen, or became possible, without a break (never: false).
     bool Reacted(const std::string& _strKey) const;
-    // The action's reaction delay has passed since what set it off.
-    bool ReactedTo(const SPlayAction& _Action) const;
+    // The action's conditions hold (its wait for a retry and the reaction
+    // delay aside).
+    bool ActionPossible(const SPlayAction& _Action) const;
+    // The deck's slot of the element is shown and takes the press.
+    bool SlotReady(const std::string& _strElement) const;
     uint32_t Cogs() const;
     // The waves the level's assault has launched.
     uint32_t WavesCome() const;
@@ -249,9 +265,8 @@ private:
     // The level's start (-1: not started).
     double m_dStart = -1.0;
     float m_fReactionDelay = 0.0f;
-    // With a reaction delay: when each wave came (the first first), and when
-    // each thing watched was first seen (Watch's keys).
-    std::vector<double> m_WaveTimes;
+    // With a reaction delay: when each thing watched was first seen, or
+    // became possible (Watch's keys).
     std::map<std::string, double> m_Seen;
     bool m_bPreviewDone = false;
     // Gears pressed already, actors zapped, towers mended since they last
@@ -269,7 +284,10 @@ private:
     double m_dAutoRetryAt = 0.0;
     // Plots that did not take the policy's build (column, row).
     std::vector<std::pair<int, int>> m_RefusedPlots;
-    // The builds of the Spend order made.
+    // The builds of the Spend order (or the thoughtless turns) made.
     size_t m_uSpent = 0;
+    // The policy's build tried last (m_uSpent then; a retry does not wait
+    // the reaction delay again).
+    size_t m_uAutoTried = ~size_t(0);
 };
 } // namespace Sim

@@ -40,7 +40,7 @@ namespace
 // The stem of a play every level without a play of its own falls back on.
 const std::string AnyLevel = "Any";
 const std::vector<std::string> PlayKeys = {"Gears", "Barn", "Zap", "Mend", "Auto", "Spend", "Actions"};
-const std::vector<std::string> Policies = {"cheapest", "greedy"};
+const std::vector<std::string> Policies = {"cheapest", "greedy", "thoughtless"};
 const std::vector<std::string> ActionKinds = {"Build", "Zap", "Ring", "Scrap", "Key"};
 const std::vector<std::string> ActionKeys = {"At",      "Down",    "Wave", "Cogs",
                                              "Element", "Seconds", "Code", "Tile"};

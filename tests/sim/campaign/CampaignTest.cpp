@@ -13,14 +13,17 @@
 //   profile of the table's (the level unlocked by hand), each result within the bounds
 //   of its row, a lost play recorded in the save; the players of the runs that
 //   vary what changes a play (Variations) play only those: the sensible
-//   player at 30, 60 and 144 frames a second and reacting 5 s late, every
-//   action of its play done, and the careless players at 30 and 144, each
-//   within its player's bounds; the sensible player's results at 30 and 144
-//   agree. Each play prints its line of the table;
+//   player at 30, 60 and 144 frames a second and reacting 3 and 5 s late,
+//   every action of its play done, the careful player 3 and 5 s late, and the
+//   careless and thoughtless players at 30 and 144, each within its player's
+//   bounds; the sensible player's results at 30 and 144 agree. Each play
+//   prints its line of the table;
 // - the repeat: the first level's won run again gives the same log, byte for
 //   byte; and a play of the first level with its read-only data kept loaded
 //   (as the table's plays after a level's first keep it) is the same, line
-//   for line from its start, as the play that loaded it.
+//   for line from its start, as the play that loaded it;
+// - the late player: a player reacting late waits its delay from the moment
+//   each action became possible, and still picks up gears.
 //
 // ctest runs them with the label "campaign", two processes per level for the
 // table (the runs at 30 and 144 frames a second in one, the others in the
@@ -58,7 +61,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -160,16 +166,21 @@ const SPlayer Players[] = {{"idle", nullptr, true, false},
                            {"cheapest", "cheapest", true, false},
                            {"greedy", "greedy", true, false},
                            {"greedy without tools", "greedy", false, false},
+                           {"thoughtless", "thoughtless", true, false},
                            {"sensible", "sensible", true, false},
                            {"sensible without the element", "sensible", true, true},
                            {"careful", "careful", true, false}};
 constexpr size_t Weak = 1;
 constexpr size_t Cheapest = 2;
 constexpr size_t Greedy = 3;
-constexpr size_t Sensible = 5;
+// The barn's (or the deck's) first elements built in turn on the plots
+// nearest the road, no tools (Auto thoughtless).
+constexpr size_t Thoughtless = 5;
+constexpr size_t Sensible = 6;
 // A second play of each level, written from its map, its hints and the
-// README alone, held to its bounds as a person plays: 5 s late (Variations).
-constexpr size_t Careful = 7;
+// README alone, held to its bounds as a person plays: 3 and 5 s late
+// (Variations).
+constexpr size_t Careful = 8;
 
 // The runs that vary what changes a play: the frame rate of the machine
 // that plays it and how late the player reacts (the game draws no random
@@ -186,11 +197,15 @@ struct SVariation
 const SVariation Variations[] = {{"sensible at 30 fps", Sensible, 30, 0.0f},
                                  {"sensible at 60 fps", Sensible, 60, 0.0f},
                                  {"sensible at 144 fps", Sensible, 144, 0.0f},
+                                 {"sensible 3 s late", Sensible, 64, 3.0f},
                                  {"sensible 5 s late", Sensible, 64, 5.0f},
                                  {"cheapest at 30 fps", Cheapest, 30, 0.0f},
                                  {"cheapest at 144 fps", Cheapest, 144, 0.0f},
                                  {"greedy at 30 fps", Greedy, 30, 0.0f},
                                  {"greedy at 144 fps", Greedy, 144, 0.0f},
+                                 {"thoughtless at 30 fps", Thoughtless, 30, 0.0f},
+                                 {"thoughtless at 144 fps", Thoughtless, 144, 0.0f},
+                                 {"careful 3 s late", Careful, 64, 3.0f},
                                  {"careful 5 s late", Careful, 64, 5.0f}};
 
 // The curve: for each level the element (or tool) its new creeps ask for and
@@ -218,22 +233,24 @@ bool IsPending(const char* _pPending, const std::string& _strRun)
     return false;
 }
 const SRow Table[] = {
-    //        idle  weak cheapest greedy  no tools sensible without careful; the
+    //        idle  weak cheapest greedy  no tools thoughtless sensible without careful; the
     //        runs of Variations (frame rates, a late player) pending the level's retune
-    {"L01", nullptr, {"L", "W", "W", "W", "W", "W5-5", "-", "W"}},
-    {"L02", nullptr, {"L", "W", "W", "W", "W", "W3-5", "-", "W"}},
-    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
-    {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
-    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W2-4", "L", "W"}},
-    // The challenges: a step above the mothership.
-    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
-    {"C02", "Drill", {"L", "L", "L|2", "L|2", "L|2", "W1-3", "L", "W"}},
+    {"L01", nullptr, {"L", "W", "W", "W", "W", "W", "W5-5", "-", "W5-5"}},
+    {"L02", nullptr, {"L", "W", "W", "W", "W", "W", "W3-5", "-", "W4-5"}},
+    {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W3-5"}},
+    {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W4-5"}},
+    {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W4-5"}},
+    // The challenges: a step above the mothership. Two Roads' thoughtless
+    // deck (its first six, the fridge among them) keeps three or four cows
+    // at most frame rates until the level is tuned for it.
+    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W1-3", "L", "W4-5"}, "thoughtless at 30 fps"},
+    {"C02", "Drill", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W1-3", "L", "W4-5"}},
 };
 
 // A level the table does not list (one added after the story's last): the
 // idle player loses it and the sensible player wins it. The table's own run
 // of such a level fails, asking for its row.
-const SRow Unlisted = {"", nullptr, {"L", "*", "*", "*", "*", "W", "-", "-"}};
+const SRow Unlisted = {"", nullptr, {"L", "*", "*", "*", "*", "*", "W", "-", "-"}};
 
 const SRow* FindRow(const SLevel& _Level)
 {
@@ -287,6 +304,23 @@ bool WithinBound(const std::string& _strBound, bool _bWon, int _iCows)
     const size_t uDash = _strBound.find('-');
     return _bWon && _strBound[0] == 'W' && uDash != std::string::npos &&
            _iCows >= std::stoi(_strBound.substr(1, uDash - 1)) && _iCows <= std::stoi(_strBound.substr(uDash + 1));
+}
+
+// A number setting of the environment (QM_PLAY_STEP, QM_PLAY_DELAY): its
+// whole text a number within the range, whole when asked; false when it is
+// not, so that a mistyped value plays no other run than the one asked for.
+bool ReadSetting(const char* _pText, double _dMin, double _dMax, bool _bWhole, double& _dValue)
+{
+    if (!_pText)
+        return false;
+    const char* pEnd = _pText + std::strlen(_pText);
+    double dValue = 0.0;
+    const auto result = std::from_chars(_pText, pEnd, dValue);
+    if (result.ec != std::errc() || result.ptr != pEnd || !(dValue >= _dMin && dValue <= _dMax) ||
+        (_bWhole && dValue != std::floor(dValue)))
+        return false;
+    _dValue = dValue;
+    return true;
 }
 
 // Watchdog limits, in seconds of play.
@@ -964,6 +998,77 @@ TEST_F(CCampaignTest, APlayWithTheLevelsDataKeptIsTheSameAsTheFirst)
         ASSERT_EQ(plays[0][i], plays[1][i]) << "line " << i << " of the play";
 }
 
+// A person is not instant. A player reacting late waits its delay from the
+// moment each action became possible, not from what first set it off, and
+// still picks up gears, though they lie on the field a shorter time than the
+// delay. On the first level, 10 s late: the first build waits the delay from
+// the start; the second, paid for already, waits it from the moment its slot
+// took the press again (it waits 2 s after the first build), not just for
+// the slot; and a gear is picked up.
+TEST_F(CCampaignTest, ALatePlayerWaitsFromWhenEachActionBecomesPossible)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFresh());
+    m_pSim->SetDrawing(false);
+    constexpr float Delay = 10.0f;
+    Sim::SPlayPlan plan;
+    plan.m_bGears = true;
+    for (const auto& [iColumn, iRow] : {std::pair(5, 2), std::pair(7, 4)})
+    {
+        Sim::SPlayAction build;
+        build.m_strKind = "Build";
+        build.m_strElement = "CannonTower";
+        build.m_iColumn = iColumn;
+        build.m_iRow = iRow;
+        plan.m_Actions.push_back(build);
+    }
+    const SLevel& level = Levels[0];
+    m_pPlayer->SetPlan(LevelFile(level), plan);
+    m_pPlayer->SetReactionDelay(Delay);
+    const size_t uFrom = m_pSim->GetLog().GetEntries().size();
+    ASSERT_NO_FATAL_FAILURE(EnterLevel(level));
+    // The seconds of play of the player's actions holding the text.
+    const auto times = [&](const std::string& _strText)
+    {
+        std::vector<float> seconds;
+        const auto& entries = m_pSim->GetLog().GetEntries();
+        const int iStarted = FindLine(m_pSim->GetLog(), "LevelStarted", "", uFrom);
+        for (int i = FindLine(m_pSim->GetLog(), "Action", _strText, uFrom); iStarted >= 0 && i >= 0;
+             i = FindLine(m_pSim->GetLog(), "Action", _strText, size_t(i) + 1))
+            seconds.push_back(float(entries[size_t(i)].m_iStep - entries[size_t(iStarted)].m_iStep) *
+                              m_pSim->GetStepTime());
+        return seconds;
+    };
+    ASSERT_TRUE(m_pSim->RunUntil([&] { return times("Build CannonTower").size() >= 2; }, StoryLimit))
+        << m_pSim->GetLog().Tail(40);
+    const std::vector<float> builds = times("Build CannonTower");
+    EXPECT_GE(builds[0], Delay - 0.1f);
+    EXPECT_GE(builds[1] - builds[0], Delay) << "the second build followed its slot, not the delay";
+    EXPECT_TRUE(m_pSim->RunUntil([&] { return !times("Gear (").empty(); }, StoryLimit))
+        << "no gear picked up\n" << m_pSim->GetLog().Tail(40);
+}
+
+// A number setting of the environment is read whole, or refused.
+TEST(CCampaignSettingTest, ANumberSettingIsReadWholeOrRefused)
+{
+    const struct
+    {
+        const char* m_pText;
+        bool m_bWhole;
+        bool m_bRead;
+        double m_dValue;
+    } cases[] = {{"5", false, true, 5.0},   {"0.5", false, true, 0.5},  {"0", false, true, 0.0},
+                 {"600", false, true, 600.0}, {"30", true, true, 30.0},  {"abc", false, false, 0.0},
+                 {"5s", false, false, 0.0}, {"", false, false, 0.0},    {" 5", false, false, 0.0},
+                 {"-1", false, false, 0.0}, {"601", false, false, 0.0}, {"nan", false, false, 0.0},
+                 {"30.5", true, false, 0.0}};
+    for (const auto& test : cases)
+    {
+        double dValue = -7.0;
+        EXPECT_EQ(ReadSetting(test.m_pText, 0.0, 600.0, test.m_bWhole, dValue), test.m_bRead) << test.m_pText;
+        EXPECT_EQ(dValue, test.m_bRead ? test.m_dValue : -7.0) << test.m_pText;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Level, CCampaignTableTest, ::testing::ValuesIn(Levels),
                          [](const ::testing::TestParamInfo<SLevel>& _Info) { return _Info.param.m_strName; });
 
@@ -1138,11 +1243,15 @@ TEST_F(CCampaignTest, DISABLED_PlayOneLevel)
     const bool bIdle = std::getenv("QM_PLAY_IDLE") != nullptr;
     const char* pPlayer = std::getenv("QM_PLAY_PLAYER");
     const char* pStep = std::getenv("QM_PLAY_STEP");
-    const int iRate = pStep ? std::atoi(pStep) : 0;
-    ASSERT_TRUE(!pStep || (iRate >= 15 && iRate <= 1000)) << "QM_PLAY_STEP is frames a second, 15 to 1000: " << pStep;
+    double dRate = 0.0;
+    ASSERT_TRUE(!pStep || ReadSetting(pStep, 15.0, 1000.0, true, dRate))
+        << "QM_PLAY_STEP is whole frames a second, 15 to 1000: " << pStep;
+    const int iRate = int(dRate);
     const char* pDelay = std::getenv("QM_PLAY_DELAY");
-    const float fDelay = pDelay ? std::strtof(pDelay, nullptr) : 0.0f;
-    ASSERT_TRUE(fDelay >= 0.0f && fDelay <= 600.0f) << "QM_PLAY_DELAY is seconds, 0 to 600: " << pDelay;
+    double dDelay = 0.0;
+    ASSERT_TRUE(!pDelay || ReadSetting(pDelay, 0.0, 600.0, false, dDelay))
+        << "QM_PLAY_DELAY is seconds, 0 to 600: " << pDelay;
+    const float fDelay = float(dDelay);
     Start({}, Sim::DefaultSeed, pStep ? 1.0f / float(iRate) : Sim::StepTime);
     m_pPlayer->SetReactionDelay(fDelay);
     const char* pWithout = std::getenv("QM_PLAY_WITHOUT");
