@@ -89,10 +89,11 @@ SLook LookOf(const SAnimationName& _Name)
         break;
     }
     case EVariant::Closed:
-        // A closed portal rests as its bare ring: only an open one swirls.
+        // A closed portal is its bare ring, dimmed: only an open one swirls
+        // and glows.
         look.m_Color = Color(0.5, 0.5, 0.62);
-        if (_Name.m_strMotion == "Idle")
-            look.m_Hidden.push_back("Swirl");
+        look.m_Hidden.push_back("Swirl");
+        look.m_Hidden.push_back("Glow");
         break;
     case EVariant::Pos:
     {
