@@ -1243,7 +1243,8 @@ TEST_F(CScreensTest, TheFirstLevelsHintsStayUntilReadOrPutAway)
         ++uHints;
     ASSERT_GE(uHints, 2u);
     m_pGame->RunFrames(20 * 60);
-    for (size_t i = 0; i < uHints; ++i)
+    // The first row: the later ones wait for a place.
+    for (size_t i = 0; i < 2; ++i)
         EXPECT_TRUE(hint(i)->IsVisible()) << "hint " << i << " after 20 s";
     Driver().Click(*hint(0));
     ASSERT_TRUE(Driver().Flush());
