@@ -1098,10 +1098,14 @@ TEST_F(CScreensTest, EveryLevelsHintsShowWholeWhereThePlayerCanReadThem)
                         EXPECT_FALSE(overlap(box, other->second)) << Describe(box) << " over " << Describe(other->second);
                     for (uint8_t uRow = 0; uRow < map.GetHeight(); ++uRow)
                         for (uint8_t uColumn = 0; uColumn < map.GetWidth(); ++uColumn)
+                        {
                             if (map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagBuildable()))
+                            {
                                 EXPECT_FALSE(overlap(box, Shrunk(map.GetTileRect(uRow, uColumn))))
                                     << "hint " << it->first << " " << Describe(box) << " over the plot (" << int(uColumn)
                                     << ", " << int(uRow) << ")";
+                            }
+                        }
                 }
                 // Put away, the first makes room for the next.
                 Driver().Click(*hint(boxes.begin()->first));
