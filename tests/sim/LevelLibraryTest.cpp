@@ -390,7 +390,8 @@ TEST_F(CLevelLibraryTest, BarneyTheHudAndBuildingFromADeckSlot)
 
 // The HUD's slots tell what they hold, in English and in French: the
 // pointer on a deck slot shows its element's name, cost, description and
-// figures above it, on a tool slot the tool's, elsewhere nothing. The heat
+// figures above it, on a tool slot the tool's, elsewhere nothing; paused
+// too, above the pause panel. The heat
 // gauge lies inside the HUD and fills while the zapper is held on a tower,
 // and empties once it is let go.
 TEST_F(CLevelLibraryTest, TheHudSlotsTellWhatTheyHoldAndTheGaugeShowsTheHeat)
@@ -452,6 +453,20 @@ TEST_F(CLevelLibraryTest, TheHudSlotsTellWhatTheyHoldAndTheGaugeShowsTheHeat)
         m_pDriver->Move(BuildableX, BuildableY);
         ASSERT_TRUE(m_pDriver->Flush());
         EXPECT_FALSE(pInfo->IsVisible());
+
+        // Paused, the deck is read all the same, the panel above the pause's.
+        m_pDriver->Key(Engine::KeyScanCode::Escape);
+        ASSERT_TRUE(m_pDriver->WaitFor("Screen PauseForm"));
+        pointAt(DeckSlot(0));
+        EXPECT_TRUE(pInfo->IsVisible()) << "paused";
+        EXPECT_EQ(shown("Name"), language.m_pCannon);
+        EXPECT_EQ(GUI::GetGuiManager()->GetSystemModule()->GetForms().back(), pInfo) << "above the pause panel";
+        m_pDriver->Move(BuildableX, BuildableY);
+        ASSERT_TRUE(m_pDriver->Flush());
+        m_pGame->RunFrame();
+        EXPECT_FALSE(pInfo->IsVisible());
+        m_pDriver->Key(Engine::KeyScanCode::Escape);
+        ASSERT_TRUE(RunSeconds([&] { return !m_pGame->IsPaused(); }, 1));
     }
 
     // The gauge inside the HUD; a cannon, then the zapper held on it for a

@@ -91,6 +91,9 @@ QM_ART_FAMILY(Towers)
                      });
     for (const auto& [strTower, strProjectile] : GetProjectiles())
         family.AddPicture(strProjectile, ProjectileMaterial(strProjectile));
+    // The ice on a tower, for the hint that speaks of it.
+    if (const SKindNames* pFrost = FindKindNames("Frost"))
+        family.AddPicture("Frost.Ice", PictureMaterial(*pFrost));
     return family;
 }
 

@@ -240,10 +240,8 @@ const SRow Table[] = {
     {"L03", "Radiator", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W3-5"}},
     {"L04", "Drill", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W4-5"}},
     {"L05", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W2-4", "L", "W4-5"}},
-    // The challenges: a step above the mothership. Two Roads' thoughtless
-    // deck (its first six, the fridge among them) keeps three or four cows
-    // at most frame rates until the level is tuned for it.
-    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W1-3", "L", "W4-5"}, "thoughtless at 30 fps"},
+    // The challenges: a step above the mothership.
+    {"C01", "Fridge", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W1-3", "L", "W4-5"}},
     {"C02", "Drill", {"L", "L", "L|2", "L|2", "L|2", "L|2", "W1-3", "L", "W4-5"}},
 };
 

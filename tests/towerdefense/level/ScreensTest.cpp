@@ -6,6 +6,9 @@
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/TDActorFromDeck.h"
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/Tile.h"
+#include "towerdefense/field/TileFlag.h"
 #include "towerdefense/kinds/creeps/Boss.h"
 #include "towerdefense/kinds/creeps/Creep.h"
 #include "towerdefense/kinds/player/VUNPlayer.h"
@@ -995,25 +998,43 @@ TEST_F(CScreensTest, ALostSoundDeviceIsOpenedAgainAtTheNextScreenOrLevel)
     EXPECT_FALSE(pPlayer->m_bLost) << "at the next level";
 }
 
+// The hints a level's program shows (its ShowHintWithPicture and
+// ShowSlotHint lines), from its built program beside its level file.
+size_t HintsOfLevel(const TD::CTDLevelInfo& _Info)
+{
+    std::string strFile = _Info.GetStepFileName().GetFullFileName().c_str();
+    std::replace(strFile.begin(), strFile.end(), '\\', '/');
+    strFile = strFile.substr(0, strFile.rfind('.')) + ".zkass";
+    std::ifstream file(std::string(QM_CONTENT_DIR) + "/" + strFile, std::ios::binary);
+    const std::string strText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t uCount = 0;
+    for (const char* pCall : {"ShowHintWithPicture(\"", "ShowSlotHint(\""})
+        for (size_t uAt = strText.find(pCall); uAt != std::string::npos; uAt = strText.find(pCall, uAt + 1))
+            ++uCount;
+    return uCount;
+}
+
 // Every level of the story and of the first challenge category, in English
 // and in French: each hint shows its whole text in its box and its picture,
 // and stays on the screen; over the alien ship and the barn the hints shown
-// sit below the preview's buttons; on the field, after Start, every hint of
-// the level is up, above the HUD, none over another.
+// sit below the preview's buttons; on the field, after Start, the hints come
+// a row at a time above the HUD, none over another nor over a plot, each
+// put away making room for the next, until every hint of the level has come.
 TEST_F(CScreensTest, EveryLevelsHintsShowWholeWhereThePlayerCanReadThem)
 {
     const Maths::CRect screen(0, 0, 1024, 768);
     const auto hint = [](size_t _uIndex) { return CScreenDriver::Dialog("LevelHint" + std::to_string(_uIndex)); };
-    // The hints on screen; each one's text whole, the box on the screen.
+    // The hints on screen, by index; each one's text whole, the box on the
+    // screen.
     const auto shown = [&]
     {
-        std::vector<Maths::CRect> boxes;
-        for (size_t i = 0; hint(i); ++i)
+        std::map<size_t, Maths::CRect> boxes;
+        for (size_t i = 0; i < 32; ++i)
         {
             const GUI::CForm* pHint = hint(i);
-            if (!pHint->IsVisible())
+            if (!pHint || !pHint->IsVisible())
                 continue;
-            boxes.push_back(pHint->GetRect());
+            boxes[i] = pHint->GetRect();
             const auto& text = static_cast<const GUI::CText&>(Child(pHint, "Text"));
             EXPECT_TRUE(text.ShowsWholeText()) << "hint " << i << ": " << text.GetText();
             EXPECT_TRUE(Inside(pHint->GetRect(), screen)) << "hint " << i << " " << Describe(pHint->GetRect());
@@ -1022,6 +1043,11 @@ TEST_F(CScreensTest, EveryLevelsHintsShowWholeWhereThePlayerCanReadThem)
         }
         return boxes;
     };
+    const auto overlap = [](const Maths::CRect& _a, const Maths::CRect& _b)
+    { return _a.m_Max.x > _b.m_Min.x && _b.m_Max.x > _a.m_Min.x && _a.m_Max.y > _b.m_Min.y && _b.m_Max.y > _a.m_Min.y; };
+    // A tile less its rim: a box may touch a plot's edge.
+    const auto Shrunk = [](const Maths::CRect& _Tile)
+    { return Maths::CRect(_Tile.m_Min.x + 4.0f, _Tile.m_Min.y + 4.0f, _Tile.m_Max.x - 4.0f, _Tile.m_Max.y - 4.0f); };
     for (const char* pLanguage : Languages)
     {
         SCOPED_TRACE(pLanguage);
@@ -1045,7 +1071,7 @@ TEST_F(CScreensTest, EveryLevelsHintsShowWholeWhereThePlayerCanReadThem)
                 const GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
                 ASSERT_NE(pPreview, nullptr);
                 const float fButtons = Child(pPreview, "Start").GetRect().m_Max.y;
-                for (const Maths::CRect& box : shown())
+                for (const auto& [uIndex, box] : shown())
                     EXPECT_GE(box.m_Min.y, fButtons) << Describe(box) << " over the preview's buttons";
                 pLevel->StopPreviews();
                 ASSERT_TRUE(m_pGame->RunUntil([&] { return pLevel->IsStarted(); }, 3000));
@@ -1053,19 +1079,42 @@ TEST_F(CScreensTest, EveryLevelsHintsShowWholeWhereThePlayerCanReadThem)
             m_pGame->RunFrames(2);
             const GUI::CForm* pHud = CScreenDriver::Form("Hud", "HudForm");
             ASSERT_NE(pHud, nullptr);
-            const std::vector<Maths::CRect> boxes = shown();
-            size_t uHints = 0;
-            while (hint(uHints))
-                ++uHints;
-            EXPECT_EQ(boxes.size(), uHints) << "every hint on the field after Start";
-            for (size_t i = 0; i < boxes.size(); ++i)
+            const TD::CMap& map = *pLevel->GetMap();
+            std::vector<bool> seen;
+            for (;;)
             {
-                EXPECT_LE(boxes[i].m_Max.y, Child(pHud, "Back").GetRect().m_Min.y) << Describe(boxes[i]);
-                for (size_t j = i + 1; j < boxes.size(); ++j)
-                    EXPECT_FALSE(boxes[i].m_Max.x > boxes[j].m_Min.x && boxes[j].m_Max.x > boxes[i].m_Min.x &&
-                                 boxes[i].m_Max.y > boxes[j].m_Min.y && boxes[j].m_Max.y > boxes[i].m_Min.y)
-                        << Describe(boxes[i]) << " over " << Describe(boxes[j]);
+                const std::map<size_t, Maths::CRect> boxes = shown();
+                if (boxes.empty())
+                    break;
+                EXPECT_LE(boxes.size(), 2u) << "a row at a time";
+                for (auto it = boxes.begin(); it != boxes.end(); ++it)
+                {
+                    const Maths::CRect& box = it->second;
+                    if (seen.size() <= it->first)
+                        seen.resize(it->first + 1);
+                    seen[it->first] = true;
+                    EXPECT_LE(box.m_Max.y, Child(pHud, "Back").GetRect().m_Min.y) << Describe(box);
+                    for (auto other = std::next(it); other != boxes.end(); ++other)
+                        EXPECT_FALSE(overlap(box, other->second)) << Describe(box) << " over " << Describe(other->second);
+                    for (uint8_t uRow = 0; uRow < map.GetHeight(); ++uRow)
+                        for (uint8_t uColumn = 0; uColumn < map.GetWidth(); ++uColumn)
+                        {
+                            if (map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagBuildable()))
+                            {
+                                EXPECT_FALSE(overlap(box, Shrunk(map.GetTileRect(uRow, uColumn))))
+                                    << "hint " << it->first << " " << Describe(box) << " over the plot (" << int(uColumn)
+                                    << ", " << int(uRow) << ")";
+                            }
+                        }
+                }
+                // Put away, the first makes room for the next.
+                Driver().Click(*hint(boxes.begin()->first));
+                ASSERT_TRUE(Driver().Flush());
+                m_pGame->RunFrames(2);
+                EXPECT_FALSE(hint(boxes.begin()->first)->IsVisible()) << "put away";
             }
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), true), ptrdiff_t(HintsOfLevel(*pInfo)))
+                << "every hint of the level came";
             m_pGame->EndCurrentLevel();
             ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() == nullptr; }, 600));
         }
@@ -1198,7 +1247,8 @@ TEST_F(CScreensTest, TheFirstLevelsHintsStayUntilReadOrPutAway)
         ++uHints;
     ASSERT_GE(uHints, 2u);
     m_pGame->RunFrames(20 * 60);
-    for (size_t i = 0; i < uHints; ++i)
+    // The first row: the later ones wait for a place.
+    for (size_t i = 0; i < 2; ++i)
         EXPECT_TRUE(hint(i)->IsVisible()) << "hint " << i << " after 20 s";
     Driver().Click(*hint(0));
     ASSERT_TRUE(Driver().Flush());
