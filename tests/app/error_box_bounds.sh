@@ -4,15 +4,17 @@
 #   wide   one line of 64 KiB,
 #   tall   3,000 lines,
 #   gone   a short one whose display goes away while its box waits.
-# A box that comes fits on the screen with its OK, which ends the program;
-# a box that cannot come leaves the report on stderr. Either way the program
+# A box that comes fits on the screen with its OK, which ends the program,
+# and the program's window answers its window manager's ping meanwhile; a
+# box that cannot come leaves the report on stderr. Either way the program
 # ends with 1 and the log's last line says so; it never hangs (the waits
 # below only catch a hang: each step waits for what it expects, not a clock).
 # With QM_ERROR_BOX_SHOTS set to a folder, each box's screenshot goes there.
 #
-#     error_box_bounds.sh <error_box_probe>
+#     error_box_bounds.sh <error_box_probe> <wm_ping>
 set -euo pipefail
 probe=$(realpath "$1")
+wm_ping=$(realpath "$2")
 for tool in Xvfb openbox xdotool xwininfo; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed: the error box's bounds are not tested"
@@ -83,6 +85,10 @@ for case in wide tall gone; do
     fi
     if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt $width ] || [ $((y + h)) -gt $height ]; then
       fail "the box ($w x $h at $x,$y) does not fit the ${width} x ${height} screen"
+    fi
+    window=$(find_window "Error box probe")
+    if [ "$case" != gone ] && ! timeout 120 "$wm_ping" "$window" > /dev/null; then
+      fail "the window did not answer its window manager's ping while the box waited"
     fi
     if [ "$case" = gone ]; then
       kill -TERM "$xvfb"
