@@ -6,7 +6,6 @@
 #include "engine/platform/SdlSystem.h"
 #include "engine/platform/XWindowGuard.h"
 #include "foundation/Assert.h"
-#include "foundation/Logger.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -53,6 +52,8 @@ struct SXlib
     XErrorHandler (*m_pSetErrorHandler)(XErrorHandler) = nullptr;
     XIOErrorHandlerFunction (*m_pSetIOErrorHandler)(XIOErrorHandlerFunction) = nullptr;
     int (*m_pConnectionNumber)(Display*) = nullptr;
+    Display* (*m_pOpenDisplay)(const char*) = nullptr;
+    int (*m_pCloseDisplay)(Display*) = nullptr;
 };
 
 SXlib LoadXlib()
@@ -66,12 +67,23 @@ SXlib LoadXlib()
     xlib.m_pSetIOErrorHandler = reinterpret_cast<XIOErrorHandlerFunction (*)(XIOErrorHandlerFunction)>(
         dlsym(pLibrary, "XSetIOErrorHandler"));
     xlib.m_pConnectionNumber = reinterpret_cast<int (*)(Display*)>(dlsym(pLibrary, "XConnectionNumber"));
+    xlib.m_pOpenDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(pLibrary, "XOpenDisplay"));
+    xlib.m_pCloseDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(pLibrary, "XCloseDisplay"));
     // SDL keeps the library loaded as long as its video runs.
     dlclose(pLibrary);
     return xlib;
 }
 
-// In the copies: any X error (a window the server refuses, a display that
+// In the copy: how the last process SDL forked to draw the box ended (its
+// exit status, BoxNotShown when killed; -1 while none has ended).
+volatile sig_atomic_t g_iDrawerStatus = -1;
+
+void OnDrawerEnded(int, siginfo_t* _pInfo, void*)
+{
+    g_iDrawerStatus = _pInfo->si_code == CLD_EXITED ? _pInfo->si_status : BoxNotShown;
+}
+
+// In the copies: an X error (a window the server refuses, a display that
 // goes away) ends the copy at once. Xlib's own answer, exit(), would run the
 // game's exit handlers in a copy that has none of the game's threads.
 int EndCopyOnXError(Display*, XErrorEvent*)
@@ -79,9 +91,12 @@ int EndCopyOnXError(Display*, XErrorEvent*)
     _exit(BoxNotShown);
 }
 
+// The process drawing the box fails with its display; the copy meets its
+// connection taken from it (see RunCopy) only as SDL ends the box, after the
+// drawing process: the box was shown when that one ended well.
 int EndCopyOnXIOError(Display*)
 {
-    _exit(BoxNotShown);
+    _exit(g_iDrawerStatus == 0 ? 0 : BoxNotShown);
 }
 
 // In the game while it answers its window manager: the display went away.
@@ -115,6 +130,7 @@ void OnForkedChild()
     if (Owner == 0)
         return;
     SetSignalsForCopy();
+    g_iDrawerStatus = -1;
     // Ended before the request was made: nobody waits for this copy.
     if (getppid() != Owner)
         _exit(BoxNotShown);
@@ -136,10 +152,23 @@ void OnForkedChild()
         _Xlib.m_pSetErrorHandler(&EndCopyOnXError);
     if (_Xlib.m_pSetIOErrorHandler)
         _Xlib.m_pSetIOErrorHandler(&EndCopyOnXIOError);
+    struct sigaction Ended = {};
+    Ended.sa_sigaction = &OnDrawerEnded;
+    sigemptyset(&Ended.sa_mask);
+    Ended.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
+    sigaction(SIGCHLD, &Ended, nullptr);
     g_BoxOwner = getpid();
     int iResult = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", _pText, _pOwner);
-    if (iResult != 0 && _pOwner)
-        iResult = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", _pText, nullptr);
+    // Once more without owner, on a display that is still there.
+    if (iResult != 0 && _pOwner && _Xlib.m_pOpenDisplay && _Xlib.m_pCloseDisplay)
+    {
+        if (Display* pDisplay = _Xlib.m_pOpenDisplay(nullptr))
+        {
+            _Xlib.m_pCloseDisplay(pDisplay);
+            g_iDrawerStatus = -1;
+            iResult = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", _pText, nullptr);
+        }
+    }
     _exit(iResult == 0 ? 0 : BoxNotShown);
 }
 
@@ -391,9 +420,6 @@ void ShowErrorMessageBox(const char* _pText)
         return;
     std::fprintf(stderr, "The error box could not be shown; the report is above.\n");
     std::fflush(stderr);
-    Base::CLogger& logger = Base::CLogger::GetInstance();
-    logger.Log("The error box could not be shown", Base::LogLevel::Warning,
-               logger.RegisterCategory("System"));
 }
 
 void InstallErrorMessageBox()

@@ -22,7 +22,7 @@
 // is on the thread that made the window) and the events it receives are
 // dropped; a display lost meanwhile ends the answering, not the wait. A box
 // that cannot be shown (the copy failed, or the server refused its window)
-// leaves the report on stderr, says so there and in the log, and returns.
+// leaves the report on stderr, says so there, and returns.
 
 #include <cstddef>
 #include <string>

@@ -4,10 +4,10 @@
 //     error_box_probe <log file> wide|tall|plain
 //
 // wide: one line of 64 KiB; tall: 3,000 lines; plain: one short line. Like
-// the game: the quit signals, the error box, SDL's 1024 x 768 window, and an
-// exit handler that never returns (as a thread's end waited for in a copy of
-// the process that has none of its threads). The check's stop ends the
-// process with 1 after the log's last line.
+// the game: the quit signals, the error box, SDL's 1024 x 768 window with the
+// focus, and an exit handler that never returns (as a thread's end waited for
+// in a copy of the process that has none of its threads). The check's stop
+// ends the process with 1 after the log's last line.
 
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/QuitSignals.h"
@@ -16,6 +16,8 @@
 #include "foundation/Assert.h"
 #include "foundation/FileName.h"
 #include "foundation/Logger.h"
+
+#include <SDL.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -57,6 +59,15 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "error_box_probe: no window\n");
         return 2;
+    }
+
+    // As the game, the window has taken its events, its focus among them,
+    // before the check fails (a few seconds at most: a window manager gives
+    // it the focus as it maps it).
+    for (int i = 0; i < 500 && SDL_GetKeyboardFocus() != system.GetWindow(); ++i)
+    {
+        SDL_PumpEvents();
+        SDL_Delay(10);
     }
 
     std::string strMessage;
