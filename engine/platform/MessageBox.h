@@ -5,8 +5,10 @@
 // to stderr. The box shows the cursor, then SDL's modal box captioned "Error"
 // with the error icon, owned by the game's window when there is one (so that
 // the window manager keeps it above the window: a click on the game cannot
-// hide it), else, or when the owned box cannot be shown, without owner. Its
-// text is bounded first (FitErrorText), so that the box and its OK fit on the
+// hide it), else without owner; an owned box that fails is tried once more
+// without owner while the display is there, unless SDL, ending it, has met
+// the copy's closed connection to the game's window first (a window with the
+// focus). Its text is bounded first (FitErrorText), so that the box and its OK fit on the
 // screen; the log keeps the whole report. It is skipped, so that nothing ever
 // waits for a click that cannot come, when there is no display (neither
 // DISPLAY nor WAYLAND_DISPLAY set, or SDL_VIDEODRIVER "dummy" or "offscreen")
