@@ -22,15 +22,15 @@ thread_local CReadScope* t_pReadScope = nullptr;
 constexpr uint32_t AssertCategory = 2;
 
 // The orderly stop: the report is in the log already; it also goes to stderr
-// (the log file may not be known yet) and to the error box when the program
-// has one, the log's last line says how the program ended, then the process
-// ends at once with the status 1.
-[[noreturn]] void DefaultStop(const char* report)
+// (the log file may not be known yet), the player's text to the error box
+// when the program has one, the log's last line says how the program ended,
+// then the process ends at once with the status 1.
+[[noreturn]] void DefaultStop(const char* report, const std::string& shown)
 {
     std::fprintf(stderr, "[Assert][Error] %s\n", report);
     std::fflush(stderr);
     if (g_ErrorMessageHandler)
-        g_ErrorMessageHandler(report);
+        g_ErrorMessageHandler(shown.c_str());
     CLogger& logger = CLogger::GetInstance();
     logger.LogLastLine("Application ended by a failed check (exit code 1)", LogLevel::Error,
                        logger.RegisterCategory("System"));
@@ -65,6 +65,15 @@ void FormatReport(char (&buffer)[4096], std::string_view expression, std::string
     const size_t uLength = std::strlen(buffer);
     std::snprintf(buffer + uLength, sizeof(buffer) - uLength, " (reading %.*s)", int(path.size()),
                   path.data());
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    constexpr std::string_view Blanks = " \t\r\n";
+    const size_t uFirst = text.find_first_not_of(Blanks);
+    if (uFirst == std::string_view::npos)
+        return {};
+    return text.substr(uFirst, text.find_last_not_of(Blanks) - uFirst + 1);
 }
 
 void Report(std::string_view expression, std::string_view message, std::string_view file, int line)
@@ -120,7 +129,28 @@ void ReportAssertWithMessageBox(bool bCondition, std::string_view expression, st
         return;
     char buffer[4096];
     FormatReport(buffer, expression, message, where.file_name(), int(where.line()));
-    ShowErrorMessage(buffer);
+    std::fprintf(stderr, "Error: %s\n", buffer);
+    std::fflush(stderr);
+    if (g_ErrorMessageHandler)
+        g_ErrorMessageHandler(FormatShownError(message, {}, where.file_name(), int(where.line())).c_str());
+}
+
+std::string FormatShownError(std::string_view message, std::string_view place, std::string_view file,
+                             int line)
+{
+    std::string text(Trimmed(message));
+    if (text.empty())
+    {
+        // Nothing meant for the player: the program's own place, for a report.
+        file = RepositoryPath(file);
+        text = "An internal check failed in " + std::string(file) + " at line " + std::to_string(line) + ".";
+    }
+    const std::string_view path = CReadScope::GetCurrentPath();
+    if (!place.empty())
+        text += " (" + std::string(place) + ")";
+    else if (!path.empty() && message.find(path) == std::string_view::npos)
+        text += " (reading " + std::string(path) + ")";
+    return text;
 }
 
 void ShowErrorMessage(std::string_view text)
@@ -148,7 +178,8 @@ FailedCheckHandler SetFailedCheckHandler(FailedCheckHandler handler)
     return previous;
 }
 
-void FailCheckIn(std::string_view place, std::string_view expression, std::string_view message)
+void FailCheckIn(std::string_view place, std::string_view expression, std::string_view message,
+                 std::string_view shown)
 {
     char report[4096];
     std::snprintf(report, sizeof(report), "%.*s\n%.*s failed\n %.*s ", int(place.size()), place.data(),
@@ -156,7 +187,7 @@ void FailCheckIn(std::string_view place, std::string_view expression, std::strin
     CLogger::GetInstance().Log(report, LogLevel::Error, AssertCategory);
     if (g_FailedCheckHandler)
         g_FailedCheckHandler(report);
-    DefaultStop(report);
+    DefaultStop(report, std::string(shown.empty() ? Trimmed(message) : Trimmed(shown)));
 }
 
 FailedCheckDiverter SetFailedCheckDiverter(FailedCheckDiverter diverter)
@@ -173,6 +204,6 @@ void FailCheck(std::string_view expression, std::string_view message, const std:
     FormatReport(report, expression, message, where.file_name(), int(where.line()));
     if (g_FailedCheckHandler)
         g_FailedCheckHandler(report);
-    DefaultStop(report);
+    DefaultStop(report, FormatShownError(message, {}, where.file_name(), int(where.line())));
 }
 } // namespace Base

@@ -6,8 +6,10 @@
 // is false it logs "<condition> failed\n <message> \nin <file> at line <n>" at
 // the level Error in the category "Assert" and stops the program. <file> is
 // the call site's source file by its path in the repository, <n> its line.
-// The stop goes through a replaceable handler: the default shows the report in
-// the error box (when one is installed, see SetErrorMessageHandler), logs
+// The stop goes through a replaceable handler: the default writes the report
+// to stderr, shows the player's text of it in the error box (when one is
+// installed, see SetErrorMessageHandler; FormatShownError says what it
+// holds), logs
 // "Application ended by a failed check (exit code 1)" and ends the process at
 // once with the status 1 (EXIT_FAILURE; no handler of the program runs); tests
 // install one that throws so that a failed check can be expected like an
@@ -32,7 +34,8 @@ void ReportAssert(bool bCondition, std::string_view expression, std::string_view
                   const std::source_location& where = std::source_location::current());
 void ReportAssert(bool bCondition, std::string_view expression, std::string_view message,
                   std::string_view file, int line);
-// The same report, shown with ShowErrorMessage instead of the log.
+// The same report, written to stderr instead of the log, and its player's
+// text shown in the error box.
 void ReportAssertWithMessageBox(bool bCondition, std::string_view expression, std::string_view message,
                                 const std::source_location& where = std::source_location::current());
 
@@ -43,6 +46,16 @@ void ShowErrorMessage(std::string_view text);
 using ErrorMessageHandler = void (*)(const char* text);
 // Installs the error box handler (null: stderr only) and returns the previous one.
 ErrorMessageHandler SetErrorMessageHandler(ErrorMessageHandler handler);
+
+// The player's text of a failed check (what the error box shows): what
+// happened, its message trimmed, and where in the game's files it was met:
+// the place given (a script's line), else " (reading <path>)" while a file
+// is being read whose path the message does not name. The check's condition
+// and the program's source place stay in the report (log, stderr); only a
+// check without a message names the source place ("An internal check failed
+// in <file> at line <n>.").
+std::string FormatShownError(std::string_view message, std::string_view place, std::string_view file,
+                             int line);
 
 // Formats the report text: "%s failed\n %s \nin %s at line %i", at most 4095
 // characters. The file is shown by its path in the repository (leading "./"
@@ -72,8 +85,10 @@ FailedCheckDiverter SetFailedCheckDiverter(FailedCheckDiverter diverter);
                             const std::source_location& where = std::source_location::current());
 // The same for a failure whose place is in a file the program runs (a
 // script's line): the report leads with that place, "<place>\n<condition>
-// failed\n <message> ", and names no line of the program's own.
-[[noreturn]] void FailCheckIn(std::string_view place, std::string_view expression, std::string_view message);
+// failed\n <message> ", and names no line of the program's own. The error
+// box shows the shown text, trimmed (empty: the message's).
+[[noreturn]] void FailCheckIn(std::string_view place, std::string_view expression, std::string_view message,
+                              std::string_view shown = {});
 
 // The outside file being read on this thread while the scope lives (scopes
 // nest; the innermost counts). The path is shown as the operating system

@@ -128,10 +128,14 @@ void CScriptStop::RaisePending()
     t_Report = SReport();
     t_bPending = false;
     Log(report);
+    // The player reads what the data says, named by its file; or what went
+    // wrong in the script and at which of its lines.
     if (report.m_bData)
         Base::FailCheckIn(report.m_strPlace, report.m_strDataExpression, report.m_strDescription);
     Base::FailCheckIn(report.m_strPlace, "r == AngelScript::asEXECUTION_FINISHED",
-                      "An error occurred. Please correct the code and try again.\n" + report.m_strDescription);
+                      "An error occurred. Please correct the code and try again.\n" + report.m_strDescription,
+                      report.m_strDescription + " (" + report.m_strSection + ", line " +
+                          Base::ConvertToString(int32_t(report.m_iLine)) + ")");
 }
 
 bool CScriptStop::LogPending()

@@ -21,9 +21,10 @@
 // ("An exception occurred in the script", "file: ", "line: ", "desc: ",
 // "Call Stack" and the innermost 32 frames) and fails the check
 // "r == AngelScript::asEXECUTION_FINISHED", the error report leading with the
-// script's place; for an exception of data the game cannot use
-// (NoteDataFailure), it fails the engine's check of that data instead, still
-// after the script's place. While a report waits, every watched call is stopped at its
+// script's place (the error box shows "<description> (<section>, line
+// <n>)"); for an exception of data the game cannot use (NoteDataFailure), it
+// fails the engine's check of that data instead, still after the script's
+// place (the box shows the data's message alone, which names its file). While a report waits, every watched call is stopped at its
 // first line (ScriptWatchdog.h): nothing more runs before it is raised.
 
 #include "scripting/AngelScript.h"

@@ -21,8 +21,8 @@ std::atomic<CQuitSignals::FatalSignalHook> g_pFatalSignalHook{nullptr};
 
 // The signals whose default action ends the process and that the game can
 // meet, and the actions they had before Install.
-constexpr int FatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP,
-                                SIGSYS,  SIGQUIT, SIGXCPU, SIGXFSZ, SIGPIPE};
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL,  SIGABRT,
+                                SIGTRAP, SIGSYS, SIGQUIT, SIGXCPU, SIGXFSZ};
 struct sigaction g_PreviousActions[sizeof(FatalSignals) / sizeof(FatalSignals[0])];
 
 // Where the handlers run when the stack is what overflowed.
@@ -133,6 +133,9 @@ void CQuitSignals::Install()
     Handle(SIGTERM, &OnQuitSignal);
     Handle(SIGINT, &OnQuitSignal);
     Handle(SIGHUP, &OnQuitSignal);
+    // A write to a closed pipe or socket (stderr whose reader is gone) fails
+    // with EPIPE; that is no reason to end.
+    signal(SIGPIPE, SIG_IGN);
 
     stack_t Stack = {};
     Stack.ss_sp = g_AlternateStack;

@@ -8,6 +8,9 @@
 // the signal's status, after the log's last line ("Application ended by signal
 // <n> without Shutdown") when it can be written safely.
 //
+// SIGPIPE is ignored: a write to a pipe whose reader has gone (stderr piped to
+// a program that ended) fails with EPIPE instead of ending the game.
+//
 // A signal that ends the process by itself (a fault such as SIGSEGV, SIGFPE or
 // SIGBUS, an abort, SIGQUIT, ...) writes the same last line first; the handler
 // then hands the signal back to the action there was before (the default: the
@@ -26,7 +29,7 @@ public:
     static constexpr std::chrono::milliseconds TakeWithin{800};
 
     // Installs the handlers of SIGTERM, SIGINT, SIGHUP and SIGALRM (the wait)
-    // and those of the fatal signals, and keeps SDL from installing its own.
+    // and those of the fatal signals, ignores SIGPIPE, and keeps SDL from installing its own.
     // Once per process, before SDL starts.
     static void Install();
     // True once for each request that came and was not taken yet; the wait

@@ -88,5 +88,11 @@ for answer in ok close alt+F4; do
     cat "$work/output" >&2
     exit 1
   fi
+  # The box answered was shown: the game does not say otherwise.
+  if grep -qF "The error box could not be shown" "$work/output"; then
+    echo "the box took $answer, but the game says it could not be shown" >&2
+    cat "$work/output" >&2
+    exit 1
+  fi
 done
 echo "after a click on the game beside it, the error box took OK, its close button and Alt+F4"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -116,6 +117,54 @@ TEST(AssertDeathTest, DefaultStopEndsTheProcessWithFailureStatus)
             ZK_CHECK(1 + 1 == 3, "arithmetic");
         },
         testing::ExitedWithCode(EXIT_FAILURE), "1 \\+ 1 == 3 failed");
+}
+
+// The error box's text is what the player can act on: the check's message
+// and the game file it was met in; the condition and the program's own place
+// stay in the report.
+TEST(AssertTest, TheShownTextLeavesTheProgramsDetailsToTheReport)
+{
+    struct SCase
+    {
+        const char* m_pMessage;
+        const char* m_pPlace;
+        const char* m_pReading;
+        const char* m_pShown;
+    };
+    const SCase cases[] = {
+        {" No dummy \n", "", "", "No dummy"},
+        {"the key \"Wave\" holds \"x\"", "", "Data\\L01.tvklevel",
+         "the key \"Wave\" holds \"x\" (reading Data/L01.tvklevel)"},
+        {"Data/L01.tvklevel: bad", "", "Data\\L01.tvklevel", "Data/L01.tvklevel: bad"},
+        {"Divide by zero", "L01.zkass, line 3", "Data\\L01.tvklevel", "Divide by zero (L01.zkass, line 3)"},
+        {"  ", "", "", "An internal check failed in foundation/Grid.cpp at line 12."},
+    };
+    for (const SCase& test : cases)
+    {
+        std::optional<Base::CReadScope> reading;
+        if (*test.m_pReading)
+            reading.emplace(test.m_pReading);
+        EXPECT_EQ(Base::FormatShownError(test.m_pMessage, test.m_pPlace, "./foundation/Grid.cpp", 12),
+                  test.m_pShown);
+    }
+}
+
+// The default stop writes the whole report to stderr and shows the player's
+// text in the box.
+TEST(AssertDeathTest, TheBoxShowsThePlayersTextAndStderrTheReport)
+{
+    EXPECT_EXIT(
+        {
+            Base::SetFailedCheckHandler(nullptr);
+            Base::SetErrorMessageHandler([](const char* _pText)
+                                         { std::fprintf(stderr, "Box<%s>\n", _pText); });
+            const Base::CReadScope reading("Data\\L01.tvklevel");
+            ZK_CHECK_AS(false, "0 <= Seconds <= MaxSeconds", "the key \"Wave\" holds \"x\" ");
+        },
+        testing::ExitedWithCode(EXIT_FAILURE),
+        "0 <= Seconds <= MaxSeconds failed\n the key \"Wave\" holds \"x\"  \nin "
+        "tests/foundation/AssertTest\\.cpp at line [0-9]+ \\(reading Data/L01\\.tvklevel\\)\n"
+        "Box<the key \"Wave\" holds \"x\" \\(reading Data/L01\\.tvklevel\\)>\n");
 }
 
 // A check that fails inside code that swallows it (as the script engine does)

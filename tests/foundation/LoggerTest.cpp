@@ -342,7 +342,6 @@ TEST(ErrorMessageTest, GoesToStandardErrorAndToTheInstalledBox)
     EXPECT_NE(strErrors.find("no box installed"), std::string::npos);
     EXPECT_NE(strErrors.find("bFound failed\n No dummy \nin tests/foundation/LoggerTest.cpp at line "),
               std::string::npos);
-    EXPECT_EQ(g_strShown.rfind("bFound failed\n No dummy \nin tests/foundation/LoggerTest.cpp at line ", 0),
-              0u);
+    EXPECT_EQ(g_strShown, "No dummy");
     EXPECT_TRUE(CLogger::GetInstance().GetLogs().empty());
 }

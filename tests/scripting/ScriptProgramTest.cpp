@@ -14,6 +14,7 @@
 #include "tests/support/CheckFailure.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -493,6 +494,47 @@ TEST_F(CScriptTest, AnEngineExceptionIsReportedByItsMessage)
                                       "data is corrupted"))
         << strReport;
     EXPECT_EQ(strReport.find("correct the code"), std::string::npos) << strReport;
+}
+
+// What the player reads in the error box when a script stops the game: what
+// went wrong and at which line of which script, or what a refused file's
+// data says; never the check's condition nor the script's function, which
+// stay in the log.
+TEST_F(CScriptTest, TheErrorBoxSaysWhatHappenedAndWhere)
+{
+    struct SRefuse
+    {
+        static void Refuse() { throw Base::CException("test", "Data\\Music\\Menu.ogg : File data is corrupted"); }
+    };
+    ASSERT_GE(m_pCompiler->GetEngine()->RegisterGlobalFunction(
+                  "void Refuse()", Scripting::FunctionPointer(&SRefuse::Refuse), AS::asCALL_CDECL),
+              0);
+    struct SCase
+    {
+        const char* m_pScript;
+        // The box's whole text, as a pattern.
+        const char* m_pShown;
+    };
+    const SCase cases[] = {
+        {"int Divide(int a, int b) { return a / b; }\nvoid main()\n{\n    Divide(1, 0);\n}\n",
+         "Divide by zero \\(test\\.zkass, line 1\\)"},
+        {"void main()\n{\n    Refuse();\n}\n", "Data\\\\Music\\\\Menu\\.ogg : File data is corrupted"},
+    };
+    for (const SCase& test : cases)
+    {
+        CAngelScriptProgram* pProgram = BuildText(test.m_pScript);
+        ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
+        EXPECT_EXIT(
+            {
+                Base::SetFailedCheckHandler(nullptr);
+                Base::SetErrorMessageHandler([](const char* _pText)
+                                             { std::fprintf(stderr, "Box<%s>\n", _pText); });
+                pProgram->Call(nullptr, 0, 0);
+            },
+            testing::ExitedWithCode(1), std::string("failed.*\nBox<") + test.m_pShown + ">\n")
+            << test.m_pScript;
+        Release(pProgram);
+    }
 }
 
 // The watchdog's thread starts with the first call and ends with the last

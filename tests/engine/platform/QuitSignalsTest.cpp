@@ -6,6 +6,7 @@
 
 #include "engine/platform/QuitSignals.h"
 
+#include "foundation/Assert.h"
 #include "foundation/FileName.h"
 #include "foundation/Logger.h"
 
@@ -151,4 +152,22 @@ TEST_F(QuitSignalsDeathTest, AFatalSignalWritesTheLastLineAndKeepsItsStatus)
     EXPECT_NE(strLog.find("hook\r\n[System][Warning] Application ended by signal 6 without Shutdown"),
               std::string::npos)
         << strLog;
+}
+
+// Standard error piped to a program that has ended: the report written there
+// fails, and the game goes on (here to its own end).
+TEST_F(QuitSignalsDeathTest, AClosedStandardErrorIsNoReasonToEnd)
+{
+    EXPECT_EXIT(
+        {
+            StartAndSignal({});
+            int Pipe[2];
+            if (pipe(Pipe) != 0)
+                _exit(2);
+            close(Pipe[0]);
+            dup2(Pipe[1], STDERR_FILENO);
+            Base::ShowErrorMessage("Nobody reads this");
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

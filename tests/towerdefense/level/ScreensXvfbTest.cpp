@@ -449,8 +449,16 @@ TEST_F(CScreensXvfbTest, APlayerNamesAProfileSetsOptionsAndFindsThemAtTheNextSta
     auto& input = static_cast<GUI::CTextBox&>(DialogChild("InputBox", "Input"));
     const auto caretShows = [&](const char* _pWhen)
     {
-        ASSERT_TRUE(TickUntil([&] { return input.IsCaretShown(); }, 5));
-        const SFrame frame = Screenshot(std::string("Caret") + _pWhen);
+        // A frame drawn while the caret shows: its blink may hide it in the
+        // frame after a wait that saw it.
+        SFrame frame;
+        ASSERT_TRUE(TickUntil(
+            [&]
+            {
+                frame = Screenshot(std::string("Caret") + _pWhen);
+                return input.IsCaretShown();
+            },
+            60));
         const GUI::CWindow& text = *input.GetChild(Base::CCRCString("Text"));
         const float fX = text.GetRect().m_Min.x + input.GetCaretOffset();
         EXPECT_GT(frame.Share(Maths::CRect(fX, text.GetRect().m_Min.y + 2, fX + 1, text.GetRect().m_Max.y - 2),
@@ -1800,8 +1808,11 @@ protected:
         Click(HudChild("HudForm", "Zapper"));
         ASSERT_TRUE(TickUntil([&] { return pZapper->IsGrabbed() && pZapper->GetTimeInHand() > 0.3f; }, 10));
         MoveTo(_vAt.x, _vAt.y);
+        const float fHeat = pZapper->GetHeat();
         Input({"mousedown", "1"});
         ASSERT_TRUE(TickUntil([&] { return pZapper->IsZapping(); }, 5));
+        // Held that long on its target: from the first hit on, which heats it.
+        ASSERT_TRUE(TickUntil([&] { return pZapper->GetHeat() > fHeat; }, 60));
         ASSERT_TRUE(RunGameSeconds(_fSeconds));
         if (!_strShot.empty())
             Screenshot(_strShot);
