@@ -1901,7 +1901,21 @@ TEST_P(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsT
     GUI::CForm* pPanel = GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString("SlotInfoForm"));
     ASSERT_NE(pPanel, nullptr);
     ASSERT_TRUE(pPanel->IsVisible()) << "the panel over the deck slot";
-    EXPECT_EQ(GUI::GetGuiManager()->GetSystemModule()->GetForms().back(), pPanel) << "in front of the hints";
+    {
+        // In front of every hint, those waiting their turn included (a form
+        // drawn in front of another comes after it).
+        const std::vector<GUI::CForm*>& forms = GUI::GetGuiManager()->GetSystemModule()->GetForms();
+        const auto at = [&](const GUI::CForm* _pForm) { return std::find(forms.begin(), forms.end(), _pForm) - forms.begin(); };
+        int iHints = 0;
+        for (int i = 0; i < 16; ++i)
+            if (const GUI::CForm* pHint = GUI::GetGuiManager()->GetSystemModule()->GetForm(
+                    Base::CCRCString(("LevelHint" + std::to_string(i)).c_str())))
+            {
+                ++iHints;
+                EXPECT_LT(at(pHint), at(pPanel)) << "in front of hint " << i;
+            }
+        EXPECT_GT(iHints, 0);
+    }
     const SFrame panel = Screenshot("StoryHudPanel");
     GUI::CWindow& info = *pPanel->GetChild(Base::CCRCString("Info"));
     for (const char* pText : {"Name", "Description", "StatsLeft"})
