@@ -436,9 +436,10 @@ TEST_F(ContentChecksTest, TheLintChecksAgainOnlyWhatReadsTheChangedFile)
 }
 
 // The lint's findings against the whole built set, each one message at its
-// source line: a level info's cow count, a resource a level loads during
-// play, a hint longer than its pop-up, a file a script names, a script's
-// compiler message. Each mistake is planted in a copy of
+// source line: a file a level names that does not load (in the loader's
+// words, not the program's check), a level info's cow count, a resource a
+// level loads during play, a hint longer than its pop-up, a file a script
+// names, a script's compiler message. Each mistake is planted in a copy of
 // the built set (stamped from the planted source, as the build stamps it)
 // and in the sources the messages point into.
 TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
@@ -460,6 +461,11 @@ TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
          "the hint HINT_L01_GEARS (French) is longer than its panel (348 x 46 with the font Body): it shows "
          "\"... sur les engrenages. \xC3\x89t\"",
          strGears},
+        // The loader's own words, without the program's check and place.
+        {"a misspelt element of a deck", "Data/Levels/L01/L01.tvklevel",
+         "\t\tData/Actors/Towers/Mortar.tvktowertemplate Data/Actors/Towers/Mortar.tvktowertemplate\n",
+         "\t\tData/Actors/Towers/Mortr.tvktowertemplate Data/Actors/Towers/Mortr.tvktowertemplate\n",
+         "Can't open file Data/Actors/Towers/Mortr.tvktowertemplate"},
         // The game would stop when the line runs.
         {"a misspelt picture in a hint", "Data/Levels/L05/L05.zkass", "LikeABossPreview", "LikeABosPreview",
          "names the missing file Data/Actors/Creeps/LikeABosPreview.tvkmaterial (is it "
@@ -500,7 +506,7 @@ TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
         bool bClean = true;
         {
             CWorkingFolder folder(built);
-            bClean = Tools::LintBuiltSet(m_Dir / "Sources", {"Levels", "HintLength", "Scripts"});
+            bClean = Tools::LintBuiltSet(m_Dir / "Sources", {"Loads", "Levels", "HintLength", "Scripts"});
         }
         const std::vector<std::string> messages = Messages(testing::internal::GetCapturedStderr());
         WriteFile(file, strOriginal);

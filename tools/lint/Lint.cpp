@@ -36,9 +36,35 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A failed check's report as a designer reads it: its message, after the
+// place in the content it names first, if any; the check's condition and the
+// program's source place ("in <file> at line <n>") are the program's, not
+// the content's. A report of another form is kept whole.
+std::string ContentText(std::string_view _Report)
+{
+    const size_t uFailed = _Report.find(" failed\n");
+    if (uFailed == std::string_view::npos)
+        return std::string(_Report);
+    const size_t uBegin = uFailed + 8;
+    size_t uEnd = _Report.rfind("\nin ");
+    if (uEnd == std::string_view::npos || uEnd < uBegin)
+        uEnd = _Report.size();
+    std::string_view message = _Report.substr(uBegin, uEnd - uBegin);
+    while (!message.empty() && std::isspace(static_cast<unsigned char>(message.front())))
+        message.remove_prefix(1);
+    while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back())))
+        message.remove_suffix(1);
+    if (message.empty())
+        return std::string(_Report);
+    const size_t uPlaceEnd = _Report.rfind('\n', uFailed);
+    if (uPlaceEnd == std::string_view::npos)
+        return std::string(message);
+    return std::string(_Report.substr(0, uPlaceEnd)) + ": " + std::string(message);
+}
+
 [[noreturn]] void ThrowFailedCheck(const char* _pReport)
 {
-    throw CFailedCheck(_pReport);
+    throw CFailedCheck(ContentText(_pReport));
 }
 
 // The Error and Warning lines logged while it lives.
