@@ -10,7 +10,7 @@
 
 namespace
 {
-std::vector<std::string> Lines(const std::string& _strText)
+std::vector<std::string> BoxLines(const std::string& _strText)
 {
     std::vector<std::string> lines(1);
     for (char c : _strText)
@@ -82,10 +82,10 @@ TEST(MessageBoxTest, TheTextIsBoundedForTheBox)
         {"cut sequences", std::string(100, '\xE2'), {std::string(42, '?') + "..." + std::string(42, '?')}},
     };
     for (const SCase& test : cases)
-        EXPECT_EQ(Lines(Engine::FitErrorText(test.m_strText)), test.m_Expected) << test.m_pName;
+        EXPECT_EQ(BoxLines(Engine::FitErrorText(test.m_strText)), test.m_Expected) << test.m_pName;
 
     // A tall report: the first lines, then how many more the log holds.
-    const std::vector<std::string> tall = Lines(Engine::FitErrorText(strTall));
+    const std::vector<std::string> tall = BoxLines(Engine::FitErrorText(strTall));
     ASSERT_EQ(tall.size(), ErrorBoxLines);
     EXPECT_EQ(tall.front(), "Line 1");
     EXPECT_EQ(tall[ErrorBoxLines - 2], "Line " + std::to_string(ErrorBoxLines - 1));
@@ -95,7 +95,7 @@ TEST(MessageBoxTest, TheTextIsBoundedForTheBox)
     for (const std::string& strText :
          {strTall, strWide, strWords + strWide + strTall, std::string(9000, '\xC3')})
     {
-        const std::vector<std::string> lines = Lines(Engine::FitErrorText(strText));
+        const std::vector<std::string> lines = BoxLines(Engine::FitErrorText(strText));
         EXPECT_LE(lines.size(), ErrorBoxLines);
         for (const std::string& strLine : lines)
             EXPECT_LE(Columns(strLine), ErrorBoxColumns) << strLine;
