@@ -122,6 +122,7 @@ const std::vector<SEffect>& GetEffects()
         {"Flame1", true, {"Jet"}},
         {"Flame2", true, {"Jet"}},
         {"Impact", false, {"Burst"}},
+        {"MachinistField", false, {"Ring"}},
         {"Puff", false, {"Cloud"}},
         {"TeslaArc", true, {"Arc"}},
         {"TeslaBolt1", false, {"Bolt"}},
