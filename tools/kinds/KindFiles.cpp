@@ -116,6 +116,7 @@ const std::vector<SEffect>& GetEffects()
 {
     static const std::vector<SEffect> s_Effects = {
         {"AcidZone", true, {"Pool", "Bubbles"}},
+        {"BeamUp", false, {"Light"}},
         {"CannonFlash", false, {"Flash"}},
         {"Explosion", false, {"Smoke", "Fire"}},
         {"Flame0", true, {"Jet"}},
