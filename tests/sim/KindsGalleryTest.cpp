@@ -191,6 +191,9 @@ protected:
 
         CMessageCounter counter(*pSkin);
         Engine::CVfxManager& effects = *m_pSim->Game().GetVfxManager();
+        // What the name before played may still be showing (an escape's beam
+        // outlasts it): each name is judged by its own effects.
+        effects.DestroyAll();
         const uint32_t uEffectsBefore = effects.GetLiveCount() + effects.GetQueuedCount();
         uint32_t uMostEffects = uEffectsBefore;
         pSkin->SetAnimation(animation, true);
