@@ -1257,6 +1257,42 @@ TEST_F(CScreensTest, TheFirstLevelsHintsStayUntilReadOrPutAway)
     EXPECT_TRUE(hint(1)->IsVisible());
 }
 
+// Start on the alien ship: while the view slides to the field, a press where
+// the deck comes (the hints below the ship's buttons lie there until then)
+// puts no hint away: both come to the foot of the field.
+TEST_F(CScreensTest, APressWhileTheViewSlidesToTheFieldPutsNoHintAway)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    const auto hint = [](size_t _uIndex) { return CScreenDriver::Dialog("LevelHint" + std::to_string(_uIndex)); };
+    // The story's second level: the first with the ship, and no barn.
+    TD::CTDLevelInfo* pInfo = StoryAndFirstChallengeLevels().at(1);
+    pInfo->Unlock();
+    Menu("MainMenuForm")->Hide();
+    m_pGame->SetCurrentLevel(pInfo);
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return hint(0) && hint(0)->IsVisible(); }, 3000));
+    TD::CLevel* pLevel = m_pGame->GetLevel();
+    ASSERT_NE(pLevel, nullptr);
+    ASSERT_FALSE(pLevel->IsStarted()) << "the ship shows first";
+    const GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
+    ASSERT_NE(pPreview, nullptr);
+    const Maths::CRect onHint = hint(0)->GetRect();
+    Driver().Click(Child(pPreview, "Start"));
+    ASSERT_TRUE(Driver().Flush());
+    ASSERT_FALSE(pLevel->IsStarted()) << "the view slides first";
+    Driver().Click((onHint.m_Min.x + onHint.m_Max.x) / 2, (onHint.m_Min.y + onHint.m_Max.y) / 2);
+    ASSERT_TRUE(Driver().Flush());
+    ASSERT_FALSE(pLevel->IsStarted()) << "the press came while the view slid";
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return pLevel->IsStarted(); }, 3000));
+    m_pGame->RunFrames(2);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        ASSERT_NE(hint(i), nullptr) << "hint " << i;
+        EXPECT_TRUE(hint(i)->IsVisible()) << "hint " << i << " on the field";
+    }
+}
+
 // Every level unlocked, every challenge category too: each row and header of
 // the level list shows whole, none cut by the list's edge.
 TEST_F(CScreensTest, EveryRowOfTheLevelListShowsWhole)
