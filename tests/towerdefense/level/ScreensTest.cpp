@@ -1267,12 +1267,7 @@ TEST_F(CScreensTest, APressWhileTheViewSlidesToTheFieldPutsNoHintAway)
     ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
     const auto hint = [](size_t _uIndex) { return CScreenDriver::Dialog("LevelHint" + std::to_string(_uIndex)); };
     // The story's second level: the first with the ship, and no barn.
-    TD::CTDLevelInfo* pInfo = StoryAndFirstChallengeLevels().at(1);
-    pInfo->Unlock();
-    Menu("MainMenuForm")->Hide();
-    m_pGame->SetCurrentLevel(pInfo);
-    ASSERT_TRUE(m_pGame->RunUntil([&] { return hint(0) && hint(0)->IsVisible(); }, 3000));
-    TD::CLevel* pLevel = m_pGame->GetLevel();
+    TD::CLevel* pLevel = OpenLevelAtItsHints(StoryAndFirstChallengeLevels().at(1));
     ASSERT_NE(pLevel, nullptr);
     ASSERT_FALSE(pLevel->IsStarted()) << "the ship shows first";
     const GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
