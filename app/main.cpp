@@ -3,10 +3,11 @@
 //
 //     quillmoor [-unsafe]
 //
-// The working folder must hold the game's Data folder. Unless an argument is
-// exactly "-unsafe", every resource file is checked against the master file
-// "Data/MasterFile.pvkmasterfile". The exit code tells how the run ended, one
-// for each kind of end:
+// Standard descriptors closed at start are opened on /dev/null first
+// (StandardStreams.h). The working folder must hold the game's Data folder.
+// Unless an argument is exactly "-unsafe", every resource file is checked
+// against the master file "Data/MasterFile.pvkmasterfile". The exit code
+// tells how the run ended, one for each kind of end:
 //   0  the menu's Quit, after the game was shut down in order (the only end
 //      after which the game is destroyed);
 //   1  the game stopped on an error: a failed check (data the game cannot use,
@@ -23,6 +24,7 @@
 
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/StandardStreams.h"
 #include "engine/platform/System.h"
 #include "engine/swf/import/SwfImporter.h"
 
@@ -51,6 +53,7 @@ void ShowCursor()
 
 int main(int argc, char** argv)
 {
+    Engine::OpenClosedStandardStreams();
     Engine::CQuitSignals::Install();
     Engine::InstallErrorMessageBox();
     Engine::InstallSwfImporter();

@@ -3,9 +3,12 @@
 # clicks the game first meets it: on a copy of Data whose parameters have one
 # byte changed the check refuses the file and the box comes up; a left click
 # on the game's window beside the box, then the box's OK, its title bar's
-# close button or Alt+F4 ends the game (with 1, a refused file's status), each time.
-# The game's window, which draws nothing while the box waits, must never come
-# over the box and take the clicks meant for it.
+# close button, Alt+F4 or Return ends the game (with 1, a refused file's
+# status), each time. The game's window, which draws nothing while the box
+# waits, must never come over the box and take the clicks meant for it.
+# Started with stderr closed (a launcher's `2>&-`), the game ends the same
+# way, its log's last line written; with its log unwritable too (a folder
+# named event.log), the box still comes.
 #
 #     error_box_under_openbox.sh <quillmoor> <folder holding Data>
 set -euo pipefail
@@ -24,12 +27,24 @@ export QUILLMOOR_USER_DIR="$work/user"
 export QUILLMOOR_WINDOWED=1
 export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-mkdir -p "$QUILLMOOR_USER_DIR" "$work/corrupted"
+mkdir -p "$work/corrupted"
 cp -r "$data/Data" "$work/corrupted/Data"
 sed -i 's/BarneyX 975/BarneyX 985/' "$work/corrupted/Data/Params.tvkgameparams"
+last_line="[System][Error] Application ended by an error (exit code 1) without Shutdown"
 
-for answer in ok close alt+F4; do
-  rm -f "$work/rc"
+# answer   stderr  event.log
+runs=(
+  "ok      open    file"
+  "close   open    file"
+  "alt+F4  open    file"
+  "Return  closed  file"
+  "Return  closed  folder"
+)
+for run in "${runs[@]}"; do
+  read -r answer stderr log <<< "$run"
+  rm -rf "$work/rc" "$QUILLMOOR_USER_DIR"
+  mkdir -p "$QUILLMOOR_USER_DIR"
+  [ "$log" = folder ] && mkdir "$QUILLMOOR_USER_DIR/event.log"
   set +e
   (cd "$work/corrupted" && timeout 240 "$with_xvfb" -s "-screen 0 1280x1024x24" bash -c '
     set -u
@@ -38,7 +53,11 @@ for answer in ok close alt+F4; do
     trap "kill \$wm 2>/dev/null" EXIT
     # The box: the window named "Error".
     find_window() { xwininfo -root -tree | grep -F "\"$1\"" | awk "{ print \$1 }" | head -n 1; }
-    "$1" & game=$!
+    if [ "$4" = closed ]; then
+      "$1" 2>&- & game=$!
+    else
+      "$1" & game=$!
+    fi
     box=""
     for _ in $(seq 1800); do
       box=$(find_window Error)
@@ -67,32 +86,39 @@ for answer in ok close alt+F4; do
       close) xdotool mousemove --sync $((x + width - 11)) $((y - 10)) click 1 ;;
       *) xdotool key "$answer" ;;
     esac
-    for _ in $(seq 100); do
+    # Only a hang outlasts this.
+    for _ in $(seq 600); do
       kill -0 "$game" 2> /dev/null || break
       sleep 0.1
     done
     if kill -0 "$game" 2> /dev/null; then
-      echo "the box took no $answer after a click on the game"
+      echo "the game still runs after $answer on its box"
       kill -KILL "$game" 2> /dev/null
       wait "$game"
       exit 91
     fi
     wait "$game"
     echo $? > "$3/rc"
-  ' run "$program" "$answer" "$work") > "$work/output" 2>&1
+  ' run "$program" "$answer" "$work" "$stderr") > "$work/output" 2>&1
   status=$?
   set -e
   rc=$(cat "$work/rc" 2> /dev/null || echo none)
+  what="the box and $answer after a click on the game, stderr $stderr, event.log a $log"
   if [ "$status" != 0 ] || [ "$rc" != 1 ]; then
-    echo "the box and $answer after a click on the game: status $status, the game ended with $rc" >&2
+    echo "$what: status $status, the game ended with $rc" >&2
     cat "$work/output" >&2
     exit 1
   fi
   # The box answered was shown: the game does not say otherwise.
   if grep -qF "The error box could not be shown" "$work/output"; then
-    echo "the box took $answer, but the game says it could not be shown" >&2
+    echo "$what: the box was answered, but the game says it could not be shown" >&2
     cat "$work/output" >&2
     exit 1
   fi
+  if [ "$log" = file ] && [ "$(tr -d '\r' < "$QUILLMOOR_USER_DIR/event.log" | tail -n 1)" != "$last_line" ]; then
+    echo "$what: the log's last line is not \"$last_line\"" >&2
+    tail -n 3 "$QUILLMOOR_USER_DIR/event.log" >&2
+    exit 1
+  fi
 done
-echo "after a click on the game beside it, the error box took OK, its close button and Alt+F4"
+echo "after a click on the game beside it, the error box took OK, its close button, Alt+F4 and Return, stderr closed and the log unwritable too"
