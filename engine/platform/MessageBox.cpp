@@ -4,12 +4,14 @@
 #include "engine/platform/MessageBox.h"
 
 #include "engine/platform/SdlSystem.h"
+#include "engine/platform/XErrorBox.h"
 #include "engine/platform/XWindowGuard.h"
 #include "foundation/Assert.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csetjmp>
@@ -45,15 +47,13 @@ constexpr int BoxNotShown = 3;
 // copy while SDL forks the one that draws.
 std::atomic<pid_t> g_BoxOwner{0};
 
-// Xlib's handlers, from the library SDL has loaded (null without one).
+// Xlib's calls the game makes on its own connection while the box waits,
+// from the library SDL has loaded (null without one).
 using XIOErrorHandlerFunction = int (*)(Display*);
 struct SXlib
 {
-    XErrorHandler (*m_pSetErrorHandler)(XErrorHandler) = nullptr;
     XIOErrorHandlerFunction (*m_pSetIOErrorHandler)(XIOErrorHandlerFunction) = nullptr;
     int (*m_pConnectionNumber)(Display*) = nullptr;
-    Display* (*m_pOpenDisplay)(const char*) = nullptr;
-    int (*m_pCloseDisplay)(Display*) = nullptr;
 };
 
 SXlib LoadXlib()
@@ -62,41 +62,12 @@ SXlib LoadXlib()
     void* pLibrary = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!pLibrary)
         return xlib;
-    xlib.m_pSetErrorHandler =
-        reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(pLibrary, "XSetErrorHandler"));
     xlib.m_pSetIOErrorHandler = reinterpret_cast<XIOErrorHandlerFunction (*)(XIOErrorHandlerFunction)>(
         dlsym(pLibrary, "XSetIOErrorHandler"));
     xlib.m_pConnectionNumber = reinterpret_cast<int (*)(Display*)>(dlsym(pLibrary, "XConnectionNumber"));
-    xlib.m_pOpenDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(pLibrary, "XOpenDisplay"));
-    xlib.m_pCloseDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(pLibrary, "XCloseDisplay"));
     // SDL keeps the library loaded as long as its video runs.
     dlclose(pLibrary);
     return xlib;
-}
-
-// In the copy: how the last process SDL forked to draw the box ended (its
-// exit status, BoxNotShown when killed; -1 while none has ended).
-volatile sig_atomic_t g_iDrawerStatus = -1;
-
-void OnDrawerEnded(int, siginfo_t* _pInfo, void*)
-{
-    g_iDrawerStatus = _pInfo->si_code == CLD_EXITED ? _pInfo->si_status : BoxNotShown;
-}
-
-// In the copies: an X error (a window the server refuses, a display that
-// goes away) ends the copy at once. Xlib's own answer, exit(), would run the
-// game's exit handlers in a copy that has none of the game's threads.
-int EndCopyOnXError(Display*, XErrorEvent*)
-{
-    _exit(BoxNotShown);
-}
-
-// The process drawing the box fails with its display; the copy meets its
-// connection taken from it (see RunCopy) only as SDL ends the box, after the
-// drawing process: the box was shown when that one ended well.
-int EndCopyOnXIOError(Display*)
-{
-    _exit(g_iDrawerStatus == 0 ? 0 : BoxNotShown);
 }
 
 // In the game while it answers its window manager: the display went away.
@@ -130,16 +101,33 @@ void OnForkedChild()
     if (Owner == 0)
         return;
     SetSignalsForCopy();
-    g_iDrawerStatus = -1;
     // Ended before the request was made: nobody waits for this copy.
     if (getppid() != Owner)
         _exit(BoxNotShown);
 }
 
+void Encode(const std::u32string& _Line, std::string& _strOut)
+{
+    for (char32_t Code : _Line)
+    {
+        if (Code < 0x80)
+            _strOut += char(Code);
+        else if (Code < 0x800)
+            _strOut += {char(0xC0 | (Code >> 6)), char(0x80 | (Code & 0x3F))};
+        else if (Code < 0x10000)
+            _strOut +=
+                {char(0xE0 | (Code >> 12)), char(0x80 | ((Code >> 6) & 0x3F)), char(0x80 | (Code & 0x3F))};
+        else
+            _strOut += {char(0xF0 | (Code >> 18)), char(0x80 | ((Code >> 12) & 0x3F)),
+                        char(0x80 | ((Code >> 6) & 0x3F)), char(0x80 | (Code & 0x3F))};
+    }
+}
+
 // The copy of the game that shows the box: its X connection is the game's
-// no longer (what SDL writes on it around the box goes nowhere, what it
-// reads ends the copy), X errors end it, and so does the box's failure.
-[[noreturn]] void RunCopy(const SXlib& _Xlib, int _iGameConnection, const char* _pText, SDL_Window* _pOwner)
+// no longer (what it would write there goes nowhere), and the box's failure
+// ends it.
+[[noreturn]] void RunCopy(int _iGameConnection, const char* _pText, SDL_Window* _pOwner,
+                          unsigned long _uOwnerWindow)
 {
     if (_iGameConnection >= 0)
     {
@@ -148,27 +136,24 @@ void OnForkedChild()
             _exit(BoxNotShown);
         close(iNull);
     }
-    if (_Xlib.m_pSetErrorHandler)
-        _Xlib.m_pSetErrorHandler(&EndCopyOnXError);
-    if (_Xlib.m_pSetIOErrorHandler)
-        _Xlib.m_pSetIOErrorHandler(&EndCopyOnXIOError);
-    struct sigaction Ended = {};
-    Ended.sa_sigaction = &OnDrawerEnded;
-    sigemptyset(&Ended.sa_mask);
-    Ended.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
-    sigaction(SIGCHLD, &Ended, nullptr);
-    g_BoxOwner = getpid();
-    int iResult = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", _pText, _pOwner);
-    // Once more without owner, on a display that is still there.
-    if (iResult != 0 && _pOwner && _Xlib.m_pOpenDisplay && _Xlib.m_pCloseDisplay)
+    if (IsSet("DISPLAY"))
+        _exit(ShowXErrorBox(_pText, _uOwnerWindow, BoxNotShown) ? 0 : BoxNotShown);
+    // SDL's box, on a display without X: its lines bounded by characters.
+    SErrorBoxBounds bounds;
+    bounds.m_GlyphWidth = [](char32_t) { return 1; };
+    bounds.m_iMaxWidth = int(ErrorBoxColumns);
+    const std::vector<std::u32string> lines = FitErrorText(_pText, bounds);
+    std::string strText;
+    for (size_t i = 0; i < lines.size(); ++i)
     {
-        if (Display* pDisplay = _Xlib.m_pOpenDisplay(nullptr))
-        {
-            _Xlib.m_pCloseDisplay(pDisplay);
-            g_iDrawerStatus = -1;
-            iResult = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", _pText, nullptr);
-        }
+        if (i > 0)
+            strText += '\n';
+        Encode(lines[i], strText);
     }
+    g_BoxOwner = getpid();
+    int iResult = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", strText.c_str(), _pOwner);
+    if (iResult != 0 && _pOwner)
+        iResult = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", strText.c_str(), nullptr);
     _exit(iResult == 0 ? 0 : BoxNotShown);
 }
 
@@ -199,7 +184,7 @@ bool WaitForCopy(pid_t _Copy, bool _bAnswer)
     }
 }
 
-// One line of the box, as code points, and back.
+// One line of the box, as code points.
 using CLine = std::u32string;
 
 // Decodes UTF-8; a byte that starts no valid sequence is shown as "?", a
@@ -242,67 +227,59 @@ std::vector<CLine> DecodeLines(std::string_view _Text)
         if (Code == U'\n')
             lines.emplace_back();
         else
-            lines.back().push_back(Code < 0x20 || Code == 0x7F ? U' ' : Code);
+            lines.back().push_back(Code < 0x20 || (Code >= 0x7F && Code < 0xA0) ? U' ' : Code);
     }
     return lines;
 }
 
-void Encode(const CLine& _Line, std::string& _strOut)
+// The width of characters in the box's font, a missing glyph's counted as
+// its mark's.
+struct SMeasure
 {
-    for (char32_t Code : _Line)
+    const SErrorBoxBounds& m_Bounds;
+
+    int Width(char32_t _Code) const { return std::max(m_Bounds.m_GlyphWidth(_Code), 0); }
+    int Width(const CLine& _Line) const
     {
-        if (Code < 0x80)
-            _strOut += char(Code);
-        else if (Code < 0x800)
-            _strOut += {char(0xC0 | (Code >> 6)), char(0x80 | (Code & 0x3F))};
-        else if (Code < 0x10000)
-            _strOut +=
-                {char(0xE0 | (Code >> 12)), char(0x80 | ((Code >> 6) & 0x3F)), char(0x80 | (Code & 0x3F))};
-        else
-            _strOut += {char(0xF0 | (Code >> 18)), char(0x80 | ((Code >> 12) & 0x3F)),
-                        char(0x80 | ((Code >> 6) & 0x3F)), char(0x80 | (Code & 0x3F))};
+        int iWidth = 0;
+        for (char32_t Code : _Line)
+            iWidth += Width(Code);
+        return iWidth;
     }
-}
-
-// The width of a character in columns: two for the wide ones of the box's
-// font (capitals, "m", "w", "@", "%"), and for any beyond ASCII, whose glyph
-// is not known.
-size_t Width(char32_t _Code)
-{
-    const bool bWide = (_Code >= U'A' && _Code <= U'Z') || _Code == U'm' || _Code == U'w' || _Code == U'@' ||
-                       _Code == U'%' || _Code >= 0x80;
-    return bWide ? 2 : 1;
-}
-
-size_t Width(const CLine& _Line)
-{
-    size_t uWidth = 0;
-    for (char32_t Code : _Line)
-        uWidth += Width(Code);
-    return uWidth;
-}
+    bool Fits(const CLine& _Line) const
+    {
+        return _Line.size() <= ErrorBoxColumns && Width(_Line) <= m_Bounds.m_iMaxWidth;
+    }
+};
 
 // A word wider than a line keeps its start and its end (a path's file name)
-// around "...".
-CLine Shortened(const CLine& _Word)
+// around "...", each at most half of what is left beside it.
+CLine Shortened(const CLine& _Word, const SMeasure& _Measure)
 {
-    if (Width(_Word) <= ErrorBoxColumns)
+    if (_Measure.Fits(_Word))
         return _Word;
-    const size_t uHalf = (ErrorBoxColumns - 3) / 2;
-    size_t uHead = 0;
-    for (size_t uWidth = 0; uWidth + Width(_Word[uHead]) <= uHalf; ++uHead)
-        uWidth += Width(_Word[uHead]);
-    size_t uTail = 0;
-    for (size_t uWidth = 0; uWidth + Width(_Word[_Word.size() - 1 - uTail]) <= uHalf; ++uTail)
-        uWidth += Width(_Word[_Word.size() - 1 - uTail]);
-    return _Word.substr(0, uHead) + U"..." + _Word.substr(_Word.size() - uTail);
+    const CLine Dots = U"...";
+    const size_t uHalfColumns = (ErrorBoxColumns - Dots.size()) / 2;
+    const int iHalfWidth = (_Measure.m_Bounds.m_iMaxWidth - _Measure.Width(Dots)) / 2;
+    const auto Part = [&](bool _bHead)
+    {
+        size_t uCount = 0;
+        for (int iWidth = 0; uCount < uHalfColumns && uCount < _Word.size(); ++uCount)
+        {
+            const char32_t Code = _bHead ? _Word[uCount] : _Word[_Word.size() - 1 - uCount];
+            if (iWidth + _Measure.Width(Code) > iHalfWidth)
+                break;
+            iWidth += _Measure.Width(Code);
+        }
+        return uCount;
+    };
+    return _Word.substr(0, Part(true)) + Dots + _Word.substr(_Word.size() - Part(false));
 }
 
-// The line broken between words into lines of ErrorBoxColumns at most.
-void Wrap(const CLine& _Line, std::vector<CLine>& _Out)
+// The line broken between words into lines that fit.
+void Wrap(const CLine& _Line, const SMeasure& _Measure, std::vector<CLine>& _Out)
 {
     CLine current;
-    size_t uWidth = 0;
     bool bAny = false;
     for (size_t uStart = 0; uStart <= _Line.size();)
     {
@@ -311,21 +288,15 @@ void Wrap(const CLine& _Line, std::vector<CLine>& _Out)
             uEnd = _Line.size();
         if (uEnd > uStart)
         {
-            const CLine word = Shortened(_Line.substr(uStart, uEnd - uStart));
-            const size_t uWordWidth = Width(word);
-            if (!current.empty() && uWidth + 1 + uWordWidth > ErrorBoxColumns)
+            const CLine word = Shortened(_Line.substr(uStart, uEnd - uStart), _Measure);
+            if (!current.empty() && !_Measure.Fits(current + U' ' + word))
             {
                 _Out.push_back(std::move(current));
                 current.clear();
-                uWidth = 0;
             }
             if (!current.empty())
-            {
                 current += U' ';
-                ++uWidth;
-            }
             current += word;
-            uWidth += uWordWidth;
             bAny = true;
         }
         uStart = uEnd + 1;
@@ -335,28 +306,37 @@ void Wrap(const CLine& _Line, std::vector<CLine>& _Out)
 }
 } // namespace
 
-std::string FitErrorText(std::string_view _Text)
+std::vector<std::u32string> FitErrorText(std::string_view _Text, const SErrorBoxBounds& _Bounds)
 {
+    const SMeasure measure{_Bounds};
     std::vector<CLine> lines;
-    for (const CLine& line : DecodeLines(_Text))
-        Wrap(line, lines);
+    for (CLine line : DecodeLines(_Text))
+    {
+        for (char32_t& Code : line)
+            if (_Bounds.m_GlyphWidth(Code) < 0)
+                Code = MissingGlyphMark;
+        Wrap(line, measure, lines);
+    }
     while (lines.size() > 1 && lines.back().empty())
         lines.pop_back();
-    if (lines.size() > ErrorBoxLines)
+    const size_t uMaxLines = std::clamp<size_t>(_Bounds.m_uMaxLines, 1, ErrorBoxLines);
+    if (lines.size() > uMaxLines)
     {
-        const size_t uMore = lines.size() - (ErrorBoxLines - 1);
-        lines.resize(ErrorBoxLines - 1);
-        const std::string strMore = "... and " + std::to_string(uMore) + " more lines, in the log";
-        lines.push_back(DecodeLines(strMore).front());
+        const size_t uMore = lines.size() - (uMaxLines - 1);
+        lines.resize(uMaxLines - 1);
+        // Shorter where the line is narrow.
+        const std::string strCount = std::to_string(uMore);
+        CLine more;
+        for (const std::string& strMore :
+             {"... and " + strCount + " more lines, in the log", "... and " + strCount + " more"})
+        {
+            more = CLine(strMore.begin(), strMore.end());
+            if (measure.Fits(more))
+                break;
+        }
+        lines.push_back(Shortened(more, measure));
     }
-    std::string strText;
-    for (size_t i = 0; i < lines.size(); ++i)
-    {
-        if (i > 0)
-            strText += '\n';
-        Encode(lines[i], strText);
-    }
-    return strText;
+    return lines;
 }
 
 bool CanShowErrorMessageBox()
@@ -374,7 +354,7 @@ void ShowErrorMessageBox(const char* _pText)
 {
     if (!CanShowErrorMessageBox())
         return;
-    const std::string strText = FitErrorText(_pText ? _pText : "");
+    const char* pText = _pText ? _pText : "";
     SDL_Window* pOwner = nullptr;
     if (CSdlSystem* pSystem = CSdlSystem::GetInstance())
     {
@@ -398,17 +378,21 @@ void ShowErrorMessageBox(const char* _pText)
     // The game's own X connection, which the copy must leave alone.
     const SXlib xlib = LoadXlib();
     int iGameConnection = -1;
+    unsigned long uOwnerWindow = 0;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (pOwner && SDL_GetWindowWMInfo(pOwner, &info) && info.subsystem == SDL_SYSWM_X11 &&
         xlib.m_pConnectionNumber)
+    {
         iGameConnection = xlib.m_pConnectionNumber(info.info.x11.display);
+        uOwnerWindow = info.info.x11.window;
+    }
 
     std::fflush(stderr);
     g_BoxOwner = getpid();
     const pid_t Copy = fork();
     if (Copy == 0)
-        RunCopy(xlib, iGameConnection, strText.c_str(), pOwner);
+        RunCopy(iGameConnection, pText, pOwner, uOwnerWindow);
     g_BoxOwner = 0;
     // The thread that made the window (the first) answers for it.
     const bool bAnswer = iGameConnection >= 0 && gettid() == getpid() && xlib.m_pSetIOErrorHandler;

@@ -1,9 +1,11 @@
 // A failed check as the game meets it, with a report of a chosen shape, for
 // the error box's tests on a real display:
 //
-//     error_box_probe <log file> wide|tall|plain
+//     error_box_probe <log file> wide|letters|ampersands|tall|plain
 //
-// wide: one line of 64 KiB; tall: 3,000 lines; plain: one short line. Like
+// wide: one line of 64 KiB, most of it one word; letters, ampersands: one
+// line of 64 KiB of words of small letters, or of "&"; tall: 3,000 lines;
+// plain: one short line. Like
 // the game: the quit signals, the error box, SDL's 1024 x 768 window with the
 // focus, and an exit handler that never returns (as a thread's end waited for
 // in a copy of the process that has none of its threads). The check's stop
@@ -12,6 +14,7 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlSystem.h"
+#include "engine/platform/StandardStreams.h"
 
 #include "foundation/Assert.h"
 #include "foundation/FileName.h"
@@ -43,9 +46,10 @@ SWaitsAtExit g_WaitsAtExit;
 
 int main(int argc, char** argv)
 {
+    Engine::OpenClosedStandardStreams();
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: error_box_probe <log file> wide|tall|plain\n");
+        std::fprintf(stderr, "usage: error_box_probe <log file> wide|letters|ampersands|tall|plain\n");
         return 2;
     }
     Engine::CQuitSignals::Install();
@@ -74,6 +78,14 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[2], "wide") == 0)
         strMessage = "Data\\Params.tvkgameparams: the key \"BarneyX\" holds \"" +
                      std::string(64 * 1024, 'W') + "\", not a whole number from 0 to 2147483647";
+    else if (std::strcmp(argv[2], "letters") == 0 || std::strcmp(argv[2], "ampersands") == 0)
+    {
+        const std::string strWords = std::strcmp(argv[2], "letters") == 0
+                                         ? "the quick brown fox jumps over the lazy dog "
+                                         : "&&&&&&&&&&&&&&&&&&&&&&&&&&&&&& ";
+        while (strMessage.size() < 64 * 1024)
+            strMessage += strWords;
+    }
     else if (std::strcmp(argv[2], "tall") == 0)
         for (int i = 1; i <= 3000; ++i)
             strMessage += "Line " + std::to_string(i) + " of a tall report\n";
