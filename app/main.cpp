@@ -16,7 +16,7 @@
 //   2  the game cannot start here: no display, no OpenGL 3.3, or no Data
 //      folder in the working folder; the message says why;
 //   -1 the window closed, or SIGTERM, SIGINT or SIGHUP taken as a quit
-//      (QuitSignals.h);
+//      (QuitSignals.h), or the display lost (XWindowGuard.h);
 // and a process ended by a signal (a quit signal not taken in time, a fault)
 // has that signal's status, after the log's last line.
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdlib>
 #include <dlfcn.h>
 
 namespace Engine
@@ -19,8 +20,10 @@ struct SGuard
 {
     // Xlib's functions, from the library SDL has loaded.
     XErrorHandler (*m_pSetErrorHandler)(XErrorHandler) = nullptr;
+    XIOErrorHandler (*m_pSetIOErrorHandler)(XIOErrorHandler) = nullptr;
     int (*m_pSync)(Display*, Bool) = nullptr;
     XErrorHandler m_pPrevious = nullptr;
+    XIOErrorHandler m_pPreviousIO = nullptr;
     Display* m_pDisplay = nullptr;
     Window m_Window = 0;
     bool m_bInstalled = false;
@@ -44,6 +47,16 @@ int OnXError(Display* _pDisplay, XErrorEvent* _pError)
     }
     return g_Guard.m_pPrevious ? g_Guard.m_pPrevious(_pDisplay, _pError) : 0;
 }
+
+// Xlib ends the process when this returns: it never does.
+int OnDisplayLost(Display*)
+{
+    constexpr int ExitCode = -1;
+    Base::CLogger& logger = Base::CLogger::GetInstance();
+    logger.LogLastLine("Application ended by the loss of its display (exit code -1) without Shutdown",
+                       Base::LogLevel::Warning, logger.RegisterCategory("System"));
+    std::_Exit(ExitCode);
+}
 } // namespace
 
 void CXWindowGuard::Guard(SDL_Window* _pWindow)
@@ -58,15 +71,18 @@ void CXWindowGuard::Guard(SDL_Window* _pWindow)
         return;
     g_Guard.m_pSetErrorHandler =
         reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(pLibrary, "XSetErrorHandler"));
+    g_Guard.m_pSetIOErrorHandler =
+        reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(dlsym(pLibrary, "XSetIOErrorHandler"));
     g_Guard.m_pSync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(pLibrary, "XSync"));
     // SDL keeps the library loaded as long as its video runs.
     dlclose(pLibrary);
-    if (!g_Guard.m_pSetErrorHandler || !g_Guard.m_pSync)
+    if (!g_Guard.m_pSetErrorHandler || !g_Guard.m_pSetIOErrorHandler || !g_Guard.m_pSync)
         return;
     g_Guard.m_pDisplay = info.info.x11.display;
     g_Guard.m_Window = info.info.x11.window;
     g_Guard.m_bLost = false;
     g_Guard.m_pPrevious = g_Guard.m_pSetErrorHandler(&OnXError);
+    g_Guard.m_pPreviousIO = g_Guard.m_pSetIOErrorHandler(&OnDisplayLost);
     g_Guard.m_bInstalled = true;
 }
 
@@ -76,6 +92,7 @@ void CXWindowGuard::Release()
         return;
     g_Guard.m_pSync(g_Guard.m_pDisplay, False);
     g_Guard.m_pSetErrorHandler(g_Guard.m_pPrevious);
+    g_Guard.m_pSetIOErrorHandler(g_Guard.m_pPreviousIO);
     g_Guard = SGuard();
 }
 

@@ -2,7 +2,8 @@
 // opens its window (client area 1024 x 768, frame at the screen's corner, the
 // title as given), and keys, characters, clicks, wheel turns and movements
 // injected with xdotool reach the application's input events and its GUI
-// manager; a window destroyed under the application is a close. Skips itself,
+// manager; a window destroyed under the application is a close, and a display
+// lost ends it with the log's last line. Skips itself,
 // saying why, when Xvfb or xdotool is not installed.
 
 #include "engine/app/Application.h"
@@ -14,6 +15,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SDLGLContext.h"
+#include "foundation/FileName.h"
 #include "foundation/Logger.h"
 #include "tests/support/CheckFailure.h"
 #include "tests/support/XvfbTest.h"
@@ -22,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,4 +251,37 @@ TEST_F(SdlWindowTest, AWindowDestroyedUnderTheGameIsAClose)
     EXPECT_EQ(std::count(lines.m_Lines.begin(), lines.m_Lines.end(),
                          "[System][Warning] The main window was destroyed: the game ends as when it is closed"),
               1);
+}
+
+// The display lost while no error box is up (the X server gone, at the menu
+// or in a level): the game ends as when its window is closed, with -1 and the
+// log's last line, instead of through Xlib's own end (1, no last line).
+TEST_F(SdlWindowTest, ALostDisplayEndsTheGameWithItsLastLine)
+{
+    const std::string strLog = TestSupport::MakeTempDir("lost_display") + "/event.log";
+    EXPECT_EXIT(
+        {
+            CSdlApplication* pApplication = CSdlApplication::Create();
+            if (!pApplication->Init("Quillmoor lost display", "Quillmoor", 0, 0, 320, 200))
+                _exit(2);
+            pApplication->QueueInitActions();
+            for (int i = 0; i < 30 && pApplication->GetMainActor() != pApplication->GetRootActor(); ++i)
+                pApplication->Tick();
+            // The test's own log, not the run's user folder's.
+            Base::CLogger::GetInstance().SetFileName(Base::CFileName(Base::CString(strLog)));
+            Base::CLogger::GetInstance().Log("running");
+            m_Xvfb.Stop();
+            // The next frames meet the lost connection.
+            for (int i = 0; i < 100000; ++i)
+                pApplication->Tick();
+            _exit(3);
+        },
+        testing::ExitedWithCode(255), "");
+    std::ifstream file(strLog, std::ios::binary);
+    std::string strText(std::istreambuf_iterator<char>(file), {});
+    while (!strText.empty() && (strText.back() == '\n' || strText.back() == '\r'))
+        strText.pop_back();
+    EXPECT_EQ(
+        strText.substr(strText.find_last_of('\n') + 1),
+        "[System][Warning] Application ended by the loss of its display (exit code -1) without Shutdown");
 }
