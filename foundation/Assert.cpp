@@ -27,7 +27,7 @@ constexpr uint32_t AssertCategory = 2;
 // then the process ends at once with the status 1.
 [[noreturn]] void DefaultStop(const char* report, const std::string& shown)
 {
-    std::fprintf(stderr, "[Assert][Error] %s\n", report);
+    std::fprintf(stderr, "[Assert][Error] %s\n", ToLogText(report).c_str());
     std::fflush(stderr);
     if (g_ErrorMessageHandler)
         g_ErrorMessageHandler(shown.c_str());
@@ -55,16 +55,14 @@ std::string_view RepositoryPath(std::string_view file)
 
 // The report, followed by " (reading <path>)" while a file is being read
 // whose path the message does not name already.
-void FormatReport(char (&buffer)[4096], std::string_view expression, std::string_view message,
-                  std::string_view file, int line)
+std::string FormatReport(std::string_view expression, std::string_view message, std::string_view file,
+                         int line)
 {
-    FormatAssert(buffer, expression, message, file, line);
+    std::string report = FormatAssert(expression, message, file, line);
     const std::string_view path = CReadScope::GetCurrentPath();
-    if (path.empty() || message.find(path) != std::string_view::npos)
-        return;
-    const size_t uLength = std::strlen(buffer);
-    std::snprintf(buffer + uLength, sizeof(buffer) - uLength, " (reading %.*s)", int(path.size()),
-                  path.data());
+    if (!path.empty() && message.find(path) == std::string_view::npos)
+        report += " (reading " + std::string(path) + ")";
+    return report;
 }
 
 std::string_view Trimmed(std::string_view text)
@@ -78,9 +76,8 @@ std::string_view Trimmed(std::string_view text)
 
 void Report(std::string_view expression, std::string_view message, std::string_view file, int line)
 {
-    char buffer[4096];
-    FormatReport(buffer, expression, message, file, line);
-    CLogger::GetInstance().Log(buffer, LogLevel::Error, AssertCategory);
+    CLogger::GetInstance().Log(FormatReport(expression, message, file, line), LogLevel::Error,
+                               AssertCategory);
 }
 } // namespace
 
@@ -99,13 +96,11 @@ std::string_view CReadScope::GetCurrentPath()
     return t_pReadScope ? std::string_view(t_pReadScope->m_strPath) : std::string_view();
 }
 
-void FormatAssert(char (&buffer)[4096], std::string_view expression, std::string_view message,
-                  std::string_view file, int line)
+std::string FormatAssert(std::string_view expression, std::string_view message, std::string_view file,
+                         int line)
 {
-    file = RepositoryPath(file);
-    std::snprintf(buffer, sizeof(buffer), "%.*s failed\n %.*s \nin %.*s at line %i", int(expression.size()),
-                  expression.data(), int(message.size()), message.data(), int(file.size()), file.data(),
-                  line);
+    return std::string(expression) + " failed\n " + std::string(message) + " \nin " +
+           std::string(RepositoryPath(file)) + " at line " + std::to_string(line);
 }
 
 void ReportAssert(bool bCondition, std::string_view expression, std::string_view message,
@@ -127,9 +122,8 @@ void ReportAssertWithMessageBox(bool bCondition, std::string_view expression, st
 {
     if (bCondition)
         return;
-    char buffer[4096];
-    FormatReport(buffer, expression, message, where.file_name(), int(where.line()));
-    std::fprintf(stderr, "Error: %s\n", buffer);
+    const std::string report = FormatReport(expression, message, where.file_name(), int(where.line()));
+    std::fprintf(stderr, "Error: %s\n", ToLogText(report).c_str());
     std::fflush(stderr);
     if (g_ErrorMessageHandler)
         g_ErrorMessageHandler(FormatShownError(message, {}, where.file_name(), int(where.line())).c_str());
@@ -155,7 +149,7 @@ std::string FormatShownError(std::string_view message, std::string_view place, s
 
 void ShowErrorMessage(std::string_view text)
 {
-    std::fprintf(stderr, "Error: %.*s\n", int(text.size()), text.data());
+    std::fprintf(stderr, "Error: %s\n", ToLogText(CString(text)).c_str());
     std::fflush(stderr);
     if (g_ErrorMessageHandler)
     {
@@ -181,13 +175,12 @@ FailedCheckHandler SetFailedCheckHandler(FailedCheckHandler handler)
 void FailCheckIn(std::string_view place, std::string_view expression, std::string_view message,
                  std::string_view shown)
 {
-    char report[4096];
-    std::snprintf(report, sizeof(report), "%.*s\n%.*s failed\n %.*s ", int(place.size()), place.data(),
-                  int(expression.size()), expression.data(), int(message.size()), message.data());
+    const std::string report =
+        std::string(place) + "\n" + std::string(expression) + " failed\n " + std::string(message) + " ";
     CLogger::GetInstance().Log(report, LogLevel::Error, AssertCategory);
     if (g_FailedCheckHandler)
-        g_FailedCheckHandler(report);
-    DefaultStop(report, std::string(shown.empty() ? Trimmed(message) : Trimmed(shown)));
+        g_FailedCheckHandler(report.c_str());
+    DefaultStop(report.c_str(), std::string(shown.empty() ? Trimmed(message) : Trimmed(shown)));
 }
 
 FailedCheckDiverter SetFailedCheckDiverter(FailedCheckDiverter diverter)
@@ -199,11 +192,10 @@ void FailCheck(std::string_view expression, std::string_view message, const std:
 {
     if (FailedCheckDiverter diverter = g_FailedCheckDiverter.load())
         diverter(expression, message);
-    Report(expression, message, where.file_name(), int(where.line()));
-    char report[4096];
-    FormatReport(report, expression, message, where.file_name(), int(where.line()));
+    const std::string report = FormatReport(expression, message, where.file_name(), int(where.line()));
+    CLogger::GetInstance().Log(report, LogLevel::Error, AssertCategory);
     if (g_FailedCheckHandler)
-        g_FailedCheckHandler(report);
-    DefaultStop(report, FormatShownError(message, {}, where.file_name(), int(where.line())));
+        g_FailedCheckHandler(report.c_str());
+    DefaultStop(report.c_str(), FormatShownError(message, {}, where.file_name(), int(where.line())));
 }
 } // namespace Base

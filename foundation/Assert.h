@@ -6,14 +6,12 @@
 // is false it logs "<condition> failed\n <message> \nin <file> at line <n>" at
 // the level Error in the category "Assert" and stops the program. <file> is
 // the call site's source file by its path in the repository, <n> its line.
-// The stop goes through a replaceable handler: the default writes the report
-// to stderr, shows the player's text of it in the error box (when one is
-// installed, see SetErrorMessageHandler; FormatShownError says what it
-// holds), logs
-// "Application ended by a failed check (exit code 1)" and ends the process at
-// once with the status 1 (EXIT_FAILURE; no handler of the program runs); tests
-// install one that throws so that a failed check can be expected like an
-// exception.
+// The stop goes through a replaceable handler: the default writes the whole
+// report to stderr (its control characters escaped, as the log writes them), shows the player's text of it in
+// the error box (when one is installed, see SetErrorMessageHandler; FormatShownError says what it holds),
+// logs "Application ended by a failed check (exit code 1)" and ends the process at once with the status 1
+// (EXIT_FAILURE; no handler of the program runs); tests install one that throws so that a failed check can be
+// expected like an exception.
 //
 // While a CReadScope lives (a reader of outside data sets one around its
 // file), every failed check and report names that file: " (reading <path>)"
@@ -39,7 +37,8 @@ void ReportAssert(bool bCondition, std::string_view expression, std::string_view
 void ReportAssertWithMessageBox(bool bCondition, std::string_view expression, std::string_view message,
                                 const std::source_location& where = std::source_location::current());
 
-// Shows an error to the user: the text always goes to stderr, then to the error
+// Shows an error to the user: the text always goes to stderr (its control
+// characters escaped, as the log writes them: ToLogText), then to the error
 // box handler when the platform layer has installed one (a box captioned
 // "Error"; it must not block when there is no display).
 void ShowErrorMessage(std::string_view text);
@@ -57,11 +56,11 @@ ErrorMessageHandler SetErrorMessageHandler(ErrorMessageHandler handler);
 std::string FormatShownError(std::string_view message, std::string_view place, std::string_view file,
                              int line);
 
-// Formats the report text: "%s failed\n %s \nin %s at line %i", at most 4095
-// characters. The file is shown by its path in the repository (leading "./"
-// and "../" steps go).
-void FormatAssert(char (&buffer)[4096], std::string_view expression, std::string_view message,
-                  std::string_view file, int line);
+// Formats the report text: "%s failed\n %s \nin %s at line %i", whole. The
+// file is shown by its path in the repository (leading "./" and "../" steps
+// go).
+std::string FormatAssert(std::string_view expression, std::string_view message, std::string_view file,
+                         int line);
 
 // Called with the report after a failed check has been logged. It must not
 // return: it ends the process or throws. A handler that returns anyway is

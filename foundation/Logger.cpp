@@ -80,6 +80,34 @@ CString ForReaders(CString _strLine)
 }
 } // namespace
 
+CString ToLogText(const CString& _strText)
+{
+    const CString strUtf8 = ForReaders(_strText);
+    CString strText;
+    strText.reserve(strUtf8.size());
+    constexpr char Digits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < strUtf8.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(strUtf8[i]);
+        const auto uNext = i + 1 < strUtf8.size() ? static_cast<unsigned char>(strUtf8[i + 1]) : 0u;
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F)
+        {
+            strText += {'\\', 'x', Digits[c >> 4], Digits[c & 0xF]};
+        }
+        else if (c == 0xC2 && uNext >= 0x80 && uNext <= 0x9F)
+        {
+            // U+0080 to U+009F, whose two bytes are 0xC2 and the character.
+            strText += {'\\', 'u', '0', '0', Digits[uNext >> 4], Digits[uNext & 0xF]};
+            ++i;
+        }
+        else
+        {
+            strText.push_back(char(c));
+        }
+    }
+    return strText;
+}
+
 CLogger& CLogger::GetInstance()
 {
     // Never destroyed: statics destroyed after it may still log.
@@ -215,7 +243,7 @@ std::vector<CString> CLogger::Admit(SBudget& _Budget, const std::vector<const CL
     std::vector<CString> lines;
     for (const CLog* pLog : _Logs)
     {
-        CString strLine = ForReaders(Format(*pLog));
+        CString strLine = ToLogText(Format(*pLog));
         const uint64_t uSize = strLine.size() + _uLineEnd;
         if (!_Budget.m_bCut && _Budget.m_uBytes + uSize <= MaxRunBytes)
         {
@@ -320,7 +348,7 @@ void CLogger::WriteToFile(const CFileName& _FileName, uint32_t _uMinLevel, uint3
             const CLog failure(RegisterCategory("System"), LogLevel::Error,
                                "Cannot write the log file " + ToNativePath(_FileName.GetFullFileName()) +
                                    "; log records go to stderr");
-            std::fprintf(stderr, "%s\n", Format(failure).c_str());
+            std::fprintf(stderr, "%s\n", ToLogText(Format(failure)).c_str());
         }
         WriteToStandardError(pointers);
     }

@@ -10,7 +10,11 @@
 // The file and stderr get UTF-8: the program's texts are Latin-1 (a
 // profile's name), so a line that is not UTF-8 already has each byte from
 // 0x80 up written as its UTF-8 form; a line that is (a folder named by the
-// system) is written as it is. Line listeners get the texts as they are.
+// system) is written as it is. Neither gets a control character but the
+// line end and the tab: each is written as an escape (ToLogText), so that no
+// text (a name in a script, a damaged level) can drive the terminal of
+// whoever runs the game or reads its log. Line listeners get the texts as
+// they are.
 //
 // A run's log is bounded, so that no script or fault can fill the disk: past
 // MaxRunBytes of lines in the file, one line says that the rest is dropped,
@@ -36,6 +40,12 @@
 
 namespace Base
 {
+// The text as the log and stderr show it: UTF-8 (a text that is not is read
+// as Latin-1), each control character but the line end and the tab written
+// as "\x" and its two hexadecimal digits ("\x1B" for an escape, "\x0D" for
+// a carriage return), those of 0x80 to 0x9F as "\u0080" to "\u009F".
+CString ToLogText(const CString& _strText);
+
 namespace LogLevel
 {
 enum Type : uint32_t

@@ -3,6 +3,8 @@
 
 #include "tests/support/CheckFailure.h"
 
+#include <gmock/gmock.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -117,6 +119,22 @@ TEST(AssertDeathTest, DefaultStopEndsTheProcessWithFailureStatus)
             ZK_CHECK(1 + 1 == 3, "arithmetic");
         },
         testing::ExitedWithCode(EXIT_FAILURE), "1 \\+ 1 == 3 failed");
+}
+
+// The report reaches stderr whole (the box shows it bounded, and when the
+// box cannot be shown stderr is all there is), its control characters
+// escaped as the log writes them.
+TEST(AssertDeathTest, StderrGetsTheWholeReportEscaped)
+{
+    const std::string strLong(64 * 1024, 'x');
+    EXPECT_EXIT(
+        {
+            Base::SetFailedCheckHandler(nullptr);
+            ZK_CHECK(false, "\x1B[2J" + strLong + " the end");
+        },
+        testing::ExitedWithCode(EXIT_FAILURE),
+        testing::HasSubstr("false failed\n \\x1B[2J" + strLong +
+                           " the end \nin tests/foundation/AssertTest.cpp"));
 }
 
 // The error box's text is what the player can act on: the check's message

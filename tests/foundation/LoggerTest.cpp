@@ -82,6 +82,41 @@ TEST_F(LoggerTest, LinesReachTheFileInUtf8)
     m_Logger.UnsubscribeFromLines(&subscriber);
 }
 
+// A control character (a name in a script, a damaged level) would drive the
+// terminal that shows the log: each reaches the file as an escape, but the
+// line end and the tab; listeners get the text as it is.
+TEST_F(LoggerTest, ControlCharactersReachTheFileEscaped)
+{
+    const struct
+    {
+        const char* m_pText;
+        const char* m_pWritten;
+    } cases[] = {
+        {"colour \x1B[31mred\x1B[0m", "colour \\x1B[31mred\\x1B[0m"},
+        {"title \x1B]0;owned\x07", "title \\x1B]0;owned\\x07"},
+        {"return\rover", "return\\x0Dover"},
+        {"delete\x7F", "delete\\x7F"},
+        {"two\nlines\tkept", "two\nlines\tkept"},
+        {"caf\xC3\xA9 \xC2\x9B[2J", "caf\xC3\xA9 \\u009B[2J"},
+        {"Latin-1 \x9B[2J", "Latin-1 \\u009B[2J"},
+    };
+    SLines lines;
+    Base::CEventMemberSubscriber<SLines, void(const CString&)> subscriber(&lines, &SLines::OnLine);
+    m_Logger.SubscribeToLines(&subscriber);
+    m_Logger.SetFileName(LogPath());
+    std::string strExpected;
+    for (const auto& test : cases)
+    {
+        m_Logger.Log(test.m_pText);
+        strExpected += std::string("[Information] ") + test.m_pWritten + "\r\n";
+        EXPECT_EQ(Base::ToLogText(test.m_pText), test.m_pWritten);
+    }
+    EXPECT_EQ(ReadLog(), strExpected);
+    ASSERT_EQ(lines.m_Lines.size(), std::size(cases));
+    EXPECT_EQ(lines.m_Lines[0], "[Information] colour \x1B[31mred\x1B[0m");
+    m_Logger.UnsubscribeFromLines(&subscriber);
+}
+
 TEST_F(LoggerTest, RecordsBeforeTheFileNameAreWrittenFirst)
 {
     m_Logger.Log("Starting System");
@@ -275,12 +310,12 @@ TEST_F(LoggerTest, ReportAssertLogsAtErrorInTheAssertCategory)
               "[Assert][Error] IsValid() failed\n  \nin foundation/File.cpp at line 12\r\n");
 }
 
-TEST_F(LoggerTest, LongReportsAreCutToTheBuffer)
+TEST_F(LoggerTest, LongReportsAreLoggedWhole)
 {
-    const std::string strLong(10000, 'x');
-    Base::ReportAssert(false, "cond", strLong, "", 0);
+    const std::string strLong(100000, 'x');
+    Base::ReportAssert(false, "cond", strLong + "end", "", 0);
     ASSERT_EQ(m_Logger.GetLogs().size(), 1u);
-    EXPECT_EQ(m_Logger.GetLogs()[0].m_strText.size(), 4095u);
+    EXPECT_EQ(m_Logger.GetLogs()[0].m_strText, "cond failed\n " + strLong + "end \nin  at line 0");
 }
 
 TEST_F(LoggerTest, ExceptionIsLoggedBeforeItLeaves)
@@ -334,12 +369,12 @@ void RecordBox(const char* _pText)
 TEST(ErrorMessageTest, GoesToStandardErrorAndToTheInstalledBox)
 {
     testing::internal::CaptureStderr();
-    Base::ShowErrorMessage("no box installed");
+    Base::ShowErrorMessage("no box installed \x1B]0;owned\x07");
     Base::ErrorMessageHandler previous = Base::SetErrorMessageHandler(&RecordBox);
     Base::ReportAssertWithMessageBox(false, "bFound", "No dummy");
     Base::SetErrorMessageHandler(previous);
     const std::string strErrors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(strErrors.find("no box installed"), std::string::npos);
+    EXPECT_NE(strErrors.find("no box installed \\x1B]0;owned\\x07\n"), std::string::npos) << strErrors;
     EXPECT_NE(strErrors.find("bFound failed\n No dummy \nin tests/foundation/LoggerTest.cpp at line "),
               std::string::npos);
     EXPECT_EQ(g_strShown, "No dummy");
