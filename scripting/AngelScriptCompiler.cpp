@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -65,6 +66,23 @@ private:
     Base::CString m_strText;
 };
 
+// An engine function as a script writer calls it: "CDeck.GetSlot" for a
+// method, "Name" or "Space::Name" for a global function, a property by its
+// name ("CActor.Position", not its accessor's "get_Position").
+Base::CString ScriptName(const AS::asIScriptFunction& _Function)
+{
+    std::string strName = _Function.GetName() ? _Function.GetName() : "";
+    if (_Function.IsProperty() && (strName.starts_with("get_") || strName.starts_with("set_")))
+        strName.erase(0, 4);
+    const char* pObject = _Function.GetObjectName();
+    const char* pNamespace = _Function.GetNamespace();
+    if (pObject && *pObject)
+        strName = std::string(pObject) + "." + strName;
+    else if (pNamespace && *pNamespace)
+        strName = std::string(pNamespace) + "::" + strName;
+    return strName;
+}
+
 // The diverter of failed checks (Assert.h): a check that fails while a script
 // runs an engine function on this thread becomes a script exception at the
 // script's line, which the script may catch and which is otherwise reported
@@ -77,7 +95,7 @@ void DivertCheckToScript(std::string_view _Expression, std::string_view _Message
         return;
     Base::CString strText(_Message.empty() ? _Expression : _Message);
     if (AS::asIScriptFunction* pFunction = pContext->GetSystemFunction())
-        strText += Base::CString(" (") + pFunction->GetDeclaration(true) + ")";
+        strText += " (in " + ScriptName(*pFunction) + ")";
     throw CScriptCheckFailure(std::move(strText));
 }
 

@@ -292,10 +292,9 @@ TEST_F(GuiScriptAPITest, WrongClassesAndTreeCyclesStopTheScript)
     // The window of the wrong class is destroyed before the check fails (the
     // leak check of the whole-suite run would see it otherwise). Each failed
     // check is the script's exception, naming the check and the function.
-    EXPECT_EQ(Run("WrongClass"),
-              "Bad cast, object type is not this one (CButton@ CreateButton(const CString&in, const CString&in))");
+    EXPECT_EQ(Run("WrongClass"), "Bad cast, object type is not this one (in CreateButton)");
     EXPECT_EQ(Run("Cycle"),
-              "A window cannot be added under itself or one of its children (void CForm::AddChildOnEnd(CWindow@))");
+              "A window cannot be added under itself or one of its children (in CForm.AddChildOnEnd)");
     EXPECT_EQ(Run("Cleanup"), "");
     EXPECT_EQ(Records(), (std::vector<std::string>{"linked", "intact"}));
 }

@@ -473,9 +473,13 @@ TEST_F(CScriptTest, AnEngineExceptionIsReportedByItsMessage)
     struct SRefuse
     {
         static void Refuse() { throw Base::CException("test", "Data\\Music\\Menu.ogg : File data is corrupted"); }
+        static void Expect(int _iValue) { ZK_CHECK(_iValue >= 0, "The value is out of range"); }
     };
     ASSERT_GE(m_pCompiler->GetEngine()->RegisterGlobalFunction(
                   "void Refuse()", Scripting::FunctionPointer(&SRefuse::Refuse), AS::asCALL_CDECL),
+              0);
+    ASSERT_GE(m_pCompiler->GetEngine()->RegisterGlobalFunction(
+                  "void Expect(int)", Scripting::FunctionPointer(&SRefuse::Expect), AS::asCALL_CDECL),
               0);
     CAngelScriptProgram* pProgram = BuildText("void main()\n{\n    Refuse();\n}\n");
     ASSERT_TRUE(pProgram->IsCompiled()) << m_Log.All();
@@ -505,9 +509,13 @@ TEST_F(CScriptTest, TheErrorBoxSaysWhatHappenedAndWhere)
     struct SRefuse
     {
         static void Refuse() { throw Base::CException("test", "Data\\Music\\Menu.ogg : File data is corrupted"); }
+        static void Expect(int _iValue) { ZK_CHECK(_iValue >= 0, "The value is out of range"); }
     };
     ASSERT_GE(m_pCompiler->GetEngine()->RegisterGlobalFunction(
                   "void Refuse()", Scripting::FunctionPointer(&SRefuse::Refuse), AS::asCALL_CDECL),
+              0);
+    ASSERT_GE(m_pCompiler->GetEngine()->RegisterGlobalFunction(
+                  "void Expect(int)", Scripting::FunctionPointer(&SRefuse::Expect), AS::asCALL_CDECL),
               0);
     struct SCase
     {
@@ -519,6 +527,10 @@ TEST_F(CScriptTest, TheErrorBoxSaysWhatHappenedAndWhere)
         {"int Divide(int a, int b) { return a / b; }\nvoid main()\n{\n    Divide(1, 0);\n}\n",
          "Divide by zero \\(test\\.zkass, line 1\\)"},
         {"void main()\n{\n    Refuse();\n}\n", "Data\\\\Music\\\\Menu\\.ogg : File data is corrupted"},
+        // An engine function refusing its argument is named as the script
+        // calls it, not by its declaration.
+        {"void main()\n{\n    Expect(-1);\n}\n",
+         "The value is out of range \\(in Expect\\) \\(test\\.zkass, line 3\\)"},
     };
     for (const SCase& test : cases)
     {

@@ -166,7 +166,7 @@ TEST_F(TDActorScriptAPITest, ScriptsFillAndReadADeckOfSlots)
         {
             ASSERT_EQ(_iResult, AS::asEXECUTION_EXCEPTION);
             EXPECT_EQ(std::string(_Context.GetExceptionString()),
-                      "The deck has no slot of that index (const CSlot& CDeck::GetSlot(uint) const)");
+                      "The deck has no slot of that index (in CDeck.GetSlot)");
             EXPECT_EQ(_Context.GetExceptionLineNumber(), 30);
             EXPECT_STREQ(_Context.GetExceptionFunction()->GetName(), "BadIndex");
         });

@@ -327,8 +327,7 @@ TEST(TDHudSlotScriptAPITest, SlotsAreCreatedOfTheirOwnClassOnly)
     EXPECT_EQ(run("Unknown", strException), 1) << strException;
     // A set that builds a deck slot is refused as a tool slot (and its window destroyed).
     run("WrongClass", strException);
-    EXPECT_EQ(strException,
-              "Bad cast, object type is not this one (CToolSlot@ CreateToolSlot(const CString&in, const CString&in))");
+    EXPECT_EQ(strException, "Bad cast, object type is not this one (in CreateToolSlot)");
 
     pModule->Discard();
     pCompiler->Shutdown();
