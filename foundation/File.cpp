@@ -201,13 +201,29 @@ bool ReplaceFile(const CString& _strPath, const uint8_t* _pBytes, size_t _uSize)
         else if (iCount < 0 && errno == EINTR)
             continue;
         else
+        {
+            // Nothing written and no cause given.
+            if (iCount == 0)
+                errno = EIO;
             bWritten = false;
+        }
     }
     bWritten = bWritten && ::fsync(iFile) == 0;
-    bWritten = ::close(iFile) == 0 && bWritten;
-    if (!bWritten || std::rename(strTemporary.c_str(), strPath.c_str()) != 0)
+    int iError = bWritten ? 0 : errno;
+    if (::close(iFile) != 0 && bWritten)
+    {
+        bWritten = false;
+        iError = errno;
+    }
+    if (bWritten && std::rename(strTemporary.c_str(), strPath.c_str()) != 0)
+    {
+        bWritten = false;
+        iError = errno;
+    }
+    if (!bWritten)
     {
         std::remove(strTemporary.c_str());
+        errno = iError;
         return false;
     }
     return true;

@@ -68,7 +68,9 @@ private:
 // renamed over the target, so the old file
 // stays whole until the new one is complete (a crash or a full disk mid-write
 // never leaves a half-written file). On failure the target is unchanged, the
-// temporary file removed, and the result false. A stale temporary (file or
+// temporary file removed, the result false and errno the system's cause (of
+// the step that failed: ENOSPC for a full disk, ENOTDIR for a folder that is
+// a file, ...). A stale temporary (file or
 // link) is removed first and the new one created exclusively.
 bool ReplaceFile(const CString& _strPath, const uint8_t* _pBytes, size_t _uSize);
 } // namespace Base

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <string_view>
 #include <vector>
 
@@ -426,9 +427,11 @@ Base::CCRC32 CResourceManager::SaveResource(const CResourceHandle& _Handle, cons
     {
         // The old file is untouched: the resource keeps its file name and the
         // master file its CRC.
+        const int iError = errno;
         Log("Resource " + Base::ToNativePath(_Handle.Get()->GetName()) + " could not be saved to " +
                 Base::ToNativePath(_Path.GetFullFileName()),
             Base::LogLevel::Error);
+        errno = iError;
         return Base::CCRC32::Null();
     }
 

@@ -104,7 +104,8 @@ class CResourceManager : public Base::IUncopyable
     // Writes the resource with the saver of the path's extension and returns the
     // data CRC written. On success the resource's file name becomes _Path and
     // the master file records the CRC (unless _Path is the master file). A file
-    // that cannot be written changes neither, logs an error and gives the null CRC.
+    // that cannot be written changes neither, logs an error and gives the null
+    // CRC, errno then the system's cause (Base::ReplaceFile).
     Base::CCRC32 SaveResource(const CResourceHandle& _Handle, const Base::CFileName& _Path);
     // Saves the master file under its name, when it is loaded.
     void SaveMasterFile();

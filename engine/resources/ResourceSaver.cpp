@@ -9,6 +9,8 @@
 #include "foundation/NativePath.h"
 #include "foundation/StreamWriter.h"
 
+#include <cerrno>
+#include <cstring>
 
 namespace Engine
 {
@@ -49,7 +51,10 @@ Base::CCRC32 CResourceSaver::SaveToFile(const CResourceHandle& _Handle, const Ba
     }
     if (!Base::ReplaceFile(strPath, file.GetData(), file.GetSize()))
     {
-        LogResource("Cannot write file " + Base::ToNativePath(strPath), Base::LogLevel::Error);
+        const int iError = errno;
+        LogResource("Cannot write file " + Base::ToNativePath(strPath) + ": " + std::strerror(iError),
+                    Base::LogLevel::Error);
+        errno = iError;
         return Base::CCRC32::Null();
     }
     if (_pbSaved)

@@ -7,6 +7,7 @@
 
 #include "tests/support/CheckFailure.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -253,12 +254,19 @@ TEST_F(FileTest, ReplaceFileSwapsTheWholeFileOrNothing)
     EXPECT_TRUE(std::filesystem::exists(PathOf("Saves/empty.sav")));
 
     // A target that cannot be replaced (a folder) stays as it was, with no
-    // temporary file left behind; a missing folder is a failure too.
+    // temporary file left behind; a missing folder, or a file where the
+    // folder should be, is a failure too. errno says why, as the system did.
+    const auto Cause = [&](const std::string& _strName)
+    {
+        errno = 0;
+        return Replace(_strName, "data") ? 0 : errno;
+    };
     std::filesystem::create_directories(PathOf("Saves/folder.sav"));
-    EXPECT_FALSE(Replace("Saves/folder.sav", "data"));
+    EXPECT_EQ(Cause("Saves/folder.sav"), EISDIR);
     EXPECT_TRUE(std::filesystem::is_directory(PathOf("Saves/folder.sav")));
     EXPECT_FALSE(std::filesystem::exists(PathOf("Saves/folder.sav~")));
-    EXPECT_FALSE(Replace("Missing/x.sav", "data"));
+    EXPECT_EQ(Cause("Missing/x.sav"), ENOENT);
+    EXPECT_EQ(Cause("Saves/profile.sav/x.sav"), ENOTDIR);
     EXPECT_EQ(ReadFile("Saves/profile.sav"), "new");
 }
 

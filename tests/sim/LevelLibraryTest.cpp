@@ -67,7 +67,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -749,7 +751,7 @@ TEST_F(CLevelLibraryTest, ThePauseOverThePreviewsAnswersAndCoversThem)
 }
 
 // Saves that fail, as a player meets them: the profile's creation says the
-// profile could not be saved and where; a level's end tells it once; Quit
+// profile could not be saved, where and why; a level's end tells it once; Quit
 // tells it (the game stays) unless told already, and Quit again ends with 0.
 TEST_F(CLevelLibraryTest, SavesThatFailAreToldOnceWithTheirFolder)
 {
@@ -779,6 +781,10 @@ TEST_F(CLevelLibraryTest, SavesThatFailAreToldOnceWithTheirFolder)
     ASSERT_TRUE(m_pDriver->WaitFor("Screen VunMessageBox"));
     EXPECT_EQ(boxText().find(Localized("MSG_CREATE_FAILED_TEXT")), 0u) << boxText();
     EXPECT_NE(boxText().find(strSaves), std::string::npos) << boxText();
+    // Why, in the system's words: a file where the folder should be.
+    EXPECT_NE(boxText().find(Localized("MSG_SAVE_FAILED_CAUSE") + " " + std::strerror(ENOTDIR)),
+              std::string::npos)
+        << boxText();
     closeBox();
     ASSERT_TRUE(m_pDriver->WaitFor("Screen VunInputBox"));
     ClickOn(CScreenDriver::Child(CScreenDriver::Dialog("InputBox"), "Cancel"));
@@ -798,6 +804,7 @@ TEST_F(CLevelLibraryTest, SavesThatFailAreToldOnceWithTheirFolder)
         if (i == 0)
         {
             EXPECT_EQ(boxText().find(Localized("MSG_SAVE_FAILED_TEXT")), 0u) << boxText();
+            EXPECT_NE(boxText().find(std::strerror(ENOTDIR)), std::string::npos) << boxText();
             closeBox();
         }
         ClickOn(CScreenDriver::Child(CScreenDriver::Form("MainMenu", "ResultsForm"), "Menu"));

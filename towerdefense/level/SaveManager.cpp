@@ -19,6 +19,8 @@
 #include "foundation/Logger.h"
 #include "foundation/NativePath.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -158,6 +160,8 @@ void CTDSave::SaveAs(const Base::CFileName& _FileName)
     }
     Base::GetFileSystem().CreateDirectoryTree(_FileName.GetDirName());
     m_bLastSaveFailed = pResources->SaveResource(m_Data, _FileName) == Base::CCRC32::Null();
+    if (m_piWriteError)
+        *m_piWriteError = m_bLastSaveFailed ? errno : 0;
 }
 
 void CTDSave::StoreFromGame()
@@ -306,7 +310,7 @@ Game::IProfile* CSaveManager::CreateProfile(const Base::CFileName& _FileName, co
     handle->SetFileName(_FileName);
     // Made in memory: a later request for the file answers this data.
     pResources->SetLoaded(handle);
-    return new CTDSave(handle);
+    return new CTDSave(handle, &m_iWriteError);
 }
 
 Game::IProfile* CSaveManager::LoadProfile(const Base::CFileName& _FileName)
@@ -324,7 +328,7 @@ Game::IProfile* CSaveManager::LoadProfile(const Base::CFileName& _FileName)
     CTDSave::DataHandle handle = pResources->LoadResource(_FileName);
     if (!handle.IsValid())
         return nullptr;
-    return new CTDSave(handle);
+    return new CTDSave(handle, &m_iWriteError);
 }
 
 Base::CDirName CSaveManager::GetSaveFolder()
@@ -403,6 +407,8 @@ void CSaveManager::ParseDirForSaves()
 Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName, bool _bKeepUnwritten)
 {
     m_strSaveFailure = Base::CString();
+    m_strSaveFailureCause = Base::CString();
+    m_iWriteError = 0;
     m_eNameRefusal = NameRefusal::None;
     // A name is its letters: blanks around them (a no-break space is one)
     // would make a blank row.
@@ -462,13 +468,15 @@ Game::IProfile* CSaveManager::CreateNewSave(const Base::CString& _strName, bool 
     }
     Game::IProfile* pProfile = AddProfile(fileName, strName, _bKeepUnwritten);
     if (!pProfile || Base::GetFileSystem().GetFile(fileName).GetTime() == 0)
-        m_strSaveFailure = Base::ToNativePath(folder.GetString());
+        SetSaveFailure(folder);
     return pProfile;
 }
 
 bool CSaveManager::SaveCurrent()
 {
     m_strSaveFailure = Base::CString();
+    m_strSaveFailureCause = Base::CString();
+    m_iWriteError = 0;
     auto* pCurrent = Base::DynamicCast<CTDSave>(GetCurrentProfile(), false);
     SaveCurrentSave();
     if (!pCurrent || !pCurrent->DidLastSaveFail())
@@ -476,8 +484,30 @@ bool CSaveManager::SaveCurrent()
         m_bSaveFailureTold = false;
         return true;
     }
-    m_strSaveFailure = Base::ToNativePath(pCurrent->GetFileName().GetDirName().GetString());
+    SetSaveFailure(pCurrent->GetFileName().GetDirName());
     return false;
+}
+
+void CSaveManager::SetSaveFailure(const Base::CDirName& _Folder)
+{
+    m_strSaveFailure = ShownFolder(Base::ToNativePath(_Folder.GetString()));
+    m_strSaveFailureCause =
+        m_iWriteError != 0 ? Base::CString(std::strerror(m_iWriteError)) : Base::CString();
+}
+
+Base::CString CSaveManager::ShownFolder(const Base::CString& _strFolder)
+{
+    // Where each character starts (a byte that continues none).
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < _strFolder.size(); ++i)
+        if ((static_cast<unsigned char>(_strFolder[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    if (starts.size() <= MaxFolderShown)
+        return _strFolder;
+    constexpr size_t Kept = MaxFolderShown - 3;
+    const size_t uHead = Kept / 2;
+    const size_t uTail = Kept - uHead;
+    return _strFolder.substr(0, starts[uHead]) + "..." + _strFolder.substr(starts[starts.size() - uTail]);
 }
 
 bool CSaveManager::TakeSaveFailureToTell()

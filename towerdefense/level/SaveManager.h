@@ -27,7 +27,12 @@ class CTDSave : public Game::IProfile
 
     using DataHandle = Engine::CTypedResourceHandle<CTDSaveData>;
 
-    explicit CTDSave(const DataHandle& _Data) : m_Data(_Data) {}
+    // _piWriteError, when given, gets the system's cause (errno) of each write
+    // that fails, 0 for one that works or fails with none.
+    explicit CTDSave(const DataHandle& _Data, int* _piWriteError = nullptr)
+        : m_Data(_Data), m_piWriteError(_piWriteError)
+    {
+    }
     ~CTDSave() override = default;
 
     const Base::CString& GetName() const override;
@@ -46,6 +51,7 @@ class CTDSave : public Game::IProfile
 
 private:
     DataHandle m_Data;
+    int* m_piWriteError;
     bool m_bLastSaveFailed = false;
 };
 
@@ -98,9 +104,14 @@ class CSaveManager : public Game::CProfileManager
     // works writes it all). True without a current profile.
     bool SaveCurrent();
     // Where the last write asked for (CreateNewSave, SaveCurrent) could not go:
-    // the save folder as the system names it. Empty when it was written, or
-    // when CreateNewSave refused the name.
+    // the save folder as the system names it, kept to MaxFolderShown
+    // characters (ShownFolder) for the box that tells it. Empty when it was
+    // written, or when CreateNewSave refused the name.
     const Base::CString& GetSaveFailure() const { return m_strSaveFailure; }
+    // Why it could not: the system's words for its cause ("No space left on
+    // device", "Not a directory"); empty when written, refused or given no
+    // cause.
+    const Base::CString& GetSaveFailureCause() const { return m_strSaveFailureCause; }
     // Why the last CreateNewSave refused its name; None after one that did not.
     NameRefusal GetNameRefusal() const { return m_eNameRefusal; }
     // True once for a run of failed saves (SaveCurrent), so that the player is
@@ -119,6 +130,11 @@ class CSaveManager : public Game::CProfileManager
 
     // "<user folder>/Saves/".
     static Base::CDirName GetSaveFolder();
+    // A folder as a box tells it: whole up to MaxFolderShown characters (of
+    // UTF-8, as the system names folders), else its start and its end (the
+    // game's own folders) around "...", MaxFolderShown characters in all.
+    static Base::CString ShownFolder(const Base::CString& _strFolder);
+    static constexpr size_t MaxFolderShown = 120;
     // The file name of a profile of the name (without a check of its length).
     static Base::CString EncodeName(const Base::CString& _strName);
     // The name a file's bare name (without its extension) was encoded from:
@@ -127,7 +143,13 @@ class CSaveManager : public Game::CProfileManager
     static Base::CString DecodeName(const Base::CString& _strBareName);
 
 private:
+    // Records the failure of the last write asked for: where, and why.
+    void SetSaveFailure(const Base::CDirName& _Folder);
+
     Base::CString m_strSaveFailure;
+    Base::CString m_strSaveFailureCause;
+    // The cause of the last write of a profile that failed (CTDSave).
+    int m_iWriteError = 0;
     NameRefusal m_eNameRefusal = NameRefusal::None;
     bool m_bSaveFailureTold = false;
     // The skipped files told so far (the first ones of GetSkippedFiles).

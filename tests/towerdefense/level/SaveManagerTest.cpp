@@ -25,8 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -299,6 +301,8 @@ TEST_F(SaveManagerTest, ASaveThatFailsSaysWhereOnceAndKeepsTheProfile)
     const std::string strWhere = Saves().GetSaveFailure().c_str();
     EXPECT_EQ(strWhere.rfind(m_strUserDir, 0), 0u) << strWhere;
     EXPECT_NE(strWhere.find("Saves"), std::string::npos) << strWhere;
+    // The system's own words, not a guess (a full disk).
+    EXPECT_EQ(Saves().GetSaveFailureCause(), std::strerror(ENOTDIR));
     EXPECT_TRUE(Saves().TakeSaveFailureToTell());
     EXPECT_FALSE(Saves().TakeSaveFailureToTell());
     EXPECT_FALSE(Saves().SaveCurrent());
@@ -309,17 +313,51 @@ TEST_F(SaveManagerTest, ASaveThatFailsSaysWhereOnceAndKeepsTheProfile)
     // The name is fine but the file cannot be written; a refused name is no failure.
     EXPECT_EQ(Saves().CreateNewSave("B"), nullptr);
     EXPECT_NE(Saves().GetSaveFailure(), "");
+    EXPECT_EQ(Saves().GetSaveFailureCause(), std::strerror(ENOTDIR));
     EXPECT_EQ(Saves().CreateNewSave("A"), nullptr);
     EXPECT_EQ(Saves().GetSaveFailure(), "");
+    EXPECT_EQ(Saves().GetSaveFailureCause(), "");
 
     mendFolder();
     EXPECT_TRUE(Saves().SaveCurrent());
     EXPECT_EQ(Saves().GetSaveFailure(), "");
+    EXPECT_EQ(Saves().GetSaveFailureCause(), "");
     EXPECT_EQ(SaveFiles(), std::vector<std::string>{TD::CSaveManager::EncodeName("A")});
     breakFolder();
     EXPECT_FALSE(Saves().SaveCurrent());
     EXPECT_TRUE(Saves().TakeSaveFailureToTell()) << "a new run of failures";
     mendFolder();
+}
+
+// A folder too long for a box is told by its start and its end (the game's
+// own folders), within MaxFolderShown characters, none of them cut.
+TEST(SaveFolderTest, ALongFolderIsShownByItsStartAndEnd)
+{
+    constexpr size_t Max = TD::CSaveManager::MaxFolderShown;
+    const std::string strEnd = "/Corvale Studio/Quillmoor/Saves/";
+    const std::string strLong = "/home/" + std::string(2797, 'm') + strEnd;
+    // Two-byte letters (UTF-8) throughout.
+    std::string strWide = "/home/";
+    for (int i = 0; i < 300; ++i)
+        strWide += "\xC3\xA9";
+    strWide += strEnd;
+    const struct
+    {
+        const char* m_pName;
+        std::string m_strFolder;
+        std::string m_strShown;
+    } cases[] = {
+        {"short", "/home/ann/.local/share" + strEnd, "/home/ann/.local/share" + strEnd},
+        {"as long as shown", std::string(Max, 'x'), std::string(Max, 'x')},
+        {"long", strLong,
+         "/home/" + std::string(52, 'm') + "..." + std::string(59 - strEnd.size(), 'm') + strEnd},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(TD::CSaveManager::ShownFolder(test.m_strFolder.c_str()), test.m_strShown) << test.m_pName;
+    const std::string strShown = TD::CSaveManager::ShownFolder(strWide.c_str()).c_str();
+    EXPECT_EQ(strShown.rfind("/home/\xC3\xA9", 0), 0u);
+    EXPECT_TRUE(strShown.ends_with("\xC3\xA9" + strEnd)) << strShown;
+    EXPECT_NE(strShown.find("\xC3\xA9...\xC3\xA9"), std::string::npos) << "no letter cut";
 }
 
 // A file's bare name gives back the name it was made from, and only then.

@@ -671,7 +671,9 @@ std::string Describe(const Maths::CRect& _Rect)
 
 // Every text a box of the game shows, as the scripts make it, in English and
 // in French, with a save folder of 80 characters (a long user name, as the
-// system names it) and profile names as long as the name box takes: each box
+// system names it), one of 2,848 as the box tells it (ShownFolder), the
+// system's cause of a failed save, and profile names as long as the name box
+// takes: each box
 // shows its title and text whole inside its panel, its buttons below the
 // text, the panel on the screen.
 TEST_F(CScreensTest, EveryBoxShowsItsWholeTextInItsPanelInBothLanguages)
@@ -680,6 +682,8 @@ TEST_F(CScreensTest, EveryBoxShowsItsWholeTextInItsPanelInBothLanguages)
     const std::string strSuffix = "/.local/share/Corvale Studio/Quillmoor/Saves/";
     const std::string strFolder = strPrefix + std::string(80 - strPrefix.size() - strSuffix.size(), 'm') + strSuffix;
     ASSERT_EQ(strFolder.size(), 80u);
+    const std::string strLongFolder =
+        TD::CSaveManager::ShownFolder((strPrefix + std::string(2797, 'm') + strSuffix).c_str()).c_str();
     const std::string strName(23, 'W');
     for (const char* pLanguage : Languages)
     {
@@ -732,13 +736,20 @@ TEST_F(CScreensTest, EveryBoxShowsItsWholeTextInItsPanelInBothLanguages)
             std::string m_strText;
             bool m_bYesNo;
         };
+        const std::string strCause = "\n" + text("MSG_SAVE_FAILED_CAUSE") + " No space left on device";
         const SBox boxes[] = {
             {text("MSG_SAVE_FAILED_TITLE"),
-             text("MSG_SAVE_FAILED_TEXT") + " " + strFolder + "\n" + text("MSG_QUIT_AGAIN"), false},
-            {text("MSG_SAVE_FAILED_TITLE"), text("MSG_CREATE_FAILED_TEXT") + " " + strFolder, false},
+             text("MSG_SAVE_FAILED_TEXT") + " " + strFolder + strCause + "\n" + text("MSG_QUIT_AGAIN"),
+             false},
+            {text("MSG_SAVE_FAILED_TITLE"), text("MSG_CREATE_FAILED_TEXT") + " " + strFolder + strCause,
+             false},
+            {text("MSG_SAVE_FAILED_TITLE"),
+             text("MSG_SAVE_FAILED_TEXT") + " " + strLongFolder + strCause + "\n" + text("MSG_QUIT_AGAIN"),
+             false},
             {text("MSG_SKIPPED_TITLE"), text("MSG_SKIPPED_TEXT") + " " + strName, false},
             {text("MSG_SKIPPED_TITLE"),
-             text("MSG_SKIPPED_TEXT_MANY") + " " + strName + ", " + strName + ", " + strName + ", " + strName, false},
+             text("MSG_SKIPPED_TEXT_MANY") + " " + strName + ", " + strName + ", " + strName + ", " + strName,
+             false},
             {text("MSG_REFUSED_TITLE"), text("MSG_REFUSED_EMPTY"), false},
             {text("MSG_REFUSED_TITLE"), text("MSG_REFUSED_LONG"), false},
             {text("MSG_REFUSED_TITLE"), text("MSG_REFUSED_TAKEN"), false},
