@@ -206,6 +206,7 @@ class CCreep : public CTDActor, public Game::IHasAlterableLife, public Game::IHa
     void RequestWalkAnimationRate() { m_bWalkRateRequested = true; }
     void SetAutoFlip(bool _bAutoFlip) { m_bAutoFlip = _bAutoFlip; }
     void SetEscapeWithObjective(bool _bEscape) { m_bEscapeWithObjective = _bEscape; }
+    bool IsEscapingWithObjective() const { return m_bEscapeWithObjective; }
 
     // End of dying: the animation stops, the objective is released, the creep
     // leaves the map, threat 0.

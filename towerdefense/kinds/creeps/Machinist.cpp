@@ -22,26 +22,42 @@ bool CMachinist::Update(float _fDt)
 {
     if (!CCreep::Update(_fDt))
         return false;
-    if (!m_bSkillOn)
-        return true;
+    m_bCarriersNear = m_bSkillOn && FindCarrierInField(false) != nullptr;
+    return true;
+}
+
+CCreep* CMachinist::FindCarrierInField(bool _bNotSentOnly) const
+{
     CMap* pMap = GetMap();
     if (!pMap)
-        return true;
-    bool bFound = false;
+        return nullptr;
+    CCreep* pNearest = nullptr;
+    float fNearest = 0.0f;
     pMap->ForEachTileInRadius(GetPosition(), GetGameParam(MachinistRadiusParam),
                               [&](uint8_t _uColumn, uint8_t _uRow)
                               {
                                   for (CCreep* pCreep : pMap->GetCreepsOnTile(_uRow, _uColumn))
                                   {
-                                      if (pCreep && pCreep->GetObjective())
+                                      if (!pCreep || !pCreep->GetObjective() ||
+                                          (_bNotSentOnly && pCreep->IsEscapingWithObjective()))
+                                          continue;
+                                      const float fDistance = (pCreep->GetPosition() - GetPosition()).GetNorm2();
+                                      if (!pNearest || fDistance < fNearest)
                                       {
-                                          pCreep->SetEscapeWithObjective(true);
-                                          bFound = true;
+                                          pNearest = pCreep;
+                                          fNearest = fDistance;
                                       }
                                   }
                               });
-    m_bCarriersNear = bFound;
-    return true;
+    return pNearest;
+}
+
+bool CMachinist::SendOffNearestCarrier()
+{
+    CCreep* pCarrier = m_bSkillOn ? FindCarrierInField(true) : nullptr;
+    if (pCarrier)
+        pCarrier->SetEscapeWithObjective(true);
+    return pCarrier != nullptr;
 }
 
 void CMachinist::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
@@ -101,6 +117,12 @@ bool CMachinistGoToPasturesState::Update(float _fDt)
     else
         machinist.Advance(machinist.GetSpeed() * _fDt);
     return true;
+}
+
+void CMachinistDespawnAlien::OnEnter(Base::CState* _pPrevious)
+{
+    CMachinistState::OnEnter(_pPrevious);
+    m_pMachinist->SendOffNearestCarrier();
 }
 
 bool CMachinistDespawnAlien::Update(float _fDt)
