@@ -1,7 +1,7 @@
 // The creeps with state families of their own: the boss (capped hits, every
 // cow it passes, portals and decoys at its start, never stuck before a
-// decoy), the machinist (carriers sent off, standing while they are near,
-// through a portal to the last other portal tile) and the saboteur
+// decoy), the machinist (carriers sent off one a call, standing while they
+// are near, through a portal to the one furthest along its road) and the saboteur
 // (dismantling an adjacent tower and back to its path, letting go of the
 // tower when it dies, walking on after a portal).
 
@@ -134,7 +134,39 @@ TEST_F(BossMachinistSaboteurTest, AMachinistSendsCarriersOffAndStandsWhileTheyAr
     EXPECT_FALSE(pTyped->IsSkillOn());
 }
 
-TEST_F(BossMachinistSaboteurTest, AMachinistComesOutAtTheLastOtherPortalTile)
+// Two carriers in its field: the nearest goes at the first call, the other
+// only at the next, a call's length later (time for a player to answer).
+TEST_F(BossMachinistSaboteurTest, AMachinistSendsOneCarrierOffACall)
+{
+    constexpr float Call = 0.5f;
+    TD::CCreep* carriers[2] = {};
+    TD::CCow* cows[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        cows[i] = PutCow(0, 6);
+        carriers[i] = PutCreep(CreepTemplate("StillCarrier", 0.0f, 10.0f, 2.0f, {{"Escape", 0.1f}}));
+        carriers[i]->ChangeState<TD::CCreepCarryCowState>(TD::CCreepStateParams(carriers[i]));
+        carriers[i]->SetPath(carriers[i]->GetPath(), 20.0f + 50.0f * float(i));
+        carriers[i]->GrabObjective(cows[i]);
+    }
+    TD::CCreep* pMachinist = PutCreep(CreepTemplate(
+        "CallingMachinist", 50.0f, 10.0f, 3.0f, {{"StartSkill", 0.1f}, {"DespawnAlien", Call}}, "Machinist"));
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepEscapeState>(carriers[0]); }, 0.05f, 20));
+    EXPECT_TRUE(cows[0]->IsAbducted());
+    EXPECT_TRUE(InState<TD::CMachinistDespawnAlien>(pMachinist));
+    int iFrames = 0;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            ++iFrames;
+            return InState<TD::CCreepEscapeState>(carriers[1]);
+        },
+        0.05f, 40));
+    EXPECT_GE(float(iFrames - 1) * 0.05f, Call - 0.06f) << "the second went with the first";
+    EXPECT_TRUE(cows[1]->IsAbducted());
+}
+
+TEST_F(BossMachinistSaboteurTest, AMachinistComesOutAtThePortalTileFurthestAlongItsRoad)
 {
     m_Data->GetTile(0, 1)->AddFlag(TD::GetTileFlagPortalDummy());
     m_Data->GetTile(0, 4)->AddFlag(TD::GetTileFlagPortalDummy());

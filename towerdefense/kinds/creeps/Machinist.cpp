@@ -7,7 +7,6 @@
 #include "game/Game.h"
 
 #include "foundation/Assert.h"
-#include "foundation/Logger.h"
 
 #include <vector>
 
@@ -23,26 +22,42 @@ bool CMachinist::Update(float _fDt)
 {
     if (!CCreep::Update(_fDt))
         return false;
-    if (!m_bSkillOn)
-        return true;
+    m_bCarriersNear = m_bSkillOn && FindCarrierInField(false) != nullptr;
+    return true;
+}
+
+CCreep* CMachinist::FindCarrierInField(bool _bNotSentOnly) const
+{
     CMap* pMap = GetMap();
     if (!pMap)
-        return true;
-    bool bFound = false;
+        return nullptr;
+    CCreep* pNearest = nullptr;
+    float fNearest = 0.0f;
     pMap->ForEachTileInRadius(GetPosition(), GetGameParam(MachinistRadiusParam),
                               [&](uint8_t _uColumn, uint8_t _uRow)
                               {
                                   for (CCreep* pCreep : pMap->GetCreepsOnTile(_uRow, _uColumn))
                                   {
-                                      if (pCreep && pCreep->GetObjective())
+                                      if (!pCreep || !pCreep->GetObjective() ||
+                                          (_bNotSentOnly && pCreep->IsEscapingWithObjective()))
+                                          continue;
+                                      const float fDistance = (pCreep->GetPosition() - GetPosition()).GetNorm2();
+                                      if (!pNearest || fDistance < fNearest)
                                       {
-                                          pCreep->SetEscapeWithObjective(true);
-                                          bFound = true;
+                                          pNearest = pCreep;
+                                          fNearest = fDistance;
                                       }
                                   }
                               });
-    m_bCarriersNear = bFound;
-    return true;
+    return pNearest;
+}
+
+bool CMachinist::SendOffNearestCarrier()
+{
+    CCreep* pCarrier = m_bSkillOn ? FindCarrierInField(true) : nullptr;
+    if (pCarrier)
+        pCarrier->SetEscapeWithObjective(true);
+    return pCarrier != nullptr;
 }
 
 void CMachinist::ListPlayedAnimations(std::vector<Base::CString>& _Names) const
@@ -104,6 +119,12 @@ bool CMachinistGoToPasturesState::Update(float _fDt)
     return true;
 }
 
+void CMachinistDespawnAlien::OnEnter(Base::CState* _pPrevious)
+{
+    CMachinistState::OnEnter(_pPrevious);
+    m_pMachinist->SendOffNearestCarrier();
+}
+
 bool CMachinistDespawnAlien::Update(float _fDt)
 {
     if (!CMachinistState::Update(_fDt))
@@ -158,29 +179,14 @@ void CMachinistTeleportOutState::OnEnter(Base::CState* _pPrevious)
     ICreepObjective* pObjective = machinist.GetObjective();
     if (pObjective)
         pObjective->OnTeleportOut();
-    CMap* pMap = machinist.GetMap();
-    if (!pMap || pMap->GetMapData()->GetTileCount() == 0)
+    // Out at the portal that leads furthest along its way (where none does
+    // any more, where it went in).
+    SPortalWayOut wayOut;
+    if (!machinist.FindPortalWayOut(wayOut))
         return;
-    // Onto the path under every other portal tile in turn: the last one holds.
-    ForEachOtherPortalTile(*pMap, machinist.GetPosition(),
-                           [&](uint32_t _uRow, uint32_t _uColumn)
-                           {
-                               const Maths::CFloat2 vCentre = pMap->GetTileCenter(uint8_t(_uRow), uint8_t(_uColumn));
-                               float fDistance = -1.0f;
-                               const Maths::CLinearSpline* pSpline =
-                                   pMap->FindSplineAt(vCentre, &fDistance, machinist.IsOnEscapePath());
-                               if (!pSpline)
-                               {
-                                   Base::CLogger::GetInstance().Log(
-                                       "No path lies under a portal tile: the machinist keeps its path",
-                                       Base::LogLevel::Warning);
-                                   return true;
-                               }
-                               machinist.SetPath(pSpline, fDistance);
-                               if (pObjective)
-                                   pObjective->SetPathDistance(fDistance);
-                               return true;
-                           });
+    machinist.SetPath(wayOut.m_pPath, wayOut.m_fDistance);
+    if (pObjective)
+        pObjective->SetPathDistance(wayOut.m_fDistance);
 }
 
 bool CMachinistTeleportOutState::Update(float _fDt)

@@ -1,19 +1,24 @@
 #pragma once
 
 // TD::CMachinist: the creep kind "Machinist". While its skill is on it walks
-// towards the pastures with a field of game parameter 57 tiles around it:
-// every creep in the field that carries a cow escapes with it at once, and
-// while such carriers are near the machinist stands and plays "DespawnAlien".
-// At the end of its path or at an open portal it switches the skill off;
-// through a portal it comes out at the last other portal tile in row order
-// and starts again. In its own states it takes no cow; at the end of its path
+// towards the pastures with a field of game parameter 57 tiles around it;
+// while creeps that carry a cow are in the field it stands and plays
+// "DespawnAlien", and each time it starts it the nearest of them not sent off
+// yet escapes with its cow at once: one carrier a call, so that the others
+// walk on meanwhile (and keep their cow if they leave the field or die
+// first) and a player who sees the first go has the call's length to answer.
+// At the end of its path or at an open portal that leads further along its
+// way it switches the skill off; through the portal it comes out at the
+// portal tile nearest the end of its way (CCreep::FindPortalWayOut) and
+// starts again. In its own states it takes no cow; at the end of its path
 // it goes on as a plain creep.
 //
 //   StartSkill    "StartSkill", skill on; after L: GoToPastures
 //   GoToPastures  "WalkSkill"; dead: Die; end of path or open portal:
 //                 EndSkill; carriers near: DespawnAlien; else walk
-//   DespawnAlien  "DespawnAlien", standing; after L: again while carriers are
-//                 near, else GoToPastures
+//   DespawnAlien  "DespawnAlien", standing; entered: the nearest carrier not
+//                 sent off yet is; after L: again while carriers are near,
+//                 else GoToPastures
 //   EndSkill      "EndSkill"; after L: skill off; at an open portal:
 //                 TeleportIn; at the end of the path: the creep's GoToCow;
 //                 neither: it stands
@@ -34,8 +39,7 @@ class CMachinist : public CCreep
     explicit CMachinist(const CreepTemplateHandle& _Template) : CCreep(_Template) {}
     ~CMachinist() override = default;
 
-    // The creep's; then, with the skill on, the carriers in the field are
-    // sent off and counted.
+    // The creep's; then, with the skill on, whether carriers are in the field.
     bool Update(float _fDt) override;
     // Threat := Threat; the start-skill state.
     void ResumeGoToCow() override;
@@ -45,8 +49,15 @@ class CMachinist : public CCreep
     bool IsSkillOn() const { return m_bSkillOn; }
     void SetSkillOn(bool _bOn) { m_bSkillOn = _bOn; }
     bool AreCarriersNear() const { return m_bCarriersNear; }
+    // The nearest carrier in the field not sent off yet escapes with its cow
+    // (at its next update); false when there is none.
+    bool SendOffNearestCarrier();
 
 private:
+    // The nearest creep in the field that carries a cow (not sent off yet,
+    // with the flag), or null.
+    CCreep* FindCarrierInField(bool _bNotSentOnly) const;
+
     bool m_bSkillOn = false;
     bool m_bCarriersNear = false;
 };
@@ -100,6 +111,8 @@ class CMachinistDespawnAlien : public CMachinistState
 {
     ZK_DECLARE_TYPE(CMachinistDespawnAlien, CMachinistState)
     const char* GetAnimationName() const override { return "DespawnAlien"; }
+    // The call: one carrier sent off.
+    void OnEnter(Base::CState* _pPrevious) override;
     bool Update(float _fDt) override;
 };
 
