@@ -134,7 +134,7 @@ TEST_F(BossMachinistSaboteurTest, AMachinistSendsCarriersOffAndStandsWhileTheyAr
     EXPECT_FALSE(pTyped->IsSkillOn());
 }
 
-TEST_F(BossMachinistSaboteurTest, AMachinistComesOutAtTheLastOtherPortalTile)
+TEST_F(BossMachinistSaboteurTest, AMachinistComesOutAtThePortalTileFurthestAlongItsRoad)
 {
     m_Data->GetTile(0, 1)->AddFlag(TD::GetTileFlagPortalDummy());
     m_Data->GetTile(0, 4)->AddFlag(TD::GetTileFlagPortalDummy());

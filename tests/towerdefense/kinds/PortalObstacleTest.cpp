@@ -1,5 +1,6 @@
 #include "tests/towerdefense/kinds/KindsTestSupport.h"
 
+#include "towerdefense/field/PortalTiles.h"
 #include "towerdefense/formats/ObstacleTemplate.h"
 #include "towerdefense/kinds/farm/AlienObject.h"
 #include "towerdefense/kinds/farm/CowStates.h"
@@ -53,6 +54,31 @@ protected:
     {
         return PutObject<TD::CPortal>(ObstacleTemplate("Portal", "Portal", true, 0.0f), _iRow, _iColumn);
     }
+
+    // Two roads in meeting before the crop circle, as at the crossroads: the
+    // main road along row 2 to column 6, down to row 3 and along it to the
+    // grab point (3, 10); the north road down column 6 from row 0 onto it;
+    // the road out the main road back. Portals (shut) at (1, 6) on the north
+    // road only, (2, 5) on the main road and (3, 8) by the gate, where the
+    // roads are one; and a portal tile (8, 11) with no road under it.
+    void Crossroads()
+    {
+        m_Data->SetMainEntrance(TD::CMapEntrance(),
+                                Path({Centre(2, 0), Centre(2, 6), Centre(3, 6), Centre(3, 10)}));
+        TD::CMapEntrance north;
+        north.SetCoordinates(0, 6, 12);
+        m_Data->AddSecondaryEntrance(north, Path({Centre(0, 6), Centre(3, 6), Centre(3, 10)}));
+        m_Data->SetToMainEntranceSpline(Path({Centre(3, 10), Centre(3, 6), Centre(2, 6), Centre(2, 0)}));
+        m_Data->GetTile(0, 5)->RemoveFlag(TD::GetTileFlagGrabPoint());
+        m_Data->GetTile(3, 10)->AddFlag(TD::GetTileFlagGrabPoint());
+        for (int iRow : {2, 3, 4})
+            m_Data->GetTile(uint8_t(iRow), 11)->AddFlag(TD::GetTileFlagPasture());
+        for (auto [iRow, iColumn] : {std::pair(1, 6), std::pair(2, 5), std::pair(3, 8), std::pair(8, 11)})
+        {
+            m_Data->GetTile(uint8_t(iRow), uint8_t(iColumn))->AddFlag(TD::GetTileFlagPortalDummy());
+            PutPortal(iRow, iColumn);
+        }
+    }
 };
 
 TEST_F(PortalObstacleTest, ACarriedCowGoesThroughAPortalWithItsCarrier)
@@ -101,21 +127,85 @@ TEST_F(PortalObstacleTest, ACarriedCowGoesThroughAPortalWithItsCarrier)
     pCow->UnregisterFromEventTeleported(&teleported);
 }
 
-TEST_F(PortalObstacleTest, AtAPortalTileWithoutAPathTheCreepKeepsItsPath)
+TEST_F(PortalObstacleTest, EachCreepComesOutAtThePortalFurthestAlongItsWay)
 {
-    m_Data->GetTile(0, 3)->AddFlag(TD::GetTileFlagPortalDummy());
-    m_Data->GetTile(8, 11)->AddFlag(TD::GetTileFlagPortalDummy());
-    TD::CPortal* pEntry = PutPortal(0, 3);
-    pEntry->Open();
-    TestSupport::CLogLines lines;
-    TD::CCreep* pCreep = PutCreep(CreepTemplate("Grunt"));
+    Crossroads();
+    OpenAllPortals(Field());
+    const TD::CMap& map = Field();
+    const Maths::CLinearSpline* pMain = &map.GetEntrance(-1);
+    const Maths::CLinearSpline* pNorth = &map.GetEntrance(0);
+    const Maths::CLinearSpline* pOut = &map.GetToMainEntranceSpline();
+    struct SCase
+    {
+        const char* m_pName;
+        const Maths::CLinearSpline* m_pPath;
+        int m_iRow, m_iColumn;
+        bool m_bCarrying;
+        // The tile it comes out at; -1: it walks over the portal.
+        int m_iOutRow, m_iOutColumn;
+    };
+    const SCase cases[] = {
+        {"a carrier at the gate: out on the road out", pOut, 3, 8, true, 2, 5},
+        {"a carrier nearest the exit already walks over", pOut, 2, 5, true, -1, -1},
+        {"a carrier put on a road in, at the gate", pMain, 3, 8, true, 2, 5},
+        {"a creep turned back without a cow goes out too", pOut, 3, 8, false, 2, 5},
+        {"in by the main road: out at the gate", pMain, 2, 5, false, 3, 8},
+        {"in by the north road: out at the gate", pNorth, 1, 6, false, 3, 8},
+        {"in at the gate: no portal leads nearer", pMain, 3, 8, false, -1, -1},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        TD::CCreep* pCreep = PutCreep(CreepTemplate("Walker"));
+        pCreep->SetPath(c.m_pPath, c.m_pPath->GetDistanceOfPoint(Centre(c.m_iRow, c.m_iColumn)));
+        TD::CCow* pCow = c.m_bCarrying ? PutCow(3, 11) : nullptr;
+        if (pCow)
+            pCreep->GrabObjective(pCow);
+        TD::SPortalWayOut wayOut;
+        const bool bOut = pCreep->FindPortalWayOut(wayOut);
+        EXPECT_EQ(pCreep->IsAtOpenPortal(), bOut);
+        EXPECT_EQ(bOut ? std::pair(int(wayOut.m_uRow), int(wayOut.m_uColumn)) : std::pair(-1, -1),
+                  std::pair(c.m_iOutRow, c.m_iOutColumn));
+        if (bOut)
+        {
+            EXPECT_EQ(wayOut.m_pPath->GetPointAt(wayOut.m_fDistance), Centre(c.m_iOutRow, c.m_iOutColumn));
+            EXPECT_EQ(wayOut.m_pPath == pOut, c.m_bCarrying || c.m_pPath == pOut) << "on the road out";
+        }
+        if (pCow)
+            pCreep->ReleaseObjective();
+        pCreep->Remove();
+        Frame(0.05f);
+    }
+}
+
+// The crossroads' fault: a carrier went in at the gate, came out on a road in
+// and walked back into the gate, round again while the portals were open,
+// then stood at the crop circle with its cow for ever.
+TEST_F(PortalObstacleTest, ACarrierThroughTheGatePortalLeavesTheField)
+{
+    Crossroads();
+    TD::CCow* pCow = PutCow(3, 11);
+    TD::CCreep* pCreep = PutCreep(
+        CreepTemplate("Gatecrasher", 100.0f, 10.0f, 2.0f, {{"TeleportIn", 0.2f}, {"TeleportOut", 0.2f}}));
+    ASSERT_TRUE(RunUntil([&] { return pCreep->GetObjective() == pCow; }));
+    OpenAllPortals(Field());
     ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepTeleportOutState>(pCreep); }));
-    EXPECT_LE((pCreep->GetPosition() - Centre(0, 3)).GetNorm(), 4.0f) << "out where it went in";
-    EXPECT_FALSE(pCreep->IsOnEscapePath());
-    EXPECT_EQ(lines.Count("the creep keeps its path", "Warning"), 1);
-    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepGoToCowState>(pCreep); }));
-    // It walks on, over the portal (cooling down), to the end of its path.
-    ASSERT_TRUE(RunUntil([&] { return pCreep->IsOnEscapePath(); }));
+    EXPECT_EQ(pCreep->GetPosition(), Centre(2, 5));
+    EXPECT_TRUE(pCreep->IsOnEscapePath());
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepEscapeState>(pCreep); })) << "the carrier never left";
+    EXPECT_TRUE(pCow->IsAbducted());
+
+    // A carrier put on a road in (as a jump may put it) at its end turns for
+    // the exit, the portals shut.
+    CloseAllPortals(Field());
+    TD::CCow* pSecond = PutCow(4, 11);
+    TD::CCreep* pCarrier = PutCreep(CreepTemplate("Lost", 100.0f));
+    pCarrier->ChangeState<TD::CCreepCarryCowState>(TD::CCreepStateParams(pCarrier));
+    pCarrier->SetPath(&Field().GetEntrance(-1), Field().GetEntrance(-1).GetDistanceOfPoint(Centre(3, 8)));
+    pCarrier->GrabObjective(pSecond);
+    ASSERT_TRUE(RunUntil([&] { return InState<TD::CCreepEscapeState>(pCarrier); }))
+        << "it stands with its cow";
+    EXPECT_TRUE(pSecond->IsAbducted());
 }
 
 TEST_F(PortalObstacleTest, PortalsOpenTogetherAndCloseAfterTheirTime)

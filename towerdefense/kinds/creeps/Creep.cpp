@@ -6,6 +6,7 @@
 #include "towerdefense/actors/TDActorManager.h"
 #include "towerdefense/field/CreepObjective.h"
 #include "towerdefense/field/Map.h"
+#include "towerdefense/field/PortalTiles.h"
 #include "towerdefense/field/Tile.h"
 #include "towerdefense/formats/ResourcePath.h"
 #include "towerdefense/kinds/creeps/CreepSkill.h"
@@ -482,8 +483,20 @@ bool CCreep::IsAtOpenPortal() const
         return false;
     const CMap::TileCoordinates tile = pMap->GetTileCoordinates(GetPosition(), false);
     const CPortal* pPortal = GetPortalOnTile(*pMap, tile.second, tile.first);
+    SPortalWayOut wayOut;
     return pPortal && pPortal->IsOpen() &&
-           (pPortal->GetPosition() - GetPosition()).GetNorm2() <= CreepReachSquared;
+           (pPortal->GetPosition() - GetPosition()).GetNorm2() <= CreepReachSquared &&
+           FindPortalWayOut(wayOut);
+}
+
+bool CCreep::FindPortalWayOut(SPortalWayOut& _WayOut) const
+{
+    CMap* pMap = GetMap();
+    if (!pMap || pMap->GetMapData()->GetTileCount() == 0)
+        return false;
+    const bool bEscaping = m_pObjective || IsOnEscapePath();
+    return TD::FindPortalWayOut(*pMap, GetPosition(), bEscaping,
+                                PortalWayLeft(*pMap, m_pPath, m_fPathDistance, bEscaping), _WayOut);
 }
 
 // Damage, death, zapping and the shield.

@@ -50,6 +50,7 @@ class CCreepSkill;
 class CCreepWave;
 class CShield;
 class ICreepObjective;
+struct SPortalWayOut;
 
 class CCreep : public CTDActor, public Game::IHasAlterableLife, public Game::IHasAlterableSpeed
 {
@@ -110,9 +111,15 @@ class CCreep : public CTDActor, public Game::IHasAlterableLife, public Game::IHa
     virtual void ReleaseObjective();
     // The objective moves along with the creep.
     virtual void MoveObjective(float _fDistance);
-    // Within 4 units of an open portal on its tile, and no portal left less
-    // than 1 s ago.
+    // Within 4 units of an open portal on its tile that leads further along
+    // its way (FindPortalWayOut), and no portal left less than 1 s ago.
     virtual bool IsAtOpenPortal() const;
+    // The portal tile the creep comes out at from the portal where it stands
+    // (FindPortalWayOut of towerdefense/field/PortalTiles.h): escaping, as a
+    // creep does that carries an objective or walks the ToMainEntrance path,
+    // the one nearest the exit on that path; going in, the one nearest the
+    // end of an entrance's path. False when none leads further along.
+    bool FindPortalWayOut(SPortalWayOut& _WayOut) const;
     // Escaped: the objective is abducted and forgotten; threat 0.
     virtual void DropObjective();
     // Hits the shield when there is one; otherwise the life falls by the

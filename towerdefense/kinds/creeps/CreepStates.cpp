@@ -124,6 +124,10 @@ bool CCreepCarryCowState::Update(float _fDt)
         ChangeTo<CCreepEscapeState>();
     else if (creep.IsAtOpenPortal())
         PushTo<CCreepTeleportInState>();
+    else if (creep.IsAtEndOfInboundPath())
+        // Carried in (by a jump, say) to the end of a road in: it turns for
+        // the exit rather than stand there with its prey.
+        creep.TurnBack();
     else
         creep.Advance(creep.GetSpeed() * _fDt);
     return true;
@@ -187,17 +191,11 @@ void CCreepTeleportOutState::OnEnter(Base::CState* _pPrevious)
     CCreep& creep = *GetCreep();
     if (ICreepObjective* pObjective = creep.GetObjective())
         pObjective->OnTeleportOut();
-    CMap* pMap = creep.GetMap();
-    if (!pMap || pMap->GetMapData()->GetTileCount() == 0)
-        return;
-    // Onto the path under every other portal tile in turn: the last one holds.
-    ForEachOtherPortalTile(
-        *pMap, creep.GetPosition(),
-        [&](uint32_t _uRow, uint32_t _uColumn)
-        {
-            CreepMoveOntoPathAt(creep, pMap->GetTileCenter(uint8_t(_uRow), uint8_t(_uColumn)), "portal tile");
-            return true;
-        });
+    // Out at the portal that leads furthest along its way: a carrier on the
+    // road to the exit. Where none does any more, it comes out where it went in.
+    SPortalWayOut wayOut;
+    if (creep.FindPortalWayOut(wayOut))
+        creep.SetPath(wayOut.m_pPath, wayOut.m_fDistance);
     // What it carries comes out with it, not at a portal of its own choice.
     if (ICreepObjective* pObjective = creep.GetObjective())
         pObjective->SetPathDistance(creep.GetPathDistance());

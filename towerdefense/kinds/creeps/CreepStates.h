@@ -10,15 +10,17 @@
 //                    inbound path: turn back; exit reached: Escape; at an open
 //                    portal: push TeleportIn; else walk
 //   CarryCow         "CarryCow"; dead: Die; exit: Escape; portal: push
-//                    TeleportIn; else walk (the objective follows)
+//                    TeleportIn; end of an inbound path (a carrier put on
+//                    one): turn back; else walk (the objective follows)
 //   Escape           "Escape", the objective abducted; after L: off the map
 //   Die              "Die", the objective released; after L: Remove
 //   TeleportIn       pushed over the walking state; "TeleportIn"; after L:
 //                    TeleportOut
-//   TeleportOut      "TeleportOut"; the creep comes out at the last other
-//                    "PortalDummy" tile in row order; after L: pop (the
-//                    walking state resumes); leaving restarts the portal
-//                    cooldown
+//   TeleportOut      "TeleportOut"; the creep comes out at the other
+//                    "PortalDummy" tile that leads furthest along its way
+//                    (CCreep::FindPortalWayOut: a carrier on the road to the
+//                    exit); after L: pop (the walking state resumes);
+//                    leaving restarts the portal cooldown
 //   OpenPortal       "OpenPortal"; its "DoEvent" message opens the map's
 //                    portals; after L: Die, CarryCow or GoToCow
 //   StartRocketJump  "Skill"; after L: RocketJump
@@ -31,8 +33,10 @@
 //                    after L: Die, CarryCow or GoToCow
 //
 // A creep whose life falls to 0 outside the walking states dies when one of
-// them takes over; a creep killed while escaping still escapes. Where no path
-// lies under a portal tile or a jump target, the creep keeps its path (logged).
+// them takes over; a creep killed while escaping still escapes. A portal that
+// leads no further along a creep's way is walked over (each way through one
+// leaves less to walk, so no creep goes round through portals). Where no
+// path lies under a jump target, the creep keeps its path (logged).
 
 #include "towerdefense/actors/TDActorKindState.h"
 

@@ -7,7 +7,6 @@
 #include "game/Game.h"
 
 #include "foundation/Assert.h"
-#include "foundation/Logger.h"
 
 #include <vector>
 
@@ -158,29 +157,14 @@ void CMachinistTeleportOutState::OnEnter(Base::CState* _pPrevious)
     ICreepObjective* pObjective = machinist.GetObjective();
     if (pObjective)
         pObjective->OnTeleportOut();
-    CMap* pMap = machinist.GetMap();
-    if (!pMap || pMap->GetMapData()->GetTileCount() == 0)
+    // Out at the portal that leads furthest along its way (where none does
+    // any more, where it went in).
+    SPortalWayOut wayOut;
+    if (!machinist.FindPortalWayOut(wayOut))
         return;
-    // Onto the path under every other portal tile in turn: the last one holds.
-    ForEachOtherPortalTile(*pMap, machinist.GetPosition(),
-                           [&](uint32_t _uRow, uint32_t _uColumn)
-                           {
-                               const Maths::CFloat2 vCentre = pMap->GetTileCenter(uint8_t(_uRow), uint8_t(_uColumn));
-                               float fDistance = -1.0f;
-                               const Maths::CLinearSpline* pSpline =
-                                   pMap->FindSplineAt(vCentre, &fDistance, machinist.IsOnEscapePath());
-                               if (!pSpline)
-                               {
-                                   Base::CLogger::GetInstance().Log(
-                                       "No path lies under a portal tile: the machinist keeps its path",
-                                       Base::LogLevel::Warning);
-                                   return true;
-                               }
-                               machinist.SetPath(pSpline, fDistance);
-                               if (pObjective)
-                                   pObjective->SetPathDistance(fDistance);
-                               return true;
-                           });
+    machinist.SetPath(wayOut.m_pPath, wayOut.m_fDistance);
+    if (pObjective)
+        pObjective->SetPathDistance(wayOut.m_fDistance);
 }
 
 bool CMachinistTeleportOutState::Update(float _fDt)

@@ -4,9 +4,10 @@
 // towards the pastures with a field of game parameter 57 tiles around it:
 // every creep in the field that carries a cow escapes with it at once, and
 // while such carriers are near the machinist stands and plays "DespawnAlien".
-// At the end of its path or at an open portal it switches the skill off;
-// through a portal it comes out at the last other portal tile in row order
-// and starts again. In its own states it takes no cow; at the end of its path
+// At the end of its path or at an open portal that leads further along its
+// way it switches the skill off; through the portal it comes out at the
+// portal tile nearest the end of its way (CCreep::FindPortalWayOut) and
+// starts again. In its own states it takes no cow; at the end of its path
 // it goes on as a plain creep.
 //
 //   StartSkill    "StartSkill", skill on; after L: GoToPastures
