@@ -40,9 +40,10 @@
 #     qm_plain_commit_lines <plan.tsv> <commands.tsv> <work folder>
 #         exports each commit of the plan to <work folder>/<commit> and
 #         prints the runner's lines for its files.
-#     qm_plain_compile_alone <lines file> <jobs> [build folder]
+#     qm_plain_compile_alone <lines file> <jobs> [build folder [failed list]]
 #         runs the lines (from the build folder); 1 when one fails, with
-#         its compiler output.
+#         its compiler output (the labels of those that failed in the
+#         failed list, one a line, when one is named).
 
 qm_plain_source_patterns=('*.h' '*.hpp' '*.cpp' '*.cc' '*.cxx' '*.c' '*.inl')
 
@@ -204,13 +205,16 @@ qm_plain_commit_lines() {
 
 qm_plain_compile_alone() {
   local lines=$1 jobs=$2
-  [ -s "$lines" ] || return 0
   QM_BUILD_DIR=${3:-.}
-  export QM_BUILD_DIR
+  QM_FAILED_LIST=${4:-/dev/null}
+  [ "$QM_FAILED_LIST" = /dev/null ] || : > "$QM_FAILED_LIST"
+  [ -s "$lines" ] || return 0
+  export QM_BUILD_DIR QM_FAILED_LIST
   qm_plain_compile_one() {
     local file=${1%%$'\t'*} command=${1#*$'\t'} out
     if ! out=$(cd "$QM_BUILD_DIR" && sh -c "$command" 2>&1); then
       printf '%s does not compile on its own:\n%s\n' "$file" "$out"
+      printf '%s\n' "$file" >> "$QM_FAILED_LIST"
       return 1
     fi
   }

@@ -3,8 +3,8 @@
 # repository of its own, compiled with the given compiler:
 #   - a push whose first commit drops an include a header needs and whose
 #     second puts it back leaves nothing changed at the tip, yet the header
-#     and its source fail at the first commit (the second compiles as the tip
-#     does and is left out);
+#     and its source fail at the first commit, each named in the list of
+#     what failed (the second compiles as the tip does and is left out);
 #   - a move of files that stay as they are costs nothing; once a later
 #     commit changes a moved file, the move's commit compiles it again, and
 #     passes;
@@ -57,7 +57,7 @@ run() {
   mkdir -p "$work/build/plain"
   commands
   qm_plain_commit_lines "$work/plan" "$work/commands.tsv" ../trees > "$work/lines"
-  qm_plain_compile_alone "$work/lines" 2 "$work/build/plain" > "$work/out" 2>&1
+  qm_plain_compile_alone "$work/lines" 2 "$work/build/plain" "$work/failed" > "$work/out" 2>&1
 }
 declare -A number
 
@@ -83,6 +83,8 @@ grep -q "^lib/Response.h at ${c1:0:12} does not compile on its own" "$work/out" 
   fail "the header at the first commit is not named: $(cat "$work/out")"
 grep -q "^lib/Response.cpp at ${c1:0:12} does not compile on its own" "$work/out" ||
   fail "its source at the first commit is not named: $(cat "$work/out")"
+expect "the list of what failed" "$(sort "$work/failed")" "lib/Response.cpp at ${c1:0:12}
+lib/Response.h at ${c1:0:12}"
 
 mkdir lib/net
 git mv lib/Response.h lib/net/Response.h
@@ -95,6 +97,7 @@ c4=$(commit "A moved header changes"); number[$c4]=4
 expect "a move changed since" "$(plan "$c2")" "3 lib/net/Response.cpp
 3 lib/net/Response.h"
 run || fail "a move that compiles failed: $(cat "$work/out")"
+expect "the list of what failed, when nothing did" "$(cat "$work/failed")" ""
 # The first push again: its source, moved since, borrows the flags of a
 # source beside it.
 plan "$c0" > /dev/null
