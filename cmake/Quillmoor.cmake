@@ -156,6 +156,12 @@ function(qm_add_layer name)
   qm_apply_unity(${name} "${ARG_NO_UNITY}")
 endfunction()
 
+# A test's time limit (ctest's TIMEOUT, and the test preset's for the tests
+# without one) catches a hang only: an hour, many times what the longest test
+# (a shard of a suite, a campaign level) takes on a machine loaded many times
+# over. No test bounds the clock's time otherwise.
+set(QM_HANG_LIMIT 3600)
+
 # qm_add_test_suite(<executable> [NO_UNITY] <folder>... LIBS <libraries>...
 #                   [PCH <headers>...] [WHOLE_SHARDS <n>]): one GoogleTest
 # executable from every .cpp file of the given folders, registered with ctest

@@ -41,7 +41,9 @@ run() {
   shift
   local name
   name=$(basename "$sample")
-  (cd "$work" && timeout 120 "$with_xvfb" -s "-screen 0 1024x768x24" "$sample" --frames 90 "$@") \
+  # A sample that runs at all ends in seconds, minutes on a loaded machine:
+  # the limit catches a hang only.
+  (cd "$work" && timeout 900 "$with_xvfb" -s "-screen 0 1024x768x24" "$sample" --frames 90 "$@") \
     > "$work/$name.out" 2>&1
 }
 

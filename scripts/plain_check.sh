@@ -39,7 +39,8 @@
 # costs about 12 CPU-minutes more than 1. QM_JOBS limits the parallel jobs;
 # ccache is used when present. With QM_PLAIN_CHECK_BUILD_ONLY=1 only 1 runs
 # (scripts/test.sh builds it first: its content tool makes the asan build's
-# Data).
+# Data). A failed check ends with one line naming what failed (a log's last
+# line); build/plain-check/failed.txt holds what it names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 record=0
@@ -52,6 +53,27 @@ build=build/plain-check
 source scripts/plain_check_base.sh
 source scripts/plain_check_commits.sh
 qm_plain_check_base "$record" "${1:-}" || exit 2
+
+# What failed: the steps that failed and went on, and the step that stopped
+# the script; named on its last line.
+failures=()
+step=''
+qm_plain_report() {
+  local status=$? line
+  [ "$status" = 0 ] && return 0
+  [ -n "$step" ] && failures+=("$step")
+  [ "${#failures[@]}" -gt 0 ] || return 0
+  line="$(IFS=';'; printf '%s' "${failures[*]}" | sed 's/;/; /g') (details above)"
+  mkdir -p "$build"
+  printf '%s\n' "$line" > "$build/failed.txt"
+  printf 'Plain check FAILED: %s\n' "$line"
+}
+trap qm_plain_report EXIT
+# A list in a line: its first five, then how many more.
+qm_plain_first_five() {
+  awk 'NR <= 5 { printf "%s%s", (NR > 1 ? ", " : ""), $0 } END { if (NR > 5) printf " and %d more", NR - 5 }' "$1"
+}
+rm -f "$build/failed.txt"
 if [ "$base" = --all ] && [ -z "${1:-}" ] && [ "${QM_PLAIN_CHECK_BUILD_ONLY:-0}" != 1 ]; then
   echo "No commit of .ci/plain-checked is in HEAD's history: every file is checked"
 fi
@@ -68,6 +90,7 @@ batches=${QM_PLAIN_CHECK_BATCHES:-$fresh}
 
 launcher=()
 command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+step="the configuration of $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON \
   -DQM_UNITY_BUILD="$batches" -DQM_UNITY_BY_FOLDER=ON -DQM_UNITY_BATCH_SIZE=16 -DQM_PRECOMPILED_HEADERS=OFF -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=ON \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}" > /dev/null
@@ -75,7 +98,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_WERROR=ON \
 # and 3 reads every object of the folder: drop what the build no longer makes.
 ninja -C "$build" -t cleandead > /dev/null
 # 1, and the fuzz replays and the Data of the benchmarks for 4.
+step="the build of the release set, the fuzz replays and the Data with the release flags and warnings as errors ($build)"
 cmake --build "$build" -j "$jobs" --target release_set fuzz_replays content
+step=''
 [ "${QM_PLAIN_CHECK_BUILD_ONLY:-0}" = 1 ] && exit 0
 
 failed=0
@@ -150,18 +175,39 @@ if [ -n "$base" ]; then
       qm_plain_commit_lines "$build/commit-plan.tsv" "$build/commands.tsv" "$build/commits" >> "$build/alone.tsv"
     fi
   fi
-  qm_plain_compile_alone "$build/alone.tsv" "$jobs" "$build" || failed=1
+  if ! qm_plain_compile_alone "$build/alone.tsv" "$jobs" "$build" "$PWD/$build/alone-failed.txt"; then
+    failed=1
+    sort -o "$build/alone-failed.txt" "$build/alone-failed.txt"
+    count=$(grep -c . "$build/alone-failed.txt" || true)
+    if [ "$count" = 1 ]; then
+      failures+=("$(cat "$build/alone-failed.txt") does not compile on its own")
+    else
+      failures+=("$count files do not compile on their own: $(qm_plain_first_five "$build/alone-failed.txt")")
+    fi
+  fi
   rm -rf "$build/commits"
 else
   echo "No base commit: no file is compiled on its own"
 fi
 
 # 3.
-bash tests/layers/check_calls.sh . "$build" || failed=1
+if ! bash tests/layers/check_calls.sh . "$build"; then
+  failed=1
+  failures+=("the call check (a library calls what a higher folder defines, tests/layers/check_calls.sh)")
+fi
 # 4. The fuzz replays pass with the C library's allocator as they do under
 #    the sanitizer (their check that an input leaves nothing behind counts
 #    the heap); each benchmark runs once (the asan preset does not build them).
-ctest --test-dir "$build" -j "$jobs" -R '^fuzz\.|\.smoke$' --output-on-failure || failed=1
+rm -f "$build/Testing/Temporary/LastTestsFailed.log"
+if ! ctest --test-dir "$build" -j "$jobs" -R '^fuzz\.|\.smoke$' --output-on-failure; then
+  failed=1
+  if [ -s "$build/Testing/Temporary/LastTestsFailed.log" ]; then
+    cut -d: -f2- "$build/Testing/Temporary/LastTestsFailed.log" > "$build/tests-failed.txt"
+    failures+=("the fuzz replays or benchmark runs $(qm_plain_first_five "$build/tests-failed.txt")")
+  else
+    failures+=("the fuzz replays and benchmark runs (ctest)")
+  fi
+fi
 
 # --record: a passing check of a committed tree is recorded, so that CI checks
 # only what comes after it.

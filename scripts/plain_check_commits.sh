@@ -15,9 +15,12 @@
 # only the files a later commit changes again.
 #
 # The commits of the first-parent line come first, then those the merges
-# brought; once the files to check reach QM_PLAIN_CHECK_COMMIT_FILES (150 by
-# default; 0: no check commit by commit), the commits left are named and
-# checked at the tip only.
+# brought. At most QM_PLAIN_CHECK_COMMIT_FILES files are compiled in all (150
+# by default; 0: no check commit by commit): a commit's own files come before
+# their includers, and the commit that reaches the cap has as many of them
+# compiled as it leaves room for. What is left out (the files of the commit
+# the cap cut, the commits after it) is named on stderr: the check at the tip
+# covers it as it stands there.
 #
 #     qm_plain_includes <known files> < "<file>:<include line>" lines
 #         prints "<includer> <tab> <included>", each include resolved as the
@@ -32,13 +35,15 @@
 #     qm_plain_alone_line <top of the tree> <file> <command> <label>
 #         prints "<label> <tab> <shell command>" for the runner.
 #     qm_plain_commit_plan <base commit...> > plan.tsv
-#         prints "<commit> <tab> <file>": what to compile at which commit.
+#         prints "<commit> <tab> <file>": what to compile at which commit;
+#         what the cap leaves out on stderr.
 #     qm_plain_commit_lines <plan.tsv> <commands.tsv> <work folder>
 #         exports each commit of the plan to <work folder>/<commit> and
 #         prints the runner's lines for its files.
-#     qm_plain_compile_alone <lines file> <jobs> [build folder]
+#     qm_plain_compile_alone <lines file> <jobs> [build folder [failed list]]
 #         runs the lines (from the build folder); 1 when one fails, with
-#         its compiler output.
+#         its compiler output (the labels of those that failed in the
+#         failed list, one a line, when one is named).
 
 qm_plain_source_patterns=('*.h' '*.hpp' '*.cpp' '*.cc' '*.cxx' '*.c' '*.inl')
 
@@ -102,7 +107,7 @@ qm_plain_commits_since() {
 }
 
 qm_plain_commit_plan() {
-  local cap=${QM_PLAIN_CHECK_COMMIT_FILES:-150} work commit count=0 skipped=() files
+  local cap=${QM_PLAIN_CHECK_COMMIT_FILES:-150} work commit count=0 left=() files total room
   [ "$cap" -gt 0 ] 2> /dev/null || return 0
   work=$(mktemp -d)
   while read -r commit; do
@@ -111,10 +116,6 @@ qm_plain_commit_plan() {
     git diff --no-renames --name-only --diff-filter=AMR "$commit^1" "$commit" -- "${qm_plain_source_patterns[@]}" > "$work/changed"
     git diff --no-renames --name-only --diff-filter=D "$commit^1" "$commit" -- "${qm_plain_source_patterns[@]}" > "$work/deleted"
     [ -s "$work/changed" ] || [ -s "$work/deleted" ] || continue
-    if [ "$count" -ge "$cap" ]; then
-      skipped+=("${commit:0:12}")
-      continue
-    fi
     # The commit's files (and those it deleted, so that their includers are
     # found), its includes, and what differs between it and the work tree.
     git ls-tree -r --name-only "$commit" | cat - "$work/deleted" > "$work/known"
@@ -123,10 +124,11 @@ qm_plain_commit_plan() {
     git diff --no-renames --name-only "$commit" -- "${qm_plain_source_patterns[@]}" > "$work/differ"
     # The changed files and, round after round, the files that include one of
     # the set or a deleted header; each kept when something it includes (or
-    # itself) differs from the work tree.
+    # itself) differs from the work tree. The changed files first, then their
+    # includers, each group sorted.
     files=$(awk -F'\t' '
         FILENAME ~ /\/deleted$/ { gone[$0] = 1; set[$0] = 1; next }
-        FILENAME ~ /\/changed$/ { set[$0] = 1; next }
+        FILENAME ~ /\/changed$/ { set[$0] = 1; own[$0] = 1; next }
         FILENAME ~ /\/differ$/ { differ[$0] = 1; next }
         { n++; from[n] = $1; into[n] = $2; edges[$1] = edges[$1] " " $2 }
         function differs(f,    k, i, parts, stack, top, seen, g) {
@@ -143,15 +145,31 @@ qm_plain_commit_plan() {
           do { grew = 0
                for (i = 1; i <= n; i++) if ((into[i] in set) && !(from[i] in set)) { set[from[i]] = 1; grew = 1 }
           } while (grew)
-          for (f in set) if (!(f in gone) && differs(f)) print f
-        }' "$work/deleted" "$work/changed" "$work/differ" "$work/includes" | sort)
+          for (f in set) if (!(f in gone) && differs(f)) print ((f in own) ? 0 : 1) "\t" f
+        }' "$work/deleted" "$work/changed" "$work/differ" "$work/includes" | sort | cut -f2)
     [ -n "$files" ] || continue
+    total=$(printf '%s\n' "$files" | wc -l)
+    room=$((cap - count))
+    if [ "$total" -gt "$room" ]; then
+      if [ "$room" -gt 0 ]; then
+        left+=("$((total - room)) of the $total files of ${commit:0:12}")
+      elif [ "$total" = 1 ]; then
+        left+=("the file of ${commit:0:12}")
+      else
+        left+=("the $total files of ${commit:0:12}")
+      fi
+      [ "$room" -gt 0 ] || continue
+      files=$(printf '%s\n' "$files" | head -n "$room")
+      total=$room
+    fi
     printf '%s\n' "$files" | sed "s/^/$commit\t/"
-    count=$((count + $(printf '%s\n' "$files" | wc -l)))
+    count=$((count + total))
   done < <(qm_plain_commits_since "$@")
   rm -rf "$work"
-  if [ "${#skipped[@]}" -gt 0 ]; then
-    echo "Commit by commit: $count files reached QM_PLAIN_CHECK_COMMIT_FILES=$cap; ${#skipped[@]} commits checked at the tip only: ${skipped[*]}" >&2
+  if [ "${#left[@]}" -gt 0 ]; then
+    local IFS=,
+    echo "Commit by commit: the cap of $cap files (QM_PLAIN_CHECK_COMMIT_FILES) is reached; left to the check" \
+         "at the tip:${left[*]/#/ }" >&2
   fi
   return 0
 }
@@ -187,13 +205,16 @@ qm_plain_commit_lines() {
 
 qm_plain_compile_alone() {
   local lines=$1 jobs=$2
-  [ -s "$lines" ] || return 0
   QM_BUILD_DIR=${3:-.}
-  export QM_BUILD_DIR
+  QM_FAILED_LIST=${4:-/dev/null}
+  [ "$QM_FAILED_LIST" = /dev/null ] || : > "$QM_FAILED_LIST"
+  [ -s "$lines" ] || return 0
+  export QM_BUILD_DIR QM_FAILED_LIST
   qm_plain_compile_one() {
     local file=${1%%$'\t'*} command=${1#*$'\t'} out
     if ! out=$(cd "$QM_BUILD_DIR" && sh -c "$command" 2>&1); then
       printf '%s does not compile on its own:\n%s\n' "$file" "$out"
+      printf '%s\n' "$file" >> "$QM_FAILED_LIST"
       return 1
     fi
   }

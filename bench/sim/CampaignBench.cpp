@@ -92,6 +92,9 @@ public:
 
     Sim::CLevelSim& Sim() { return *m_pSim; }
 
+    // The level of the index, or null when the campaign has none there. A
+    // challenge category's levels come once its own file has loaded, some
+    // frames after the menus' loads: they are waited for.
     TD::CTDLevelInfo* Info(int _iIndex)
     {
         TD::CTD& game = m_pSim->Game();
@@ -100,7 +103,16 @@ public:
         TD::CChallengeCategories* pCategories = game.GetChallengeCategories();
         if (!pCategories || pCategories->GetCategories().empty())
             return nullptr;
-        return pCategories->GetCategories().begin()->second->GetLevelInfo(uint32_t(_iIndex - 5));
+        TD::CLevelProgression* pCategory = pCategories->GetCategories().begin()->second;
+        const uint32_t uIndex = uint32_t(_iIndex - 5);
+        const auto loaded = [&]
+        {
+            return pCategory->GetCount() > uIndex || !pCategory->GetData().IsValid() ||
+                   pCategory->GetData()->IsLoaded();
+        };
+        if (!m_pSim->RunUntil(loaded, 30.0f))
+            return nullptr;
+        return uIndex < pCategory->GetCount() ? pCategory->GetLevelInfo(uIndex) : nullptr;
     }
 
     // Steps until the level has been set up (LevelStarted); false at the limit.

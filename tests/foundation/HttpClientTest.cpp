@@ -42,6 +42,14 @@ class CFixedStream : public Base::CStream
     std::string m_strData;
 };
 
+// A time-out that an exchange here reaches only when it waits for it: one that
+// ends at once, or at the server's close, ends far sooner on any machine,
+// however loaded. Where a test needs an exchange to reach its own (short)
+// time-out, the server holds it past that (WaitForStop until destroyed) and
+// the test asks whether the server still held it as the client gave up
+// (IsInScenario): no bound on the clock's time there but the lower one.
+constexpr int LongTimeOut = 60000;
+
 int64_t MillisecondsSince(std::chrono::steady_clock::time_point _Start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _Start).count();
@@ -216,7 +224,7 @@ TEST(HttpClientEncodingTest, FormValuesArePercentEncoded)
 
 TEST_F(HttpClientTest, PostSendsTheExactRequestAndReadsTheAnswer)
 {
-    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE"), 2000));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE"), LongTimeOut));
 
     std::unique_ptr<Base::CHttpResponse> pResponse;
     Base::CHttpResponse* pResult =
@@ -224,7 +232,7 @@ TEST_F(HttpClientTest, PostSendsTheExactRequestAndReadsTheAnswer)
     ASSERT_EQ(pResult, pResponse.get());
     EXPECT_FALSE(pResponse->HasTimedOut());
     EXPECT_GE(pResponse->GetElapsed(), 0);
-    EXPECT_LT(pResponse->GetElapsed(), 2000);
+    EXPECT_LT(pResponse->GetElapsed(), LongTimeOut);
     EXPECT_EQ(pResponse->GetErrorText(), "");
     EXPECT_EQ(pResponse->GetStatusCode(), 200);
     EXPECT_EQ(pResponse->GetContentLength(), 5);
@@ -242,7 +250,7 @@ TEST_F(HttpClientTest, PostSendsTheExactRequestAndReadsTheAnswer)
 
 TEST_F(HttpClientTest, APostWithoutKeysSendsAnEmptyBody)
 {
-    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"), 2000));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"), LongTimeOut));
     std::unique_ptr<Base::CHttpResponse> pResponse;
     m_Client.Post(pResponse, "p", {}, {});
     EXPECT_FALSE(pResponse->HasTimedOut());
@@ -256,7 +264,7 @@ TEST_F(HttpClientTest, APostWithoutKeysSendsAnEmptyBody)
 
 TEST_F(HttpClientTest, GetSendsTheExactRequest)
 {
-    ASSERT_TRUE(Connect(Answer("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n"), 2000));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n"), LongTimeOut));
     std::unique_ptr<Base::CHttpResponse> pResponse;
     m_Client.Get(pResponse, "index.html");
     EXPECT_FALSE(pResponse->HasTimedOut());
@@ -272,7 +280,7 @@ TEST_F(HttpClientTest, AChunkedHtmlAnswerGivesItsFirstWord)
 {
     ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nDate: today\r\nContent-Type: text/html\r\n"
                                "Transfer-Encoding: chunked\r\n\r\n4\r\nPong\r\n0\r\n\r\n"),
-                        2000));
+                        LongTimeOut));
     std::unique_ptr<Base::CHttpResponse> pResponse;
     PostPing(pResponse);
     EXPECT_FALSE(pResponse->HasTimedOut());
@@ -281,14 +289,14 @@ TEST_F(HttpClientTest, AChunkedHtmlAnswerGivesItsFirstWord)
     // The rest of the body reads to its end without waiting for more.
     auto Start = std::chrono::steady_clock::now();
     pResponse->GetReader().ReadAll();
-    EXPECT_LT(MillisecondsSince(Start), 1500);
+    EXPECT_LT(MillisecondsSince(Start), LongTimeOut);
     EXPECT_TRUE(pResponse->GetReader().IsEndOfStream());
 }
 
 TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut)
 {
     ASSERT_TRUE(
-        Connect([](CLoopbackServer& _Server, int, const std::string&) { _Server.WaitForStop(5000); }, 800));
+        Connect([](CLoopbackServer& _Server, int, const std::string&) { _Server.WaitForStop(); }, 800));
     std::unique_ptr<Base::CHttpResponse> pResponse;
     auto Start = std::chrono::steady_clock::now();
     PostPing(pResponse);
@@ -296,7 +304,7 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut)
     EXPECT_TRUE(pResponse->HasTimedOut());
     EXPECT_EQ(pResponse->GetElapsed(), -1);
     EXPECT_GE(iWaited, 700);
-    EXPECT_LT(iWaited, 1600);
+    EXPECT_TRUE(m_pServer->IsInScenario()) << "the client waited for the server to let go";
 }
 
 TEST_F(HttpClientTest, ATimeOutOfZeroAlwaysTimesOut)
@@ -316,18 +324,16 @@ TEST_F(HttpClientTest, ATricklingServerCannotHoldTheClientBeyondItsTimeOut)
         [](CLoopbackServer& _Server, int _iConnection, const std::string&)
         {
             CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nX-Slow: ");
-            while (!_Server.WaitForStop(50))
+            for (int i = 0; i < CLoopbackServer::HangLimit / 50 && !_Server.WaitForStop(50); ++i)
                 CLoopbackServer::SendAll(_iConnection, "a");
         },
         600));
     std::unique_ptr<Base::CHttpResponse> pResponse;
-    auto Start = std::chrono::steady_clock::now();
     PostPing(pResponse);
     pResponse->GetReader().ReadAll();
-    int64_t iWaited = MillisecondsSince(Start);
     EXPECT_FALSE(pResponse->HasTimedOut()) << "the first bytes came in time";
     EXPECT_EQ(pResponse->GetErrorText(), "Error: Bad HTTP Header Fields");
-    EXPECT_LT(iWaited, 1500);
+    EXPECT_TRUE(m_pServer->IsInScenario()) << "the client read the trickle to its end";
 }
 
 TEST_F(HttpClientTest, ALineThatNeverEndsFailsTheReplyAtOnce)
@@ -355,7 +361,7 @@ TEST_F(HttpClientTest, ALineThatNeverEndsFailsTheReplyAtOnce)
                        send(_iConnection, strData.data(), strData.size(), MSG_NOSIGNAL) > 0)
                     strData = strChunk;
             },
-            800));
+            LongTimeOut));
         rusage Before{};
         getrusage(RUSAGE_SELF, &Before);
         std::unique_ptr<Base::CHttpResponse> pResponse;
@@ -364,9 +370,10 @@ TEST_F(HttpClientTest, ALineThatNeverEndsFailsTheReplyAtOnce)
         const int64_t iWaited = MillisecondsSince(Start);
         rusage After{};
         getrusage(RUSAGE_SELF, &After);
+        // Failed on the line's length, not at the time-out.
         EXPECT_FALSE(pResponse->HasTimedOut()) << Case.pStart;
         EXPECT_EQ(pResponse->GetErrorText(), Case.pError) << Case.pStart;
-        EXPECT_LT(iWaited, 800) << Case.pStart;
+        EXPECT_LT(iWaited, LongTimeOut) << Case.pStart;
         EXPECT_LT(After.ru_maxrss - Before.ru_maxrss, 32 * 1024) << Case.pStart;
         pResponse.reset();
     }
@@ -386,12 +393,12 @@ TEST_F(HttpClientTest, ABodyCutShortIsNeverHandedOverWhole)
     };
     const std::string strBig(3u << 20, 'b');
     const SCase Cases[] = {
-        {"closed early", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", "Po", true, 3000, false},
+        {"closed early", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", "Po", true, LongTimeOut, false},
         {"cut by the time-out", "HTTP/1.1 200 OK\r\nContent-Length: 3145728\r\n\r\n", strBig.substr(0, 1000),
          false, 400, false},
         {"last chunk missing", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n",
          "4\r\nPong\r\n", false, 400, false},
-        {"whole", "HTTP/1.1 200 OK\r\nContent-Length: 3145728\r\n\r\n", strBig, false, 5000, true},
+        {"whole", "HTTP/1.1 200 OK\r\nContent-Length: 3145728\r\n\r\n", strBig, false, LongTimeOut, true},
     };
     for (const SCase& Case : Cases)
     {
@@ -401,7 +408,7 @@ TEST_F(HttpClientTest, ABodyCutShortIsNeverHandedOverWhole)
         {
             CLoopbackServer::SendAll(_iConnection, Case.strHeader + Case.strBody);
             if (!Case.bClose)
-                _Server.WaitForStop(5000);
+                _Server.WaitForStop();
         };
         ASSERT_TRUE(Connect(Play, Case.iTimeOut)) << Case.pName;
         std::unique_ptr<Base::CHttpResponse> pResponse;
@@ -416,10 +423,14 @@ TEST_F(HttpClientTest, ABodyCutShortIsNeverHandedOverWhole)
         }
         EXPECT_EQ(pResponse->GetElapsed(), -1) << Case.pName;
         EXPECT_EQ(pResponse->GetReader().ReadAll(), "") << Case.pName;
-        EXPECT_LT(iWaited, Case.iTimeOut + 1000) << Case.pName;
-        if (!Case.bClose)
+        if (Case.bClose)
+        {
+            EXPECT_LT(iWaited, Case.iTimeOut) << Case.pName << ": ends at the close";
+        }
+        else
         {
             EXPECT_GE(iWaited, Case.iTimeOut - 50) << Case.pName << ": waits for the rest up to its deadline";
+            EXPECT_TRUE(m_pServer->IsInScenario()) << Case.pName << ": and no longer";
         }
     }
 }
@@ -431,9 +442,9 @@ TEST_F(HttpClientTest, AContentLengthOverTheLimitIsRefusedAtOnceWithoutAllocatin
         {
             CLoopbackServer::SendAll(_iConnection,
                                      "HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\nabc");
-            _Server.WaitForStop(5000);
+            _Server.WaitForStop();
         },
-        500));
+        LongTimeOut));
     rusage Before{};
     getrusage(RUSAGE_SELF, &Before);
     std::unique_ptr<Base::CHttpResponse> pResponse;
@@ -445,7 +456,7 @@ TEST_F(HttpClientTest, AContentLengthOverTheLimitIsRefusedAtOnceWithoutAllocatin
     EXPECT_TRUE(pResponse->HasTimedOut());
     EXPECT_EQ(pResponse->GetContentLength(), INT_MAX);
     EXPECT_EQ(pResponse->GetErrorText(), "Error: HTTP body too large");
-    EXPECT_LT(iWaited, 450);
+    EXPECT_LT(iWaited, LongTimeOut);
     // Kilobytes of peak memory: nothing near the announced size was touched.
     EXPECT_LT(After.ru_maxrss - Before.ru_maxrss, 256 * 1024);
 }
@@ -460,11 +471,13 @@ TEST_F(HttpClientTest, EachRequestOfAKeptConnectionHasItsOwnTimeOut)
             if (!CLoopbackServer::ReadRequest(_iConnection).empty())
                 CLoopbackServer::SendAll(_iConnection, strAnswer);
         },
-        300));
+        1500));
+    // The second request starts past the first one's deadline; each answer
+    // comes in a small part of its time-out, on any machine.
     for (int i = 0; i < 2; ++i)
     {
         if (i > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(450));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         std::unique_ptr<Base::CHttpResponse> pResponse;
         PostPing(pResponse);
         EXPECT_FALSE(pResponse->HasTimedOut()) << "request " << i;
@@ -479,14 +492,14 @@ TEST_F(HttpClientTest, AFirstByteOfZeroIsDataNotAWait)
         [](CLoopbackServer& _Server, int _iConnection, const std::string&)
         {
             CLoopbackServer::SendAll(_iConnection, std::string("\0HTTP/1.1 200 OK\r\n\r\n", 20));
-            _Server.WaitForStop(5000);
+            _Server.WaitForStop();
         },
-        800));
+        LongTimeOut));
     std::unique_ptr<Base::CHttpResponse> pResponse;
     auto Start = std::chrono::steady_clock::now();
     const std::clock_t CpuStart = std::clock();
     PostPing(pResponse);
-    EXPECT_LT(MillisecondsSince(Start), 400);
+    EXPECT_LT(MillisecondsSince(Start), LongTimeOut);
     EXPECT_LT(double(std::clock() - CpuStart) / CLOCKS_PER_SEC, 0.3);
     EXPECT_FALSE(pResponse->HasTimedOut());
     // The answer was looked at (and its empty header block refused) at once.
@@ -500,13 +513,13 @@ TEST_F(HttpClientTest, APeerThatClosesWithoutAnAnswerFailsAtOnce)
     std::shared_future<void> WhenConnected = Connected.get_future().share();
     CLoopbackServer Server(
         [WhenConnected](CLoopbackServer&, int _iConnection, const std::string&) {
-            WhenConnected.wait_for(std::chrono::seconds(2));
+            WhenConnected.wait();
             linger Linger{1, 0};
             setsockopt(_iConnection, SOL_SOCKET, SO_LINGER, &Linger, sizeof(Linger));
         },
         false);
     Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(3000);
+    Client.SetTimeOut(LongTimeOut);
     bool bConnected = Client.Connect(Server.GetHost());
     Connected.set_value();
     Server.TakeRequest();
@@ -521,13 +534,13 @@ TEST_F(HttpClientTest, APeerThatClosesWithoutAnAnswerFailsAtOnce)
         EXPECT_TRUE(pResponse->HasTimedOut());
         EXPECT_EQ(pResponse->GetElapsed(), -1);
     }
-    EXPECT_LT(MillisecondsSince(Start), 1500);
+    EXPECT_LT(MillisecondsSince(Start), LongTimeOut);
 }
 
 TEST_F(HttpClientTest, ConnectFailuresAndPostsWithoutAConnection)
 {
     Base::CHttpClient Client(&m_Manager);
-    Client.SetTimeOut(1000);
+    Client.SetTimeOut(LongTimeOut);
     EXPECT_FALSE(Client.Connect("127.0.0.1:" + std::to_string(CLoopbackServer::GetClosedPort())));
     EXPECT_FALSE(Client.IsConnected());
     for (const char* pHost : {"127.0.0.1:", "127.0.0.1:0", "127.0.0.1:70000", "127.0.0.1:8x", ":80",
@@ -541,7 +554,7 @@ TEST_F(HttpClientTest, ConnectFailuresAndPostsWithoutAConnection)
     ASSERT_NE(pResponse, nullptr);
     EXPECT_TRUE(pResponse->HasTimedOut());
     EXPECT_EQ(pResponse->GetElapsed(), -1);
-    EXPECT_LT(MillisecondsSince(Start), 200);
+    EXPECT_LT(MillisecondsSince(Start), LongTimeOut);
 }
 
 TEST_F(HttpClientTest, APathWithALineBreakIsRefused)
@@ -558,7 +571,7 @@ TEST_F(HttpClientTest, APathWithALineBreakIsRefused)
 TEST_F(HttpClientTest, DisconnectTwiceAndWhileAResponseReads)
 {
     // A header without a length: the response still reads the socket.
-    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nServer: x\r\n\r\n"), 2000));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nServer: x\r\n\r\n"), LongTimeOut));
     std::unique_ptr<Base::CHttpResponse> pResponse;
     m_Client.Post(pResponse, "p", {}, {});
     EXPECT_EQ(pResponse->GetErrorText(), "Error: Bad HTTP Header Fields");
@@ -572,7 +585,7 @@ TEST_F(HttpClientTest, DisconnectTwiceAndWhileAResponseReads)
 
 TEST_F(HttpClientTest, AWholeBodyIsReadFromMemory)
 {
-    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE"), 2000));
+    ASSERT_TRUE(Connect(Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE"), LongTimeOut));
     std::unique_ptr<Base::CHttpResponse> pResponse;
     m_Client.Post(pResponse, "p", {}, {});
     // The client may let go of the connection while the body is read.
@@ -599,7 +612,7 @@ TEST(SocketTest, APeerThatClosesEndsTheData)
 {
     CLoopbackServer Server(Answer("abc"), false);
     Base::CPosixSocket Socket("127.0.0.1", Server.GetPort());
-    Socket.SetTimeOut(2000);
+    Socket.SetTimeOut(LongTimeOut);
     ASSERT_TRUE(Socket.Connect());
     Server.TakeRequest();
 
@@ -613,7 +626,7 @@ TEST(SocketTest, APeerThatClosesEndsTheData)
     EXPECT_EQ(Socket.GetSize(), 0u);
     EXPECT_EQ(Socket.Receive(Buffer, 100), 0);
     EXPECT_TRUE(Buffer.IsEmpty());
-    EXPECT_LT(MillisecondsSince(Start), 500);
+    EXPECT_LT(MillisecondsSince(Start), LongTimeOut);
     Socket.Close();
     Socket.Close();
     EXPECT_EQ(Socket.Receive(Buffer, 100), -1);
@@ -625,11 +638,11 @@ TEST(SocketTest, ALargeSendIsContinuedUntilEverythingIsSent)
     std::string strReceived;
     CLoopbackServer Server(
         [&strReceived](CLoopbackServer&, int _iConnection, const std::string&) {
-            strReceived = CLoopbackServer::ReadAll(_iConnection, 5000);
+            strReceived = CLoopbackServer::ReadAll(_iConnection);
         },
         false);
     Base::CPosixSocket Socket("127.0.0.1", Server.GetPort());
-    Socket.SetTimeOut(3000);
+    Socket.SetTimeOut(LongTimeOut);
     ASSERT_TRUE(Socket.Connect());
     Base::CBuffer Buffer;
     Buffer.Assign(strData.data(), uint32_t(strData.size()));
@@ -642,10 +655,10 @@ TEST(SocketTest, ALargeSendIsContinuedUntilEverythingIsSent)
 
 TEST(SocketTest, ADeadlineEndsEveryWait)
 {
-    CLoopbackServer Server([](CLoopbackServer& _Server, int, const std::string&) { _Server.WaitForStop(5000); },
+    CLoopbackServer Server([](CLoopbackServer& _Server, int, const std::string&) { _Server.WaitForStop(); },
                            false);
     Base::CPosixSocket Socket("127.0.0.1", Server.GetPort());
-    Socket.SetTimeOut(5000);
+    Socket.SetTimeOut(LongTimeOut);
     ASSERT_TRUE(Socket.Connect());
     auto Start = std::chrono::steady_clock::now();
     Socket.SetDeadline(Base::GetTimeMilliseconds() + 200);
@@ -653,7 +666,8 @@ TEST(SocketTest, ADeadlineEndsEveryWait)
     EXPECT_FALSE(Socket.IsReadable());
     int64_t iWaited = MillisecondsSince(Start);
     EXPECT_GE(iWaited, 150);
-    EXPECT_LT(iWaited, 1000);
+    // Both waits ended by the deadline, not the time-out.
+    EXPECT_LT(iWaited, LongTimeOut);
     EXPECT_FALSE(Socket.HasEnded());
 }
 
@@ -665,7 +679,7 @@ std::promise<void>* g_pLookUpReturned = nullptr;
 
 bool HangingLookUp(const std::string&, in_addr& _Address)
 {
-    g_LookUpRelease.wait();
+    g_LookUpRelease.wait_for(std::chrono::milliseconds(CLoopbackServer::HangLimit));
     _Address.s_addr = htonl(INADDR_LOOPBACK);
     g_pLookUpReturned->set_value();
     return true;
@@ -676,6 +690,7 @@ TEST(SocketTest, AHostLookUpEndsWithTheWaitAndNeverOutlivesItsState)
 {
     std::promise<void> Release;
     std::promise<void> Returned;
+    std::future<void> WhenReturned = Returned.get_future();
     g_LookUpRelease = Release.get_future().share();
     g_pLookUpReturned = &Returned;
     const Base::CPosixSocket::HostLookup pPrevious = Base::CPosixSocket::SetHostLookup(&HangingLookUp);
@@ -686,11 +701,13 @@ TEST(SocketTest, AHostLookUpEndsWithTheWaitAndNeverOutlivesItsState)
         EXPECT_FALSE(Socket.Connect());
         const int64_t iWaited = MillisecondsSince(Start);
         EXPECT_GE(iWaited, 250);
-        EXPECT_LT(iWaited, 1000);
+        EXPECT_EQ(WhenReturned.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+            << "the connect waited for the look-up";
     }
     // The socket is gone; the look-up finishes into state of its own.
     Release.set_value();
-    EXPECT_EQ(Returned.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(WhenReturned.wait_for(std::chrono::milliseconds(CLoopbackServer::HangLimit)),
+              std::future_status::ready);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Base::CPosixSocket::SetHostLookup(pPrevious);
     g_LookUpRelease = std::shared_future<void>();

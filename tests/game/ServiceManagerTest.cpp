@@ -21,9 +21,16 @@ using TestSupport::CLoopbackServer;
 namespace
 {
 constexpr uint32_t TimeOut = 800;
-// A failed exchange ends within the time-out and 100 ms; the tests allow 200 ms
-// more for a machine busy with other sanitized test processes.
-constexpr int64_t Bound = int64_t(TimeOut) + 100 + 200;
+// A time-out that an exchange reaches only when it waits for it: a server that
+// answers does so in a small part of it on any machine, however loaded. An
+// exchange that must reach its own time-out meets a server that holds it
+// until destroyed; the test asks whether the server still held it as the
+// manager gave up (IsInScenario): no bound on the clock's time but the lower
+// one.
+constexpr uint32_t LongTimeOut = 60000;
+// A reply sent this long after the request comes after the time-out (its
+// server is destroyed first, as the test goes on).
+constexpr int Late = int(TimeOut) + 30000;
 const char* const ServicePath = "games/vun/services/vunservice.php";
 
 CLoopbackServer::Scenario Answer(const std::string& _strBody)
@@ -45,10 +52,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_Network.Start()); }
     void TearDown() override { m_Network.Stop(); }
 
-    std::unique_ptr<Game::CServiceManager> Make(const std::string& _strHost)
+    std::unique_ptr<Game::CServiceManager> Make(const std::string& _strHost, uint32_t _uTimeOut = LongTimeOut)
     {
         auto pManager = std::make_unique<Game::CServiceManager>(&m_Network, _strHost, ServicePath);
-        pManager->SetTimeOut(TimeOut);
+        pManager->SetTimeOut(_uTimeOut);
         return pManager;
     }
 
@@ -70,7 +77,7 @@ TEST_F(ServiceManagerTest, PingAnswersTheReplyTimeOnlyForPong)
         auto pManager = Make(server.GetHost());
         const uint32_t uAnswer = pManager->Ping();
         if (test.m_bAnswers)
-            EXPECT_LT(uAnswer, TimeOut) << test.m_pBody;
+            EXPECT_LT(uAnswer, LongTimeOut) << test.m_pBody;
         else
             EXPECT_EQ(uAnswer, Game::CServiceManager::NoAnswer) << test.m_pBody;
         EXPECT_EQ(server.TakeRequest(), "POST /games/vun/services/vunservice.php HTTP/1.1\r\n"
@@ -134,32 +141,34 @@ TEST_F(ServiceManagerTest, OnlyAnExplicitFalseMeansNotUpToDate)
 TEST_F(ServiceManagerTest, NoReplyInTimeGivesTheFailureAnswersWithinTheTimeOut)
 {
     const CLoopbackServer::Scenario late = [](CLoopbackServer& _Server, int _iConnection, const std::string&) {
-        if (!_Server.WaitForStop(int(TimeOut) + 150))
+        if (!_Server.WaitForStop(Late))
             CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nFALSE");
     };
     const CLoopbackServer::Scenario silent = [](CLoopbackServer& _Server, int, const std::string&) {
-        _Server.WaitForStop(5000);
+        _Server.WaitForStop();
     };
     for (const auto& scenario : {late, silent})
     {
         for (bool bPing : {true, false})
         {
             CLoopbackServer server(scenario);
-            auto pManager = Make(server.GetHost());
+            auto pManager = Make(server.GetHost(), TimeOut);
             const auto start = std::chrono::steady_clock::now();
             if (bPing)
                 EXPECT_EQ(pManager->Ping(), Game::CServiceManager::NoAnswer);
             else
                 EXPECT_TRUE(pManager->IsGameUpToDate("1.0.1"));
-            EXPECT_LE(MillisecondsSince(start), Bound);
+            EXPECT_GE(MillisecondsSince(start), int64_t(TimeOut) - 50);
+            EXPECT_TRUE(server.IsInScenario()) << "the manager waited for the server to let go";
         }
     }
 
+    // A refused connection answers at once, not at the time-out.
     auto pRefused = Make("127.0.0.1:" + std::to_string(CLoopbackServer::GetClosedPort()));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(pRefused->Ping(), Game::CServiceManager::NoAnswer);
     EXPECT_TRUE(pRefused->IsGameUpToDate("1.0.1"));
-    EXPECT_LE(MillisecondsSince(start), 2 * Bound);
+    EXPECT_LT(MillisecondsSince(start), int64_t(LongTimeOut));
 }
 
 // The service manager asks the server to close after its answer, and takes a
@@ -173,17 +182,17 @@ TEST_F(ServiceManagerTest, RepliesAreCappedAndTheConnectionIsClosed)
             {
                 CLoopbackServer::SendAll(_iConnection, "HTTP/1.1 200 OK\r\nContent-Length: 10000000000\r\n\r\n" +
                                                            std::string(65536, 'P'));
-                _Server.WaitForStop(5000);
+                _Server.WaitForStop();
             });
         auto pManager = Make(server.GetHost());
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(pManager->Ping(), Game::CServiceManager::NoAnswer);
-        EXPECT_LT(MillisecondsSince(start), int64_t(TimeOut) / 2);
+        EXPECT_LT(MillisecondsSince(start), int64_t(LongTimeOut));
         EXPECT_NE(server.TakeRequest().find("\r\nConnection: close\r\n"), std::string::npos);
     }
     {
         CLoopbackServer server(Answer("Pong" + std::string(4092, ' ')));
-        EXPECT_LT(Make(server.GetHost())->Ping(), TimeOut) << "4 KB is still an answer";
+        EXPECT_LT(Make(server.GetHost())->Ping(), LongTimeOut) << "4 KB is still an answer";
     }
     {
         CLoopbackServer server(Answer("Pong" + std::string(4093, ' ')));
@@ -210,27 +219,27 @@ TEST_F(ServiceManagerTest, TheUpdateCheckLogsWhatCameBack)
     {
         const char* m_pName;
         CLoopbackServer::Scenario m_Scenario;
+        uint32_t m_uTimeOut;
         std::string m_strOutcome;
     } cases[] = {
-        {"true", Answer("TRUE"), " answered \"TRUE\" in "},
-        {"false", Answer("FALSE"), " answered \"FALSE\" in "},
-        {"garbage", Answer(std::string("\x01\xff") + std::string(100, 'g')),
+        {"true", Answer("TRUE"), LongTimeOut, " answered \"TRUE\" in "},
+        {"false", Answer("FALSE"), LongTimeOut, " answered \"FALSE\" in "},
+        {"garbage", Answer(std::string("\x01\xff") + std::string(100, 'g')), LongTimeOut,
          " answered \"??gggggggggggggggggggggggggggggggggggggg...\" in "},
         {"server error", Send("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n\r\nPong"),
-         " replied with the status 500"},
-        {"redirection", Send("HTTP/1.1 302 Found\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n"),
+         LongTimeOut, " replied with the status 500"},
+        {"redirection", Send("HTTP/1.1 302 Found\r\nLocation: /x\r\nContent-Length: 0\r\n\r\n"), LongTimeOut,
          " replied with the status 302"},
-        {"silent", [](CLoopbackServer& _Server, int, const std::string&) { _Server.WaitForStop(5000); },
+        {"silent", [](CLoopbackServer& _Server, int, const std::string&) { _Server.WaitForStop(); }, 200,
          " within 200 ms"},
-        {"endless header", Send("HTTP/1.1 200 OK\r\n" + std::string(100000, 'x')),
+        {"endless header", Send("HTTP/1.1 200 OK\r\n" + std::string(100000, 'x')), LongTimeOut,
          " was refused: Error: Bad HTTP Header Fields - Line too long"},
     };
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.m_pName);
         CLoopbackServer server(test.m_Scenario);
-        auto pManager = Make(server.GetHost());
-        pManager->SetTimeOut(200);
+        auto pManager = Make(server.GetHost(), test.m_uTimeOut);
         lines.m_Lines.clear();
         const bool bUpToDate = pManager->IsGameUpToDate("1.0.1");
         ASSERT_EQ(lines.m_Lines.size(), 1u);

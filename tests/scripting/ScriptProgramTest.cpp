@@ -12,6 +12,7 @@
 #include "foundation/Assert.h"
 
 #include "tests/support/CheckFailure.h"
+#include "tests/support/CpuTime.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -294,8 +295,8 @@ TEST_F(CScriptTest, AStopAsACallEndsNeverReachesTheNextCall)
 // makes, a constructor or destructor the library runs inside a call, a
 // release from native code, a global's initialiser at the build, a garbage
 // cycle's destructor the frame's collection runs. Each is stopped within its
-// limit and a second, reported with the looping line first, and leaves
-// nothing running: the next call runs.
+// limit and a second of the thread's work, reported with the looping line
+// first, and leaves nothing running: the next call runs.
 TEST_F(CScriptTest, EveryRunawayScriptIsStoppedWithItsPlace)
 {
     const SCallTimeLimit limit(std::chrono::milliseconds(200));
@@ -361,7 +362,9 @@ TEST_F(CScriptTest, EveryRunawayScriptIsStoppedWithItsPlace)
         SCOPED_TRACE(test.m_pName);
         m_Log.Clear();
         Records().clear();
-        const auto start = std::chrono::steady_clock::now();
+        // The work the thread did, which a loaded machine does not stretch:
+        // the loop's, until the stop, on top of the build's.
+        const auto start = TestSupport::ThreadCpuTime();
         bool bFailed = false;
         try
         {
@@ -375,9 +378,9 @@ TEST_F(CScriptTest, EveryRunawayScriptIsStoppedWithItsPlace)
             bFailed = true;
         }
         NestedProgram() = nullptr;
-        const auto elapsed = std::chrono::steady_clock::now() - start;
+        const auto spent = TestSupport::ThreadCpuTime() - start;
         EXPECT_TRUE(bFailed);
-        EXPECT_LT(elapsed, std::chrono::milliseconds(1200));
+        EXPECT_LT(spent, std::chrono::milliseconds(1200));
         const std::string strReport = FirstReport(m_Log);
         EXPECT_TRUE(strReport.starts_with(std::string(test.m_pName) + ".zkass" + test.m_pPlace + "\n"))
             << strReport << "\n" << m_Log.All();

@@ -3,13 +3,15 @@
 # repository of its own, compiled with the given compiler:
 #   - a push whose first commit drops an include a header needs and whose
 #     second puts it back leaves nothing changed at the tip, yet the header
-#     and its source fail at the first commit (the second compiles as the tip
-#     does and is left out);
+#     and its source fail at the first commit, each named in the list of
+#     what failed (the second compiles as the tip does and is left out);
 #   - a move of files that stay as they are costs nothing; once a later
 #     commit changes a moved file, the move's commit compiles it again, and
 #     passes;
 #   - a commit that deletes a header a source still includes fails there;
-#   - past the cap, the commits left are named and not checked.
+#   - the cap holds from the first commit on: a commit's own files first,
+#     then their includers, as many as it leaves room for; what is left out
+#     is named, by commit.
 #
 #     plain_check_commits_test.sh <top of the source tree> <C++ compiler>
 set -euo pipefail
@@ -55,7 +57,7 @@ run() {
   mkdir -p "$work/build/plain"
   commands
   qm_plain_commit_lines "$work/plan" "$work/commands.tsv" ../trees > "$work/lines"
-  qm_plain_compile_alone "$work/lines" 2 "$work/build/plain" > "$work/out" 2>&1
+  qm_plain_compile_alone "$work/lines" 2 "$work/build/plain" "$work/failed" > "$work/out" 2>&1
 }
 declare -A number
 
@@ -72,8 +74,8 @@ sed -i 's/#pragma once/#pragma once\n#include <string>/' lib/Response.h
 c2=$(commit "The include is back"); number[$c2]=2
 
 expect "files changed at the tip" "$(git diff --name-only "$c0")" ""
-expect "the plan of the two commits" "$(plan "$c0")" "1 lib/Response.cpp
-1 lib/Response.h"
+expect "the plan of the two commits" "$(plan "$c0")" "1 lib/Response.h
+1 lib/Response.cpp"
 if run; then
   fail "the commit that broke the header passed: $(cat "$work/out")"
 fi
@@ -81,6 +83,8 @@ grep -q "^lib/Response.h at ${c1:0:12} does not compile on its own" "$work/out" 
   fail "the header at the first commit is not named: $(cat "$work/out")"
 grep -q "^lib/Response.cpp at ${c1:0:12} does not compile on its own" "$work/out" ||
   fail "its source at the first commit is not named: $(cat "$work/out")"
+expect "the list of what failed" "$(sort "$work/failed")" "lib/Response.cpp at ${c1:0:12}
+lib/Response.h at ${c1:0:12}"
 
 mkdir lib/net
 git mv lib/Response.h lib/net/Response.h
@@ -93,6 +97,7 @@ c4=$(commit "A moved header changes"); number[$c4]=4
 expect "a move changed since" "$(plan "$c2")" "3 lib/net/Response.cpp
 3 lib/net/Response.h"
 run || fail "a move that compiles failed: $(cat "$work/out")"
+expect "the list of what failed, when nothing did" "$(cat "$work/failed")" ""
 # The first push again: its source, moved since, borrows the flags of a
 # source beside it.
 plan "$c0" > /dev/null
@@ -113,12 +118,19 @@ fi
 grep -q "^lib/User.cpp at ${c5:0:12} does not compile on its own" "$work/out" ||
   fail "the includer of the deleted header is not named: $(cat "$work/out")"
 
-QM_PLAIN_CHECK_COMMIT_FILES=1 plan "$c0" > "$work/capped"
-expect "the plan past the cap" "$(cat "$work/capped")" "1 lib/Response.cpp
-1 lib/Response.h"
-grep -q "2 files reached QM_PLAIN_CHECK_COMMIT_FILES=1; 5 commits checked at the tip only: ${c2:0:12} ${c3:0:12}" "$work/plan.err" ||
-  fail "the commits past the cap are not named: $(cat "$work/plan.err")"
-QM_PLAIN_CHECK_COMMIT_FILES=0 plan "$c0" > "$work/none"
-expect "no check commit by commit" "$(cat "$work/none")" ""
+# From the first push on, whole, the plan is: 1 Response.h and .cpp, 2 the
+# same, 3 the moved pair, 5 User.cpp. "<cap> | <plan> | <what is left>".
+left="left to the check at the tip:"
+while IFS='|' read -r cap wanted said; do
+  QM_PLAIN_CHECK_COMMIT_FILES=$cap plan "$c0" > "$work/capped"
+  expect "the plan within a cap of $cap" "$(cat "$work/capped")" "$(printf '%b' "$wanted")"
+  expect "what a cap of $cap leaves out" "$(cat "$work/plan.err")" "$said"
+done <<EOF
+1|1 lib/Response.h|Commit by commit: the cap of 1 files (QM_PLAIN_CHECK_COMMIT_FILES) is reached; $left 1 of the 2 files of ${c1:0:12}, the 2 files of ${c2:0:12}, the 2 files of ${c3:0:12}, the file of ${c5:0:12}
+2|1 lib/Response.h\n1 lib/Response.cpp|Commit by commit: the cap of 2 files (QM_PLAIN_CHECK_COMMIT_FILES) is reached; $left the 2 files of ${c2:0:12}, the 2 files of ${c3:0:12}, the file of ${c5:0:12}
+6|1 lib/Response.h\n1 lib/Response.cpp\n2 lib/Response.h\n2 lib/Response.cpp\n3 lib/net/Response.cpp\n3 lib/net/Response.h|Commit by commit: the cap of 6 files (QM_PLAIN_CHECK_COMMIT_FILES) is reached; $left the file of ${c5:0:12}
+7|1 lib/Response.h\n1 lib/Response.cpp\n2 lib/Response.h\n2 lib/Response.cpp\n3 lib/net/Response.cpp\n3 lib/net/Response.h\n5 lib/User.cpp|
+0||
+EOF
 
 exit "$failed"

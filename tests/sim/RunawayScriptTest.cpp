@@ -7,8 +7,9 @@
 // garbage cycle's destructor (the frame's collection). The game plays the
 // first story level as a player starts it (unchecked content, as with
 // "-unsafe"); each planted loop is stopped within the time limit and a second
-// after it began, the report leads with the loop's place, and the game ends
-// with the status 1 and the log's last line.
+// after it began (in the thread's own time, its CPU time, which a loaded
+// machine does not stretch), the report leads with the loop's place, and the
+// game ends with the status 1 and the log's last line.
 
 #include "scripting/ScriptLimits.h"
 
@@ -20,6 +21,7 @@
 #include "foundation/Logger.h"
 
 #include "tests/support/CheckFailure.h"
+#include "tests/support/CpuTime.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScreenDriver.h"
@@ -39,8 +41,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
 constexpr std::chrono::milliseconds Limit{1000};
 
 struct SPlant
@@ -104,16 +104,18 @@ std::string Plant(const SPlant& _Plant, const std::string& _strRoot)
     return fs::path(strPath).filename().string() + "(" + std::to_string(lLine) + ") : " + _Plant.m_pFunction;
 }
 
-Clock::time_point g_PlantedAt;
+// The thread's CPU time when the planted script began (its trace); negative
+// before. The loop, the stop and the report run on that thread.
+std::chrono::nanoseconds g_PlantedAt{-1};
 
-// Notes when the planted script began (its trace).
+// Notes when the planted script began.
 class CPlantedTrace : public Base::CLogger::LineSubscriber
 {
 public:
     void operator()(const Base::CString& _strLine) override
     {
-        if (_strLine.find("Planted") != std::string::npos && g_PlantedAt == Clock::time_point())
-            g_PlantedAt = Clock::now();
+        if (_strLine.find("Planted") != std::string::npos && g_PlantedAt.count() < 0)
+            g_PlantedAt = TestSupport::ThreadCpuTime();
     }
 };
 
@@ -121,12 +123,13 @@ public:
 // (the error report, the log's last line, the status 1) follow.
 void OnFailedCheck(const char* /*_pReport*/)
 {
-    const auto elapsed = Clock::now() - g_PlantedAt;
-    if (g_PlantedAt != Clock::time_point() && elapsed <= Limit + std::chrono::seconds(1))
+    const auto spent = TestSupport::ThreadCpuTime() - g_PlantedAt;
+    if (g_PlantedAt.count() >= 0 && spent <= Limit + std::chrono::seconds(1))
         std::fprintf(stderr, "stopped in time\n");
     else
-        std::fprintf(stderr, "stopped %lld ms after the planted script began\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+        std::fprintf(stderr, "stopped after %lld ms of the thread's time since the planted script began\n",
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()));
 }
 
 // The game on the planted content: the name box, then Play, then frames

@@ -5,8 +5,10 @@
 // the recording test renderer, a clock the test moves (each frame a fixed
 // step), the window focused, a sound player without device
 // (Engine::CNullSoundPlayer) whose tracks are real, the user folder of
-// QUILLMOOR_USER_DIR (a temporary one), and the check level of "-unsafe"
-// (none) unless a test sets another before Init.
+// QUILLMOOR_USER_DIR (a temporary one), the check level of "-unsafe"
+// (none) unless a test sets another before Init, and a script time limit
+// that only a hang reaches unless the test set one before Create
+// (HangOnlyScriptLimit.h).
 //
 // Two start-ups:
 // - InitDefault (the actor layers' tests, the harness): the engine's actions,
@@ -34,6 +36,7 @@
 // (the resource manager checks that none is left).
 
 #include "tests/support/FakeScriptProgram.h"
+#include "tests/support/HangOnlyScriptLimit.h"
 #include "tests/support/TestGame.h"
 
 #include "towerdefense/level/TD.h"
@@ -149,6 +152,7 @@ private:
     Base::CFileName m_PreviousLogFile;
     CFakeScriptCompiler* m_pFakeCompiler = nullptr;
     bool m_bFullStartUp = false;
+    CHangOnlyScriptLimit m_ScriptLimit;
 };
 
 // Shuts the game down (whatever exists of it) and deletes it.

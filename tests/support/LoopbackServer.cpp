@@ -42,7 +42,7 @@ bool WaitReadable(int _iHandle, std::chrono::steady_clock::time_point _End)
 
 std::string ReadOneRequest(int _iConnection)
 {
-    auto End = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(CLoopbackServer::HangLimit);
     std::string strRequest;
     size_t uWanted = std::string::npos;
     while (WaitReadable(_iConnection, End))
@@ -80,8 +80,6 @@ CLoopbackServer::CLoopbackServer(Scenario _Scenario, bool _bReadRequest)
 
 CLoopbackServer::~CLoopbackServer()
 {
-    char cByte = 1;
-    (void)!write(m_StopPipe[1], &cByte, 1);
     Join();
     close(m_StopPipe[0]);
     close(m_StopPipe[1]);
@@ -90,8 +88,11 @@ CLoopbackServer::~CLoopbackServer()
 
 void CLoopbackServer::Join()
 {
-    if (m_Thread.joinable())
-        m_Thread.join();
+    if (!m_Thread.joinable())
+        return;
+    char cByte = 1;
+    (void)!write(m_StopPipe[1], &cByte, 1);
+    m_Thread.join();
 }
 
 std::string CLoopbackServer::TakeRequest()
@@ -103,14 +104,16 @@ std::string CLoopbackServer::TakeRequest()
 void CLoopbackServer::Run(Scenario _Scenario, bool _bReadRequest)
 {
     pollfd Entries[2] = {{m_iListener, POLLIN, 0}, {m_StopPipe[0], POLLIN, 0}};
-    if (poll(Entries, 2, 5000) <= 0 || !(Entries[0].revents & POLLIN))
+    if (poll(Entries, 2, HangLimit) <= 0 || !(Entries[0].revents & POLLIN))
         return;
     int iConnection = accept(m_iListener, nullptr, nullptr);
     if (iConnection < 0)
         return;
+    m_bInScenario = true;
     if (_bReadRequest)
         m_strRequest = ReadOneRequest(iConnection);
     _Scenario(*this, iConnection, m_strRequest);
+    m_bInScenario = false;
     close(iConnection);
 }
 
@@ -132,9 +135,9 @@ bool CLoopbackServer::WaitForStop(int _iMilliseconds)
     return poll(&Entry, 1, _iMilliseconds) == 1;
 }
 
-std::string CLoopbackServer::ReadAll(int _iConnection, int _iMilliseconds)
+std::string CLoopbackServer::ReadAll(int _iConnection)
 {
-    auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(_iMilliseconds);
+    auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(HangLimit);
     std::string strData;
     while (WaitReadable(_iConnection, End))
     {

@@ -82,11 +82,16 @@ SChild Spawn(const std::vector<std::string>& _Arguments, bool _bCaptureOutput)
     return child;
 }
 
-// Reads what the child writes until it ends (or the time is up).
-std::string ReadAll(int _iFd, std::chrono::milliseconds _Timeout, bool _bLineIsEnough = false)
+// How long a tool may take before it counts as hung: Xvfb, openbox and
+// xdotool answer in well under a second, and in seconds on a machine loaded
+// many times over; a wait that reaches this only ever catches a hang.
+constexpr std::chrono::minutes HangLimit{5};
+
+// Reads what the child writes until it ends (or hangs).
+std::string ReadAll(int _iFd, bool _bLineIsEnough = false)
 {
     std::string strText;
-    const auto deadline = std::chrono::steady_clock::now() + _Timeout;
+    const auto deadline = std::chrono::steady_clock::now() + HangLimit;
     while (std::chrono::steady_clock::now() < deadline)
     {
         pollfd fd{_iFd, POLLIN, 0};
@@ -172,7 +177,7 @@ bool CXvfbSession::Start(std::string& _strError)
     close(displayFds[1]);
     m_XvfbPid = xvfb.m_Pid;
     const std::string strDisplay =
-        m_XvfbPid > 0 ? ReadAll(displayFds[0], std::chrono::seconds(20), true) : std::string();
+        m_XvfbPid > 0 ? ReadAll(displayFds[0], true) : std::string();
     close(displayFds[0]);
     if (strDisplay.empty())
     {
@@ -212,9 +217,9 @@ std::string CXvfbSession::StartWindowManager()
     unlink(strReady.c_str());
     SChild child = Spawn({strOpenbox, "--sm-disable", "--startup", "touch " + strReady}, false);
     m_WindowManagerPid = child.m_Pid;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + HangLimit;
     while (m_WindowManagerPid > 0 && access(strReady.c_str(), F_OK) != 0 &&
-           std::chrono::steady_clock::now() < deadline)
+           waitpid(m_WindowManagerPid, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
         usleep(20000);
     const bool bReady = access(strReady.c_str(), F_OK) == 0;
     unlink(strReady.c_str());
@@ -263,7 +268,7 @@ std::string CXvfbSession::Query(const std::vector<std::string>& _Arguments) cons
     SChild child = Spawn(arguments, true);
     if (child.m_Pid <= 0)
         return "";
-    const std::string strOutput = ReadAll(child.m_iOutput, std::chrono::seconds(20));
+    const std::string strOutput = ReadAll(child.m_iOutput);
     close(child.m_iOutput);
     waitpid(child.m_Pid, nullptr, 0);
     return strOutput;
@@ -277,10 +282,18 @@ bool CXvfbSession::Inject(const std::vector<std::string>& _Arguments, const std:
     SChild child = Spawn(arguments, false);
     if (child.m_Pid <= 0)
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + HangLimit;
     int iStatus = 0;
-    while (waitpid(child.m_Pid, &iStatus, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+    while (waitpid(child.m_Pid, &iStatus, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            kill(child.m_Pid, SIGKILL);
+            waitpid(child.m_Pid, nullptr, 0);
+            return false;
+        }
         _Tick();
+    }
     for (int i = 0; i < _iFramesAfter; ++i)
     {
         _Tick();

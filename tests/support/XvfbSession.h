@@ -52,7 +52,7 @@ public:
     std::string Query(const std::vector<std::string>& _Arguments) const;
     // Runs xdotool while calling _Tick (one application frame) until it ends,
     // then _iFramesAfter frames more, 5 ms apart. False when xdotool did not
-    // start.
+    // start, or hung (it is then ended).
     bool Inject(const std::vector<std::string>& _Arguments, const std::function<void()>& _Tick,
                 int _iFramesAfter = 20) const;
 

@@ -27,7 +27,9 @@ trap 'exit 129' HUP
 
 Xvfb -displayfd 3 -nolisten tcp -noreset "${server[@]}" 3> "$dir/display" 2> "$dir/server.log" &
 xvfb=$!
-for _ in $(seq 200); do
+# Up to five minutes: a server that starts at all does so in seconds, however
+# loaded the machine.
+for _ in $(seq 3000); do
   [ -s "$dir/display" ] && break
   kill -0 "$xvfb" 2>/dev/null || break
   sleep 0.1

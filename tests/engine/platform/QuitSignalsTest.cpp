@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -45,7 +46,8 @@ protected:
     void SetUp() override { m_strDir = TestSupport::MakeTempDir("quit_signals"); }
 
     // In the child: a log file, the handlers, SDL's event loop; then the
-    // signals, the moment of the first written down for the parent.
+    // signals, the moment of the first written down for the parent, and a
+    // mark that the process lived on past the last of them.
     void StartAndSignal(std::initializer_list<int> _Signals) const
     {
         Base::CLogger::GetInstance().SetFileName(Base::CFileName(Base::CString(m_strDir + "/event.log")));
@@ -55,6 +57,7 @@ protected:
         std::ofstream(m_strDir + "/sent") << NowMilliseconds();
         for (int iSignal : _Signals)
             raise(iSignal);
+        std::ofstream(m_strDir + "/lived");
     }
     // In the child: a frame loop that never comes back, for ten seconds at most.
     static void Hang()
@@ -128,7 +131,8 @@ TEST_F(QuitSignalsDeathTest, ASecondSignalEndsTheProcessAtOnce)
             Hang();
         },
         testing::KilledBySignal(SIGINT), "");
-    EXPECT_LT(SinceSent(), 1500);
+    EXPECT_FALSE(std::filesystem::exists(m_strDir + "/lived"))
+        << "the second signal did not end the process at once";
     EXPECT_EQ(LastLine(), "[System][Warning] Application ended by signal 2 without Shutdown");
 }
 

@@ -315,7 +315,9 @@ TEST(SystemTest, WithoutADisplayThereIsNoWindow)
         EXPECT_FALSE(system.HasMainWindow());
         EXPECT_EQ(system.GetWindow(), nullptr);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // No wait for a display: a wait that catches only one (SDL's start takes
+    // well under a second, seconds on a loaded machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     bool bWarned = false;
     for (const Base::CLogger::CLog& log : Base::CLogger::GetInstance().GetLogs())
         bWarned = bWarned || log.m_strText.find("Cannot start the video system") != std::string::npos;

@@ -292,6 +292,9 @@ TEST_F(CStartUpTest, TheWebServiceIsAskedOnlyWhenItsHostIsSet)
     ASSERT_TRUE(m_pGame->InitFull());
     m_pGame->RunStartUp();
     unsetenv("QUILLMOOR_SERVICE_HOST");
+    // However long a loaded machine takes for the loopback's answer.
+    ASSERT_NE(m_pGame->GetServiceManager(), nullptr);
+    m_pGame->GetServiceManager()->SetTimeOut(60000);
     EXPECT_FALSE(m_pGame->IsUpToDate());
     const std::string strRequest = server.TakeRequest();
     EXPECT_NE(strRequest.find("Function=IsGameUpToDate"), std::string::npos) << strRequest;

@@ -50,6 +50,7 @@
 
 #include "tests/support/ActorBuilders.h"
 #include "tests/support/CheckFailure.h"
+#include "tests/support/HangOnlyScriptLimit.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/XvfbTest.h"
 
@@ -288,16 +289,45 @@ protected:
         m_NextFrame = std::max(now, m_NextFrame) + std::chrono::microseconds(1000000 / FramesPerSecond);
     }
 
-    // Frames until the condition holds or the time runs out.
+    // Frames until the condition holds, or until the game has been given that
+    // many seconds of its own time while it played: each frame's step as the
+    // application caps it (CApplication::MaxTimeStep), none while it loads (a
+    // load ends when its work is done, however slow the machine). A loaded
+    // machine runs fewer frames a second, each as long in the game as on a
+    // fast one at most. The clock's time bounds a wait only as a hang (a load
+    // that never ends): HangLimit, many times what the slowest machine takes.
     bool TickUntil(const std::function<bool()>& _Condition, double _fSeconds = 20.0)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(_fSeconds);
+        const auto hung = std::chrono::steady_clock::now() + HangLimit;
+        double fGiven = 0.0;
         while (!_Condition())
         {
-            if (std::chrono::steady_clock::now() > end || Engine::CApplication::IsQuitting())
+            if (fGiven > _fSeconds || Engine::CApplication::IsQuitting() ||
+                std::chrono::steady_clock::now() > hung)
                 return _Condition();
-            Frame();
+            fGiven += GameFrame();
         }
+        return true;
+    }
+    // One frame; the seconds of the game's own time it was given (0 while the
+    // game loads).
+    double GameFrame()
+    {
+        const bool bBusy = m_pGame->IsBusy();
+        const uint64_t uBefore = m_pGame->GetRunTime();
+        Frame();
+        if (bBusy)
+            return 0.0;
+        return std::min(double(m_pGame->GetRunTime() - uBefore) / 1e6,
+                        double(Engine::CApplication::MaxTimeStep));
+    }
+    // Frames until the game has been given that much of its own time.
+    bool RunSeconds(double _fSeconds)
+    {
+        const auto hung = std::chrono::steady_clock::now() + HangLimit;
+        for (double fGiven = 0.0; fGiven < _fSeconds; fGiven += GameFrame())
+            if (Engine::CApplication::IsQuitting() || std::chrono::steady_clock::now() > hung)
+                return false;
         return true;
     }
     // Frames until a line holding the text comes after the line the last
@@ -411,6 +441,7 @@ protected:
     // A slow display's rate: the game's steps stay well under its longest
     // (CApplication::MaxTimeStep).
     static constexpr int FramesPerSecond = 30;
+    static constexpr std::chrono::minutes HangLimit{15};
     std::chrono::steady_clock::time_point m_NextFrame;
     // OpenAL's output for the run.
     const char* m_pSoundDriver = "null";
@@ -419,6 +450,7 @@ protected:
     bool m_bWindowRelative = false;
     TD::CTD* m_pGame = nullptr;
     TestSupport::CLogLines m_Lines;
+    TestSupport::CHangOnlyScriptLimit m_ScriptLimit;
     size_t m_uNextLine = 0;
     std::string m_strWindow;
     std::string m_strUserFolder;
@@ -1199,10 +1231,9 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     ASSERT_TRUE(TickUntil([&] { return pLevel->GetBarn()->GetPosition() == Maths::CFloat2(0.0f, 0.0f); }, 10));
     // The barn is reached in the dark: the screen fades back in after it.
     ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
-    // The preview's widgets settle on the game's clock, which the frames of
-    // a fast machine hardly move: a second and a half of it.
-    const uint64_t uSettled = m_pGame->GetRunTime() + 1500000u;
-    ASSERT_TRUE(TickUntil([&] { return m_pGame->GetRunTime() >= uSettled; }, 10));
+    // The preview's widgets settle on the game's clock: a second and a half
+    // of it.
+    ASSERT_TRUE(RunSeconds(1.5));
 
     // Nothing chosen: Start is disabled and its hint says why.
     auto& start = static_cast<GUI::CButton&>(preview("Start"));
@@ -1658,29 +1689,6 @@ protected:
             Base::CCRCString(("LevelHint" + std::to_string(_iIndex)).c_str()));
     }
 
-    // Seconds of the game's own clock.
-    bool RunSeconds(double _fSeconds)
-    {
-        const uint64_t uEnd = m_pGame->GetRunTime() + uint64_t(_fSeconds * 1e6);
-        return TickUntil([&] { return m_pGame->GetRunTime() >= uEnd; }, 30);
-    }
-    // Frames until the game has been given that much time: a frame's step is
-    // capped (CApplication::MaxTimeStep), so on a loaded machine the game's
-    // time runs slower than the clock's.
-    bool RunGameSeconds(double _fSeconds)
-    {
-        double fGiven = 0.0;
-        uint64_t uLast = m_pGame->GetRunTime();
-        return TickUntil(
-            [&]
-            {
-                const uint64_t uNow = m_pGame->GetRunTime();
-                fGiven += std::min(double(uNow - uLast) / 1e6, double(Engine::CApplication::MaxTimeStep));
-                uLast = uNow;
-                return fGiven >= _fSeconds;
-            },
-            60);
-    }
     bool LevelShows()
     {
         TD::CTD* pGame = m_pGame;
@@ -1801,8 +1809,10 @@ protected:
         ASSERT_TRUE(WaitFor("Screen LoadingForm"));
     }
     // The zapper taken from its HUD slot and held on the point for the
-    // seconds (then let go unless asked to keep it).
-    void Zap(const Maths::CFloat2& _vAt, double _fSeconds, const std::string& _strShot = "")
+    // seconds of the game's time, then let go; _WhileHeld looks at the game
+    // before the release (the heat cools from then on, for as long as the
+    // release takes).
+    void Zap(const Maths::CFloat2& _vAt, double _fSeconds, const std::function<void()>& _WhileHeld = {})
     {
         TD::CZapper* pZapper = m_pGame->GetPlayer()->GetZapperTool();
         Click(HudChild("HudForm", "Zapper"));
@@ -1813,9 +1823,9 @@ protected:
         ASSERT_TRUE(TickUntil([&] { return pZapper->IsZapping(); }, 5));
         // Held that long on its target: from the first hit on, which heats it.
         ASSERT_TRUE(TickUntil([&] { return pZapper->GetHeat() > fHeat; }, 60));
-        ASSERT_TRUE(RunGameSeconds(_fSeconds));
-        if (!_strShot.empty())
-            Screenshot(_strShot);
+        ASSERT_TRUE(RunSeconds(_fSeconds));
+        if (_WhileHeld)
+            _WhileHeld();
         Input({"mouseup", "1"});
         Input({"click", "3"});
     }
@@ -1854,12 +1864,10 @@ TEST_P(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsT
     pMap->GetAllObjects(objects);
     EXPECT_GE(pMap->GetTowerCount(), 1u) << "the cannon placed at the start";
     EXPECT_GE(objects.size(), 2u) << "the haystack and the rock";
-    const uint64_t uFirstSeconds = pGame->GetRunTime() + 3000000u;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int iHintsSeen = 0;
-    while (pGame->GetRunTime() < uFirstSeconds && std::chrono::steady_clock::now() < deadline)
+    for (double fGiven = 0.0; fGiven < 3.0;)
     {
-        Frame();
+        fGiven += GameFrame();
         for (int i = 0; i < 2; ++i)
         {
             GUI::CForm* pHint = Hint(i);
@@ -1926,9 +1934,13 @@ TEST_P(CStoryWalkXvfbTest, TheStoryToItsEndThenTheChallengesWithARetryThatKeepsT
     }
     EXPECT_LE(pPanel->GetRect().m_Max.y, HudChild("HudForm", "Back").GetRect().m_Min.y);
     TD::CMap* pOrchard = pGame->GetLevel()->GetMap();
-    ASSERT_NO_FATAL_FAILURE(Zap(pOrchard->GetTileCenter(2, 6), 1.5, "StoryHeat"));
     auto& heat = static_cast<GUI::CGauge&>(HudChild("HudForm", "Heat"));
-    EXPECT_GT(heat.GetValue(), 0.5f) << "the gauge filled while the zapper was held";
+    const auto heated = [&]
+    {
+        Screenshot("StoryHeat");
+        EXPECT_GT(heat.GetValue(), 0.5f) << "the gauge filled while the zapper is held";
+    };
+    ASSERT_NO_FATAL_FAILURE(Zap(pOrchard->GetTileCenter(2, 6), 1.5, heated));
     const Maths::CRect gauge = heat.GetRect();
     EXPECT_LE(gauge.m_Max.x, 1024.0f) << "the gauge inside the window";
     ASSERT_NO_FATAL_FAILURE(EndLevel(true));
