@@ -6,6 +6,8 @@
 #include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/farm/Barney.h"
 #include "towerdefense/kinds/farm/Cow.h"
+#include "towerdefense/kinds/farm/Grave.h"
+#include "towerdefense/kinds/farm/NinjaLog.h"
 #include "towerdefense/kinds/player/CowBell.h"
 #include "towerdefense/kinds/creeps/Creep.h"
 #include "towerdefense/kinds/player/Pointer.h"
@@ -21,6 +23,7 @@
 
 #include "scripting/BaseScriptProgram.h"
 
+#include "engine/animation/Skin.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/ScriptCompiler.h"
 #include "engine/resources/ScriptProject.h"
@@ -122,7 +125,58 @@ bool CLevel::Update(float _fDt)
     // 4.
     if (CVUNPlayer* pPlayer = Player())
         pPlayer->Update(_fDt);
+
+    // 5.
+    CountHoldingObjects();
     return true;
+}
+
+void CLevel::CountHoldingObjects()
+{
+    const size_t uBefore = m_HoldingObjects.size();
+    m_HoldingObjects.clear();
+    if (m_bStarted && m_pMap && m_pCurrentAssault && m_pCurrentAssault->IsHeldByAlienObjects())
+    {
+        std::vector<CTDObject*> objects;
+        m_pMap->GetAllObjects(objects);
+        for (CTDObject* pObject : objects)
+        {
+            const char* pKind = nullptr;
+            if (Base::DynamicCast<CGrave>(pObject, false))
+                pKind = "Grave";
+            else if (Base::DynamicCast<CNinjaLog>(pObject, false))
+                pKind = "NinjaLog";
+            if (!pKind)
+                continue;
+            // The middle of the picture's top, in the pose it has now.
+            Maths::CFloat2 vTop = pObject->GetPosition();
+            if (const Engine::CSkin* pSkin = pObject->GetSkin())
+            {
+                const Maths::CRect picture = pSkin->GetPoseRect();
+                vTop += Maths::CFloat2((picture.m_Min.x + picture.m_Max.x) * 0.5f, picture.m_Min.y);
+            }
+            m_HoldingObjects.push_back(SHoldingObject{Base::CString(pKind), m_pMap->GetPosition() + vTop});
+        }
+    }
+    if (m_HoldingObjects.size() != uBefore)
+        m_EventHoldingObjectsChanged.Raise();
+}
+
+Base::CString CLevel::GetHoldingObjectKind(uint32_t _uIndex) const
+{
+    return _uIndex < m_HoldingObjects.size() ? m_HoldingObjects[_uIndex].m_strKind : Base::CString();
+}
+
+Maths::CFloat2 CLevel::GetHoldingObjectTop(uint32_t _uIndex) const
+{
+    return _uIndex < m_HoldingObjects.size() ? m_HoldingObjects[_uIndex].m_vTop : Maths::CFloat2(0.0f, 0.0f);
+}
+
+bool CLevel::IsChangingView() const
+{
+    if (Base::DynamicCast<CLevelTravelState>(GetCurrentState(), false))
+        return true;
+    return m_bPreviewsStopped && m_eTravelRequest == TravelRequest::Field && !m_bStarted;
 }
 
 void CLevel::Render(Engine::CRenderer& _Renderer)
