@@ -420,29 +420,6 @@ TEST_F(CScreensTest, AnUnwritableSaveFolderAtTheFirstStartLetsThePlayerPlayUnsav
     }
 }
 
-// New with no name, or blanks, while "Player" exists makes the first free
-// "Player <n>", as the first start's box does, instead of refusing a name
-// the player never typed.
-TEST_F(CScreensTest, ANewProfileWithoutANameTakesTheFirstFreePlayerName)
-{
-    Start("Screen VunInputBox");
-    AnswerNameBox("", "Cancel");
-    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
-    Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
-    ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
-    for (const auto& [strTyped, strName] :
-         {std::pair<std::string, std::string>{"", "Player 2"}, {"   ", "Player 3"}})
-    {
-        Driver().Click(Child(Menu("ProfilesForm"), "New"));
-        ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
-        AnswerNameBox(strTyped);
-        ASSERT_TRUE(Driver().WaitFor("Profile " + strName));
-        EXPECT_TRUE(std::filesystem::exists(SaveFile(strName)));
-    }
-    EXPECT_EQ(Driver().Count("Screen VunMessageBox"), 0) << "no name refused";
-    EXPECT_EQ(m_pGame->GetProfileManager()->GetProfileCount(), 3u);
-}
-
 TEST_F(CScreensTest, OptionsSetOnTheirScreenStayWithTheProfile)
 {
     Start("Screen VunInputBox");
@@ -669,6 +646,81 @@ std::string Describe(const Maths::CRect& _Rect)
 }
 } // namespace
 
+// A profile made without a name takes the word for a player in the game's
+// language: Cancel at the first start, then New with no name or blanks while
+// that name exists make the first free "<word> <n>", instead of refusing a
+// name the player never typed.
+TEST_F(CScreensTest, AProfileWithoutANameTakesThePlayersWordInItsLanguage)
+{
+    for (const auto& [pLanguage, strWord] :
+         {std::pair<const char*, std::string>{"en_GB.UTF-8", "Player"}, {"fr_FR.UTF-8", "Joueur"}})
+    {
+        SCOPED_TRACE(pLanguage);
+        CLanguageSwitch language(pLanguage);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        Start("Screen VunInputBox");
+        AnswerNameBox("", "Cancel");
+        ASSERT_TRUE(Driver().WaitFor("Profile " + strWord));
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
+        ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
+        for (const auto& [strTyped, strName] :
+             {std::pair<std::string, std::string>{"", strWord + " 2"}, {"   ", strWord + " 3"}})
+        {
+            Driver().Click(Child(Menu("ProfilesForm"), "New"));
+            ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
+            AnswerNameBox(strTyped);
+            ASSERT_TRUE(Driver().WaitFor("Profile " + strName));
+            EXPECT_TRUE(std::filesystem::exists(SaveFile(strName)));
+        }
+        EXPECT_EQ(Driver().Count("Screen VunMessageBox"), 0) << "no name refused";
+        EXPECT_EQ(m_pGame->GetProfileManager()->GetProfileCount(), 3u);
+        Stop();
+    }
+}
+
+// Profiles lists the profiles in the order of their names, letter case
+// aside, both in the run that made them and after a restart (which reads
+// them back newest first).
+TEST_F(CScreensTest, ProfilesListsTheProfilesInOneOrderBeforeAndAfterARestart)
+{
+    const std::vector<std::string> sorted = {"Ann", "bob", "carl", "Zed"};
+    const auto listed = []
+    {
+        std::map<float, std::string> rows;
+        const GUI::CWindow* pList = CScreenDriver::Child(Menu("ProfilesForm"), "List");
+        for (GUI::CWindow* pRow = pList ? pList->GetFirstChild() : nullptr; pRow; pRow = pRow->GetNextSibling())
+            if (pRow->GetName() == Base::CCRCString("Profile"))
+                rows[pRow->GetRect().m_Min.y] =
+                    static_cast<const GUI::CText&>(*pRow->GetChild(Base::CCRCString("Text"))).GetText().c_str();
+        std::vector<std::string> names;
+        for (const auto& [fY, strName] : rows)
+            names.push_back(strName);
+        return names;
+    };
+    Start("Screen VunInputBox");
+    AnswerNameBox("Zed");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
+    ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
+    for (const char* pName : {"bob", "Ann", "carl"})
+    {
+        Driver().Click(Child(Menu("ProfilesForm"), "New"));
+        ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
+        AnswerNameBox(pName);
+        ASSERT_TRUE(Driver().WaitFor(std::string("Profile ") + pName));
+    }
+    m_pGame->RunFrames(2);
+    EXPECT_EQ(listed(), sorted) << "made in this run";
+    Stop();
+
+    Start("Screen MainMenuForm");
+    Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
+    ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
+    m_pGame->RunFrames(2);
+    EXPECT_EQ(listed(), sorted) << "read at the start";
+}
+
 // Every text a box of the game shows, as the scripts make it, in English and
 // in French, with a save folder of 80 characters (a long user name, as the
 // system names it) and profile names as long as the name box takes: each box
@@ -778,8 +830,8 @@ TEST_F(CScreensTest, NamesInOtherAlphabetsAreToldAndBlanksAreNoName)
         // "Мария" (five letters beyond one byte), then a name.
         {"en_GB.UTF-8", std::string(5, char(Engine::RefusedCharacter)), "  Maria ", "Maria"},
         // "Zoé小明🐄x": é is the game's, the others are not; no-break spaces
-        // are blanks.
-        {"fr_FR.UTF-8", "Zo\xE9" + strRefused + strRefused + strRefused + "x", " \xA0\xA0 ", "Player"},
+        // are blanks, and no name gives the French word for a player.
+        {"fr_FR.UTF-8", "Zo\xE9" + strRefused + strRefused + strRefused + "x", " \xA0\xA0 ", "Joueur"},
         {"en_GB.UTF-8", "x" + strRefused, "\xA0Maria\xA0", "Maria"},
     };
     for (const SCase& testCase : cases)
