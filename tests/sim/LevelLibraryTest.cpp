@@ -800,6 +800,7 @@ TEST_F(CLevelLibraryTest, SavesThatFailAreToldOnceWithTheirFolder)
             EXPECT_EQ(boxText().find(Localized("MSG_SAVE_FAILED_TEXT")), 0u) << boxText();
             closeBox();
         }
+        ASSERT_TRUE(m_pDriver->WaitFor("Results take input", FramesPerSecond));
         ClickOn(CScreenDriver::Child(CScreenDriver::Form("MainMenu", "ResultsForm"), "Menu"));
         ASSERT_TRUE(m_pDriver->WaitFor("Screen MainMenuForm", 5 * FramesPerSecond));
     }

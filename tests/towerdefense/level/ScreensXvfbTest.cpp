@@ -897,6 +897,8 @@ TEST_F(CScreensXvfbTest, TheBoxesTheKeysAndTheHandAsAPlayerMeetsThemInEnglishAnd
         pGame->GetStoryLine()->Progress();
         pLevel->Win();
         ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+        // The results take keys and clicks after their first moment.
+        ASSERT_TRUE(WaitFor("Results take input", 5));
         GUI::CForm* pPopup = nullptr;
         ASSERT_TRUE(TickUntil(
             [&]
@@ -969,6 +971,7 @@ TEST_F(CScreensXvfbTest, TheBoxesTheKeysAndTheHandAsAPlayerMeetsThemInEnglishAnd
         // A loss: Escape on its results goes to the menu.
         pGame->GetLevel()->Lose();
         ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+        ASSERT_TRUE(WaitFor("Results take input", 5));
         Screenshot("ResultsLost-" + strLanguage);
         Input({"key", "Escape"});
         ASSERT_TRUE(WaitFor("Screen MainMenuForm", 20));
@@ -1300,6 +1303,7 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     // Once the level has gone (its tear-down stops every sound): the won
     // jingle, and the achievement's chime with it.
     ASSERT_TRUE(WaitFor("Jingle true", 10));
+    ASSERT_TRUE(WaitFor("Results take input", 10));
     EXPECT_EQ(pGame->GetLevel(), nullptr);
     EXPECT_GT(Playing("Data/Music/Won.ogg"), 0u);
     EXPECT_GT(Playing("Data/Sounds/Ui/Popup.wav"), 0u);
@@ -1340,6 +1344,7 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     pLevel->Lose();
     ASSERT_TRUE(WaitFor("Screen ResultsForm"));
     ASSERT_TRUE(WaitFor("Jingle false", 10));
+    ASSERT_TRUE(WaitFor("Results take input", 10));
     EXPECT_GT(Playing("Data/Music/Lost.ogg"), 0u);
     EXPECT_EQ(Playing("Data/Music/Won.ogg"), 0u);
     MoveTo(20, 740);
@@ -1577,6 +1582,7 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     m_pGame->GetLevel()->Win();
     ASSERT_TRUE(WaitFor("Screen ResultsForm"));
     ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
+    ASSERT_TRUE(WaitFor("Results take input", 10));
     Screenshot(std::string("Results-") + GetParam().m_pName);
     for (const char* pText : {"Title", "Text", "StatsLeft", "StatsRight"})
         EXPECT_TRUE(static_cast<GUI::CText&>(Child("ResultsForm", pText)).ShowsWholeText()) << pText;
@@ -1769,6 +1775,8 @@ protected:
             pLevel->ChangeState<TD::CLevelLostState>(TD::CLevelStateParams(pLevel));
         ASSERT_TRUE(WaitFor("Screen ResultsForm"));
         ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
+        // Their buttons take a press after the results' first moment.
+        ASSERT_TRUE(WaitFor("Results take input", 10));
     }
     GUI::CWindow* LevelRow(uint32_t _uTag)
     {
