@@ -35,6 +35,7 @@
 #include "foundation/Logger.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace TD
 {
@@ -133,7 +134,7 @@ bool CLevel::Update(float _fDt)
 
 void CLevel::CountHoldingObjects()
 {
-    const size_t uBefore = m_HoldingObjects.size();
+    const std::vector<SHoldingObject> before = std::move(m_HoldingObjects);
     m_HoldingObjects.clear();
     if (m_bStarted && m_pMap && m_pCurrentAssault && m_pCurrentAssault->IsHeldByAlienObjects())
     {
@@ -155,10 +156,18 @@ void CLevel::CountHoldingObjects()
                 const Maths::CRect picture = pSkin->GetPoseRect();
                 vTop += Maths::CFloat2((picture.m_Min.x + picture.m_Max.x) * 0.5f, picture.m_Min.y);
             }
-            m_HoldingObjects.push_back(SHoldingObject{Base::CString(pKind), m_pMap->GetPosition() + vTop});
+            // Whole pixels: an object growing into sight moves its top a few
+            // times, one standing still never.
+            vTop = m_pMap->GetPosition() + vTop;
+            m_HoldingObjects.push_back(
+                SHoldingObject{Base::CString(pKind), Maths::CFloat2(std::round(vTop.x), std::round(vTop.y))});
         }
     }
-    if (m_HoldingObjects.size() != uBefore)
+    const bool bSame = before.size() == m_HoldingObjects.size() &&
+                       std::equal(before.begin(), before.end(), m_HoldingObjects.begin(),
+                                  [](const SHoldingObject& _A, const SHoldingObject& _B)
+                                  { return _A.m_strKind == _B.m_strKind && _A.m_vTop == _B.m_vTop; });
+    if (!bSame)
         m_EventHoldingObjectsChanged.Raise();
 }
 

@@ -26,9 +26,10 @@
 // The alien objects that hold the level: while the current assault has sent
 // every wave and no creep of it lives, the graves and ninja logs on the field
 // alone keep it from being over (CCreepAssault::IsOver). Each update of the
-// play counts them; HoldingObjectsChanged is raised when their number
-// changes (to 0 too, as the last goes or a creep comes), for the level
-// program to tell the player what holds the level and where.
+// play lists them, each with the top of its picture on screen in whole
+// pixels; HoldingObjectsChanged is raised when the list changes (to none
+// too, as the last goes or a creep comes; or as one grows into sight), for
+// the level program to tell the player what holds the level and where.
 //
 // A level data without script project ("ScriptProjectFileName" empty) is a
 // level without program: LaunchScript loads nothing and warns, Barney stays
@@ -119,7 +120,7 @@ class CLevel : public Base::CActor, public Engine::IRenderable, public ILevelSer
     // 1. the actors queued for destruction; 2. the actor's update (false when
     // inactive); 3. the level program made and run once, then Barney's
     // default state; 4. the player's update; 5. the alien objects that hold
-    // the level counted (see the file comment).
+    // the level listed (see the file comment).
     bool Update(float _fDt) override;
     // The ship, the barn, then the map.
     void Render(Engine::CRenderer& _Renderer) override;
@@ -159,7 +160,8 @@ class CLevel : public Base::CActor, public Engine::IRenderable, public ILevelSer
     // The graves and ninja logs that alone hold the level (see the file
     // comment), in the map's order, as counted at the last update: how many,
     // and each one's kind ("Grave", "NinjaLog") and the point on screen at
-    // the middle of its picture's top; "" and (0, 0) past the last.
+    // the middle of its picture's top, in whole pixels; "" and (0, 0) past
+    // the last.
     uint32_t GetHoldingObjectCount() const { return uint32_t(m_HoldingObjects.size()); }
     Base::CString GetHoldingObjectKind(uint32_t _uIndex) const;
     Maths::CFloat2 GetHoldingObjectTop(uint32_t _uIndex) const;
@@ -251,7 +253,7 @@ private:
     void DropShip();
     void RaiseEnded(LevelEnding::Type _eEnding);
     void RaiseToolUnlocked(CPlayerSkill* _pTool) { m_EventToolUnlocked.Raise(_pTool); }
-    // Counts the alien objects that hold the level (step 5 of Update).
+    // Lists the alien objects that hold the level (step 5 of Update).
     void CountHoldingObjects();
 
     Base::CEvent<LevelEndedSignature> m_EventLevelEnded;

@@ -1981,8 +1981,8 @@ TEST_F(CScreensTest, ALogThatAloneHoldsTheLevelIsToldWithAHintAndAnArrowOverIt)
     EXPECT_TRUE(!arrow() || !arrow()->IsVisible()) << "the waves are not out";
 
     // Every creep gone, every wave out.
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return pLevel->GetCurrentAssault() != nullptr; }, 10));
     TD::CCreepAssault* pAssault = pLevel->GetCurrentAssault();
-    ASSERT_NE(pAssault, nullptr);
     while (!pAssault->IsLastWave())
         pAssault->NextWave();
     pAssault->DropCurrentWave();
