@@ -487,6 +487,8 @@ void RegisterAll(AS::asIScriptEngine* _pEngine)
 
     RegisterWindowSet(popupForm);
     RegisterFormSet(popupForm);
+    popupForm.RegisterMethod("void Hold(bool)", &CPopupForm::Hold);
+    popupForm.RegisterMethod("bool IsHeld() const", &CPopupForm::IsHeld);
     RegisterCreation<CPopupForm>(_pEngine, "CPopupForm@ CreatePopupForm(const CString&in, const CString&in)",
                                  "void DestroyComponent(CPopupForm@)");
 

@@ -24,6 +24,7 @@ CForm::~CForm()
 void CForm::OnShow()
 {
     RequestFocus();
+    MarkReturnButton(true);
 }
 
 void CForm::OnHide()
@@ -81,6 +82,28 @@ CButton* FindButton(const CWindow& _Window, const Base::CCRCString& _Name)
 CButton* CForm::GetReturnButton() const
 {
     return m_ReturnButtonName == Base::CCRCString::Null() ? nullptr : FindButton(*this, m_ReturnButtonName);
+}
+
+void CForm::SetReturnButton(const Base::CString& _strName)
+{
+    const Base::CCRCString Name(_strName);
+    if (Name == m_ReturnButtonName)
+        return;
+    MarkReturnButton(false);
+    m_ReturnButtonName = Name;
+    if (IsVisible())
+        MarkReturnButton(true);
+}
+
+void CForm::MarkReturnButton(bool _bMarked) const
+{
+    CButton* pButton = GetReturnButton();
+    if (!pButton)
+        return;
+    if (_bMarked)
+        pButton->AddState(WindowState::Selected);
+    else
+        pButton->RemoveState(WindowState::Selected);
 }
 
 CButton* CForm::GetEscapeButton() const

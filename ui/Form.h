@@ -33,6 +33,11 @@
 // a button for a key (SetReturnButton, SetEscapeButton) clicks its first
 // descendant button of that name instead (an empty name: the rule above).
 //
+// The Return button wears the state Selected while the form shows, so that
+// the style draws it apart as the key's button (as a dialog's default
+// answer): from the show on, and from SetReturnButton on while the form
+// shows; the button named before loses it at once.
+//
 // A form belongs to at most one module (GetModule; set and cleared by the
 // module). A form deleted while a module holds it leaves the module first.
 
@@ -73,7 +78,7 @@ class CForm : public CFrame
     virtual CButton* GetReturnButton() const;
     virtual CButton* GetEscapeButton() const;
     // The name of the button the key clicks (see the file comment).
-    void SetReturnButton(const Base::CString& _strName) { m_ReturnButtonName = Base::CCRCString(_strName); }
+    void SetReturnButton(const Base::CString& _strName);
     void SetEscapeButton(const Base::CString& _strName) { m_EscapeButtonName = Base::CCRCString(_strName); }
 
     // Hooks for forms with behaviour of their own; they run after the
@@ -141,6 +146,8 @@ private:
 
     // Clicks the Return or Escape button for the key; false when none.
     bool PressKeyButton(Engine::CKeyboard& _Keyboard, Engine::KeyScanCode::Value _eKey);
+    // Sets or clears Selected on the Return button (see the file comment).
+    void MarkReturnButton(bool _bMarked) const;
 
     KeyEvent m_EventKeyDown;
     KeyEvent m_EventKeyUp;

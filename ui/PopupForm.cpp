@@ -38,6 +38,8 @@ void CPopupForm::Update(float _fDt)
     CForm::Update(_fDt);
     if (m_fRemaining >= 0.0f)
     {
+        if (m_bHeld)
+            return;
         m_fRemaining -= _fDt;
         if (m_fRemaining <= 0.0f)
         {

@@ -17,6 +17,11 @@
 // form shows. An entry with a text on a form without "Text", or with a
 // material on a form without "Image", fails a check naming the child.
 //
+// Held (Hold(true)), the entry on screen keeps the time it has left until
+// the form is let go (Hold(false)): a notice about something that has
+// stopped (a paused level) waits with it. The front entry still comes on
+// screen while the form is held, and waits there.
+//
 // ShowPopup queues an entry on the pop-up form of that name in the GUI
 // manager's system module, building one from the instruction set named by
 // the type when the first form of that name is not a pop-up form. A set that
@@ -59,6 +64,9 @@ class CPopupForm : public CForm
     const std::deque<SPopupInfo>& GetQueue() const { return m_Queue; }
     // The time the entry on screen still stays; negative when none is shown.
     float GetRemaining() const { return m_fRemaining; }
+    // Stops (true) or restarts (false) the time of the entry on screen.
+    void Hold(bool _bHeld) { m_bHeld = _bHeld; }
+    bool IsHeld() const { return m_bHeld; }
 
 private:
     friend void ShowPopup(const Base::CString&, const Base::CString&, const Base::CString&,
@@ -68,6 +76,7 @@ private:
     CImage* m_pImage = nullptr;
     CText* m_pText = nullptr;
     float m_fRemaining = -1.0f;
+    bool m_bHeld = false;
 };
 
 // Queues a message on the pop-up form of that name (see the file comment).

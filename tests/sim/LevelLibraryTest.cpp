@@ -807,6 +807,7 @@ TEST_F(CLevelLibraryTest, SavesThatFailAreToldOnceWithTheirFolder)
             EXPECT_NE(boxText().find(std::strerror(ENOTDIR)), std::string::npos) << boxText();
             closeBox();
         }
+        ASSERT_TRUE(m_pDriver->WaitFor("Results take input", FramesPerSecond));
         ClickOn(CScreenDriver::Child(CScreenDriver::Form("MainMenu", "ResultsForm"), "Menu"));
         ASSERT_TRUE(m_pDriver->WaitFor("Screen MainMenuForm", 5 * FramesPerSecond));
     }

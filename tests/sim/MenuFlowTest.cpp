@@ -177,6 +177,8 @@ TEST_F(CMenuFlowTest, FromTheNameBoxThroughTheFarmAndBack)
     EXPECT_EQ(static_cast<GUI::CText&>(Child("ResultsForm", "Title")).GetText(), "The farm is safe");
     EXPECT_FALSE(Child("ResultsForm", "Next").IsVisible()) << "the story has no level after the farm";
     ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() == nullptr; }, 60));
+    // The results take input after their first moment.
+    ASSERT_TRUE(driver.WaitFor("Results take input", 60));
     driver.Click(Child("ResultsForm", "Retry"));
     ASSERT_TRUE(driver.WaitFor("Screen LoadingForm"));
     ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() != nullptr; }, 300));
@@ -184,10 +186,12 @@ TEST_F(CMenuFlowTest, FromTheNameBoxThroughTheFarmAndBack)
     // The keys: Return takes the first choice shown (Retry, as no Next
     // shows), Escape the menu.
     ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() == nullptr; }, 60));
+    ASSERT_TRUE(driver.WaitFor("Results take input", 60));
     driver.Key(Engine::KeyScanCode::Return);
     ASSERT_TRUE(driver.WaitFor("Screen LoadingForm"));
     ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() != nullptr; }, 300));
     ASSERT_TRUE(driver.WaitFor("Screen ResultsForm", 1200));
+    ASSERT_TRUE(driver.WaitFor("Results take input", 60));
     driver.Key(Engine::KeyScanCode::Escape);
     ASSERT_TRUE(driver.WaitFor("Screen MainMenuForm"));
     EXPECT_EQ(m_pGame->GetLevel(), nullptr);

@@ -318,6 +318,39 @@ TEST_F(DialogTest, PopupsShowOneAfterTheOther)
     EXPECT_EQ(Log.Count("[Error] ShowPopup"), 1u);
 }
 
+// Held, a pop-up's entry keeps the time it has left, and one that comes on
+// screen meanwhile keeps its whole time; let go, the time runs again.
+TEST_F(DialogTest, AHeldPopupKeepsItsTimeUntilLetGo)
+{
+    ShowPopup("TestPopup", "Notice", "One", {}, 1.0f);
+    ShowPopup("TestPopup", "Notice", "Two", {}, 1.0f);
+    auto* pPopup = Base::DynamicCast<CPopupForm>(SystemModule().GetForm("Notice"), true);
+    ASSERT_NE(pPopup, nullptr);
+    m_pGui->Update(0.5f);
+    m_pGui->Update(0.5f);
+    EXPECT_FLOAT_EQ(pPopup->GetRemaining(), 0.5f);
+    pPopup->Hold(true);
+    for (int i = 0; i < 20; ++i)
+        m_pGui->Update(0.5f);
+    EXPECT_TRUE(pPopup->IsVisible());
+    EXPECT_FLOAT_EQ(pPopup->GetRemaining(), 0.5f) << "held";
+    pPopup->Hold(false);
+    m_pGui->Update(0.5f);
+    EXPECT_FALSE(pPopup->IsVisible()) << "its last half second ran";
+    pPopup->Hold(true);
+    m_pGui->Update(0.5f);
+    EXPECT_TRUE(pPopup->IsVisible());
+    EXPECT_EQ(std::string(pPopup->GetTextWindow()->GetText()), "Two") << "the next comes while held";
+    for (int i = 0; i < 20; ++i)
+        m_pGui->Update(0.5f);
+    EXPECT_FLOAT_EQ(pPopup->GetRemaining(), 1.0f);
+    pPopup->Hold(false);
+    m_pGui->Update(0.5f);
+    m_pGui->Update(0.5f);
+    EXPECT_FALSE(pPopup->IsVisible());
+    EXPECT_TRUE(pPopup->GetQueue().empty());
+}
+
 // A notice that comes on screen between a press and its release on a form
 // below takes neither the focus nor the click.
 TEST_F(DialogTest, APopupLeavesTheFocusAndTheClickToTheFormBelow)

@@ -518,6 +518,21 @@ TEST_F(GuiManagerTest, AFormToldItsKeysButtonsClicksThoseByName)
     EXPECT_TRUE(m_pGui->OnKeyDown(m_Keyboard, Engine::KeyScanCode::Escape));
     EXPECT_EQ(Backs.m_iClicks, 1);
 
+    // The Return button wears Selected (the style's mark of the key's
+    // button), from the show on, and a new name moves the mark.
+    pNext->Show();
+    EXPECT_TRUE(pNext->HasState(GUI::WindowState::Selected)) << "named while the form showed";
+    pForm->SetReturnButton("Menu");
+    EXPECT_FALSE(pNext->HasState(GUI::WindowState::Selected));
+    EXPECT_TRUE(pMenuButton->HasState(GUI::WindowState::Selected));
+    pForm->Hide();
+    pForm->SetReturnButton("Next");
+    EXPECT_FALSE(pMenuButton->HasState(GUI::WindowState::Selected)) << "the mark left at once";
+    EXPECT_FALSE(pNext->HasState(GUI::WindowState::Selected)) << "and comes with the show";
+    pForm->Show();
+    EXPECT_TRUE(pNext->HasState(GUI::WindowState::Selected)) << "marked as it shows";
+    EXPECT_FALSE(pBack->HasState(GUI::WindowState::Selected));
+
     pNext->UnregisterFromEventClick(&Nexts);
     pMenuButton->UnregisterFromEventClick(&Menus);
     pBack->UnregisterFromEventClick(&Backs);

@@ -142,6 +142,10 @@ QM_ART_FAMILY(Field)
     // The grown mushrooms, for the hint that speaks of them.
     if (const SKindNames* pMushrooms = FindKindNames("Mushrooms"))
         family.AddPicture("Mushrooms.Big", PictureMaterial(*pMushrooms));
+    // The alien objects that may hold a level, for the hint that tells it.
+    for (const char* pKind : {"NinjaLog", "Grave"})
+        if (const SKindNames* pObject = FindKindNames(pKind))
+            family.AddPicture(pKind, PictureMaterial(*pObject));
     return family;
 }
 

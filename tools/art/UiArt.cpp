@@ -21,12 +21,13 @@ const char* const Pictures[] = {
     // Buttons and their states.
     "ButtonNormal", "ButtonOver", "ButtonDown", "ButtonDisabled", "ButtonLocked",
     "DialogButtonNormal", "DialogButtonOver", "DialogButtonDown", "DialogButtonDisabled", "DialogButtonLocked",
-    "DialogButtonDefault", "DialogButtonDefaultOver",
+    "DialogButtonDefault", "DialogButtonDefaultOver", "ButtonDefault", "ButtonDefaultOver",
     // The HUD.
     "GaugeBack", "GaugeBar", "SlotFrame", "SlotFrameOver", "SlotFrameDown", "SlotFrameLocked",
     "SlotFrameDisabled", "Flash", "CogIcon", "CostBadge", "HeatIcon", "GaugeBarBroken", "SlotBroken",
-    // The barn's and the ship's information panel, the barn's chosen marks.
-    "ChosenFrame", "ChosenTick",
+    // The barn's and the ship's information panel, the barn's chosen marks,
+    // the arrow over what holds a level.
+    "ChosenFrame", "ChosenTick", "HoldingMark",
     // Tool icons and the trophy.
     "ToolZapper", "ToolCowBell", "ToolScrapper", "ToolWrench", "Trophy",
     // Small pieces: square buttons, scroll bar, check boxes, radio buttons.

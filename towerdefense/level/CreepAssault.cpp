@@ -95,6 +95,12 @@ bool CCreepAssault::IsOver() const
            GetAlienObjectCount() == 0;
 }
 
+bool CCreepAssault::IsHeldByAlienObjects() const
+{
+    return IsLastWave() && (!m_pCurrentWave || m_pCurrentWave->IsOver()) && m_LivingCreeps.empty() &&
+           GetAlienObjectCount() > 0;
+}
+
 void CCreepAssault::AddCreep(CCreep* _pCreep)
 {
     m_LivingCreeps.push_back(_pCreep);

@@ -66,6 +66,10 @@ class CCreepAssault : public Base::CActor
     bool IsNextToLastWave() const { return m_uiNextWave + 1 == GetWaveCount(); }
     bool HasLivingCreeps() const { return !m_LivingCreeps.empty(); }
     bool IsOver() const;
+    // Every wave launched and over, no living creep, and yet a grave or a
+    // ninja log on the field: only alien objects keep the assault from
+    // being over.
+    bool IsHeldByAlienObjects() const;
 
     // The creep joins the living creeps (waves, and creeps that spawn others).
     void AddCreep(CCreep* _pCreep);

@@ -6,6 +6,8 @@
 #include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/farm/Barney.h"
 #include "towerdefense/kinds/farm/Cow.h"
+#include "towerdefense/kinds/farm/Grave.h"
+#include "towerdefense/kinds/farm/NinjaLog.h"
 #include "towerdefense/kinds/player/CowBell.h"
 #include "towerdefense/kinds/creeps/Creep.h"
 #include "towerdefense/kinds/player/Pointer.h"
@@ -21,6 +23,7 @@
 
 #include "scripting/BaseScriptProgram.h"
 
+#include "engine/animation/Skin.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/ScriptCompiler.h"
 #include "engine/resources/ScriptProject.h"
@@ -32,6 +35,7 @@
 #include "foundation/Logger.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace TD
 {
@@ -122,7 +126,66 @@ bool CLevel::Update(float _fDt)
     // 4.
     if (CVUNPlayer* pPlayer = Player())
         pPlayer->Update(_fDt);
+
+    // 5.
+    CountHoldingObjects();
     return true;
+}
+
+void CLevel::CountHoldingObjects()
+{
+    const std::vector<SHoldingObject> before = std::move(m_HoldingObjects);
+    m_HoldingObjects.clear();
+    if (m_bStarted && m_pMap && m_pCurrentAssault && m_pCurrentAssault->IsHeldByAlienObjects())
+    {
+        std::vector<CTDObject*> objects;
+        m_pMap->GetAllObjects(objects);
+        for (CTDObject* pObject : objects)
+        {
+            const char* pKind = nullptr;
+            if (Base::DynamicCast<CGrave>(pObject, false))
+                pKind = "Grave";
+            else if (Base::DynamicCast<CNinjaLog>(pObject, false))
+                pKind = "NinjaLog";
+            if (!pKind)
+                continue;
+            // The middle of the picture's top, in the pose it has now.
+            Maths::CFloat2 vTop = pObject->GetPosition();
+            if (const Engine::CSkin* pSkin = pObject->GetSkin())
+            {
+                const Maths::CRect picture = pSkin->GetPoseRect();
+                vTop += Maths::CFloat2((picture.m_Min.x + picture.m_Max.x) * 0.5f, picture.m_Min.y);
+            }
+            // Whole pixels: an object growing into sight moves its top a few
+            // times, one standing still never.
+            vTop = m_pMap->GetPosition() + vTop;
+            m_HoldingObjects.push_back(
+                SHoldingObject{Base::CString(pKind), Maths::CFloat2(std::round(vTop.x), std::round(vTop.y))});
+        }
+    }
+    const bool bSame = before.size() == m_HoldingObjects.size() &&
+                       std::equal(before.begin(), before.end(), m_HoldingObjects.begin(),
+                                  [](const SHoldingObject& _A, const SHoldingObject& _B)
+                                  { return _A.m_strKind == _B.m_strKind && _A.m_vTop == _B.m_vTop; });
+    if (!bSame)
+        m_EventHoldingObjectsChanged.Raise();
+}
+
+Base::CString CLevel::GetHoldingObjectKind(uint32_t _uIndex) const
+{
+    return _uIndex < m_HoldingObjects.size() ? m_HoldingObjects[_uIndex].m_strKind : Base::CString();
+}
+
+Maths::CFloat2 CLevel::GetHoldingObjectTop(uint32_t _uIndex) const
+{
+    return _uIndex < m_HoldingObjects.size() ? m_HoldingObjects[_uIndex].m_vTop : Maths::CFloat2(0.0f, 0.0f);
+}
+
+bool CLevel::IsChangingView() const
+{
+    if (Base::DynamicCast<CLevelTravelState>(GetCurrentState(), false))
+        return true;
+    return m_bPreviewsStopped && m_eTravelRequest == TravelRequest::Field && !m_bStarted;
 }
 
 void CLevel::Render(Engine::CRenderer& _Renderer)

@@ -23,6 +23,14 @@
 // the destructor) takes everything down again; it does nothing on an inactive
 // level, so it runs once.
 //
+// The alien objects that hold the level: while the current assault has sent
+// every wave and no creep of it lives, the graves and ninja logs on the field
+// alone keep it from being over (CCreepAssault::IsOver). Each update of the
+// play lists them, each with the top of its picture on screen in whole
+// pixels; HoldingObjectsChanged is raised when the list changes (to none
+// too, as the last goes or a creep comes; or as one grows into sight), for
+// the level program to tell the player what holds the level and where.
+//
 // A level data without script project ("ScriptProjectFileName" empty) is a
 // level without program: LaunchScript loads nothing and warns, Barney stays
 // without state, and scripted actor states cannot run.
@@ -37,9 +45,11 @@
 #include "engine/resources/ResourceHandle.h"
 #include "engine/sound/SoundTrackHandle.h"
 
+#include "foundation/2DVector.h"
 #include "foundation/Actor.h"
 #include "foundation/Event.h"
 #include "foundation/FileName.h"
+#include "foundation/String.h"
 #include "foundation/WeakPtr.h"
 
 #include <cstdint>
@@ -109,7 +119,8 @@ class CLevel : public Base::CActor, public Engine::IRenderable, public ILevelSer
 
     // 1. the actors queued for destruction; 2. the actor's update (false when
     // inactive); 3. the level program made and run once, then Barney's
-    // default state; 4. the player's update.
+    // default state; 4. the player's update; 5. the alien objects that hold
+    // the level listed (see the file comment).
     bool Update(float _fDt) override;
     // The ship, the barn, then the map.
     void Render(Engine::CRenderer& _Renderer) override;
@@ -146,6 +157,19 @@ class CLevel : public Base::CActor, public Engine::IRenderable, public ILevelSer
     void ResumeAssault();
     bool IsAssaultPaused() const { return m_bAssaultPaused; }
     bool IsThereLivingAlien() const;
+    // The graves and ninja logs that alone hold the level (see the file
+    // comment), in the map's order, as counted at the last update: how many,
+    // and each one's kind ("Grave", "NinjaLog") and the point on screen at
+    // the middle of its picture's top, in whole pixels; "" and (0, 0) past
+    // the last.
+    uint32_t GetHoldingObjectCount() const { return uint32_t(m_HoldingObjects.size()); }
+    Base::CString GetHoldingObjectKind(uint32_t _uIndex) const;
+    Maths::CFloat2 GetHoldingObjectTop(uint32_t _uIndex) const;
+    // While a pause would freeze the view between two places: the view
+    // travels between the field, the barn and the ship, or the previews have
+    // stopped and the play has not begun (the game application serves a
+    // pause once this is over).
+    bool IsChangingView() const;
     bool IsLastWave() const;
     bool IsNextToLastWave() const;
     void GoToBarn() { m_eTravelRequest = TravelRequest::Barn; }
@@ -208,6 +232,7 @@ class CLevel : public Base::CActor, public Engine::IRenderable, public ILevelSer
     ZK_EVENT_ACCESSORS(PreviewsStarted, LevelEventSubscriber)
     ZK_EVENT_ACCESSORS(PreviewsStopped, LevelEventSubscriber)
     ZK_EVENT_ACCESSORS(ToolUnlocked, ToolUnlockedSubscriber)
+    ZK_EVENT_ACCESSORS(HoldingObjectsChanged, LevelEventSubscriber)
 
 protected:
     Engine::CProgram* m_pLevelProgram = nullptr;
@@ -228,12 +253,15 @@ private:
     void DropShip();
     void RaiseEnded(LevelEnding::Type _eEnding);
     void RaiseToolUnlocked(CPlayerSkill* _pTool) { m_EventToolUnlocked.Raise(_pTool); }
+    // Lists the alien objects that hold the level (step 5 of Update).
+    void CountHoldingObjects();
 
     Base::CEvent<LevelEndedSignature> m_EventLevelEnded;
     Base::CEvent<void()> m_EventLevelStarted;
     Base::CEvent<void()> m_EventPreviewsStarted;
     Base::CEvent<void()> m_EventPreviewsStopped;
     Base::CEvent<ToolUnlockedSignature> m_EventToolUnlocked;
+    Base::CEvent<void()> m_EventHoldingObjectsChanged;
     Base::CEventMemberSubscriber<CLevel, void()> m_LoadedSubscriber;
     LevelDataHandle m_pLevelData;
     CMap* m_pMap = nullptr;
@@ -244,6 +272,13 @@ private:
     CCreepAssault* m_pCurrentAssault = nullptr;
     std::vector<CCow*> m_Cows;
     std::vector<CTDActor*> m_ActorsToDestroy;
+    // The alien objects that hold the level, as counted at the last update.
+    struct SHoldingObject
+    {
+        Base::CString m_strKind;
+        Maths::CFloat2 m_vTop;
+    };
+    std::vector<SHoldingObject> m_HoldingObjects;
     CBarney* m_pBarney = nullptr;
     Engine::CTypedResourceHandle<Engine::CScriptProject> m_ScriptProject;
     int32_t m_eTravelRequest = TravelRequest::None;

@@ -218,7 +218,7 @@ void CTD::Update(float _fDt)
     {
         if (m_bPaused)
             ApplyResume();
-        else
+        else if (!m_pLevel || !m_pLevel->IsChangingView())
             ApplyPause();
     }
 }

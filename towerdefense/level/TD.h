@@ -17,7 +17,10 @@
 //   7. exactly one of: the end, the restart, the switch to another level, the
 //      pause toggle (a resume while paused, a pause otherwise). A request not
 //      served stays for the next update; a restart request left with no level
-//      (an end served in the same frame) is cleared.
+//      (an end served in the same frame) is cleared. A pause waits while the
+//      level's view changes (CLevel::IsChangingView): a pause then would
+//      freeze the view between the barn or the ship and the field, without
+//      the deck; it comes once the view has come to rest.
 //
 // SetCurrentLevel: null is refused with a warning; the info of the current
 // level asks for a restart; with no level, the level is created at once (its

@@ -471,6 +471,7 @@ void RegisterLevel(CPass& _Pass)
     _Pass.Handler<void(LevelEnding::Type)>("void EndLevelEvent(LevelEnding)", "CEndLevelEventHandler");
     _Pass.Handler<void()>("void StartLevelEvent()", "CStartLevelEventHandler");
     _Pass.Handler<void()>("void PreviewEvent()", "CPreviewEventHandler");
+    _Pass.Handler<void()>("void HoldingObjectsEvent()", "CHoldingObjectsEventHandler");
     // The state machine of the level's actor base.
     level.Method("void Activate()", &Base::CStateMachine::Activate)
         .Method("void Deactivate()", &Base::CStateMachine::Deactivate)
@@ -489,6 +490,9 @@ void RegisterLevel(CPass& _Pass)
         .Method("void PauseAssault()", &CLevel::PauseAssault)
         .Method("bool IsAssaultPaused() const", &CLevel::IsAssaultPaused)
         .Method("bool IsThereLivingAlien() const", &CLevel::IsThereLivingAlien)
+        .Method("uint GetHoldingObjectCount() const", &CLevel::GetHoldingObjectCount)
+        .Method("CString GetHoldingObjectKind(uint) const", &CLevel::GetHoldingObjectKind)
+        .Method("CFloat2 GetHoldingObjectTop(uint) const", &CLevel::GetHoldingObjectTop)
         .Method("bool IsLastWave() const", &CLevel::IsLastWave)
         .Method("bool IsNextToLastWave() const", &CLevel::IsNextToLastWave)
         .Method("void GoToBarn()", &CLevel::GoToBarn)
@@ -508,6 +512,10 @@ void RegisterLevel(CPass& _Pass)
         .Method("void RegisterToEventPreviewsStarted(CPreviewEventHandler@+)", &CLevel::RegisterToEventPreviewsStarted)
         .Method("void RegisterToEventPreviewsStopped(CPreviewEventHandler@+)", &CLevel::RegisterToEventPreviewsStopped)
         .Method("void RegisterToEventToolUnlocked(CPlayerToolEventHandler@+)", &CLevel::RegisterToEventToolUnlocked)
+        .Method("void RegisterToEventHoldingObjectsChanged(CHoldingObjectsEventHandler@+)",
+                &CLevel::RegisterToEventHoldingObjectsChanged)
+        .Method("void UnregisterFromEventHoldingObjectsChanged(CHoldingObjectsEventHandler@+)",
+                &CLevel::UnregisterFromEventHoldingObjectsChanged)
         .Method("void UnregisterFromEventLevelEnded(CEndLevelEventHandler@+)", &CLevel::UnregisterFromEventLevelEnded)
         .Method("void UnregisterFromEventLevelStarted(CStartLevelEventHandler@+)",
                 &CLevel::UnregisterFromEventLevelStarted)

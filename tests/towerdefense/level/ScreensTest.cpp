@@ -11,8 +11,10 @@
 #include "towerdefense/field/TileFlag.h"
 #include "towerdefense/kinds/creeps/Boss.h"
 #include "towerdefense/kinds/creeps/Creep.h"
+#include "towerdefense/kinds/farm/NinjaLog.h"
 #include "towerdefense/kinds/player/VUNPlayer.h"
 #include "towerdefense/level/Barn.h"
+#include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/PreviewStage.h"
@@ -36,6 +38,7 @@
 #include "ui/TextBox.h"
 
 #include "engine/animation/Skin.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/platform/HandlesKeyboardEvents.h"
 #include "engine/platform/KeyScanCode.h"
 #include "engine/resources/Localizer.h"
@@ -65,10 +68,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -171,6 +176,41 @@ protected:
             },
             3000);
         return bHint ? m_pGame->GetLevel() : nullptr;
+    }
+
+    // The level's play begins as a player begins it: Start on the previews
+    // (with the barn's choice kept from the level's last play) once they show;
+    // false when it does not begin.
+    bool PressStart(TD::CLevel* _pLevel)
+    {
+        if (_pLevel->IsStarted())
+            return true;
+        GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
+        if (!pPreview || !m_pGame->RunUntil([&] { return pPreview->IsVisible(); }, 600))
+            return false;
+        m_pGame->RunFrames(90);
+        Driver().Click(Child(pPreview, "Start"));
+        return Driver().Flush();
+    }
+
+    // Clicks the level's hints away until none is left to come.
+    void PutAwayEveryHint()
+    {
+        for (int iClicks = 0; iClicks < 32; ++iClicks)
+        {
+            const GUI::CForm* pShown = nullptr;
+            for (size_t i = 0; i < 32 && !pShown; ++i)
+            {
+                const GUI::CForm* pHint = CScreenDriver::Dialog("LevelHint" + std::to_string(i));
+                if (pHint && pHint->IsVisible())
+                    pShown = pHint;
+            }
+            if (!pShown)
+                return;
+            Driver().Click(*pShown);
+            ASSERT_TRUE(Driver().Flush());
+            m_pGame->RunFrames(2);
+        }
     }
 
     std::string SaveFile(const std::string& _strName) const
@@ -420,29 +460,6 @@ TEST_F(CScreensTest, AnUnwritableSaveFolderAtTheFirstStartLetsThePlayerPlayUnsav
     }
 }
 
-// New with no name, or blanks, while "Player" exists makes the first free
-// "Player <n>", as the first start's box does, instead of refusing a name
-// the player never typed.
-TEST_F(CScreensTest, ANewProfileWithoutANameTakesTheFirstFreePlayerName)
-{
-    Start("Screen VunInputBox");
-    AnswerNameBox("", "Cancel");
-    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
-    Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
-    ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
-    for (const auto& [strTyped, strName] :
-         {std::pair<std::string, std::string>{"", "Player 2"}, {"   ", "Player 3"}})
-    {
-        Driver().Click(Child(Menu("ProfilesForm"), "New"));
-        ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
-        AnswerNameBox(strTyped);
-        ASSERT_TRUE(Driver().WaitFor("Profile " + strName));
-        EXPECT_TRUE(std::filesystem::exists(SaveFile(strName)));
-    }
-    EXPECT_EQ(Driver().Count("Screen VunMessageBox"), 0) << "no name refused";
-    EXPECT_EQ(m_pGame->GetProfileManager()->GetProfileCount(), 3u);
-}
-
 TEST_F(CScreensTest, OptionsSetOnTheirScreenStayWithTheProfile)
 {
     Start("Screen VunInputBox");
@@ -669,6 +686,81 @@ std::string Describe(const Maths::CRect& _Rect)
 }
 } // namespace
 
+// A profile made without a name takes the word for a player in the game's
+// language: Cancel at the first start, then New with no name or blanks while
+// that name exists make the first free "<word> <n>", instead of refusing a
+// name the player never typed.
+TEST_F(CScreensTest, AProfileWithoutANameTakesThePlayersWordInItsLanguage)
+{
+    for (const auto& [pLanguage, strWord] :
+         {std::pair<const char*, std::string>{"en_GB.UTF-8", "Player"}, {"fr_FR.UTF-8", "Joueur"}})
+    {
+        SCOPED_TRACE(pLanguage);
+        CLanguageSwitch language(pLanguage);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        Start("Screen VunInputBox");
+        AnswerNameBox("", "Cancel");
+        ASSERT_TRUE(Driver().WaitFor("Profile " + strWord));
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
+        ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
+        for (const auto& [strTyped, strName] :
+             {std::pair<std::string, std::string>{"", strWord + " 2"}, {"   ", strWord + " 3"}})
+        {
+            Driver().Click(Child(Menu("ProfilesForm"), "New"));
+            ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
+            AnswerNameBox(strTyped);
+            ASSERT_TRUE(Driver().WaitFor("Profile " + strName));
+            EXPECT_TRUE(std::filesystem::exists(SaveFile(strName)));
+        }
+        EXPECT_EQ(Driver().Count("Screen VunMessageBox"), 0) << "no name refused";
+        EXPECT_EQ(m_pGame->GetProfileManager()->GetProfileCount(), 3u);
+        Stop();
+    }
+}
+
+// Profiles lists the profiles in the order of their names, letter case
+// aside, both in the run that made them and after a restart (which reads
+// them back newest first).
+TEST_F(CScreensTest, ProfilesListsTheProfilesInOneOrderBeforeAndAfterARestart)
+{
+    const std::vector<std::string> sorted = {"Ann", "bob", "carl", "Zed"};
+    const auto listed = []
+    {
+        std::map<float, std::string> rows;
+        const GUI::CWindow* pList = CScreenDriver::Child(Menu("ProfilesForm"), "List");
+        for (GUI::CWindow* pRow = pList ? pList->GetFirstChild() : nullptr; pRow; pRow = pRow->GetNextSibling())
+            if (pRow->GetName() == Base::CCRCString("Profile"))
+                rows[pRow->GetRect().m_Min.y] =
+                    static_cast<const GUI::CText&>(*pRow->GetChild(Base::CCRCString("Text"))).GetText().c_str();
+        std::vector<std::string> names;
+        for (const auto& [fY, strName] : rows)
+            names.push_back(strName);
+        return names;
+    };
+    Start("Screen VunInputBox");
+    AnswerNameBox("Zed");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
+    ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
+    for (const char* pName : {"bob", "Ann", "carl"})
+    {
+        Driver().Click(Child(Menu("ProfilesForm"), "New"));
+        ASSERT_TRUE(Driver().WaitFor("Screen VunInputBox"));
+        AnswerNameBox(pName);
+        ASSERT_TRUE(Driver().WaitFor(std::string("Profile ") + pName));
+    }
+    m_pGame->RunFrames(2);
+    EXPECT_EQ(listed(), sorted) << "made in this run";
+    Stop();
+
+    Start("Screen MainMenuForm");
+    Driver().Click(Child(Menu("MainMenuForm"), "Profiles"));
+    ASSERT_TRUE(Driver().WaitFor("Screen ProfilesForm"));
+    m_pGame->RunFrames(2);
+    EXPECT_EQ(listed(), sorted) << "read at the start";
+}
+
 // Every text a box of the game shows, as the scripts make it, in English and
 // in French, with a save folder of 80 characters (a long user name, as the
 // system names it), one of 2,848 as the box tells it (ShownFolder), the
@@ -789,8 +881,8 @@ TEST_F(CScreensTest, NamesInOtherAlphabetsAreToldAndBlanksAreNoName)
         // "Мария" (five letters beyond one byte), then a name.
         {"en_GB.UTF-8", std::string(5, char(Engine::RefusedCharacter)), "  Maria ", "Maria"},
         // "Zoé小明🐄x": é is the game's, the others are not; no-break spaces
-        // are blanks.
-        {"fr_FR.UTF-8", "Zo\xE9" + strRefused + strRefused + strRefused + "x", " \xA0\xA0 ", "Player"},
+        // are blanks, and no name gives the French word for a player.
+        {"fr_FR.UTF-8", "Zo\xE9" + strRefused + strRefused + strRefused + "x", " \xA0\xA0 ", "Joueur"},
         {"en_GB.UTF-8", "x" + strRefused, "\xA0Maria\xA0", "Maria"},
     };
     for (const SCase& testCase : cases)
@@ -1668,4 +1760,280 @@ TEST_F(CScreensTest, OnlyEscapeOrALostFocusPausesTheLevel)
     m_pGame->OnFocusGained();
     ASSERT_TRUE(Driver().WaitFor("Screen PauseForm"));
     EXPECT_EQ(Driver().Count("The window lost the focus: the level pauses"), 1);
+}
+
+// The first level, without previews: its hints' time runs only while the
+// level does. Paused 12 s into the play, the two hints on the field stay
+// however long the pause lasts, and go once the rest of their 30 s has been
+// played.
+TEST_F(CScreensTest, AHintsTimeRunsOnlyWhileTheLevelRuns)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    Driver().Click(Child(Menu("MainMenuForm"), "Play"));
+    ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }));
+    const auto hint = [](size_t _uIndex) { return CScreenDriver::Dialog("LevelHint" + std::to_string(_uIndex)); };
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return hint(0) && hint(0)->IsVisible(); }, 600));
+    m_pGame->RunFrames(12 * 60);
+    Driver().Key(Engine::KeyScanCode::Escape);
+    ASSERT_TRUE(Driver().WaitFor("Screen PauseForm"));
+    m_pGame->RunFrames(60 * 60);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(hint(i)->IsVisible()) << "hint " << i << " after a minute's pause";
+    Driver().Key(Engine::KeyScanCode::Escape);
+    ASSERT_TRUE(Driver().Flush());
+    ASSERT_TRUE(m_pGame->RunUntil([this] { return !m_pGame->IsPaused(); }, 10));
+    m_pGame->RunFrames(15 * 60);
+    EXPECT_TRUE(hint(0)->IsVisible()) << "27 s played";
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return !hint(0)->IsVisible(); }, 5 * 60)) << "30 s played";
+    ASSERT_NE(hint(2), nullptr);
+    EXPECT_TRUE(m_pGame->RunUntil([&] { return hint(2)->IsVisible(); }, 10)) << "the next takes its place";
+}
+
+// A pause asked while the view slides from the alien ship or the barn to the
+// field (Escape just after Start) waits for the field: it takes effect once
+// the play has begun, the field in place and the deck bar up, never with the
+// view frozen half-way.
+TEST_F(CScreensTest, APauseDuringTheSlideToTheFieldComesOnTheField)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    const std::vector<TD::CTDLevelInfo*> levels = StoryAndFirstChallengeLevels();
+    // The story's second level (the ship alone) and the first challenge (the
+    // ship and the barn, its Start after a choice).
+    for (TD::CTDLevelInfo* pInfo : {levels.at(1), levels.at(m_pGame->GetStoryLine()->GetCount())})
+    {
+        SCOPED_TRACE(pInfo->GetStepFileName().GetFullFileName().c_str());
+        pInfo->SetBarnChoice(0x3Fu);
+        TD::CLevel* pLevel = OpenLevelAtItsHints(pInfo);
+        ASSERT_NE(pLevel, nullptr);
+        ASSERT_FALSE(pLevel->IsStarted());
+        ASSERT_TRUE(PressStart(pLevel));
+        ASSERT_TRUE(m_pGame->RunUntil([&] { return pLevel->IsChangingView(); }, 10));
+        m_pGame->RunFrames(12);
+        Driver().Key(Engine::KeyScanCode::Escape);
+        ASSERT_TRUE(Driver().Flush());
+        m_pGame->RunFrames(2);
+        EXPECT_FALSE(m_pGame->IsPaused()) << "not while the view slides";
+        ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->IsPaused(); }, 120));
+        EXPECT_TRUE(pLevel->IsStarted());
+        EXPECT_EQ(pLevel->GetMap()->GetPosition(), Maths::CFloat2(0.0f, 0.0f)) << "the field in place";
+        const GUI::CForm* pHud = CScreenDriver::Form("Hud", "HudForm");
+        ASSERT_NE(pHud, nullptr);
+        EXPECT_TRUE(pHud->IsVisible()) << "the deck bar up";
+        // The pause form lies in the system module while it shows.
+        ASSERT_NE(CScreenDriver::Dialog("PauseForm"), nullptr);
+        EXPECT_TRUE(CScreenDriver::Dialog("PauseForm")->IsVisible());
+        Driver().Click(Child(CScreenDriver::Dialog("PauseForm"), "Menu"));
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() == nullptr; }, 600));
+    }
+}
+
+// Paused on every level's field, in English and in French: the pause's
+// banner leaves the field in sight (no tile of the pasture under it, no
+// more than the edge of a road's tile at the field's top), and the panel of
+// every deck and tool slot, pointed at, covers none of its buttons.
+TEST_F(CScreensTest, ThePauseLeavesTheFieldInSightAndNoSlotsPanelCoversItsButtons)
+{
+    const auto overlap = [](const Maths::CRect& _a, const Maths::CRect& _b)
+    { return _a.m_Max.x > _b.m_Min.x && _b.m_Max.x > _a.m_Min.x && _a.m_Max.y > _b.m_Min.y && _b.m_Max.y > _a.m_Min.y; };
+    // The share of the tile under the rectangle.
+    const auto covered = [](const Maths::CRect& _Tile, const Maths::CRect& _By)
+    {
+        const float fWidth = std::min(_Tile.m_Max.x, _By.m_Max.x) - std::max(_Tile.m_Min.x, _By.m_Min.x);
+        const float fHeight = std::min(_Tile.m_Max.y, _By.m_Max.y) - std::max(_Tile.m_Min.y, _By.m_Min.y);
+        if (fWidth <= 0.0f || fHeight <= 0.0f)
+            return 0.0f;
+        return fWidth * fHeight / ((_Tile.m_Max.x - _Tile.m_Min.x) * (_Tile.m_Max.y - _Tile.m_Min.y));
+    };
+    for (const char* pLanguage : Languages)
+    {
+        SCOPED_TRACE(pLanguage);
+        CLanguageSwitch language(pLanguage);
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        Start("Screen VunInputBox");
+        AnswerNameBox("Ann");
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        for (TD::CTDLevelInfo* pInfo : StoryAndFirstChallengeLevels())
+        {
+            SCOPED_TRACE(pInfo->GetStepFileName().GetFullFileName().c_str());
+            pInfo->SetBarnChoice(0x3Fu);
+            TD::CLevel* pLevel = OpenLevelAtItsHints(pInfo);
+            ASSERT_NE(pLevel, nullptr);
+            ASSERT_TRUE(PressStart(pLevel));
+            ASSERT_TRUE(m_pGame->RunUntil([&] { return pLevel->IsStarted(); }, 3000));
+            m_pGame->RunFrames(2);
+            Driver().Key(Engine::KeyScanCode::Escape);
+            ASSERT_TRUE(Driver().WaitFor("Screen PauseForm"));
+            const GUI::CForm* pPause = CScreenDriver::Dialog("PauseForm");
+            ASSERT_NE(pPause, nullptr);
+            const Maths::CRect banner = Child(pPause, "Back").GetRect();
+            const TD::CMap& map = *pLevel->GetMap();
+            for (uint8_t uRow = 0; uRow < map.GetHeight(); ++uRow)
+                for (uint8_t uColumn = 0; uColumn < map.GetWidth(); ++uColumn)
+                {
+                    const TD::CTile& tile = *map.GetTile(uRow, uColumn);
+                    const Maths::CRect rect = map.GetTileRect(uRow, uColumn);
+                    if (tile.HasFlag(TD::GetTileFlagPasture()))
+                    {
+                        EXPECT_FALSE(overlap(banner, rect)) << "the pasture (" << int(uColumn) << ", " << int(uRow) << ")";
+                    }
+                    if (tile.HasFlag(TD::GetTileFlagPath()))
+                    {
+                        EXPECT_LE(covered(rect, banner), 0.5f)
+                            << "the road (" << int(uColumn) << ", " << int(uRow) << ") " << Describe(rect);
+                    }
+                }
+            const GUI::CForm* pHud = CScreenDriver::Form("Hud", "HudForm");
+            ASSERT_NE(pHud, nullptr);
+            std::vector<std::string> slots;
+            for (uint32_t i = 0; i < m_pGame->GetPlayer()->GetDeck()->GetSlotCount(); ++i)
+                slots.push_back("Deck" + std::to_string(i));
+            for (const char* pTool : {"Zapper", "CowBell", "Scrapper"})
+                slots.push_back(pTool);
+            for (const std::string& strSlot : slots)
+            {
+                SCOPED_TRACE(strSlot);
+                const Maths::CRect slot = Child(pHud, strSlot.c_str()).GetRect();
+                Driver().Move((slot.m_Min.x + slot.m_Max.x) * 0.5f, (slot.m_Min.y + slot.m_Max.y) * 0.5f);
+                ASSERT_TRUE(Driver().Flush());
+                m_pGame->RunFrame();
+                const GUI::CForm* pPanel = CScreenDriver::Dialog("SlotInfoForm");
+                ASSERT_TRUE(pPanel && pPanel->IsVisible());
+                for (const char* pButton : {"Resume", "Restart", "Menu"})
+                    EXPECT_FALSE(overlap(pPanel->GetRect(), Child(pPause, pButton).GetRect()))
+                        << pButton << " under " << Describe(pPanel->GetRect());
+            }
+            Driver().Click(Child(pPause, "Menu"));
+            ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+            ASSERT_TRUE(m_pGame->RunUntil([&] { return m_pGame->GetLevel() == nullptr; }, 600));
+        }
+        Stop();
+    }
+}
+
+// Escape pressed as the level ends (meant for a pause), and a Return and a
+// click on Menu with it, leave the results up: in their first moment they
+// take no key or click, their buttons greyed. Then they do, and their
+// Return button wears its mark.
+TEST_F(CScreensTest, EscapeHeldAsTheLevelEndsLeavesTheResultsUp)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    Driver().Click(Child(Menu("MainMenuForm"), "Play"));
+    ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }));
+    m_pGame->RunFrames(60);
+    m_pGame->GetLevel()->Lose();
+    ASSERT_TRUE(Driver().WaitFor("Screen ResultsForm"));
+    const GUI::CForm* pResults = Menu("ResultsForm");
+    const int iLoadings = Driver().Count("Screen LoadingForm");
+    const int iMenus = Driver().Count("Screen MainMenuForm");
+    Driver().Key(Engine::KeyScanCode::Escape);
+    Driver().Key(Engine::KeyScanCode::Return);
+    Driver().Click(Child(pResults, "Menu"));
+    ASSERT_TRUE(Driver().Flush());
+    m_pGame->RunFrames(5);
+    EXPECT_TRUE(pResults->IsVisible()) << "nothing answered the results";
+    EXPECT_EQ(Driver().Count("Screen LoadingForm"), iLoadings) << "no retry";
+    EXPECT_EQ(Driver().Count("Screen MainMenuForm"), iMenus) << "no menu";
+    EXPECT_EQ(Driver().Count("Results take input"), 0);
+    for (const char* pButton : {"Retry", "Menu"})
+        EXPECT_TRUE(Child(pResults, pButton).HasState(GUI::WindowState::Disabled)) << pButton << " greyed";
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return Driver().Count("Results take input") == 1; }, 60));
+    for (const char* pButton : {"Retry", "Menu"})
+        EXPECT_FALSE(Child(pResults, pButton).HasState(GUI::WindowState::Disabled)) << pButton;
+    EXPECT_TRUE(Child(pResults, "Retry").HasState(GUI::WindowState::Selected)) << "Return's mark";
+    EXPECT_FALSE(Child(pResults, "Menu").HasState(GUI::WindowState::Selected));
+    Driver().Key(Engine::KeyScanCode::Escape);
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+}
+
+// The frost field's play, its creeps gone and its waves out, with a ninja
+// log zapped a moment on its road: the log alone holds the level (it never
+// brings its ninja back), and the player is told what and where: a hint
+// with the log's picture, and an arrow over the log for as long as it lies
+// there. Before the waves are out, nothing is told.
+TEST_F(CScreensTest, ALogThatAloneHoldsTheLevelIsToldWithAHintAndAnArrowOverIt)
+{
+    Start("Screen VunInputBox");
+    AnswerNameBox("Ann");
+    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    TD::CLevel* pLevel = OpenLevelAtItsHints(StoryAndFirstChallengeLevels().at(2));
+    ASSERT_NE(pLevel, nullptr);
+    ASSERT_TRUE(PressStart(pLevel));
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return pLevel->IsStarted(); }, 3000));
+    // The level's own hints read and gone, as they are by the end of a play.
+    m_pGame->RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(PutAwayEveryHint());
+    Engine::CResourceHandle logTemplate = Engine::CResourceManager::GetInstance()->LoadResource(
+        Base::CFileName("Data/Actors/Field/NinjaLog.tvkobstacletemplate"));
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return logTemplate.IsValid() && logTemplate.Get()->IsLoaded(); }, 600));
+    TD::CMap& map = *pLevel->GetMap();
+    // A road tile away from the field's edges.
+    std::optional<std::pair<uint8_t, uint8_t>> road;
+    for (uint8_t uRow = 2; uRow + 2 < map.GetHeight() && !road; ++uRow)
+        for (uint8_t uColumn = 2; uColumn + 2 < map.GetWidth() && !road; ++uColumn)
+            if (map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagPath()) &&
+                !map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagPasture()))
+                road = std::make_pair(uRow, uColumn);
+    ASSERT_TRUE(road);
+    auto* pLog = Base::DynamicCast<TD::CNinjaLog>(
+        TD::CreateActorOnTile(map, m_pGame->GetActorManager(), logTemplate, road->first, road->second), true);
+    ASSERT_NE(pLog, nullptr);
+    Base::CWeakPtr<TD::CNinjaLog> pWeakLog(pLog);
+    pLog->OnZapped();
+    m_pGame->RunFrames(30);
+    ASSERT_TRUE(pLog->IsDisturbed());
+    const auto arrow = []() -> const GUI::CForm* { return CScreenDriver::Form("LevelMarks", "HoldingMark0"); };
+    EXPECT_TRUE(!arrow() || !arrow()->IsVisible()) << "the waves are not out";
+
+    // Every creep gone, every wave out.
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return pLevel->GetCurrentAssault() != nullptr; }, 10));
+    TD::CCreepAssault* pAssault = pLevel->GetCurrentAssault();
+    while (!pAssault->IsLastWave())
+        pAssault->NextWave();
+    pAssault->DropCurrentWave();
+    ASSERT_TRUE(m_pGame->RunUntil(
+        [&]
+        {
+            const std::list<TD::CCreep*> creeps = pAssault->GetLivingCreeps();
+            for (TD::CCreep* pCreep : creeps)
+                pCreep->TakeDamage(1.0e9f);
+            return pLevel->GetHoldingObjectCount() == 1;
+        },
+        600));
+    EXPECT_EQ(std::string(pLevel->GetHoldingObjectKind(0).c_str()), "NinjaLog");
+    m_pGame->RunFrames(2);
+    const std::string strTold = m_pGame->GetLocalizer()->LocalizeText("HINT_HOLD_LOG").c_str();
+    const GUI::CForm* pHint = nullptr;
+    for (size_t i = 0; i < 32 && !pHint; ++i)
+    {
+        const GUI::CForm* pForm = CScreenDriver::Dialog("LevelHint" + std::to_string(i));
+        if (pForm && pForm->IsVisible() &&
+            static_cast<const GUI::CText&>(Child(pForm, "Text")).GetText().c_str() == strTold)
+            pHint = pForm;
+    }
+    ASSERT_NE(pHint, nullptr) << "the hint: " << strTold;
+    EXPECT_TRUE(static_cast<const GUI::CImage&>(Child(pHint, "Image")).GetImage().IsValid()) << "with its picture";
+    ASSERT_TRUE(arrow() && arrow()->IsVisible());
+    // The arrow stands over the log's picture, its tip on its top.
+    const Maths::CRect picture = pLog->GetSkin()->GetPoseRect().Translate(map.GetPosition() + pLog->GetPosition());
+    const Maths::CRect mark = arrow()->GetRect();
+    EXPECT_NEAR((mark.m_Min.x + mark.m_Max.x) * 0.5f, (picture.m_Min.x + picture.m_Max.x) * 0.5f, 2.0f);
+    EXPECT_LE(mark.m_Max.y, picture.m_Min.y);
+    EXPECT_GE(mark.m_Max.y, picture.m_Min.y - 8.0f) << Describe(mark) << " over " << Describe(picture);
+
+    // A disturbed log stays: the level waits, told, as long as it lies there.
+    m_pGame->RunFrames(45 * 60);
+    EXPECT_TRUE(pWeakLog.Get());
+    EXPECT_FALSE(pLevel->IsEnded());
+    EXPECT_TRUE(arrow()->IsVisible());
+    pLog->SetLevel(pLog->GetMaxLevel());
+    ASSERT_TRUE(m_pGame->RunUntil([&] { return !pWeakLog.Get(); }, 600));
+    m_pGame->RunFrames(2);
+    EXPECT_FALSE(arrow()->IsVisible()) << "gone with the log";
 }

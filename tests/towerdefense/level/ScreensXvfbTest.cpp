@@ -12,6 +12,7 @@
 #include "towerdefense/actors/TDObject.h"
 #include "towerdefense/field/Map.h"
 #include "towerdefense/kinds/creeps/Creep.h"
+#include "towerdefense/kinds/farm/NinjaLog.h"
 #include "towerdefense/kinds/farm/Portal.h"
 #include "towerdefense/kinds/towers/Tower.h"
 #include "towerdefense/kinds/player/BuildTower.h"
@@ -19,6 +20,7 @@
 #include "towerdefense/kinds/player/VUNPlayer.h"
 #include "towerdefense/kinds/player/Zapper.h"
 #include "towerdefense/level/Barn.h"
+#include "towerdefense/level/CreepAssault.h"
 #include "towerdefense/level/Level.h"
 #include "towerdefense/level/LevelProgression.h"
 #include "towerdefense/level/LevelStates.h"
@@ -43,6 +45,8 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SDLGLContext.h"
 #include "engine/resources/Localizer.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/animation/Skin.h"
 #include "engine/sound/SoundPlayer.h"
 
 #include "foundation/Buffer.h"
@@ -61,6 +65,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -929,6 +934,8 @@ TEST_F(CScreensXvfbTest, TheBoxesTheKeysAndTheHandAsAPlayerMeetsThemInEnglishAnd
         pGame->GetStoryLine()->Progress();
         pLevel->Win();
         ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+        // The results take keys and clicks after their first moment.
+        ASSERT_TRUE(WaitFor("Results take input", 5));
         GUI::CForm* pPopup = nullptr;
         ASSERT_TRUE(TickUntil(
             [&]
@@ -1001,10 +1008,131 @@ TEST_F(CScreensXvfbTest, TheBoxesTheKeysAndTheHandAsAPlayerMeetsThemInEnglishAnd
         // A loss: Escape on its results goes to the menu.
         pGame->GetLevel()->Lose();
         ASSERT_TRUE(WaitFor("Screen ResultsForm"));
+        ASSERT_TRUE(WaitFor("Results take input", 5));
         Screenshot("ResultsLost-" + strLanguage);
         Input({"key", "Escape"});
         ASSERT_TRUE(WaitFor("Screen MainMenuForm", 20));
         EXPECT_FALSE(pGame->IsPaused());
+        Stop();
+    }
+}
+
+// The frost field held by a ninja log alone, in English and in French, each
+// screen written out (QM_SCREENSHOT_DIR) for a person to look at: its creeps
+// gone and its waves out, a log zapped a moment on its road. The gold arrow
+// stands over the log, and the hint that says what holds the level comes
+// whole at the field's foot with the log's picture.
+TEST_F(CScreensXvfbTest, ALevelHeldByALogPointsAtItInEnglishAndFrench)
+{
+    const auto gold = [](const uint8_t* _p) { return _p[0] > 200 && _p[1] > 150 && _p[2] < 150 && _p[0] > _p[2] + 60; };
+    const auto systemForm = [](const std::string& _strName)
+    { return GUI::GetGuiManager()->GetSystemModule()->GetForm(Base::CCRCString(_strName.c_str())); };
+    for (const char* pLanguage : {"en_GB.UTF-8", "fr_FR.UTF-8"})
+    {
+        SCOPED_TRACE(pLanguage);
+        const std::string strLanguage = std::string(pLanguage).substr(0, 2);
+        TestSupport::CScopedEnv language("LANG", pLanguage);
+        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
+        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
+        fs::remove_all(m_strUserFolder + "/Saves");
+        ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+        TD::CTD* pGame = m_pGame;
+        Type("Eve");
+        Input({"key", "Return"});
+        ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+
+        // The frost field, from its ship.
+        TD::CTDLevelInfo* pInfo = pGame->GetStoryLine()->GetLevelInfo(2);
+        pInfo->Unlock();
+        GUI::GetGuiManager()->GetModule(Base::CCRCString("MainMenu"))->GetForm(Base::CCRCString("MainMenuForm"))->Hide();
+        pGame->SetCurrentLevel(pInfo);
+        ASSERT_TRUE(WaitFor("Screen PreviewForm", 60));
+        // The view comes to the ship out of black.
+        ASSERT_TRUE(TickUntil([&] { return pGame->GetLevel()->GetShip() && pGame->GetLevel()->GetShip()->GetPosition().y == 0.0f; }, 10));
+        ASSERT_TRUE(TickUntil([] { return !GUI::GetFadeForm()->IsVisible(); }, 10));
+        Input({"key", "Return"});
+        ASSERT_TRUE(TickUntil([&] { return pGame->GetLevel() && pGame->GetLevel()->IsStarted(); }, 30));
+        TD::CLevel* pLevel = pGame->GetLevel();
+        // Its hints read and put away, as by the end of a play: each one
+        // clicked as it comes, until none comes within a second.
+        GUI::CForm* pShown = nullptr;
+        const auto nextHint = [&]
+        {
+            pShown = nullptr;
+            for (int j = 0; j < 16 && !pShown; ++j)
+                if (GUI::CForm* pHint = systemForm("LevelHint" + std::to_string(j)); pHint && pHint->IsVisible())
+                    pShown = pHint;
+            return pShown != nullptr;
+        };
+        for (int i = 0; i < 16 && TickUntil(nextHint, 1.0); ++i)
+        {
+            Click(*pShown);
+            ASSERT_TRUE(TickUntil([&] { return !pShown->IsVisible(); }, 5));
+        }
+
+        Engine::CResourceHandle logTemplate = Engine::CResourceManager::GetInstance()->LoadResource(
+            Base::CFileName("Data/Actors/Field/NinjaLog.tvkobstacletemplate"));
+        ASSERT_TRUE(TickUntil([&] { return logTemplate.IsValid() && logTemplate.Get()->IsLoaded(); }, 10));
+        TD::CMap& map = *pLevel->GetMap();
+        std::optional<std::pair<uint8_t, uint8_t>> road;
+        for (uint8_t uRow = 2; uRow + 2 < map.GetHeight() && !road; ++uRow)
+            for (uint8_t uColumn = 2; uColumn + 2 < map.GetWidth() && !road; ++uColumn)
+                if (map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagPath()) &&
+                    !map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagPasture()))
+                    road = std::make_pair(uRow, uColumn);
+        ASSERT_TRUE(road);
+        auto* pLog = Base::DynamicCast<TD::CNinjaLog>(
+            TD::CreateActorOnTile(map, pGame->GetActorManager(), logTemplate, road->first, road->second), true);
+        ASSERT_NE(pLog, nullptr);
+        pLog->OnZapped();
+        ASSERT_TRUE(TickUntil([&] { return pLevel->GetCurrentAssault() != nullptr; }, 5));
+        TD::CCreepAssault* pAssault = pLevel->GetCurrentAssault();
+        while (!pAssault->IsLastWave())
+            pAssault->NextWave();
+        pAssault->DropCurrentWave();
+        ASSERT_TRUE(TickUntil(
+            [&]
+            {
+                const std::list<TD::CCreep*> creeps = pAssault->GetLivingCreeps();
+                for (TD::CCreep* pCreep : creeps)
+                    pCreep->TakeDamage(1.0e9f);
+                return pLevel->GetHoldingObjectCount() == 1;
+            },
+            20));
+        ASSERT_TRUE(WaitFor("Level held by 1", 5));
+        const std::string strTold =
+            pGame->GetLocalizer()->LocalizeText(Base::CString("HINT_HOLD_LOG")).c_str();
+        GUI::CForm* pHint = nullptr;
+        ASSERT_TRUE(TickUntil(
+            [&]
+            {
+                for (int j = 0; j < 16 && !pHint; ++j)
+                {
+                    GUI::CForm* pForm = systemForm("LevelHint" + std::to_string(j));
+                    if (pForm && pForm->IsVisible() &&
+                        static_cast<GUI::CText&>(*pForm->GetChild(Base::CCRCString("Text"))).GetText().c_str() ==
+                            strTold)
+                        pHint = pForm;
+                }
+                return pHint != nullptr;
+            },
+            5));
+        // The log has come up whole.
+        ASSERT_TRUE(TickUntil([&] { return pLog->GetSkin()->GetPoseRect().m_Max.y - pLog->GetSkin()->GetPoseRect().m_Min.y > 20.0f; }, 5));
+        MoveTo(20, 20);
+        for (int i = 0; i < 8; ++i)
+            Frame();
+        const SFrame held = Screenshot("LevelHeldByALog-" + strLanguage);
+        GUI::CForm* pArrow =
+            GUI::GetGuiManager()->GetModule(Base::CCRCString("LevelMarks"))->GetForm(Base::CCRCString("HoldingMark0"));
+        ASSERT_NE(pArrow, nullptr);
+        EXPECT_TRUE(pArrow->IsVisible());
+        EXPECT_GT(held.Share(Inset(pArrow->GetRect(), 8), gold), 0.25) << "the arrow's gold";
+        EXPECT_TRUE(static_cast<GUI::CText&>(*pHint->GetChild(Base::CCRCString("Text"))).ShowsWholeText());
+        const Maths::CRect picture = pHint->GetChild(Base::CCRCString("Image"))->GetRect();
+        EXPECT_GT(held.Share(picture, [](const uint8_t* _p) { return _p[0] > _p[2] + 40 && _p[1] < 140; }), 0.05)
+            << "the log's brown in the hint's picture";
+        logTemplate.Release();
         Stop();
     }
 }
@@ -1331,6 +1459,7 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     // Once the level has gone (its tear-down stops every sound): the won
     // jingle, and the achievement's chime with it.
     ASSERT_TRUE(WaitFor("Jingle true", 10));
+    ASSERT_TRUE(WaitFor("Results take input", 10));
     EXPECT_EQ(pGame->GetLevel(), nullptr);
     EXPECT_GT(Playing("Data/Music/Won.ogg"), 0u);
     EXPECT_GT(Playing("Data/Sounds/Ui/Popup.wav"), 0u);
@@ -1371,6 +1500,7 @@ TEST_F(CScreensXvfbTest, TheBarnTellsWhatItOffersAndTheResultsFillTheirPanels)
     pLevel->Lose();
     ASSERT_TRUE(WaitFor("Screen ResultsForm"));
     ASSERT_TRUE(WaitFor("Jingle false", 10));
+    ASSERT_TRUE(WaitFor("Results take input", 10));
     EXPECT_GT(Playing("Data/Music/Lost.ogg"), 0u);
     EXPECT_EQ(Playing("Data/Music/Won.ogg"), 0u);
     MoveTo(20, 740);
@@ -1608,6 +1738,7 @@ TEST_P(CPlayerWalkXvfbTest, EveryScreenAnswersAndQuitEndsTheRunInOrder)
     m_pGame->GetLevel()->Win();
     ASSERT_TRUE(WaitFor("Screen ResultsForm"));
     ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
+    ASSERT_TRUE(WaitFor("Results take input", 10));
     Screenshot(std::string("Results-") + GetParam().m_pName);
     for (const char* pText : {"Title", "Text", "StatsLeft", "StatsRight"})
         EXPECT_TRUE(static_cast<GUI::CText&>(Child("ResultsForm", pText)).ShowsWholeText()) << pText;
@@ -1777,6 +1908,8 @@ protected:
             pLevel->ChangeState<TD::CLevelLostState>(TD::CLevelStateParams(pLevel));
         ASSERT_TRUE(WaitFor("Screen ResultsForm"));
         ASSERT_TRUE(TickUntil([this] { return m_pGame->GetLevel() == nullptr; }, 10));
+        // Their buttons take a press after the results' first moment.
+        ASSERT_TRUE(WaitFor("Results take input", 10));
     }
     GUI::CWindow* LevelRow(uint32_t _uTag)
     {
