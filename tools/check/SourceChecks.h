@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tools
 {
@@ -43,8 +44,23 @@ bool CheckGuiSources(const SContentBuild& _Build);
 bool CheckTextSources(const SContentBuild& _Build);
 // The sound mix: entries, keys and values the game reads (SoundMixCheck.cpp).
 bool CheckSoundMixSources(const SContentBuild& _Build);
-// The scripts: every string closed on its line (ScriptCheck.cpp).
+// The scripts: every string closed on its line, every achievement unlocked
+// by name one the game makes (ScriptCheck.cpp).
 bool CheckScriptSources(const SContentBuild& _Build);
+// A call of a script function: its line (1-based) and its arguments as
+// written, blanks around them trimmed.
+struct SScriptCall
+{
+    int m_iLine = 0;
+    std::vector<std::string> m_Arguments;
+};
+// The calls of the function in the script's code (its comments and strings
+// left out), with what their parentheses hold; a declaration of the
+// function is one too (its arguments are no values).
+std::vector<SScriptCall> FindScriptCalls(const std::string& _strText, const std::string& _strFunction);
+// The value of an argument written as one plain string ("HINT_L01_BUILD");
+// false for anything else.
+bool ReadStringLiteral(const std::string& _strArgument, std::string& _strValue);
 // The play files of the build's m_Plays against the maps and the kinds
 // (PlayCheck.cpp).
 bool CheckPlays(const SContentBuild& _Build);
