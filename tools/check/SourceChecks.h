@@ -34,8 +34,9 @@ bool CheckDataSources(const SContentBuild& _Build, std::initializer_list<std::st
 // The kinds' tables against the kinds, their keys and their pictures, and
 // the motion sources (StepCheck.cpp).
 bool CheckKindTables(const SContentBuild& _Build);
-// The levels, the level infos, the progressions and the script projects'
-// names, and the maps' sources (LevelCheck.cpp).
+// The levels (their decks, the creeps they bring against their maps, the
+// hints of their scripts), the level infos, the progressions and the script
+// projects' names, and the maps' sources (LevelCheck.cpp).
 bool CheckLevelSources(const SContentBuild& _Build);
 bool CheckMapSources(const SContentBuild& _Build);
 // The instruction sets and the style sheets (GuiCheck.cpp).
