@@ -205,7 +205,17 @@ bool CActor::Update(float _fDt)
                 __builtin_prefetch(pAfter->GetNextSibling());
             }
         }
-        pNode->GetValue()->Update(_fDt);
+        // A failed check thrown from a child ends the loop too: children
+        // destroyed afterwards (by a shutdown) go at once.
+        try
+        {
+            pNode->GetValue()->Update(_fDt);
+        }
+        catch (...)
+        {
+            m_bUpdatingChildren = false;
+            throw;
+        }
     }
     m_bUpdatingChildren = false;
 

@@ -147,39 +147,22 @@ public:
         return false;
     }
 
-    // Calls every active subscriber in order; their results are ignored.
+    // Calls every active subscriber in order; their results are ignored. A
+    // subscriber that throws (a failed check under a test's handler) ends the
+    // raise as a return would: the event is left settled, not raising, and
+    // the exception goes on.
     void Raise(Args... _Args)
     {
-        ++m_uRaiseDepth;
-        const bool bOutermost = m_uRaiseDepth == 1;
-        // Subscribers to tell that their entry was freed, once the list is settled.
-        std::vector<Subscriber*> freed;
+        CRaise raise(*this);
         for (auto it = m_Entries.begin(); it != m_Entries.end();)
         {
             if (it->m_eState == State::Active)
                 (*it->m_pSubscriber)(static_cast<Args>(_Args)...);
-            if (bOutermost && it->m_eState == State::Removed)
-                it = Free(it, freed);
+            if (raise.m_bOutermost && it->m_eState == State::Removed)
+                it = Free(it, raise.m_Freed);
             else
                 ++it;
         }
-        --m_uRaiseDepth;
-        if (!bOutermost)
-            return;
-        // Entries unsubscribed after the walk passed them, and entries added
-        // during this raise, which the next raise calls.
-        for (auto it = m_Entries.begin(); it != m_Entries.end();)
-        {
-            if (it->m_eState == State::Removed)
-            {
-                it = Free(it, freed);
-                continue;
-            }
-            it->m_eState = State::Active;
-            ++it;
-        }
-        for (Subscriber* pSubscriber : freed)
-            pSubscriber->OnUnsubscribed(*this);
     }
 
     bool IsRaising() const { return m_uRaiseDepth > 0; }
@@ -198,6 +181,40 @@ private:
         Subscriber* m_pSubscriber;
         // The subscriber asked to be told when the entry is freed.
         bool m_bNotify;
+    };
+
+    // One raise: its depth, and at the end of the outermost one the entries
+    // unsubscribed after the walk passed them freed, those added during it
+    // made active (the next raise calls them), and the freed subscribers
+    // told.
+    struct CRaise
+    {
+        explicit CRaise(CEvent& _Event) : m_Event(_Event), m_bOutermost(++_Event.m_uRaiseDepth == 1) {}
+        ~CRaise()
+        {
+            --m_Event.m_uRaiseDepth;
+            if (!m_bOutermost)
+                return;
+            for (auto it = m_Event.m_Entries.begin(); it != m_Event.m_Entries.end();)
+            {
+                if (it->m_eState == State::Removed)
+                {
+                    it = m_Event.Free(it, m_Freed);
+                    continue;
+                }
+                it->m_eState = State::Active;
+                ++it;
+            }
+            for (Subscriber* pSubscriber : m_Freed)
+                pSubscriber->OnUnsubscribed(m_Event);
+        }
+        CRaise(const CRaise&) = delete;
+        CRaise& operator=(const CRaise&) = delete;
+
+        CEvent& m_Event;
+        const bool m_bOutermost;
+        // Subscribers to tell that their entry was freed, once the list is settled.
+        std::vector<Subscriber*> m_Freed;
     };
 
     // Erases the entry, noting its subscriber when it asked for the hook.

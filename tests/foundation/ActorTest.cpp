@@ -3,6 +3,7 @@
 #include "tests/support/CheckFailure.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -214,6 +215,21 @@ TEST_F(ActorTest, DestroyAllChildrenDuringTheLoopDeletesThemAfterIt)
     g_ActorCalls.clear();
     pRoot->Update(0.1f);
     EXPECT_EQ(Updates(), (Calls{"root", "a", "a end", "b", "b end", "delete a", "delete b", "delete c", "root end"}));
+    EXPECT_EQ(pRoot->GetChildCount(), 0u);
+    delete pRoot;
+}
+
+TEST_F(ActorTest, AChildThatThrowsEndsTheLoopAndTheChildrenAreThenDestroyedAtOnce)
+{
+    // A failed check in a child's update (a script error under a test's
+    // handler) leaves the parent out of its loop: a shutdown that destroys
+    // the children then deletes them.
+    CTestActor* pRoot = MakeTree();
+    Child(pRoot, 1)->m_OnUpdate = [] { throw std::runtime_error("a failed check"); };
+    EXPECT_THROW(pRoot->Update(0.1f), std::runtime_error);
+    EXPECT_EQ(Updates(), (Calls{"root", "a", "a end", "b"}));
+    pRoot->DestroyAllChildren();
+    EXPECT_EQ(Updates(), (Calls{"delete a", "delete b", "delete c"}));
     EXPECT_EQ(pRoot->GetChildCount(), 0u);
     delete pRoot;
 }

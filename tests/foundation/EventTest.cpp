@@ -3,6 +3,7 @@
 #include "tests/support/CheckFailure.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,21 @@ TEST(EventTest, SubscriberHooksFollowEveryEntry)
              e.Raise(2);
          },
          {"+1", "+2", "held1", "+3", "-2", "-1", "held2", "-0", "deleted"}},
+        {"a subscriber that throws ends the raise as a return does: the entry it removed is freed, the event "
+         "raises again and dies in order",
+         [](TestEvent& e, CHeldSubscriber* p)
+         {
+             p->m_Action = [&e, p]
+             {
+                 p->m_Action = nullptr;
+                 e.Unsubscribe(p);
+                 throw std::runtime_error("a failed check");
+             };
+             EXPECT_THROW(e.Raise(1), std::runtime_error);
+             EXPECT_FALSE(e.IsRaising());
+             e.Raise(2);
+         },
+         {"+1", "+2", "held1", "-1", "held2", "-0", "deleted"}},
     };
     for (const SCase& test : cases)
     {

@@ -1,11 +1,17 @@
 // The harness itself, on the farm played by simple test kinds: a cow that
 // stays, a tower that stands, and a creep that leaves the field after living
 // its HitPoints in seconds (never with 0). The log, its determinism, the
-// watchdog's dump, and a level ended in mid-assault and set up again.
+// watchdog's dump, and a level ended in mid-assault and set up again. And on
+// the built content: a level script's error fails the test, not the process.
 
 #include "tests/sim/LevelSim.h"
+#include "tests/sim/ScriptedPlayer.h"
 
+#include "tools/core/ContentSteps.h"
+
+#include "tests/support/ActorBuilders.h"
 #include "tests/support/CheckFailure.h"
+#include "tests/support/HeadlessGame.h"
 
 #include "towerdefense/actors/Deck.h"
 #include "towerdefense/actors/TDActorFactory.h"
@@ -23,6 +29,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -337,4 +345,63 @@ TEST_F(HarnessTest, ABombsExplosionIsLoggedWithItsKills)
     EXPECT_NE(exploded[0].find("Exploded Bomb#1 (0.00, 0.00) 2"), std::string::npos) << exploded[0];
     EXPECT_EQ(log.Count("Died"), 2);
     EXPECT_EQ(log.Count("DeckObjectDestroyed"), 1);
+}
+
+// A level script that stops with an error (the first story level's third
+// hint, which comes when one of the first two goes, pointing at a deck slot
+// the level has not, planted in a copy of the built content) fails the play
+// with the script's report, which reaches the test; the game's failed check left no part of it stuck mid-update (an
+// event being raised, an actor updating its children), so the harness and
+// the game go in order and the test fails as a test, not as a crash.
+TEST(HarnessScriptTest, ALevelScriptsErrorReachesTheTestAndTheGameGoesInOrder)
+{
+    namespace fs = std::filesystem;
+    const std::string strRoot = TestSupport::MakeTempDir("ScriptErrorContent");
+    fs::copy(std::string(QM_CONTENT_DIR) + "/Data", strRoot + "/Data", fs::copy_options::recursive);
+    const std::string strScript = strRoot + "/Data/Levels/L01/L01.zkass";
+    std::string strText;
+    {
+        std::ifstream file(strScript, std::ios::binary);
+        strText.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const std::string Hint = "ShowSlotHint(\"HINT_L01_MORTAR\", 1,";
+    const size_t uHint = strText.find(Hint);
+    ASSERT_NE(uHint, std::string::npos);
+    strText.replace(uHint, Hint.size(), "ShowSlotHint(\"HINT_L01_MORTAR\", 7,");
+    std::ofstream(strScript, std::ios::binary | std::ios::trunc) << strText;
+    {
+        TestSupport::CHeadlessGame* pGame = TestSupport::CHeadlessGame::Create();
+        pGame->SetDataRoot(strRoot);
+        pGame->m_bWithGuiManager = true;
+        ASSERT_TRUE(pGame->InitDefault());
+        pGame->RunStartUp();
+        const bool bWritten =
+            Tools::WriteMasterFile(Tools::SContentBuild{strRoot, pGame->GetResourceManager()});
+        TestSupport::DestroyHeadlessGame();
+        ASSERT_TRUE(bWritten);
+    }
+
+    Sim::CLevelSim sim(Sim::CLevelSim::SFullStartUp{strRoot, TestSupport::MakeTempDir("ScriptErrorUser")});
+    ASSERT_TRUE(sim.IsReady());
+    Sim::CScriptedPlayer player(sim);
+    const auto screen = [&sim](const char* _pScreen)
+    {
+        return sim.RunUntil(
+            [&sim, _pScreen]
+            {
+                for (const std::string& strLine : sim.GetLog().Lines("Screen"))
+                    if (strLine.find(_pScreen) != std::string::npos)
+                        return true;
+                return false;
+            },
+            60.0f);
+    };
+    ASSERT_TRUE(screen("VunInputBox")) << sim.GetLog().Tail(20);
+    player.Type("Ann");
+    player.Click("System", "InputBox", "Ok");
+    ASSERT_TRUE(screen("MainMenuForm")) << sim.GetLog().Tail(20);
+    player.Click("MainMenu", "MainMenuForm", "Play");
+    const TestSupport::CLogLines lines;
+    EXPECT_CHECK_FAILS(sim.RunUntil([] { return false; }, 90.0f), "The player has no slot of that index");
+    EXPECT_GT(lines.Count("The player has no slot of that index"), 0);
 }

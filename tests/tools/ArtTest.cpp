@@ -1,6 +1,6 @@
 // The art toolkit: a family of a small SVG rig read back through the real
 // loaders (PNG, material, skin, collision), its atlas rules, byte-identical
-// output, and a missing id.
+// output, a missing id, and a kind's Pivot or part moved away.
 
 #include "tests/tools/ContentToolTestSupport.h"
 
@@ -15,6 +15,7 @@
 
 #include "foundation/FileName.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -203,6 +204,53 @@ TEST_F(ArtTest, AMissingIdFailsNamingTheFileAndTheId)
         const std::string strError = testing::internal::GetCapturedStderr();
         EXPECT_NE(strError.find("Rig.svg"), std::string::npos) << strError;
         EXPECT_NE(strError.find(pId), std::string::npos) << strError;
+    }
+}
+
+// A skin that stands on its Pivot (a kind's): a Pivot moved off its parts
+// (every actor of the kind drawn off its place) or a part moved far from the
+// Pivot (the kind's picture as large as the field) fails at the SVG's line
+// of what moved; a Pivot a little beside its parts builds.
+TEST_F(ArtTest, AKindsPivotOrPartMovedAwayFailsAtItsLine)
+{
+    const std::string strRig = ReadFile(TestSupport::DataPath("tools/Rig.svg"));
+    struct SCase
+    {
+        const char* m_pMistake;
+        const char* m_pFrom;
+        const char* m_pTo;
+        // The message's start after the file; empty: it builds.
+        const char* m_pMessage;
+    } const Cases[] = {
+        {"the Pivot moved off its parts", "id=\"Rig.Pivot\" cx=\"60\"", "id=\"Rig.Pivot\" cx=\"360\"",
+         "Rig.svg:5: the marker Rig.Pivot lies 280 units from the nearest of its parts (Rig.Body)"},
+        {"a part moved 4000 units away", "<g id=\"Rig.Head\">", "<g id=\"Rig.Head\" transform=\"translate(4000,0)\">",
+         "Rig.svg:4: the part Rig.Head lies 3990 units from Rig.Pivot"},
+        {"the Pivot a little beside its parts", "id=\"Rig.Pivot\" cx=\"60\"", "id=\"Rig.Pivot\" cx=\"100\"", ""},
+    };
+    for (const SCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.m_pMistake);
+        std::string strPlanted = strRig;
+        const size_t uAt = strPlanted.find(Case.m_pFrom);
+        ASSERT_NE(uAt, std::string::npos);
+        strPlanted.replace(uAt, std::string(Case.m_pFrom).size(), Case.m_pTo);
+        WriteFile(m_Dir / "Art" / "Rig.svg", strPlanted);
+        Tools::Art::CFamily family("Rig.svg", "Data/Rig/Rig.png");
+        family.AddSkin("Data/Rig/Rig.tvkskin")
+            .StandsOnPivot()
+            .Part("Rig.Body")
+            .Part("Rig.Head", "Rig.Neck")
+            .Marker("Rig.Pivot");
+        testing::internal::CaptureStderr();
+        const bool bBuilt = Tools::Art::Build(family, m_Dir / "Art", Manager());
+        const std::string strError = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(bBuilt, *Case.m_pMessage == '\0') << strError;
+        if (*Case.m_pMessage)
+        {
+            EXPECT_NE(strError.find(Case.m_pMessage), std::string::npos) << strError;
+            EXPECT_EQ(std::count(strError.begin(), strError.end(), '\n'), 1) << strError;
+        }
     }
 }
 } // namespace ToolTest

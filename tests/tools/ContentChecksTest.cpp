@@ -84,6 +84,9 @@ struct SMistake
     std::string m_strMessage;
     std::string m_strAt = {};
     std::string m_strAtFile = {};
+    // The lint's checks that run over a planted built set (none: those the
+    // table's test names).
+    std::vector<std::string> m_Checks = {};
 };
 } // namespace
 
@@ -115,6 +118,18 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
         "\t\tData/Actors/Towers/Mortar.tvktowertemplate Data/Actors/Towers/Mortar.tvktowertemplate\n";
     const std::string GruntName = "\t\t\tIdentifier KIND_Grunt_NAME\n\t\t\tValue Troufion\n\t\t}\n";
     const std::string StepL03 = "\t\tStep Data/Levels/L03/L03.tvklevelinfo\n";
+    // The map with a portal tile off its road, and a cow spawn away from the herd.
+    std::string strPortalOffRoad = strMap;
+    strPortalOffRoad.insert(strPortalOffRoad.find("End\nGrid\n"), "O Path|PortalDummy\n");
+    strPortalOffRoad[strPortalOffRoad.find("\nGrid\n") + 6] = 'O';
+    const std::string LastRow = "\n" + std::string(size_t(strMap.find('\n', strMap.find("\nGrid\n") + 6) -
+                                                          strMap.find("\nGrid\n") - 6),
+                                                   '.') +
+                                "\nEnd\n";
+    ASSERT_NE(strMap.find(LastRow), std::string::npos);
+    std::string strAwayRow = LastRow;
+    strAwayRow[3] = 'C';
+    const std::string FirstWave = "\tWaves\n\t{\n\t\tWave\n\t\t{\n";
     const SMistake Mistakes[] = {
         {"a misspelt key in a kinds' table", "Kinds/Creeps.txt", "\t\tHitPoints ", "\t\tHitPonts ",
          "HitPonts is no key of a creep's row (is it HitPoints?)"},
@@ -229,6 +244,39 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
          "the project's Name Level03 is the name of Data/Levels/L03/L03.pvkproj too"},
         {"a string a script leaves open", "Data/Levels/L05/L05.zkass", "(\"HINT_L05_BOSS\",", "(\"HINT_L05_BOSS,",
          "a string of this line is not closed"},
+        // Mistakes that built and then stopped the game or hid a creep.
+        {"a hint at a deck slot the level has not", "Data/Levels/L01/L01.zkass",
+         "ShowSlotHint(\"HINT_L01_MORTAR\", 1,", "ShowSlotHint(\"HINT_L01_MORTAR\", 7,",
+         "ShowSlotHint points at the slot 7, and Data/Levels/L01/L01.tvklevel offers "},
+        {"a hint for a negative time", "Data/Levels/L01/L01.zkass", "ShowSlotHint(\"HINT_L01_BUILD\", 0, ",
+         "ShowSlotHint(\"HINT_L01_BUILD\", 0, -", "ShowSlotHint shows its hint for -"},
+        {"an achievement the game does not make", "Data/Scripts/Level/LevelCommon.zkass",
+         "UnlockAchievement(\"StoryDone\")", "UnlockAchievement(\"StoryDon\")",
+         "unlocks the achievement StoryDon, which the game does not make (is it StoryDone?)"},
+        {"a kind's group hidden by its opacity", "Art/Creeps.svg", "<g id=\"Mook\" ", "<g id=\"Mook\" opacity=\"0\" ",
+         "opacity \"0\" hides the element and all it holds"},
+        {"a kind's group hidden by display none", "Art/Creeps.svg", "<g id=\"Mook\" ",
+         "<g id=\"Mook\" style=\"display: none\" ", "display \"none\" hides the element and all it holds"},
+        {"a soldier in a level without jump tiles", "Data/Levels/L01/L01.tvklevel", FirstWave,
+         FirstWave + "\t\t\tSend Soldier at 1\n",
+         "brings Soldier, whose skill acts on the map's RJStartDummy and RJEndDummy tiles, and Maps/L01.txt has no "
+         "RJStartDummy tile nor RJEndDummy tile",
+         "Send Soldier at 1"},
+        {"a teleporter in a level without portals", "Data/Levels/L01/L01.tvklevel", FirstWave,
+         FirstWave + "\t\t\tSend TeleportUser at 1\n",
+         "brings TeleportUser, whose skill acts on the map's PortalDummy tiles, and Maps/L01.txt has no PortalDummy "
+         "tile",
+         "Send TeleportUser at 1"},
+        {"a portal tile off every road", "Maps/L01.txt", strMap, strPortalOffRoad,
+         "the PortalDummy tile (0, 0) lies on no road", strPortalOffRoad.substr(strPortalOffRoad.find("\nGrid\n") + 6, 5)},
+        // Messages a designer had to search for.
+        {"a creep's template as a deck element", "Data/Levels/L01/L01.tvklevel", Mortar,
+         "\t\tData/Actors/Creeps/Grunt.tvkalientemplate Data/Actors/Creeps/Grunt.tvkalientemplate\n",
+         "Data/Actors/Creeps/Grunt.tvkalientemplate is the template of Grunt, a creep, not of a deck element"},
+        {"a misspelt effect in a motion", "Kinds/Motions/Creeps.txt", " Puff Front", " Pufff Front",
+         "Pufff is no effect of Data/Vfx (is it Puff?)"},
+        {"a cow spawn away from the herd", "Maps/L01.txt", LastRow, strAwayRow,
+         "the cow spawn (2, 7) is away from the herd", strAwayRow.substr(1, strAwayRow.size() - 6)},
         // Messages that had no line: a renamed group or part is told at the
         // row that asks for it, with the id it was renamed to.
         {"a renamed kind's group", "Art/Creeps.svg", "<g id=\"Mook\"", "<g id=\"Mok\"",
@@ -276,6 +324,11 @@ TEST_F(ContentChecksTest, EachMistakeFailsTheChecksWithOneMessageAtItsSourceLine
             << messages[0] << "\nexpected " << strPlace;
         EXPECT_NE(messages[0].find(mistake.m_strMessage), std::string::npos) << messages[0];
     }
+    // Each put back, the sources pass again.
+    bool bClean = false;
+    const std::vector<std::string> messages = Check(bClean);
+    EXPECT_TRUE(bClean);
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 // The lint's findings at the end of a build, against their source lines: a
@@ -473,6 +526,11 @@ TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
         // The compiler's message at the script's own line, not the project's.
         {"a script calling what is not there", "Data/Levels/L05/L05.zkass", "    LevelStart();",
          "    LevelStrat();", "ERROR: "},
+        // One message, not one more for the kind that names the text.
+        {"a kind's French text deleted", "Data/Texts/Game.tvklocalizedtexts",
+         "\t\tLocalizedText\n\t\t{\n\t\t\tIdentifier KIND_Grunt_NAME\n\t\t\tValue Troufion\n\t\t}\n", "",
+         "the text KIND_Grunt_NAME has no French", "Identifier KIND_Grunt_NAME", "",
+         {"Texts", "TextIdentifiers", "Kinds"}},
     };
     StopApplication();
     for (const SMistake& mistake : Mistakes)
@@ -506,7 +564,10 @@ TEST_F(ContentChecksTest, TheLintTellsEachMistakeOfTheBuiltSetAtItsSourceLine)
         bool bClean = true;
         {
             CWorkingFolder folder(built);
-            bClean = Tools::LintBuiltSet(m_Dir / "Sources", {"Loads", "Levels", "HintLength", "Scripts"});
+            bClean = Tools::LintBuiltSet(m_Dir / "Sources",
+                                         mistake.m_Checks.empty()
+                                             ? std::vector<std::string>{"Loads", "Levels", "HintLength", "Scripts"}
+                                             : mistake.m_Checks);
         }
         const std::vector<std::string> messages = Messages(testing::internal::GetCapturedStderr());
         WriteFile(file, strOriginal);

@@ -1,6 +1,7 @@
-// The content lint's kind checks over a copy of the built content set with a
-// fault of each kind planted (files rewritten with their headers, the master
-// file rewritten after): each fault is named.
+// The content lint's kind checks (and the texts' check of the identifiers
+// the templates name) over a copy of the built content set with a fault of
+// each kind planted (files rewritten with their headers, the master file
+// rewritten after): each fault is named.
 
 #include "tests/tools/ContentToolTestSupport.h"
 
@@ -117,14 +118,16 @@ TEST_F(KindsLintTest, EachKindCheckNamesItsPlantedFault)
                      Replaced(SourceText("Data/Modifiers/Slow.tvkmodifier"), "SpeedDebuff", "Heal"));
          },
          "Slow.tvkmodifier: has the Type \"Heal\""},
-        {"a kind's text without its French",
+        {"a kind's text renamed in both languages",
          [&]
          {
+             const std::string Name = "Identifier KIND_Mook_NAME\n";
              rewrite("Data/Texts/Game.tvklocalizedtexts",
-                     Replaced(SourceText("Data/Texts/Game.tvklocalizedtexts"), "Identifier KIND_Mook_NAME",
-                              "Identifier KIND_Mook_NAME_OLD"));
+                     Replaced(Replaced(SourceText("Data/Texts/Game.tvklocalizedtexts"), Name,
+                                       "Identifier KIND_Mook_NAME_OLD\n"),
+                              Name, "Identifier KIND_Mook_NAME_OLD\n"));
          },
-         "Mook.tvkalientemplate: names the text KIND_Mook_NAME, which lacks its English or French"},
+         "Mook.tvkalientemplate: NameIdentifier names the text KIND_Mook_NAME, which the texts do not have"},
         {"a sound a template names without its mix entry",
          [&]
          {
@@ -141,7 +144,7 @@ TEST_F(KindsLintTest, EachKindCheckNamesItsPlantedFault)
     StopApplication();
 
     Tools::Lint::CReport report;
-    EXPECT_FALSE(Tools::Lint::Run(m_Dir, report, {"Kinds", "ResourcePaths", "Modifiers"}));
+    EXPECT_FALSE(Tools::Lint::Run(m_Dir, report, {"Kinds", "ResourcePaths", "Modifiers", "TextIdentifiers"}));
     std::string strReport;
     for (const std::string& strLine : report.GetLines())
         strReport += strLine + "\n";

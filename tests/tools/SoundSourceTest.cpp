@@ -88,7 +88,8 @@ TEST(SoundSourceTest, AValueOfTheWrongTypeMakesNoSoundAndSaysWhy)
 namespace ToolTest
 {
 // A value the synthesiser would take without a word (an empty sound, a pitch
-// no one hears, a peak past full scale) fails at the line that holds it.
+// no one hears, a peak past full scale) fails at the line that holds it, and
+// so do values each in their range that add up to a sound a minute long.
 TEST(SoundSourceTest, AValueOutOfItsRangeFailsAtItsLine)
 {
     const std::pair<const char*, const char*> Cases[] = {
@@ -97,6 +98,7 @@ TEST(SoundSourceTest, AValueOutOfItsRangeFailsAtItsLine)
         {"oneshot(tone(sine, 220, 1300, 0.6), 40)", "oneshot's peak dB 40 is not from -60 to 0 dB"},
         {"tone(7, 220, 1300, 0.6)", "tone's wave 7 is not sine, square, saw or triangle"},
         {"mix(noise(1, 2), 1, noise(1, 3), 0.5, at(noise(1, 4), -2), 1)", "at's offset seconds -2 is not"},
+        {"oneshot(add(hiss, hiss, 1, 60))", "the sound lasts 61.0 s here: a sound of the game lasts at most 10 s"},
     };
     for (const auto& [pLine, pError] : Cases)
     {

@@ -30,6 +30,10 @@ namespace
 {
 // The largest atlas a family may fill.
 constexpr uint32_t MaxAtlasSide = 2048;
+// A skin that stands on its Pivot: how far, in units, its Pivot may lie from
+// its nearest part (half a tile) and a part from its Pivot (a tile).
+constexpr double PivotReach = 38.0;
+constexpr double PartReach = 77.0;
 
 using Tools::Fail;
 
@@ -177,6 +181,12 @@ public:
     }
 
     const std::string& GetName() const { return m_strName; }
+    // The 1-based line of the element with the id (0: none).
+    int LineOf(const std::string& _strId) const
+    {
+        const size_t uAt = m_strText.find("id=\"" + _strId + "\"");
+        return uAt == std::string::npos ? 0 : 1 + int(std::count(m_strText.begin(), m_strText.begin() + long(uAt), '\n'));
+    }
 
 private:
     RsvgHandle* m_pHandle = nullptr;
@@ -329,10 +339,11 @@ bool AddPiece(const CSvg& _Svg, const std::string& _strId, SPieces& _Pieces)
     piece.m_iY0 = int(std::floor(ink.m_fY0));
     piece.m_iWidth = int(std::ceil(ink.m_fX1)) - piece.m_iX0;
     piece.m_iHeight = int(std::ceil(ink.m_fY1)) - piece.m_iY0;
+    CSourceScope scope(CurrentSourcePlace().m_strFile, _Svg.LineOf(_strId));
     if (piece.m_iWidth <= 0 || piece.m_iHeight <= 0)
-        return Fail(_Svg.GetName() + ": the element " + _strId + " draws nothing");
+        return Fail("the element " + _strId + " draws nothing");
     if (uint32_t(piece.m_iWidth) + 2 > MaxAtlasSide || uint32_t(piece.m_iHeight) + 2 > MaxAtlasSide)
-        return Fail(_Svg.GetName() + ": the element " + _strId + " is larger than an atlas");
+        return Fail("the element " + _strId + " is larger than an atlas");
     if (!_Svg.Render(_strId, piece.m_iX0, piece.m_iY0, piece.m_iWidth, piece.m_iHeight, piece.m_Rgba))
         return false;
     _Pieces.m_Index[_strId] = _Pieces.m_Pieces.size();
@@ -547,6 +558,61 @@ bool SaveCollision(const CCollisionSpec& _Collision, const CSvg& _Svg, Engine::C
     }
     return Saved(_Manager, data, _Collision.m_strPath);
 }
+// How far the point lies from the box (0 inside it).
+double DistanceToBox(const SBox& _Box, double _fX, double _fY)
+{
+    const double fDx = std::max({_Box.m_fX0 - _fX, 0.0, _fX - _Box.m_fX1});
+    const double fDy = std::max({_Box.m_fY0 - _fY, 0.0, _fY - _Box.m_fY1});
+    return std::sqrt(fDx * fDx + fDy * fDy);
+}
+
+// A skin that stands on its Pivot (a kind's): the Pivot lies within half a
+// tile of its nearest part, and every part within a tile of the Pivot. A
+// Pivot moved away draws every actor of the kind off its place (a tower
+// shoots at an empty road); a part moved away makes the kind's picture as
+// large as the field. Told at the SVG's line of the marker or the part.
+bool CheckStandsOnPivot(const CSkinSpec& _Skin, const CSvg& _Svg)
+{
+    const auto pivot = std::find_if(_Skin.m_Entries.begin(), _Skin.m_Entries.end(),
+                                    [](const CSkinSpec::SEntry& _Entry)
+                                    { return !_Entry.m_bPart && LeafName(_Entry.m_strId) == "Pivot"; });
+    double fX = 0, fY = 0;
+    if (pivot == _Skin.m_Entries.end() || !MarkerPoint(_Svg, pivot->m_strId, fX, fY))
+        return pivot == _Skin.m_Entries.end();
+    std::vector<std::pair<const CSkinSpec::SEntry*, double>> parts;
+    for (const CSkinSpec::SEntry& entry : _Skin.m_Entries)
+    {
+        SBox ink, box;
+        if (!entry.m_bPart)
+            continue;
+        if (!_Svg.Measure(entry.m_strId, ink, box))
+            return false;
+        parts.emplace_back(&entry, DistanceToBox(box, fX, fY));
+    }
+    if (parts.empty())
+        return true;
+    const auto units = [](double _fUnits) { return std::to_string(int(std::lround(_fUnits))); };
+    const auto nearest = std::min_element(parts.begin(), parts.end(),
+                                          [](const auto& _A, const auto& _B) { return _A.second < _B.second; });
+    if (nearest->second > PivotReach)
+    {
+        CSourceScope scope(CurrentSourcePlace().m_strFile, _Svg.LineOf(pivot->m_strId));
+        return Fail("the marker " + pivot->m_strId + " lies " + units(nearest->second) +
+                    " units from the nearest of its parts (" + nearest->first->m_strId +
+                    "): the Pivot is where the kind stands, on its parts (at most " + units(PivotReach) +
+                    " units away); every " + pivot->m_strId.substr(0, pivot->m_strId.rfind('.')) +
+                    " would be drawn that far off its place");
+    }
+    for (const auto& [pEntry, fDistance] : parts)
+        if (fDistance > PartReach)
+        {
+            CSourceScope scope(CurrentSourcePlace().m_strFile, _Svg.LineOf(pEntry->m_strId));
+            return Fail("the part " + pEntry->m_strId + " lies " + units(fDistance) +
+                        " units from " + pivot->m_strId + ", where the kind stands: its parts lie within a tile (" +
+                        units(PartReach) + " units) of it (moved by a slip?)");
+        }
+    return true;
+}
 } // namespace
 
 bool Build(const CFamily& _Family, const std::filesystem::path& _ArtFolder,
@@ -557,6 +623,9 @@ bool Build(const CFamily& _Family, const std::filesystem::path& _ArtFolder,
     CSvg svg;
     if (!svg.Open(_ArtFolder / _Family.GetSvg(), _Family.GetScale()))
         return false;
+    for (const CSkinSpec& skin : _Family.GetSkins())
+        if (skin.m_bStandsOnPivot && !CheckStandsOnPivot(skin, svg))
+            return false;
     SPieces pieces;
     if (!CollectPieces(_Family, svg, pieces) || !WriteAtlas(_Family, svg, pieces))
         return false;

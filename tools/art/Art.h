@@ -39,9 +39,10 @@
 //   with a transparent texel around each (texel (0, 0) stays transparent),
 //   straight (not premultiplied) 8-bit RGBA.
 //
-// A missing id, an element that draws nothing, two joints of one name or a
-// file that cannot be written fails the build with a message naming the SVG
-// file and the id (or the file). The output is byte-identical from run to run.
+// A missing id, an element that draws nothing, two joints of one name, a
+// part or a Pivot moved away from the rest of a skin that stands on its Pivot
+// or a file that cannot be written fails the build with a message naming the
+// SVG file and the id (at its line), or the file. The output is byte-identical from run to run.
 //
 // Build needs a started application (its resource manager and renderer's
 // texture class); a family of the content set registers itself with
@@ -69,6 +70,14 @@ public:
     CSkinSpec& Part(const std::string& _strId, const std::string& _strAnchorId = std::string());
     // A joint "ROOT/<name>" at the marker's point.
     CSkinSpec& Marker(const std::string& _strId);
+    // The skin stands on its "Pivot" marker (a kind's): the Pivot lies
+    // within half a tile of its nearest part and every part within a tile
+    // of the Pivot, else the build fails at the SVG's line of the one moved.
+    CSkinSpec& StandsOnPivot()
+    {
+        m_bStandsOnPivot = true;
+        return *this;
+    }
 
     struct SEntry
     {
@@ -78,6 +87,7 @@ public:
     };
     std::string m_strPath;
     std::vector<SEntry> m_Entries;
+    bool m_bStandsOnPivot = false;
 };
 
 class CCollisionSpec

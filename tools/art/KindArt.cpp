@@ -44,7 +44,7 @@ void AddKind(Tools::Art::CFamily& _Family, const SKindNames& _Kind, const std::v
     if (!pRow)
         return;
     const std::string strArt = ArtOf(_Kind);
-    Tools::Art::CSkinSpec& skin = _Family.AddSkin(SkinFile(_Kind));
+    Tools::Art::CSkinSpec& skin = _Family.AddSkin(SkinFile(_Kind)).StandsOnPivot();
     for (const std::string& strPart : pRow->m_Parts)
         skin.Part(strArt + "." + strPart, strArt + "." + strPart + "Hinge");
     skin.Marker(strArt + ".Pivot");
@@ -156,7 +156,7 @@ QM_ART_FAMILY(Effects)
     // Each effect's parts, back to front.
     for (const SEffect& effect : GetEffects())
     {
-        Tools::Art::CSkinSpec& skin = family.AddSkin(EffectSkinFile(effect.m_strName));
+        Tools::Art::CSkinSpec& skin = family.AddSkin(EffectSkinFile(effect.m_strName)).StandsOnPivot();
         for (const std::string& strPart : effect.m_Parts)
             skin.Part(effect.m_strName + "." + strPart, effect.m_strName + "." + strPart + "Hinge");
         skin.Marker(effect.m_strName + ".Pivot");

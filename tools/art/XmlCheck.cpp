@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <sstream>
 #include <vector>
 
@@ -262,6 +263,18 @@ std::vector<std::pair<int, std::string>> PaintFaults(const std::string& _strText
             !std::binary_search(ids.begin(), ids.end(), strValue.substr(1)))
             faults.emplace_back(_iLine, _strName + " \"" + strValue + "\" names no element of the file" +
                                             IsItHint(strValue.substr(1), ids));
+        // An element hidden draws nothing in the game, nor does what it holds.
+        double fOpacity = 1.0;
+        const bool bOpacity =
+            _strName == "opacity" &&
+            std::from_chars(strValue.data(), strValue.data() + strValue.size(), fOpacity).ptr ==
+                strValue.data() + strValue.size();
+        if ((bOpacity && fOpacity <= 0.0) ||
+            (_strName == "display" && strValue == "none") ||
+            (_strName == "visibility" && (strValue == "hidden" || strValue == "collapse")))
+            faults.emplace_back(_iLine, _strName + " \"" + strValue +
+                                            "\" hides the element and all it holds: the game would draw nothing of "
+                                            "it (remove the element, or let it show)");
         if (!IsPaint(_strName))
             return;
         if (!IsColour(strValue))

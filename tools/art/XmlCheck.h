@@ -21,6 +21,9 @@ std::string XmlFault(const std::string& _strText, int& _iLine);
 // "url(#id)", "currentColor" or a colour's name ("white"); the renderer
 // would paint anything else black. And each paint "url(#id)" or reference
 // href="#id" names an element of the file (a gradient renamed or misspelt
-// would leave its shapes unpainted).
+// would leave its shapes unpainted). And each element hidden, by an
+// opacity of 0, display none or visibility hidden (as an attribute or in a
+// style): the pictures would draw nothing of it (a kind hidden so would be
+// invisible in play).
 std::vector<std::pair<int, std::string>> PaintFaults(const std::string& _strText);
 } // namespace Tools::Art

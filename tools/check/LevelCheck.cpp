@@ -30,7 +30,19 @@
 //   one program per name: a copied project that keeps its name runs the
 //   other level's script);
 // - every map source (Maps/<level>.txt) reads and follows the map rules
-//   (MapSource.h), its fault named at its line before anything is built.
+//   (MapSource.h), its fault named at its line before anything is built;
+// - a level's deck offers deck elements only: each of "AvailableElements" is
+//   the template of a tower or a deck object (a creep's would stop the game
+//   as the level loads);
+// - a creep kind whose skill acts on tiles (the soldier's jumps, the
+//   teleporter's portals: the kinds' Tiles, KindNames.h) comes only in a
+//   level whose map has a tile of each: told at the first line that brings
+//   it;
+// - the level's hints, as its scripts give them (ShowSlotHint(id, slot,
+//   seconds) and ShowHintWithPicture(id, picture, seconds), their values
+//   written out): a slot the player has (one per element the level offers,
+//   in its order; another stops the game with an error as the hint shows)
+//   and seconds not below 0, told at the script's line.
 
 #include "tools/check/SourceChecks.h"
 
@@ -38,8 +50,11 @@
 #include "tools/core/SourcePlace.h"
 #include "tools/core/SourceTree.h"
 #include "tools/core/Spelling.h"
+#include "tools/kinds/KindNames.h"
 #include "tools/maps/MapSource.h"
 #include "tools/stamp/WaveSource.h"
+
+#include "towerdefense/field/TileFlag.h"
 
 #include <algorithm>
 #include <cctype>
@@ -346,6 +361,193 @@ int SecondaryEntrances(const SContentBuild& _Build, const std::string& _strLevel
     return int(source.m_SecondaryPaths.size());
 }
 
+std::string LowerPath(std::string _strText)
+{
+    std::transform(_strText.begin(), _strText.end(), _strText.begin(),
+                   [](unsigned char _c) { return char(std::tolower(_c)); });
+    return _strText;
+}
+
+std::string SlashedPath(std::string _strPath)
+{
+    std::replace(_strPath.begin(), _strPath.end(), '\\', '/');
+    return _strPath;
+}
+
+// The kind whose template the path is ("Data/Actors/Creeps/Grunt.tvkalientemplate";
+// any letter case, as the game finds it), or null.
+const Kinds::SKindNames* KindOfTemplate(const std::string& _strPath)
+{
+    const std::string strPath = LowerPath(SlashedPath(_strPath));
+    for (const Kinds::SKindNames& kind : Kinds::GetKindNames())
+        if (!Kinds::TemplateFile(kind).empty() && LowerPath(Kinds::TemplateFile(kind)) == strPath)
+            return &kind;
+    return nullptr;
+}
+
+// Each element of the deck is a tower's or a deck object's template.
+void CheckDeckElements(CFileCheck& _Check, const SSourceNode& _Root)
+{
+    const SSourceNode* pElements = _Root.Find("AvailableElements");
+    if (!pElements)
+        return;
+    std::vector<std::string> elements;
+    for (const Kinds::SKindNames& kind : Kinds::GetKindNames())
+        if (kind.m_bDeckElement)
+            elements.push_back(Kinds::TemplateFile(kind));
+    for (const auto& pElement : pElements->m_Children)
+    {
+        const Kinds::SKindNames* pKind = KindOfTemplate(pElement->m_strName);
+        if (pKind && pKind->m_bDeckElement)
+            continue;
+        const char* pWhat = !pKind                                      ? ""
+                            : pKind->m_eFamily == Kinds::EFamily::Creeps ? "a creep"
+                            : pKind->m_eFamily == Kinds::EFamily::Field  ? "an actor of the field"
+                                                                         : "a tool";
+        if (pKind)
+            _Check.Fail(*pElement, pElement->m_strName + " is the template of " + pKind->m_strKind + ", " + pWhat +
+                                       ", not of a deck element: a deck offers towers and deck objects "
+                                       "(Data/Actors/Towers/<Tower>.tvktowertemplate, Data/Actors/Objects/...)");
+        else
+            _Check.Fail(*pElement, pElement->m_strName + " is no deck element's template" +
+                                       IsItHint(SlashedPath(pElement->m_strName), elements));
+    }
+}
+
+// The map source of the level (Maps/<level>.txt), read; false when it cannot
+// be (the map's own check tells why).
+bool ReadLevelMap(const SContentBuild& _Build, const std::string& _strLevelFile, Maps::SMapSource& _Map)
+{
+    const std::string strName = fs::path(_strLevelFile).stem().string();
+    std::string strText, strError;
+    return ReadBytes(_Build.m_Sources / "Maps" / (strName + ".txt"), strText) &&
+           Maps::ParseMapSource(strText, strName, _Map, strError);
+}
+
+// A creep kind whose skill acts on tiles comes only where the map has them:
+// told once a kind, at the first line that brings it (a "Send" line, or its
+// row of "AlienTemplates").
+void CheckKindsTiles(const SContentBuild& _Build, CFileCheck& _Check, const std::string& _strFile,
+                     const SSourceNode& _Root)
+{
+    std::vector<std::pair<std::string, const SSourceNode*>> brought;
+    if (const SSourceNode* pTemplates = _Root.Find("AlienTemplates"))
+        for (const auto& pRow : pTemplates->m_Children)
+            if (const Kinds::SKindNames* pKind = KindOfTemplate(pRow->m_strValue))
+                brought.emplace_back(pKind->m_strKind, pRow.get());
+    if (const SSourceNode* pWaves = _Root.Find("Waves"))
+        for (const auto& pWave : pWaves->m_Children)
+            for (const auto& pLine : pWave->m_Children)
+                if (std::string strKind; pLine->m_strName == "Send" && !SendTimes(*pLine, strKind).empty())
+                    brought.emplace_back(strKind, pLine.get());
+    std::stable_sort(brought.begin(), brought.end(),
+                     [](const auto& _A, const auto& _B) { return _A.second->m_iLine < _B.second->m_iLine; });
+    Maps::SMapSource map;
+    bool bMapRead = false;
+    bool bMapTried = false;
+    std::set<std::string> told;
+    for (const auto& [strKind, pLine] : brought)
+    {
+        const Kinds::SKindNames* pKind = Kinds::FindKindNames(strKind);
+        if (!pKind || pKind->m_Tiles.empty() || !told.insert(strKind).second)
+            continue;
+        if (!bMapTried)
+        {
+            bMapRead = ReadLevelMap(_Build, _strFile, map);
+            bMapTried = true;
+        }
+        if (!bMapRead)
+            return;
+        std::string strMissing;
+        for (const std::string& strFlag : pKind->m_Tiles)
+        {
+            const uint32_t uFlag = TD::TileFlagsFromString(Base::CString(strFlag.c_str())).GetValue();
+            bool bFound = false;
+            for (int iRow = 0; iRow < map.m_iRows && !bFound; ++iRow)
+                for (int iColumn = 0; iColumn < map.m_iColumns && !bFound; ++iColumn)
+                    bFound = uFlag != 0 && map.Has(iColumn, iRow, uFlag);
+            if (!bFound)
+                strMissing += (strMissing.empty() ? "no " : " nor ") + strFlag + " tile";
+        }
+        if (strMissing.empty())
+            continue;
+        std::string strTiles;
+        for (const std::string& strFlag : pKind->m_Tiles)
+            strTiles += (strTiles.empty() ? "" : " and ") + strFlag;
+        _Check.Fail(*pLine, "brings " + strKind + ", whose skill acts on the map's " + strTiles +
+                                " tiles, and Maps/" + fs::path(_strFile).stem().string() + ".txt has " + strMissing +
+                                ": its skill would never show (give the map such tiles on its roads, or bring "
+                                "another creep)");
+    }
+}
+
+// The number of a hint's argument ("7", "-8", "12.5"); false when it is
+// not one written out.
+bool ArgumentNumber(const std::string& _strArgument, double& _fValue)
+{
+    std::string strText = _strArgument;
+    if (!strText.empty() && strText.back() == 'f')
+        strText.pop_back();
+    return ReadNumber(strText, _fValue) && std::isfinite(_fValue);
+}
+
+// The level's hints, in the scripts of its project: the slot of a slot hint
+// is one the player has, and no hint's seconds are below 0. A call told once
+// (a script may serve several levels).
+void CheckHints(const SContentBuild& _Build, const std::string& _strFile, const SSourceNode& _Root,
+                std::set<std::pair<std::string, int>>& _Told, bool& _bClean)
+{
+    const SSourceNode* pProject = _Root.Find("ScriptProjectFileName");
+    if (!pProject)
+        return;
+    CSourceTree project;
+    std::string strProject, strError;
+    int iErrorLine = 0;
+    // A project that is missing or does not read is told by the lint.
+    if (!ReadBytes(_Build.m_Sources / SlashedPath(pProject->m_strValue), strProject) ||
+        !project.Read(strProject, strError, iErrorLine))
+        return;
+    const SSourceNode* pFiles = project.GetRoot().Find("Files");
+    if (!pFiles)
+        return;
+    const SSourceNode* pElements = _Root.Find("AvailableElements");
+    const size_t uSlots = pElements ? pElements->m_Children.size() : 0;
+    for (const auto& pScript : pFiles->m_Children)
+    {
+        const std::string strScript = SlashedPath(pScript->m_strValue);
+        std::string strText;
+        if (!ReadBytes(_Build.m_Sources / strScript, strText))
+            continue;
+        for (const char* pFunction : {"ShowSlotHint", "ShowHintWithPicture"})
+            for (const SScriptCall& call : FindScriptCalls(strText, pFunction))
+            {
+                if (call.m_Arguments.size() != 3 || _Told.count({strScript, call.m_iLine}))
+                    continue;
+                CSourceScope scope(strScript, call.m_iLine);
+                double fSlot = 0.0, fSeconds = 0.0;
+                const bool bSlotHint = std::string(pFunction) == "ShowSlotHint";
+                if (bSlotHint && ArgumentNumber(call.m_Arguments[1], fSlot) &&
+                    (fSlot < 0.0 || fSlot >= double(uSlots) || fSlot != std::floor(fSlot)))
+                {
+                    _Told.insert({strScript, call.m_iLine});
+                    _bClean = Fail("ShowSlotHint points at the slot " + call.m_Arguments[1] + ", and " + _strFile +
+                                   " offers " + std::to_string(uSlots) + " elements (" +
+                                   (uSlots == 0 ? std::string("no slot")
+                                                : "slots 0 to " + std::to_string(uSlots - 1)) +
+                                   ", in the order of its \"AvailableElements\"): the game would stop with an error "
+                                   "as the hint shows");
+                    continue;
+                }
+                if (ArgumentNumber(call.m_Arguments[2], fSeconds) && fSeconds < 0.0)
+                {
+                    _Told.insert({strScript, call.m_iLine});
+                    _bClean = Fail(std::string(pFunction) + " shows its hint for " + call.m_Arguments[2] +
+                                   " seconds: a hint's time is 0 seconds or more");
+                }
+            }
+    }
+}
+
 bool CheckLevel(const SContentBuild& _Build, const std::string& _strFile, const SSourceNode& _Root)
 {
     CFileCheck check(_strFile);
@@ -391,6 +593,8 @@ bool CheckLevel(const SContentBuild& _Build, const std::string& _strFile, const 
                 check.Known(*pResource, {"Resource"}, "\"AdditionalResource\"");
     }
     CheckDeck(check, _Root);
+    CheckDeckElements(check, _Root);
+    CheckKindsTiles(_Build, check, _strFile, _Root);
     return check.IsClean();
 }
 
@@ -514,9 +718,12 @@ bool CheckDataSources(const SContentBuild& _Build, std::initializer_list<std::st
 
 bool CheckLevelSources(const SContentBuild& _Build)
 {
-    // Where each level info is a step, and each project's name given.
+    // Where each level info is a step, and each project's name given; the
+    // hints told.
     std::map<std::string, SSourcePlace> steps, projects;
-    return CheckDataSources(
+    std::set<std::pair<std::string, int>> hints;
+    bool bHints = true;
+    const bool bClean = CheckDataSources(
         _Build, {".tvklevel", ".tvklevelinfo", ".tvkprogression", ".pvkproj"},
         [&](const std::string& _strFile, const std::string& _strExtension, const CSourceTree& _Tree)
         {
@@ -532,8 +739,10 @@ bool CheckLevelSources(const SContentBuild& _Build)
             if (!ReadBytes(_Build.m_Sources / _strFile, strExpanded) ||
                 !ExpandWaves(_Build.m_Sources, _strFile, strExpanded))
                 return false;
+            CheckHints(_Build, _strFile, _Tree.GetRoot(), hints, bHints);
             return CheckLevel(_Build, _strFile, _Tree.GetRoot());
         });
+    return bClean && bHints;
 }
 
 bool CheckMapSources(const SContentBuild& _Build)

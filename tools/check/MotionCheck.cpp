@@ -107,6 +107,28 @@ bool CheckBlockSounds(const SMotionBlock& _Block, const std::vector<SSoundFile>&
     return bClean;
 }
 
+// The block's effects are those of the sources (Data/Vfx/<effect>.tvkvfx),
+// each told at its line (none checked when the sources have no effects).
+bool CheckBlockEffects(const SMotionBlock& _Block, const std::vector<std::string>& _Effects)
+{
+    if (_Effects.empty())
+        return true;
+    bool bClean = true;
+    for (size_t i = 0; i < _Block.m_Messages.size(); ++i)
+    {
+        const SMessage& message = _Block.m_Messages[i];
+        if (message.m_strType != "PlayVunVfx" || message.m_Params.empty())
+            continue;
+        // "Data/Vfx/<effect>.tvkvfx" as the line writes it.
+        const std::string strEffect = fs::path(message.m_Params[0]).stem().string();
+        if (std::find(_Effects.begin(), _Effects.end(), strEffect) != _Effects.end())
+            continue;
+        CSourceScope scope(_Block.m_strFile, _Block.m_MessageLines[i]);
+        bClean = Fail(strEffect + " is no effect of Data/Vfx" + IsItHint(strEffect, _Effects)) && bClean;
+    }
+    return bClean;
+}
+
 // Every formula of the block gives a number at each key of the motion.
 bool CheckBlockNumbers(const std::shared_ptr<const SMotionBlock>& _pBlock)
 {
@@ -154,7 +176,8 @@ bool CheckBlock(const CMotionSource& _Source, const SMotionBlock& _Block, EFamil
     return true;
 }
 
-bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables, const std::vector<SSoundFile>* _pRecipes)
+bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables, const std::vector<SSoundFile>* _pRecipes,
+                     const std::vector<std::string>& _Effects)
 {
     const std::string strName = "Kinds/Motions/" + _Path.filename().string();
     const std::string strFamily = _Path.stem().string();
@@ -171,7 +194,8 @@ bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables, const st
             return Fail(strError);
         bool bClean = true;
         for (const auto& pBlock : source.GetBlocks())
-            bClean = CheckBlockIsUsed(source, *pBlock) && CheckBlockNumbers(pBlock) && bClean;
+            bClean = CheckBlockIsUsed(source, *pBlock) && CheckBlockNumbers(pBlock) &&
+                     CheckBlockEffects(*pBlock, _Effects) && bClean;
         return bClean;
     }
     if (pFamily == std::end(Families) || _Path.extension() != ".txt")
@@ -188,7 +212,7 @@ bool CheckMotionFile(const fs::path& _Path, const CKindTables& _Tables, const st
     bool bClean = true;
     for (const auto& pBlock : source.GetBlocks())
         bClean = CheckBlock(source, *pBlock, *pFamily, _Tables) && CheckBlockIsUsed(source, *pBlock) &&
-                 CheckBlockNumbers(pBlock) &&
+                 CheckBlockNumbers(pBlock) && CheckBlockEffects(*pBlock, _Effects) &&
                  (!_pRecipes || CheckBlockSounds(*pBlock, *_pRecipes)) && bClean;
     return bClean;
 }
@@ -204,9 +228,15 @@ bool CheckMotionSources(const SContentBuild& _Build, const CKindTables& _Tables,
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         files.push_back(entry.path());
     std::sort(files.begin(), files.end());
+    // The effects a motion may play: their files among the sources.
+    std::vector<std::string> effects;
+    if (fs::is_directory(_Build.m_Sources / "Data" / "Vfx"))
+        for (const fs::path& relative : ListFiles(_Build.m_Sources / "Data" / "Vfx", _Build.m_Sources / "Data" / "Vfx"))
+            if (relative.extension() == ".tvkvfx")
+                effects.push_back(relative.stem().string());
     bool bClean = true;
     for (const fs::path& file : files)
-        bClean = CheckMotionFile(file, _Tables, _pRecipes) && bClean;
+        bClean = CheckMotionFile(file, _Tables, _pRecipes, effects) && bClean;
     return bClean;
 }
 } // namespace Tools

@@ -3,9 +3,9 @@
 // The motion sources' check, part of the build's first step: every file of
 // tools/content/Kinds/Motions reads (MotionSource.h), is named for a family,
 // and its blocks name kinds of that family, motions those kinds play and
-// parts of their pictures (the "Parts" of their rows), and their sounds
-// recipes of Kinds/Sounds (when given), so that a typo fails at once naming
-// the file and line.
+// parts of their pictures (the "Parts" of their rows), their sounds
+// recipes of Kinds/Sounds (when given) and their effects those of the
+// sources' Data/Vfx, so that a typo fails at once naming the file and line.
 
 #include "tools/core/ContentSteps.h"
 #include "tools/kinds/KindTables.h"

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tools
 {
@@ -33,8 +34,9 @@ bool CheckDataSources(const SContentBuild& _Build, std::initializer_list<std::st
 // The kinds' tables against the kinds, their keys and their pictures, and
 // the motion sources (StepCheck.cpp).
 bool CheckKindTables(const SContentBuild& _Build);
-// The levels, the level infos, the progressions and the script projects'
-// names, and the maps' sources (LevelCheck.cpp).
+// The levels (their decks, the creeps they bring against their maps, the
+// hints of their scripts), the level infos, the progressions and the script
+// projects' names, and the maps' sources (LevelCheck.cpp).
 bool CheckLevelSources(const SContentBuild& _Build);
 bool CheckMapSources(const SContentBuild& _Build);
 // The instruction sets and the style sheets (GuiCheck.cpp).
@@ -43,8 +45,23 @@ bool CheckGuiSources(const SContentBuild& _Build);
 bool CheckTextSources(const SContentBuild& _Build);
 // The sound mix: entries, keys and values the game reads (SoundMixCheck.cpp).
 bool CheckSoundMixSources(const SContentBuild& _Build);
-// The scripts: every string closed on its line (ScriptCheck.cpp).
+// The scripts: every string closed on its line, every achievement unlocked
+// by name one the game makes (ScriptCheck.cpp).
 bool CheckScriptSources(const SContentBuild& _Build);
+// A call of a script function: its line (1-based) and its arguments as
+// written, blanks around them trimmed.
+struct SScriptCall
+{
+    int m_iLine = 0;
+    std::vector<std::string> m_Arguments;
+};
+// The calls of the function in the script's code (its comments and strings
+// left out), with what their parentheses hold; a declaration of the
+// function is one too (its arguments are no values).
+std::vector<SScriptCall> FindScriptCalls(const std::string& _strText, const std::string& _strFunction);
+// The value of an argument written as one plain string ("HINT_L01_BUILD");
+// false for anything else.
+bool ReadStringLiteral(const std::string& _strArgument, std::string& _strValue);
 // The play files of the build's m_Plays against the maps and the kinds
 // (PlayCheck.cpp).
 bool CheckPlays(const SContentBuild& _Build);

@@ -8,8 +8,8 @@
 // has its mix entry; the chains of generated
 // templates end; the 21 resource paths are named as the game asks for them
 // and name files of the types their ids need (TD::ResourcePathRows); every
-// modifier's Type is one the game makes; every identifier a
-// template names has its English and French texts.
+// modifier's Type is one the game makes. (The texts a template names are the
+// TextIdentifiers check's, their two languages the Texts check's.)
 
 #include "tools/lint/Lint.h"
 #include "tools/kinds/KindFiles.h"
@@ -19,7 +19,6 @@
 #include "towerdefense/formats/CreepTemplate.h"
 #include "towerdefense/formats/GraveTemplate.h"
 #include "towerdefense/formats/ResourcePath.h"
-#include "towerdefense/formats/TDActorFromDeckTemplate.h"
 #include "towerdefense/formats/TowerTemplate.h"
 #include "towerdefense/formats/ZapperTemplate.h"
 #include "towerdefense/kinds/ActorFactoryRows.h"
@@ -34,8 +33,6 @@
 #include "engine/animation/Joint.h"
 #include "engine/animation/SkinData.h"
 #include "engine/app/Application.h"
-#include "engine/resources/Language.h"
-#include "engine/resources/LocalizedTexts.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/TvkDocument.h"
 #include "engine/resources/TvkNode.h"
@@ -174,42 +171,6 @@ void BreakChain(TD::CTDActorTemplate& _Template)
         pBarney->SetGeneratedCog({});
 }
 
-// The identifiers a template names.
-std::vector<std::string> Identifiers(const TD::CTDActorTemplate& _Template)
-{
-    std::vector<std::string> identifiers;
-    if (const auto* pDeck = Base::DynamicCast<TD::CTDActorFromDeckTemplate>(&_Template, false))
-        for (const Base::CString* pText :
-             {&pDeck->GetNameIdentifier(), &pDeck->GetDescriptionIdentifier(), &pDeck->GetDamageIdentifier(),
-              &pDeck->GetRangeIdentifier(), &pDeck->GetRateIdentifier(), &pDeck->GetCooldownIdentifier(),
-              &pDeck->GetCostIdentifier()})
-            identifiers.push_back(pText->c_str());
-    if (const auto* pCreep = Base::DynamicCast<TD::CCreepTemplate>(&_Template, false))
-        for (const Base::CString* pText : {&pCreep->GetNameIdentifier(), &pCreep->GetDescriptionIdentifier(),
-                                           &pCreep->GetResistanceIdentifier(), &pCreep->GetSpeedIdentifier()})
-            identifiers.push_back(pText->c_str());
-    return identifiers;
-}
-
-// The identifiers of the texts file with both an English and a French text.
-std::set<std::string> TranslatedTexts(const Tools::Lint::SContext& _Context)
-{
-    std::set<std::string> english, both;
-    Engine::CTvkDocument document;
-    if (!_Context.HasFile("Data/Texts/Game.tvklocalizedtexts") ||
-        !_Context.ReadTextTree("Data/Texts/Game.tvklocalizedtexts", document))
-        return both;
-    std::vector<Engine::CLocalizedTextEntry> entries;
-    Engine::ReadLocalizedTexts(*document.GetRoot(), &entries, nullptr);
-    for (const Engine::CLocalizedTextEntry& entry : entries)
-        if (entry.m_iLanguage == Engine::Language::English)
-            english.insert(entry.m_strIdentifier.c_str());
-    for (const Engine::CLocalizedTextEntry& entry : entries)
-        if (entry.m_iLanguage == Engine::Language::French && english.count(entry.m_strIdentifier.c_str()))
-            both.insert(entry.m_strIdentifier.c_str());
-    return both;
-}
-
 // The file of the ice block's template (game resource path FrostTemplate).
 std::string FrostPath(const Tools::Lint::SContext& _Context)
 {
@@ -226,7 +187,7 @@ std::string FrostPath(const Tools::Lint::SContext& _Context)
 
 void CheckTemplate(const Tools::Lint::SContext& _Context, const SKindNames& _Kind,
                    const TD::CTDActorTemplate& _Template, const std::string& _strFrostPath,
-                   const std::set<std::string>& _MixKeys, const std::set<std::string>& _Texts)
+                   const std::set<std::string>& _MixKeys)
 {
     const std::string strFile = TemplateFile(_Kind);
     const std::string strClass = _Template.GetClassName().c_str();
@@ -305,9 +266,6 @@ void CheckTemplate(const Tools::Lint::SContext& _Context, const SKindNames& _Kin
         pAt = pNext;
     }
 
-    for (const std::string& strIdentifier : Identifiers(_Template))
-        if (!_Texts.count(strIdentifier))
-            _Context.Add(strFile, "names the text " + strIdentifier + ", which lacks its English or French");
 }
 } // namespace
 
@@ -338,7 +296,6 @@ QM_LINT_CHECK(Kinds, 50)
         return;
     const std::string strFrost = FrostPath(_Context);
     const std::set<std::string> mixKeys = MixKeys(_Context);
-    const std::set<std::string> texts = TranslatedTexts(_Context);
     for (const SKindNames& kind : GetKindNames())
     {
         const std::string strFile = TemplateFile(kind);
@@ -386,7 +343,7 @@ QM_LINT_CHECK(Kinds, 50)
         if (!pTemplate)
             _Context.Add(strFile, "is no actor template");
         else
-            CheckTemplate(_Context, kind, *pTemplate, strFrost, mixKeys, texts);
+            CheckTemplate(_Context, kind, *pTemplate, strFrost, mixKeys);
     }
     for (const auto& [strTower, strProjectile] : GetProjectiles())
         if (!_Context.HasFile(ProjectileFile(strProjectile)))

@@ -5,6 +5,7 @@
 #include "towerdefense/field/TileFlag.h"
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace Tools::Maps
@@ -400,6 +401,15 @@ std::string ValidateMapSource(const SMapSource& _Source, int* _pLine)
             }
             if ((uFlags & uCowSpawn) && !(uFlags & uPasture))
                 return "the cow spawn " + CellText(cell) + " is not a pasture";
+            // Creeps take cows next to a grab point only.
+            bool bReached = false;
+            for (int dy = -1; dy <= 1 && !bReached; ++dy)
+                for (int dx = -1; dx <= 1 && !bReached; ++dx)
+                    bReached = _Source.Has(iColumn + dx, iRow + dy, uGrab);
+            if ((uFlags & uPasture) && !bReached)
+                return std::string(uFlags & uCowSpawn ? "the cow spawn " : "the pasture ") + CellText(cell) +
+                       " is away from the herd: no creep reaches it (a pasture lies next to a grab point), so its "
+                       "cows would never be taken";
             if (uFlags & uGrab)
             {
                 if (!(uFlags & uPasture))
@@ -438,6 +448,26 @@ std::string ValidateMapSource(const SMapSource& _Source, int* _pLine)
         if (!strPath.empty())
             return strPath;
     }
+    // The tiles a creep's skill acts on (a portal, a jump's start and end)
+    // lie on a road: a creep stands on them only there.
+    std::set<Cell> road;
+    for (const Cell& cell : SMapSource::Walk(_Source.m_MainPath))
+        road.insert(cell);
+    for (const std::vector<Cell>& path : _Source.m_SecondaryPaths)
+        for (const Cell& cell : SMapSource::Walk(path))
+            road.insert(cell);
+    for (int iRow = 0; iRow < _Source.m_iRows; ++iRow)
+        for (int iColumn = 0; iColumn < _Source.m_iColumns; ++iColumn)
+            for (const TD::CTileFlag* pFlag :
+                 {&TD::GetTileFlagPortalDummy(), &TD::GetTileFlagRJStartDummy(), &TD::GetTileFlagRJEndDummy()})
+                if (_Source.Has(iColumn, iRow, pFlag->GetValue()) && !road.count(Cell(iColumn, iRow)))
+                {
+                    iLine = _Source.m_iGridLine > 0 ? _Source.m_iGridLine + iRow : 0;
+                    return std::string("the ") + TD::TileFlagsToString(*pFlag).c_str() + " tile " +
+                           CellText(Cell(iColumn, iRow)) +
+                           " lies on no road (FromMainEntrance, FromSecondaryEntrance): no creep stands on it, so "
+                           "the skill that acts on it would never show";
+                }
     iLine = 0;
     return std::string();
 }

@@ -1,8 +1,10 @@
 #include "tools/sounds/SoundSource.h"
 
 #include "tools/core/SourcePlace.h"
+#include "tools/sounds/Wave.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -12,6 +14,9 @@ namespace Tools::Kinds
 namespace
 {
 const char* const Waves[] = {"sine", "square", "saw", "triangle"};
+// The longest a recipe's sound, or a value on the way to it, lasts: the
+// game's longest lasts about a second.
+constexpr double MaxSoundSeconds = 10.0;
 
 std::string Trim(const std::string& _strText)
 {
@@ -162,6 +167,17 @@ bool MakeSound(const SSoundRecipe& _Recipe, std::vector<float>& _Samples, std::s
         if (_pFault && !_pFault->empty())
         {
             _strError = Fault(_Recipe.m_strFile, line.m_iLine, *_pFault);
+            return false;
+        }
+        // Each value in its range may still add up to a long sound (an offset
+        // of 59 s for 0.59): bounded where it first grows too long.
+        if (value.IsSamples() && value.m_pSamples->size() > size_t(MaxSoundSeconds * SoundEffectRate))
+        {
+            char szSeconds[32];
+            std::snprintf(szSeconds, sizeof(szSeconds), "%.1f", double(value.m_pSamples->size()) / SoundEffectRate);
+            _strError = Fault(_Recipe.m_strFile, line.m_iLine,
+                              std::string("the sound lasts ") + szSeconds + " s here: a sound of the game lasts at most " +
+                                  std::to_string(int(MaxSoundSeconds)) + " s (a length or an offset a slip?)");
             return false;
         }
         if (!line.m_strName.empty())

@@ -54,8 +54,10 @@ bool ReadSoundRecipes(const std::filesystem::path& _Path, const std::string& _st
 bool ParseSoundRecipes(const std::string& _strText, const std::string& _strName, const IFormulaFunctions& _Functions,
                        std::vector<SSoundRecipe>& _Recipes, std::string& _strError);
 // Evaluates the recipe's lines; false with "<place>: <fault>" when the last
-// does not make samples, or when *_pFault (the functions' fault, when given)
-// is set after a line, told at that line.
+// does not make samples, when a line makes a sound longer than 10 s (each
+// value in its range, an offset of 59 s among them, may add up to a minute),
+// or when *_pFault (the functions' fault, when given) is set after a line,
+// told at that line.
 bool MakeSound(const SSoundRecipe& _Recipe, std::vector<float>& _Samples, std::string& _strError,
                const std::string* _pFault = nullptr);
 } // namespace Tools::Kinds

@@ -70,6 +70,12 @@ SKindNames& SKindNames::Shell(const std::string& _strShell)
     return *this;
 }
 
+SKindNames& SKindNames::Tiles(std::initializer_list<const char*> _Flags)
+{
+    m_Tiles.insert(m_Tiles.end(), _Flags.begin(), _Flags.end());
+    return *this;
+}
+
 SKindNames ActorKind(const std::string& _strKind, EFamily _eFamily, const std::string& _strExtension)
 {
     SKindNames kind;

@@ -15,6 +15,7 @@
 //
 //     TowerKind("Mortar", true).Shell("MortarShell")
 //     CreepKind("Freeze").Plain({"Skill"}, true).Extras({ResourcePath::FrostTemplate})
+//     CreepKind("TeleportUser").Plain({"OpenPortal"}, true).Tiles({"PortalDummy"})
 
 #include "towerdefense/formats/ResourcePath.h"
 
@@ -101,6 +102,10 @@ struct SKindNames
     // The shell a tower fires (its "FiredObject"): a row of Kinds/Towers.txt
     // and a picture of Art/Towers.svg of that name. Empty: none.
     std::string m_strShell;
+    // The tile flags its skill acts on ("RJStartDummy", as the maps' legends
+    // write them): a level that brings the kind has a tile of each on its
+    // map, or the skill never shows (the content tool checks it).
+    std::vector<std::string> m_Tiles;
 
     // The names as they are, optionally each waiting for a "DoEvent".
     SKindNames& Plain(KindNameList _Names, bool _bDoEvent = false);
@@ -113,6 +118,7 @@ struct SKindNames
     SKindNames& Sound(const std::string& _strName, bool _bLoop = false, bool _bOptional = false);
     SKindNames& Extras(std::initializer_list<ResourcePath::Value> _Paths);
     SKindNames& Shell(const std::string& _strShell);
+    SKindNames& Tiles(std::initializer_list<const char*> _Flags);
 };
 
 // The animations of every deck element (the HUD, the barn, the builder).

@@ -249,8 +249,10 @@ const std::vector<SActorFactoryRow>& GetActorFactoryRows()
          {CreepKind("Soldier")
               .Plain({"Skill"})
               .Variant(CreepAnimationNames(), "Unarmed", EVariant::Unarmed)
-              .Variant({"Jumping", "Land"}, "Unarmed", EVariant::Unarmed)}},
-        {"TeleportUser", &MakeActorFactory<CTeleporterFactory>, {CreepKind("TeleportUser").Plain({"OpenPortal"}, true)}},
+              .Variant({"Jumping", "Land"}, "Unarmed", EVariant::Unarmed)
+              .Tiles({"RJStartDummy", "RJEndDummy"})}},
+        {"TeleportUser", &MakeActorFactory<CTeleporterFactory>,
+         {CreepKind("TeleportUser").Plain({"OpenPortal"}, true).Tiles({"PortalDummy"})}},
         {"Obstacle", &MakeActorFactory<CObstacleFactory>, {StoneKind("Haystack"), StoneKind("Rock")}},
         // Open, or closed with every name + "Closed"; never removed. It opens
         // ("Open") once open and closes ("Close") while still open; closing by

@@ -26,9 +26,11 @@
 //   each action became possible, and still picks up gears.
 //
 // ctest runs them with the label "campaign", two processes per level for the
-// table (the runs at 30 and 144 frames a second in one, the others in the
-// other); the campaign run is the fixture "campaign_saves" of the repeat (its
-// folder: QM_CAMPAIGN_DIR).
+// table: the level's own test (campaign_<level>) plays every player of the
+// row at least once, each held to its bounds, and the rates test
+// (campaign_<level>_rates) the runs at 144 frames a second and the sensible
+// player's at 30, which it compares; the campaign run is the fixture
+// "campaign_saves" of the repeat (its folder: QM_CAMPAIGN_DIR).
 
 #include "tests/sim/LevelSim.h"
 #include "tests/sim/ScriptedPlayer.h"
@@ -736,10 +738,21 @@ TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)
 }
 
 // The frame rates whose results are compared: the slowest and the fastest
-// of Variations. Their runs make a test of their own, so that a level's runs
-// come in two halves of about the same length that ctest runs side by side.
+// of Variations.
 constexpr int SlowRate = 30;
 constexpr int FastRate = 144;
+
+// The runs of the second test of a level, TheSlowAndFastFrameRatesAgree:
+// every run at the fastest frame rate and the sensible player's at the
+// slowest, whose results it compares. The first, the level's own test
+// (campaign_<level>, the one the content guide has a designer run), plays
+// the rest: each player of the table at least once, so that it holds every
+// bound of the level's row; the two come in halves of about the same length
+// that ctest runs side by side.
+bool IsOfTheRatesTest(const SVariation& _Run)
+{
+    return _Run.m_iFramesPerSecond == FastRate || (_Run.m_iFramesPerSecond == SlowRate && _Run.m_uPlayer == Sensible);
+}
 
 // A player of Variations is held to its bounds in those runs only (at the
 // default frame rate without a delay it would add nothing to them).
@@ -754,9 +767,10 @@ bool IsVaried(size_t _uPlayer)
 // recorded in the save. Then the variations (Variations) play it, a profile
 // for each frame rate: each within its player's bounds, the sensible player
 // doing every action of its play, a lost play recorded. The runs at the
-// slowest and the fastest frame rate are the second test's, which also holds
-// the sensible player's results there to agree (the same ending, cows within
-// one). Runs the row marks pending are played and printed but not held.
+// fastest frame rate and the sensible player's at the slowest are the second
+// test's (IsOfTheRatesTest), which also holds the sensible player's results
+// there to agree (the same ending, cows within one). Runs the row marks
+// pending are played and printed but not held.
 class CCampaignTableTest : public CCampaignTest, public ::testing::WithParamInterface<SLevel>
 {
 protected:
@@ -813,18 +827,16 @@ protected:
         EXPECT_EQ(pAfter->uWonCount, was.uWonCount);
     }
 
-    // The runs of Variations at the frame rates the filter takes, a fresh
-    // profile for each frame rate, its runs in turn; each run's result (won,
-    // cows kept) by its name.
+    // The runs of Variations the filter takes, a fresh profile for each frame
+    // rate, its runs in turn; each run's result (won, cows kept) by its name.
     std::map<std::string, std::pair<bool, int>> PlayVariations(const SRow& _Row,
-                                                               const std::function<bool(int)>& _Rates)
+                                                               const std::function<bool(const SVariation&)>& _Runs)
     {
         const SLevel& level = GetParam();
         std::map<std::string, std::pair<bool, int>> results;
         std::vector<int> rates;
         for (const SVariation& run : Variations)
-            if (_Rates(run.m_iFramesPerSecond) &&
-                std::find(rates.begin(), rates.end(), run.m_iFramesPerSecond) == rates.end())
+            if (_Runs(run) && std::find(rates.begin(), rates.end(), run.m_iFramesPerSecond) == rates.end())
                 rates.push_back(run.m_iFramesPerSecond);
         for (const int iRate : rates)
         {
@@ -837,7 +849,7 @@ protected:
             for (const SVariation& run : Variations)
             {
                 const std::string strBound = _Row.m_Bounds[run.m_uPlayer];
-                if (run.m_iFramesPerSecond != iRate || strBound == "-")
+                if (run.m_iFramesPerSecond != iRate || !_Runs(run) || strBound == "-")
                     continue;
                 SCOPED_TRACE(run.m_pName);
                 Sim::SPlayPlan plan;
@@ -914,7 +926,7 @@ TEST_P(CCampaignTableTest, EachPlayerStaysWithinTheLevelsBounds)
         ASSERT_NO_FATAL_FAILURE(PlayWithin(player.m_strName, plan, strBound, true, bWon, iCows));
     }
 
-    PlayVariations(row, [](int _iRate) { return _iRate != SlowRate && _iRate != FastRate; });
+    PlayVariations(row, [](const SVariation& _Run) { return !IsOfTheRatesTest(_Run); });
 }
 
 TEST_P(CCampaignTableTest, TheSlowAndFastFrameRatesAgree)
@@ -922,8 +934,7 @@ TEST_P(CCampaignTableTest, TheSlowAndFastFrameRatesAgree)
     const SRow* pRow = Row();
     ASSERT_NE(pRow, nullptr);
     const SRow& row = *pRow;
-    const std::map<std::string, std::pair<bool, int>> results =
-        PlayVariations(row, [](int _iRate) { return _iRate == SlowRate || _iRate == FastRate; });
+    const std::map<std::string, std::pair<bool, int>> results = PlayVariations(row, &IsOfTheRatesTest);
     ASSERT_FALSE(HasFatalFailure());
 
     // The frame rate changes no result: the sensible player at the slowest
@@ -1216,6 +1227,18 @@ TEST(CCampaignGuideTest, TheGuidesNewLevelRowAndPlaysFitTheTable)
         EXPECT_TRUE(fs::exists(source / "tests/data/campaign/AddedLevel/plays" / player.m_pFolder / "L06.play"))
             << "the added level (tests/data/campaign/AddedLevel) has no play " << strPlay;
     }
+}
+
+// The level's own test (campaign_<level>, the one the guide has a designer
+// run) holds every bound of the level's row: each player of the table plays
+// in it at least once, none only in the rates test.
+TEST(CCampaignGuideTest, TheLevelsOwnTestPlaysEveryPlayerOfTheTable)
+{
+    for (size_t i = 0; i < std::size(Players); ++i)
+        EXPECT_TRUE(!IsVaried(i) || std::any_of(std::begin(Variations), std::end(Variations),
+                                                [i](const SVariation& _Run)
+                                                { return _Run.m_uPlayer == i && !IsOfTheRatesTest(_Run); }))
+            << Players[i].m_strName << " plays only in the rates test (campaign_<level>_rates)";
 }
 
 // A tool for writing play files and tuning levels, not run by ctest: plays
