@@ -14,6 +14,7 @@
 //   at the second: the same, and no three cows go within 3 s (machinists at
 //   the crop circle sent every carrier beside them off in one frame).
 
+#include "tests/sim/FullStartUpTest.h"
 #include "tests/sim/LevelSim.h"
 #include "tests/sim/ScriptedPlayer.h"
 
@@ -112,21 +113,8 @@ struct SCase
     bool m_bNoWipe;
 };
 
-class CCrossroadsCarriersTest : public ::testing::TestWithParam<SCase>
+class CCrossroadsCarriersTest : public Sim::TFullStartUpTest<::testing::TestWithParam<SCase>>
 {
-protected:
-    void TearDown() override
-    {
-        m_pPlayer.reset();
-        m_pSim.reset();
-        std::error_code ignored;
-        if (!m_UserFolder.empty())
-            fs::remove_all(m_UserFolder, ignored);
-    }
-
-    fs::path m_UserFolder;
-    std::unique_ptr<Sim::CLevelSim> m_pSim;
-    std::unique_ptr<Sim::CScriptedPlayer> m_pPlayer;
 };
 
 TEST_P(CCrossroadsCarriersTest, EveryCarrierLeavesTheFieldAndTheLevelEnds)

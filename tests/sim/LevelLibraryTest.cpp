@@ -412,9 +412,7 @@ TEST_F(CLevelLibraryTest, TheHudSlotsTellWhatTheyHoldAndTheGaugeShowsTheHeat)
     {
         SCOPED_TRACE(language.m_pLanguage);
         StopGame();
-        TestSupport::CScopedEnv lang("LANG", language.m_pLanguage);
-        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
-        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
+        TestSupport::CScopedLanguage lang(language.m_pLanguage);
         StartGame();
         iWarnings = m_Lines.Count("[Warning]");
         TD::CLevel* pLevel = Play(Zap);
@@ -845,9 +843,7 @@ TEST_F(CLevelLibraryTest, TheZapperShowsItIsBrokenUntilItWorksAgain)
     {
         SCOPED_TRACE(pLanguage);
         StopGame();
-        TestSupport::CScopedEnv lang("LANG", pLanguage);
-        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
-        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
+        TestSupport::CScopedLanguage lang(pLanguage);
         StartGame();
         TD::CLevel* pLevel = Play(Zap);
         ASSERT_NE(pLevel, nullptr);

@@ -1,5 +1,9 @@
 #include "tests/support/ActorBuilders.h"
 
+#include "towerdefense/field/Map.h"
+#include "towerdefense/field/Tile.h"
+#include "towerdefense/field/TileFlag.h"
+
 #include "game/Game.h"
 #include "game/GameParamsData.h"
 #include "game/GameParamsManager.h"
@@ -183,4 +187,14 @@ int CLogLines::Count(const std::string& _strText, const std::string& _strLevel) 
     }
     return iCount;
 }
+std::optional<std::pair<uint8_t, uint8_t>> InnerRoadTile(const TD::CMap& _Map)
+{
+    for (uint8_t uRow = 2; uRow + 2 < _Map.GetHeight(); ++uRow)
+        for (uint8_t uColumn = 2; uColumn + 2 < _Map.GetWidth(); ++uColumn)
+            if (_Map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagPath()) &&
+                !_Map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagPasture()))
+                return std::make_pair(uRow, uColumn);
+    return std::nullopt;
+}
+
 } // namespace TestSupport

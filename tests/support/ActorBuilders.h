@@ -26,8 +26,16 @@
 #include "foundation/Logger.h"
 #include "foundation/Rect.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace TD
+{
+class CMap;
+}
 
 namespace Game
 {
@@ -75,6 +83,10 @@ Engine::CTypedResourceHandle<TD::CMapData> MakeMapData(Engine::CResourceManager&
                                                        uint8_t _uColumns = 12, uint8_t _uRows = 9,
                                                        const Maths::CFloat2& _vTileSize = Maths::CFloat2(77.0f, 77.0f),
                                                        const Maths::CFloat2& _vPosition = Maths::CFloat2());
+
+// The first road tile (row, column) off the pasture and at least two tiles
+// from the map's edges, in row order; none on a map without one.
+std::optional<std::pair<uint8_t, uint8_t>> InnerRoadTile(const TD::CMap& _Map);
 
 // The running game's parameters and resource paths, made in memory (ids are
 // the positions in the lists); the managers held before are deleted.

@@ -3,6 +3,8 @@
 // TestSupport::CScopedEnv: sets or unsets an environment variable for as
 // long as it lives, then puts back what was there (the value, or no
 // variable), so a test leaves the environment as it found it.
+// TestSupport::CScopedLanguage: the language a game started meanwhile takes
+// (LANG, with LC_ALL and LC_MESSAGES unset, which would come first).
 
 #include <cstdlib>
 #include <optional>
@@ -36,5 +38,19 @@ public:
 private:
     std::string m_strName;
     std::optional<std::string> m_Previous;
+};
+
+class CScopedLanguage
+{
+public:
+    explicit CScopedLanguage(const char* _pLocale)
+        : m_All("LC_ALL", std::nullopt), m_Messages("LC_MESSAGES", std::nullopt), m_Language("LANG", _pLocale)
+    {
+    }
+
+private:
+    CScopedEnv m_All;
+    CScopedEnv m_Messages;
+    CScopedEnv m_Language;
 };
 } // namespace TestSupport

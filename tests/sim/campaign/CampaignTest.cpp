@@ -32,6 +32,7 @@
 // player's at 30, which it compares; the campaign run is the fixture
 // "campaign_saves" of the repeat (its folder: QM_CAMPAIGN_DIR).
 
+#include "tests/sim/FullStartUpTest.h"
 #include "tests/sim/LevelSim.h"
 #include "tests/sim/ScriptedPlayer.h"
 
@@ -476,7 +477,7 @@ SResult ResultOf(Sim::CLevelSim& _Sim, size_t _uFrom)
 }
 
 // The full start-up on the built content with a user folder of the test's.
-class CCampaignTest : public ::testing::Test
+class CCampaignTest : public Sim::TFullStartUpTest<::testing::Test>
 {
 protected:
     void Start(const fs::path& _SavesToCopy, int _iSeed = Sim::DefaultSeed, float _fStepTime = Sim::StepTime)
@@ -488,15 +489,6 @@ protected:
             Sim::CLevelSim::SFullStartUp{ContentDir(), m_UserFolder.string(), _iSeed, _fStepTime});
         ASSERT_TRUE(m_pSim->IsReady());
         m_pPlayer = std::make_unique<Sim::CScriptedPlayer>(*m_pSim);
-    }
-
-    void TearDown() override
-    {
-        m_pPlayer.reset();
-        m_pSim.reset();
-        std::error_code ignored;
-        if (!m_UserFolder.empty())
-            fs::remove_all(m_UserFolder, ignored);
     }
 
     // The plan of the player for the level (SPlayer); false with the reason.
@@ -600,10 +592,6 @@ protected:
             ClickThen("MainMenu", "ResultsForm", "Menu", "MainMenuForm");
         return result;
     }
-
-    std::unique_ptr<Sim::CLevelSim> m_pSim;
-    std::unique_ptr<Sim::CScriptedPlayer> m_pPlayer;
-    fs::path m_UserFolder;
 };
 
 TEST_F(CCampaignTest, TheCampaignIsWonOnOneProfile)

@@ -146,6 +146,27 @@ protected:
         ASSERT_TRUE(Driver().Flush());
     }
 
+    // The game started without profiles, Ann's made by the first box: at the
+    // main menu.
+    void StartAnewAsAnn()
+    {
+        std::filesystem::remove_all(m_strUserFolder + "/Saves");
+        Start("Screen VunInputBox");
+        AnswerNameBox("Ann");
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+    }
+
+    // A new player, Ann, presses Play on the menu: the first level, its play
+    // begun.
+    void PlayTheFirstLevelAsAnn()
+    {
+        Start("Screen VunInputBox");
+        AnswerNameBox("Ann");
+        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        Driver().Click(Child(Menu("MainMenuForm"), "Play"));
+        ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }));
+    }
+
     // The story's levels, then those of the first challenge category.
     std::vector<TD::CTDLevelInfo*> StoryAndFirstChallengeLevels() const
     {
@@ -557,9 +578,7 @@ TEST_F(CScreensTest, ProfilesThatCannotBeReadAreToldOnceARunAndLeftAsTheyAre)
     for (const SCase& testCase : cases)
     {
         SCOPED_TRACE(testCase.m_pLanguage);
-        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
-        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
-        TestSupport::CScopedEnv language("LANG", testCase.m_pLanguage);
+        TestSupport::CScopedLanguage language(testCase.m_pLanguage);
         std::filesystem::remove_all(m_strUserFolder + "/Saves");
         std::filesystem::create_directories(m_strUserFolder + "/Saves");
         const auto now = std::filesystem::file_time_type::clock::now();
@@ -656,21 +675,6 @@ TEST_F(CScreensTest, CancelTakesTheFirstFreeDefaultNameWhenPlayerIsTaken)
 
 namespace
 {
-// The game's texts in a language, without a game running.
-class CLanguageSwitch
-{
-public:
-    explicit CLanguageSwitch(const char* _pLanguage)
-        : m_All("LC_ALL", std::nullopt), m_Messages("LC_MESSAGES", std::nullopt), m_Language("LANG", _pLanguage)
-    {
-    }
-
-private:
-    TestSupport::CScopedEnv m_All;
-    TestSupport::CScopedEnv m_Messages;
-    TestSupport::CScopedEnv m_Language;
-};
-
 const char* const Languages[] = {"en_GB.UTF-8", "fr_FR.UTF-8"};
 
 bool Inside(const Maths::CRect& _Inner, const Maths::CRect& _Outer)
@@ -696,7 +700,7 @@ TEST_F(CScreensTest, AProfileWithoutANameTakesThePlayersWordInItsLanguage)
          {std::pair<const char*, std::string>{"en_GB.UTF-8", "Player"}, {"fr_FR.UTF-8", "Joueur"}})
     {
         SCOPED_TRACE(pLanguage);
-        CLanguageSwitch language(pLanguage);
+        TestSupport::CScopedLanguage language(pLanguage);
         std::filesystem::remove_all(m_strUserFolder + "/Saves");
         Start("Screen VunInputBox");
         AnswerNameBox("", "Cancel");
@@ -780,7 +784,7 @@ TEST_F(CScreensTest, EveryBoxShowsItsWholeTextInItsPanelInBothLanguages)
     for (const char* pLanguage : Languages)
     {
         SCOPED_TRACE(pLanguage);
-        CLanguageSwitch language(pLanguage);
+        TestSupport::CScopedLanguage language(pLanguage);
         Start("Screen VunInputBox");
         const auto text = [this](const char* _pId)
         { return std::string(m_pGame->GetLocalizer()->LocalizeText(Base::CString(_pId)).c_str()); };
@@ -888,7 +892,7 @@ TEST_F(CScreensTest, NamesInOtherAlphabetsAreToldAndBlanksAreNoName)
     for (const SCase& testCase : cases)
     {
         SCOPED_TRACE(testCase.m_pLanguage);
-        CLanguageSwitch language(testCase.m_pLanguage);
+        TestSupport::CScopedLanguage language(testCase.m_pLanguage);
         std::filesystem::remove_all(m_strUserFolder + "/Saves");
         Start("Screen VunInputBox");
         GUI::CForm* pBox = CScreenDriver::Dialog("InputBox");
@@ -1000,11 +1004,8 @@ TEST_F(CScreensTest, TheResultsShowEveryLineAndThePlaysTimeInBothLanguages)
     for (const char* pLanguage : Languages)
     {
         SCOPED_TRACE(pLanguage);
-        CLanguageSwitch language(pLanguage);
-        std::filesystem::remove_all(m_strUserFolder + "/Saves");
-        Start("Screen VunInputBox");
-        AnswerNameBox("Ann");
-        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        TestSupport::CScopedLanguage language(pLanguage);
+        ASSERT_NO_FATAL_FAILURE(StartAnewAsAnn());
         // L02, whose alien ship shows before the start.
         m_pGame->SetCurrentLevel(m_pGame->GetStoryLine()->GetLevelInfo(1));
         ASSERT_TRUE(Driver().WaitFor("Screen PreviewForm"));
@@ -1154,11 +1155,8 @@ TEST_F(CScreensTest, EveryLevelsHintsShowWholeWhereThePlayerCanReadThem)
     for (const char* pLanguage : Languages)
     {
         SCOPED_TRACE(pLanguage);
-        CLanguageSwitch language(pLanguage);
-        std::filesystem::remove_all(m_strUserFolder + "/Saves");
-        Start("Screen VunInputBox");
-        AnswerNameBox("Ann");
-        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        TestSupport::CScopedLanguage language(pLanguage);
+        ASSERT_NO_FATAL_FAILURE(StartAnewAsAnn());
         const std::vector<TD::CTDLevelInfo*> levels = StoryAndFirstChallengeLevels();
         for (TD::CTDLevelInfo* pInfo : levels)
         {
@@ -1260,11 +1258,8 @@ TEST_F(CScreensTest, EverySlotsPanelShowsItsWholeTextInBothLanguages)
     for (const char* pLanguage : Languages)
     {
         SCOPED_TRACE(pLanguage);
-        CLanguageSwitch language(pLanguage);
-        std::filesystem::remove_all(m_strUserFolder + "/Saves");
-        Start("Screen VunInputBox");
-        AnswerNameBox("Ann");
-        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        TestSupport::CScopedLanguage language(pLanguage);
+        ASSERT_NO_FATAL_FAILURE(StartAnewAsAnn());
         std::vector<TD::CTDLevelInfo*> levels;
         for (uint32_t i = 0; i < m_pGame->GetStoryLine()->GetCount(); ++i)
             levels.push_back(m_pGame->GetStoryLine()->GetLevelInfo(i));
@@ -1457,11 +1452,8 @@ TEST_F(CScreensTest, ThePreviewsPanelHidesNoOtherElementOrCreepInBothLanguages)
     for (const char* pLanguage : Languages)
     {
         SCOPED_TRACE(pLanguage);
-        CLanguageSwitch language(pLanguage);
-        std::filesystem::remove_all(m_strUserFolder + "/Saves");
-        Start("Screen VunInputBox");
-        AnswerNameBox("Ann");
-        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        TestSupport::CScopedLanguage language(pLanguage);
+        ASSERT_NO_FATAL_FAILURE(StartAnewAsAnn());
         m_pGame->SetCurrentLevel(m_pGame->GetStoryLine()->GetLevelInfo(4));
         ASSERT_TRUE(Driver().WaitFor("Screen PreviewForm", 6000));
         GUI::CForm* pPreview = CScreenDriver::Form("Hud", "PreviewForm");
@@ -1722,11 +1714,7 @@ TEST_F(CScreensTest, EveryChosenElementsFrameHoldsItsPictureAndStandsOnItsFoot)
 // nor does a focus lost and back among the same frame's events.
 TEST_F(CScreensTest, OnlyEscapeOrALostFocusPausesTheLevel)
 {
-    Start("Screen VunInputBox");
-    AnswerNameBox("Ann");
-    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
-    Driver().Click(Child(Menu("MainMenuForm"), "Play"));
-    ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }));
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLevelAsAnn());
     m_pGame->RunFrames(5);
 
     GUI::ShowMessageBox("VunMessageBox", "Title", "Text", "Ok", "", "", "", nullptr);
@@ -1768,11 +1756,7 @@ TEST_F(CScreensTest, OnlyEscapeOrALostFocusPausesTheLevel)
 // played.
 TEST_F(CScreensTest, AHintsTimeRunsOnlyWhileTheLevelRuns)
 {
-    Start("Screen VunInputBox");
-    AnswerNameBox("Ann");
-    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
-    Driver().Click(Child(Menu("MainMenuForm"), "Play"));
-    ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }));
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLevelAsAnn());
     const auto hint = [](size_t _uIndex) { return CScreenDriver::Dialog("LevelHint" + std::to_string(_uIndex)); };
     ASSERT_TRUE(m_pGame->RunUntil([&] { return hint(0) && hint(0)->IsVisible(); }, 600));
     m_pGame->RunFrames(12 * 60);
@@ -1852,11 +1836,8 @@ TEST_F(CScreensTest, ThePauseLeavesTheFieldInSightAndNoSlotsPanelCoversItsButton
     for (const char* pLanguage : Languages)
     {
         SCOPED_TRACE(pLanguage);
-        CLanguageSwitch language(pLanguage);
-        std::filesystem::remove_all(m_strUserFolder + "/Saves");
-        Start("Screen VunInputBox");
-        AnswerNameBox("Ann");
-        ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
+        TestSupport::CScopedLanguage language(pLanguage);
+        ASSERT_NO_FATAL_FAILURE(StartAnewAsAnn());
         for (TD::CTDLevelInfo* pInfo : StoryAndFirstChallengeLevels())
         {
             SCOPED_TRACE(pInfo->GetStepFileName().GetFullFileName().c_str());
@@ -1921,11 +1902,7 @@ TEST_F(CScreensTest, ThePauseLeavesTheFieldInSightAndNoSlotsPanelCoversItsButton
 // Return button wears its mark.
 TEST_F(CScreensTest, EscapeHeldAsTheLevelEndsLeavesTheResultsUp)
 {
-    Start("Screen VunInputBox");
-    AnswerNameBox("Ann");
-    ASSERT_TRUE(Driver().WaitFor("Screen MainMenuForm"));
-    Driver().Click(Child(Menu("MainMenuForm"), "Play"));
-    ASSERT_TRUE(m_pGame->RunUntil([this] { return m_pGame->GetLevel() && m_pGame->GetLevel()->IsStarted(); }));
+    ASSERT_NO_FATAL_FAILURE(PlayTheFirstLevelAsAnn());
     m_pGame->RunFrames(60);
     m_pGame->GetLevel()->Lose();
     ASSERT_TRUE(Driver().WaitFor("Screen ResultsForm"));
@@ -1973,13 +1950,7 @@ TEST_F(CScreensTest, ALogThatAloneHoldsTheLevelIsToldWithAHintAndAnArrowOverIt)
         Base::CFileName("Data/Actors/Field/NinjaLog.tvkobstacletemplate"));
     ASSERT_TRUE(m_pGame->RunUntil([&] { return logTemplate.IsValid() && logTemplate.Get()->IsLoaded(); }, 600));
     TD::CMap& map = *pLevel->GetMap();
-    // A road tile away from the field's edges.
-    std::optional<std::pair<uint8_t, uint8_t>> road;
-    for (uint8_t uRow = 2; uRow + 2 < map.GetHeight() && !road; ++uRow)
-        for (uint8_t uColumn = 2; uColumn + 2 < map.GetWidth() && !road; ++uColumn)
-            if (map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagPath()) &&
-                !map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagPasture()))
-                road = std::make_pair(uRow, uColumn);
+    const auto road = TestSupport::InnerRoadTile(map);
     ASSERT_TRUE(road);
     auto* pLog = Base::DynamicCast<TD::CNinjaLog>(
         TD::CreateActorOnTile(map, m_pGame->GetActorManager(), logTemplate, road->first, road->second), true);

@@ -420,6 +420,17 @@ protected:
         ASSERT_TRUE(bTyped);
     }
 
+    // The game started without profiles, the name typed into its first box
+    // and Return pressed: at the main menu.
+    void StartAnewAs(const std::string& _strName)
+    {
+        fs::remove_all(m_strUserFolder + "/Saves");
+        ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+        Type(_strName);
+        Input({"key", "Return"});
+        ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
+    }
+
     // The frame on screen, written as <name>.png when screenshots are asked for.
     SFrame Screenshot(const std::string& _strName)
     {
@@ -794,15 +805,9 @@ TEST_F(CScreensXvfbTest, TheBoxesTheKeysAndTheHandAsAPlayerMeetsThemInEnglishAnd
     {
         SCOPED_TRACE(pLanguage);
         const std::string strLanguage = std::string(pLanguage).substr(0, 2);
-        TestSupport::CScopedEnv language("LANG", pLanguage);
-        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
-        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
-        fs::remove_all(m_strUserFolder + "/Saves");
-        ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+        TestSupport::CScopedLanguage language(pLanguage);
+        ASSERT_NO_FATAL_FAILURE(StartAnewAs("Eve"));
         TD::CTD* pGame = m_pGame;
-        Type("Eve");
-        Input({"key", "Return"});
-        ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
 
         // Profiles: a name as long as the box takes ends with "..." in its row.
         Click(Child("MainMenuForm", "Profiles"));
@@ -1031,15 +1036,9 @@ TEST_F(CScreensXvfbTest, ALevelHeldByALogPointsAtItInEnglishAndFrench)
     {
         SCOPED_TRACE(pLanguage);
         const std::string strLanguage = std::string(pLanguage).substr(0, 2);
-        TestSupport::CScopedEnv language("LANG", pLanguage);
-        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
-        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
-        fs::remove_all(m_strUserFolder + "/Saves");
-        ASSERT_NE(Start("Screen VunInputBox"), nullptr);
+        TestSupport::CScopedLanguage language(pLanguage);
+        ASSERT_NO_FATAL_FAILURE(StartAnewAs("Eve"));
         TD::CTD* pGame = m_pGame;
-        Type("Eve");
-        Input({"key", "Return"});
-        ASSERT_TRUE(WaitFor("Screen MainMenuForm"));
 
         // The frost field, from its ship.
         TD::CTDLevelInfo* pInfo = pGame->GetStoryLine()->GetLevelInfo(2);
@@ -1074,12 +1073,7 @@ TEST_F(CScreensXvfbTest, ALevelHeldByALogPointsAtItInEnglishAndFrench)
             Base::CFileName("Data/Actors/Field/NinjaLog.tvkobstacletemplate"));
         ASSERT_TRUE(TickUntil([&] { return logTemplate.IsValid() && logTemplate.Get()->IsLoaded(); }, 10));
         TD::CMap& map = *pLevel->GetMap();
-        std::optional<std::pair<uint8_t, uint8_t>> road;
-        for (uint8_t uRow = 2; uRow + 2 < map.GetHeight() && !road; ++uRow)
-            for (uint8_t uColumn = 2; uColumn + 2 < map.GetWidth() && !road; ++uColumn)
-                if (map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagPath()) &&
-                    !map.GetTile(uRow, uColumn)->HasFlag(TD::GetTileFlagPasture()))
-                    road = std::make_pair(uRow, uColumn);
+        const auto road = TestSupport::InnerRoadTile(map);
         ASSERT_TRUE(road);
         auto* pLog = Base::DynamicCast<TD::CNinjaLog>(
             TD::CreateActorOnTile(map, pGame->GetActorManager(), logTemplate, road->first, road->second), true);
@@ -1208,9 +1202,7 @@ TEST_F(CScreensXvfbTest, LockedLevelsShowTheirWordBesideThePadlockInEnglishAndFr
     for (const char* pLanguage : {"en_GB.UTF-8", "fr_FR.UTF-8"})
     {
         SCOPED_TRACE(pLanguage);
-        TestSupport::CScopedEnv language("LANG", pLanguage);
-        TestSupport::CScopedEnv all("LC_ALL", std::nullopt);
-        TestSupport::CScopedEnv messages("LC_MESSAGES", std::nullopt);
+        TestSupport::CScopedLanguage language(pLanguage);
         fs::remove_all(m_strUserFolder + "/Saves");
         ASSERT_NE(Start("Screen VunInputBox"), nullptr);
         Type("Ann");
